@@ -1,0 +1,6 @@
+#pragma once
+
+// Every public header of the engine.
+
+#include "platform/CCCommon.h"
+#include "platform/CCTime.h"

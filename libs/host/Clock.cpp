@@ -1,0 +1,28 @@
+#include "Clock.h"
+
+#include <sys/time.h>
+
+namespace host {
+namespace {
+Clock::Source g_source;
+}
+
+int64_t Clock::nowMicros()
+{
+    if (g_source)
+        return g_source();
+    timeval now;
+    gettimeofday(&now, nullptr);
+    return static_cast<int64_t>(now.tv_sec) * 1'000'000 + now.tv_usec;
+}
+
+void Clock::setSource(Source source) { g_source = std::move(source); }
+
+ManualClock::ManualClock(int64_t startMicros) : m_now(startMicros)
+{
+    Clock::setSource([this] { return m_now; });
+}
+
+ManualClock::~ManualClock() { Clock::setSource(nullptr); }
+
+} // namespace host

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// The three folders the program works in. The resource root stands in for the
+// application bundle (read-only data shipped with the game); the data and cache
+// folders for the writable Documents and Caches folders. Every path ends with "/".
+// Each can be overridden (flags, tests); the data and cache folders are created
+// on first use.
+class Paths {
+public:
+    // Default: "Resources" beside the executable, or $ORVANDEL_RESOURCES.
+    static std::string resourceRoot();
+    // Default: $XDG_DATA_HOME/orvandel/ (or ~/.local/share/orvandel/).
+    static std::string dataDir();
+    // Default: $XDG_CACHE_HOME/orvandel/ (or ~/.cache/orvandel/).
+    static std::string cacheDir();
+
+    // An empty string restores the default.
+    static void setResourceRoot(const std::string& dir);
+    static void setDataDir(const std::string& dir);
+    static void setCacheDir(const std::string& dir);
+
+    // Folder of the running executable, with a trailing "/".
+    static std::string executableDir();
+
+    // mkdir -p; true when the folder exists afterwards.
+    static bool makeDirs(const std::string& dir);
+};
+
+// The version of the program, from the build.
+const char* version();
+
+} // namespace host

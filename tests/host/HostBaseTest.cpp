@@ -1,0 +1,92 @@
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+
+#include "Clock.h"
+#include "Log.h"
+#include "Paths.h"
+#include "TempFolders.h"
+
+namespace {
+
+bool isDir(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+TEST(Paths, XdgFoldersAreCreatedOnFirstUseAndEndWithSlash)
+{
+    testsupport::TempFolders temp;
+    std::string xdgData = temp.root() + "xdg-data";
+    std::string xdgCache = temp.root() + "xdg-cache";
+    setenv("XDG_DATA_HOME", xdgData.c_str(), 1);
+    setenv("XDG_CACHE_HOME", xdgCache.c_str(), 1);
+    host::Paths::setDataDir("");
+    host::Paths::setCacheDir("");
+
+    EXPECT_EQ(host::Paths::dataDir(), xdgData + "/orvandel/");
+    EXPECT_EQ(host::Paths::cacheDir(), xdgCache + "/orvandel/");
+    EXPECT_TRUE(isDir(xdgData + "/orvandel"));
+    EXPECT_TRUE(isDir(xdgCache + "/orvandel"));
+}
+
+TEST(Paths, RelativeXdgValueFallsBackToHome)
+{
+    testsupport::TempFolders temp;
+    setenv("HOME", temp.root().c_str(), 1);
+    setenv("XDG_DATA_HOME", "relative/dir", 1);
+    host::Paths::setDataDir("");
+    EXPECT_EQ(host::Paths::dataDir(), temp.root() + ".local/share/orvandel/");
+}
+
+TEST(Paths, OverridesWinAndAreCreated)
+{
+    testsupport::TempFolders temp;
+    EXPECT_EQ(host::Paths::resourceRoot(), temp.resources());
+    EXPECT_EQ(host::Paths::dataDir(), temp.data());
+    EXPECT_TRUE(isDir(temp.data()));
+    host::Paths::setDataDir(temp.root() + "deep/er/data");
+    EXPECT_EQ(host::Paths::dataDir(), temp.root() + "deep/er/data/");
+    EXPECT_TRUE(isDir(temp.root() + "deep/er/data"));
+}
+
+TEST(Paths, ResourceRootDefaultsBesideExecutable)
+{
+    unsetenv("ORVANDEL_RESOURCES");
+    host::Paths::setResourceRoot("");
+    EXPECT_EQ(host::Paths::resourceRoot(), host::Paths::executableDir() + "Resources/");
+    setenv("ORVANDEL_RESOURCES", "/opt/game-data", 1);
+    host::Paths::setResourceRoot("");
+    EXPECT_EQ(host::Paths::resourceRoot(), "/opt/game-data/");
+    unsetenv("ORVANDEL_RESOURCES");
+    host::Paths::setResourceRoot("");
+}
+
+TEST(Clock, ManualSourceMovesOnlyWhenTold)
+{
+    {
+        host::ManualClock clock(5'000'000);
+        EXPECT_EQ(host::Clock::nowMicros(), 5'000'000);
+        EXPECT_EQ(host::Clock::nowMicros(), 5'000'000);
+        clock.advanceSeconds(0.25);
+        EXPECT_EQ(host::Clock::nowMicros(), 5'250'000);
+        clock.advanceMicros(-1'000'000);  // a clock can step backwards
+        EXPECT_EQ(host::Clock::nowMicros(), 4'250'000);
+    }
+    // The system clock is back: a plausible time after 2020.
+    EXPECT_GT(host::Clock::nowMicros(), int64_t(1'577'836'800) * 1'000'000);
+}
+
+TEST(Log, SinkReceivesTextUntilRemoved)
+{
+    std::string captured;
+    host::Log::setSink([&](std::string_view text) { captured.append(text); });
+    host::Log::write("one\n");
+    host::Log::write("two\n");
+    host::Log::setSink(nullptr);
+    EXPECT_EQ(captured, "one\ntwo\n");
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "TempFolders.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <ftw.h>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "Paths.h"
+
+namespace testsupport {
+
+TempFolders::TempFolders()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/orvandel-test-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_root = pattern + "/";
+    m_resources = m_root + "resources/";
+    m_data = m_root + "data/";
+    m_cache = m_root + "cache/";
+    host::Paths::makeDirs(m_resources);
+    host::Paths::setResourceRoot(m_resources);
+    host::Paths::setDataDir(m_data);
+    host::Paths::setCacheDir(m_cache);
+}
+
+TempFolders::~TempFolders()
+{
+    host::Paths::setResourceRoot("");
+    host::Paths::setDataDir("");
+    host::Paths::setCacheDir("");
+    removeTree(m_root);
+}
+
+std::string TempFolders::writeResource(const std::string& relativePath, const std::string& bytes) const
+{
+    std::string path = m_resources + relativePath;
+    writeFile(path, bytes);
+    return path;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes)
+{
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos)
+        host::Paths::makeDirs(path.substr(0, slash));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void removeTree(const std::string& path)
+{
+    nftw(path.c_str(),
+         [](const char* file, const struct stat*, int, struct FTW*) { return std::remove(file); },
+         16, FTW_DEPTH | FTW_PHYS);
+}
+
+} // namespace testsupport
