@@ -1,0 +1,113 @@
+#include "math/kmGL.h"
+
+#include "math/km_mat4_stack.h"
+#include "math/kmUtility.h"
+
+namespace cc {
+
+namespace {
+
+km_mat4_stack modelviewStack;
+km_mat4_stack projectionStack;
+km_mat4_stack textureStack;
+km_mat4_stack* currentStack = nullptr;
+bool initialized = false;
+
+void lazyInitialize()
+{
+    if (initialized) {
+        return;
+    }
+    km_mat4_stack_initialize(&modelviewStack);
+    km_mat4_stack_initialize(&projectionStack);
+    km_mat4_stack_initialize(&textureStack);
+    currentStack = &modelviewStack;
+    initialized = true;
+
+    kmMat4 identity;
+    kmMat4Identity(&identity);
+    km_mat4_stack_push(&modelviewStack, &identity);
+    km_mat4_stack_push(&projectionStack, &identity);
+    km_mat4_stack_push(&textureStack, &identity);
+}
+
+km_mat4_stack* stackForMode(kmGLEnum mode)
+{
+    switch (mode) {
+    case KM_GL_MODELVIEW:
+        return &modelviewStack;
+    case KM_GL_PROJECTION:
+        return &projectionStack;
+    case KM_GL_TEXTURE:
+        return &textureStack;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void kmGLMatrixMode(kmGLEnum mode)
+{
+    lazyInitialize();
+    km_mat4_stack* stack = stackForMode(mode);
+    if (stack == nullptr) {
+        kmFatal("Invalid matrix mode specified");
+    }
+    currentStack = stack;
+}
+
+void kmGLPushMatrix()
+{
+    lazyInitialize();
+    km_mat4_stack_push(currentStack, currentStack->top);
+}
+
+void kmGLPopMatrix()
+{
+    if (!initialized) {
+        kmFatal("Cannot Pop empty matrix stack");
+    }
+    km_mat4_stack_pop(currentStack);
+}
+
+void kmGLLoadIdentity()
+{
+    lazyInitialize();
+    kmMat4Identity(currentStack->top);
+}
+
+void kmGLMultMatrix(const kmMat4* m)
+{
+    lazyInitialize();
+    kmMat4Multiply(currentStack->top, currentStack->top, m);
+}
+
+void kmGLTranslatef(float x, float y, float z)
+{
+    // Initialising here too costs a flag test and spares a null dereference after kmGLFreeAll.
+    lazyInitialize();
+    kmMat4 translation;
+    kmMat4Translation(&translation, x, y, z);
+    kmMat4Multiply(currentStack->top, currentStack->top, &translation);
+}
+
+void kmGLGetMatrix(kmGLEnum mode, kmMat4* out)
+{
+    lazyInitialize();
+    const km_mat4_stack* stack = stackForMode(mode);
+    if (stack != nullptr) {
+        *out = *stack->top;
+    }
+}
+
+void kmGLFreeAll()
+{
+    km_mat4_stack_release(&modelviewStack);
+    km_mat4_stack_release(&projectionStack);
+    km_mat4_stack_release(&textureStack);
+    initialized = false;
+    currentStack = nullptr;
+}
+
+} // namespace cc
