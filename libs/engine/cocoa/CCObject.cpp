@@ -1,0 +1,86 @@
+#include "cocoa/CCObject.h"
+
+#include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCDataVisitor.h"
+
+namespace cc {
+
+namespace {
+unsigned int s_uObjectCount = 0;
+}
+
+CCObject* CCCopying::copyWithZone(CCZone* pZone)
+{
+    (void)pZone;
+    return NULL;
+}
+
+CCObject::CCObject()
+    : m_uID(++s_uObjectCount)
+    , m_nLuaID(0)
+    , m_uReference(1)
+    , m_uAutoReleaseCount(0)
+{
+}
+
+CCObject::CCObject(const CCObject& other)
+    : CCCopying(other)
+    , m_uID(++s_uObjectCount)
+    , m_nLuaID(0)
+    , m_uReference(1)
+    , m_uAutoReleaseCount(0)
+{
+}
+
+CCObject& CCObject::operator=(const CCObject& other)
+{
+    // Identity and bookkeeping belong to the object, never to the value copied in.
+    (void)other;
+    return *this;
+}
+
+CCObject::~CCObject()
+{
+    // An object destroyed while still pooled (over-released) must not be released
+    // again when its pool drains.
+    if (m_uAutoReleaseCount > 0) {
+        CCPoolManager::sharedPoolManager()->removeObject(this);
+    }
+    // No script engine is installed in this system, so there is no script object to drop.
+}
+
+void CCObject::retain()
+{
+    ++m_uReference;
+}
+
+void CCObject::release()
+{
+    --m_uReference;
+    if (m_uReference == 0) {
+        delete this;
+    }
+}
+
+CCObject* CCObject::autorelease()
+{
+    CCPoolManager::sharedPoolManager()->addObject(this);
+    return this;
+}
+
+CCObject* CCObject::copy()
+{
+    return copyWithZone(NULL);
+}
+
+bool CCObject::isEqual(const CCObject* pObject)
+{
+    return this == pObject;
+}
+
+void CCObject::acceptVisitor(CCDataVisitor& visitor)
+{
+    visitor.visitObject(this);
+}
+
+} // namespace cc

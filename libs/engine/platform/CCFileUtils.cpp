@@ -1,0 +1,340 @@
+#include "platform/CCFileUtils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <sys/stat.h>
+#include <typeinfo>
+#include <unzip.h>
+
+#include "cocoa/CCArray.h"
+#include "cocoa/CCDictionary.h"
+#include "cocoa/CCString.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+#include "support/zip_support/ZipUtils.h"
+
+namespace cc {
+namespace {
+
+bool g_popupNotify = true;
+
+// Deflate expands one byte into at most about 1032.
+constexpr unsigned long long kMaxDeflateRatio = 1032;
+
+unsigned int typeNameHash(const char* name)
+{
+    unsigned int h = 0;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(name); *c; ++c)
+        h = (h * 16777619u) ^ static_cast<unsigned int>(std::toupper(*c));
+    return h;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+unsigned long long fileSize(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? static_cast<unsigned long long>(info.st_size) : 0;
+}
+
+} // namespace
+
+CCFileUtils* CCFileUtils::s_sharedFileUtils = nullptr;
+
+CCFileUtils::CCFileUtils() : m_uClassTypeInfo(0) {}
+
+CCFileUtils::~CCFileUtils() {}
+
+unsigned int CCFileUtils::getClassTypeInfo()
+{
+    if (m_uClassTypeInfo == 0)
+        m_uClassTypeInfo = typeNameHash(typeid(CCFileUtils).name());
+    return m_uClassTypeInfo;
+}
+
+CCFileUtils* CCFileUtils::sharedFileUtils()
+{
+    if (!s_sharedFileUtils) {
+        s_sharedFileUtils = new CCFileUtilsLinux();
+        s_sharedFileUtils->init();
+    }
+    return s_sharedFileUtils;
+}
+
+void CCFileUtils::purgeFileUtils()
+{
+    delete s_sharedFileUtils;
+    s_sharedFileUtils = nullptr;
+}
+
+bool CCFileUtils::init()
+{
+    m_searchPathArray.push_back(m_strDefaultResRootPath);
+    m_searchResolutionsOrderArray.push_back("");
+    return true;
+}
+
+void CCFileUtils::purgeCachedEntries() { m_fullPathCache.clear(); }
+
+unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize)
+{
+    if (pSize)
+        *pSize = 0;
+    // Reading only: a write mode would truncate the file.
+    if (!pszFileName || !pszMode || pszMode[0] != 'r' || std::strchr(pszMode, '+'))
+        return nullptr;
+
+    std::string fullPath = fullPathForFilename(pszFileName);
+    // A name found nowhere comes back relative; opening it would read from whatever
+    // the working folder happens to be. A directory or device is not a file.
+    if (!isAbsolutePath(fullPath) || !isRegularFile(fullPath))
+        return nullptr;
+
+    FILE* file = std::fopen(fullPath.c_str(), pszMode);
+    if (!file)
+        return nullptr;
+    unsigned char* buffer = nullptr;
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        length = std::ftell(file);
+    if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+        buffer = new (std::nothrow) unsigned char[static_cast<size_t>(length)];
+        if (buffer) {
+            size_t read = std::fread(buffer, 1, static_cast<size_t>(length), file);
+            if (pSize)
+                *pSize = read;
+        }
+    }
+    std::fclose(file);
+    return buffer;
+}
+
+unsigned char* CCFileUtils::getFileDataFromZip(const char* pszZipFilePath, const char* pszFileName,
+                                               unsigned long* pSize)
+{
+    if (pSize)
+        *pSize = 0;
+    if (!pszZipFilePath || !pszFileName || !*pszZipFilePath || !isRegularFile(pszZipFilePath))
+        return nullptr;
+
+    unzFile archive = unzOpen(pszZipFilePath);
+    if (!archive)
+        return nullptr;
+
+    unsigned char* buffer = nullptr;
+    unz_file_info info;
+    char entryName[260];
+    if (unzLocateFile(archive, pszFileName, 1) == UNZ_OK &&
+        unzGetCurrentFileInfo(archive, &info, entryName, sizeof(entryName), nullptr, 0, nullptr, 0) == UNZ_OK &&
+        unzOpenCurrentFile(archive) == UNZ_OK) {
+        // The sizes come from the archive's own records: allocate only what the
+        // compressed bytes could really produce, within the inflation cap.
+        unsigned long long expected = info.uncompressed_size;
+        unsigned long long possible = std::min<unsigned long long>(info.compressed_size, fileSize(pszZipFilePath)) *
+                                          kMaxDeflateRatio + 1024;
+        if (expected <= ZipUtils::getMaxInflatedLength() && expected <= possible) {
+            size_t capacity = static_cast<size_t>(expected);
+            buffer = new (std::nothrow) unsigned char[capacity > 0 ? capacity : 1];
+            size_t total = 0;
+            bool ok = buffer != nullptr;
+            while (ok && total < capacity) {
+                int read = unzReadCurrentFile(archive, buffer + total, static_cast<unsigned int>(capacity - total));
+                if (read <= 0) {
+                    ok = false;
+                    break;
+                }
+                total += static_cast<size_t>(read);
+            }
+            // Closing checks the entry's CRC once all of it has been read.
+            if (unzCloseCurrentFile(archive) != UNZ_OK)
+                ok = false;
+            if (!ok || total != capacity) {
+                delete[] buffer;
+                buffer = nullptr;
+            } else if (pSize) {
+                *pSize = total;
+            }
+        } else {
+            unzCloseCurrentFile(archive);
+        }
+    }
+    unzClose(archive);
+    return buffer;
+}
+
+std::string CCFileUtils::getNewFilename(const std::string& filename)
+{
+    if (m_pFilenameLookupDict) {
+        CCString* mapped = dynamic_cast<CCString*>(m_pFilenameLookupDict->objectForKey(filename));
+        if (mapped && mapped->length() != 0)
+            return mapped->m_sString;
+    }
+    return filename;
+}
+
+std::string CCFileUtils::getPathForFilename(const std::string& filename, const std::string& resolutionDirectory,
+                                            const std::string& searchPath)
+{
+    std::string file = filename;
+    std::string filePath;
+    size_t slash = filename.find_last_of('/');
+    if (slash != std::string::npos) {
+        filePath = filename.substr(0, slash + 1);
+        file = filename.substr(slash + 1);
+    }
+    std::string directory = searchPath + filePath + resolutionDirectory;
+    return getFullPathForDirectoryAndFilename(directory, file);
+}
+
+std::string CCFileUtils::getFullPathForDirectoryAndFilename(const std::string& strDirectory,
+                                                            const std::string& strFilename)
+{
+    std::string path = strDirectory + strFilename;
+    return isFileExist(path) ? path : std::string();
+}
+
+std::string CCFileUtils::fullPathForFilename(const std::string& filename)
+{
+    if (isAbsolutePath(filename))
+        return filename;
+
+    auto cached = m_fullPathCache.find(filename);
+    if (cached != m_fullPathCache.end())
+        return cached->second;
+
+    std::string newFilename = getNewFilename(filename);
+    for (const std::string& searchPath : m_searchPathArray) {
+        for (const std::string& resolution : m_searchResolutionsOrderArray) {
+            std::string fullPath = getPathForFilename(newFilename, resolution, searchPath);
+            if (!fullPath.empty()) {
+                m_fullPathCache.insert(std::make_pair(filename, fullPath));
+                return fullPath;
+            }
+        }
+    }
+    return filename;
+}
+
+const char* CCFileUtils::fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile)
+{
+    std::string directory = relativeFile.substr(0, relativeFile.rfind('/') + 1);
+    CCString* path = CCString::create(directory + getNewFilename(filename));
+    return path->getCString();
+}
+
+void CCFileUtils::setSearchResolutionsOrder(const std::vector<std::string>& searchResolutionsOrder)
+{
+    m_fullPathCache.clear();
+    m_searchResolutionsOrderArray.clear();
+    bool sawEmpty = false;
+    for (std::string folder : searchResolutionsOrder) {
+        if (folder.empty())
+            sawEmpty = true;
+        else if (folder.back() != '/')
+            folder += '/';
+        m_searchResolutionsOrderArray.push_back(folder);
+    }
+    if (!sawEmpty)
+        m_searchResolutionsOrderArray.push_back("");
+}
+
+void CCFileUtils::addSearchResolutionsOrder(const std::string& order) { m_searchResolutionsOrderArray.push_back(order); }
+
+const std::vector<std::string>& CCFileUtils::getSearchResolutionsOrder() { return m_searchResolutionsOrderArray; }
+
+std::string CCFileUtils::normalizeSearchPath(const std::string& path)
+{
+    std::string result = isAbsolutePath(path) ? path : m_strDefaultResRootPath + path;
+    if (!result.empty() && result.back() != '/')
+        result += '/';
+    return result;
+}
+
+void CCFileUtils::setSearchPaths(const std::vector<std::string>& searchPaths)
+{
+    m_fullPathCache.clear();
+    m_searchPathArray.clear();
+    bool sawRoot = false;
+    for (const std::string& path : searchPaths) {
+        std::string normalized = normalizeSearchPath(path);
+        if (normalized == m_strDefaultResRootPath)
+            sawRoot = true;
+        m_searchPathArray.push_back(normalized);
+    }
+    if (!sawRoot)
+        m_searchPathArray.push_back(m_strDefaultResRootPath);
+}
+
+void CCFileUtils::addSearchPath(const std::string& path) { m_searchPathArray.push_back(normalizeSearchPath(path)); }
+
+void CCFileUtils::removeSearchPath(const std::string& path)
+{
+    std::string normalized = normalizeSearchPath(path);
+    auto found = std::find(m_searchPathArray.begin(), m_searchPathArray.end(), normalized);
+    if (found != m_searchPathArray.end())
+        m_searchPathArray.erase(found);
+}
+
+const std::vector<std::string>& CCFileUtils::getSearchPaths() { return m_searchPathArray; }
+
+void CCFileUtils::setFilenameLookupDictionary(CCDictionary* pFilenameLookupDict)
+{
+    m_fullPathCache.clear();
+    m_pFilenameLookupDict.reset(pFilenameLookupDict);
+}
+
+void CCFileUtils::loadFilenameLookupDictionaryFromFile(const std::string& filename)
+{
+    std::string fullPath = fullPathForFilename(filename);
+    if (fullPath.empty())
+        return;
+    CCDictionary* dict = createCCDictionaryWithContentsOfFile(fullPath);
+    if (!dict)
+        return;
+    dict->autorelease();
+
+    int version = 0;
+    if (CCDictionary* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey("metadata"))) {
+        if (CCString* text = dynamic_cast<CCString*>(metadata->objectForKey("version")))
+            version = text->intValue();
+    }
+    if (version != 1)
+        return;
+    setFilenameLookupDictionary(dynamic_cast<CCDictionary*>(dict->objectForKey("filenames")));
+}
+
+bool CCFileUtils::isAbsolutePath(const std::string& strPath) { return !strPath.empty() && strPath[0] == '/'; }
+
+void CCFileUtils::setPopupNotify(bool bNotify) { g_popupNotify = bNotify; }
+
+bool CCFileUtils::isPopupNotify() { return g_popupNotify; }
+
+CCDictionary* CCFileUtils::createCCDictionaryWithContentsOfFile(const std::string&) { return nullptr; }
+
+bool CCFileUtils::writeToFile(CCDictionary*, const std::string&) { return false; }
+
+CCArray* CCFileUtils::createCCArrayWithContentsOfFile(const std::string&) { return nullptr; }
+
+bool CCFileUtils::isSafeResourceName(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        if (slash == std::string::npos)
+            slash = name.size();
+        if (name.compare(start, slash - start, "..") == 0)
+            return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+} // namespace cc

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cocoa/CCRefPtr.h"
+
+namespace cc {
+
+class CCDictionary;
+class CCArray;
+
+// Turns resource names into full paths of existing files (search paths x resolution
+// folders, after the filename lookup dictionary; hits cached by requested name) and
+// reads files whole. The shared instance is the platform subclass.
+class CCFileUtils {
+public:
+    // Hash of the run-time type name of CCFileUtils, computed once.
+    virtual unsigned int getClassTypeInfo();
+
+    static CCFileUtils* sharedFileUtils();
+    // Deletes the shared instance; the next sharedFileUtils() builds a fresh one.
+    static void purgeFileUtils();
+
+    virtual ~CCFileUtils();
+
+    virtual void purgeCachedEntries();
+
+    // The whole file (buffer for delete[]; no terminating zero) and its length, or
+    // null with size 0. Only files that were found are opened, and only regular files
+    // in a read mode.
+    virtual unsigned char* getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize);
+    // One entry of a zip archive (buffer for delete[]), or null with size 0.
+    virtual unsigned char* getFileDataFromZip(const char* pszZipFilePath, const char* pszFileName,
+                                              unsigned long* pSize);
+
+    // The full path of the file, or the name unchanged when it is found nowhere.
+    virtual std::string fullPathForFilename(const std::string& filename);
+
+    virtual void loadFilenameLookupDictionaryFromFile(const std::string& filename);
+    // Retains the dictionary (requested name -> name to search for); null removes it.
+    virtual void setFilenameLookupDictionary(CCDictionary* pFilenameLookupDict);
+
+    // The directory of relativeFile followed by the (translated) name; no search. The
+    // text lives until the current autorelease pool drains.
+    virtual const char* fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile);
+
+    virtual void setSearchResolutionsOrder(const std::vector<std::string>& searchResolutionsOrder);
+    virtual void addSearchResolutionsOrder(const std::string& order);
+    virtual const std::vector<std::string>& getSearchResolutionsOrder();
+
+    virtual void setSearchPaths(const std::vector<std::string>& searchPaths);
+    virtual void addSearchPath(const std::string& path);
+    virtual void removeSearchPath(const std::string& path);
+    virtual const std::vector<std::string>& getSearchPaths();
+
+    // The writable folder, ending with "/".
+    virtual std::string getWritablePath() = 0;
+    virtual bool isFileExist(const std::string& strFilePath) = 0;
+    virtual bool isAbsolutePath(const std::string& strPath);
+
+    virtual void setPopupNotify(bool bNotify);
+    virtual bool isPopupNotify();
+
+    virtual bool init();
+
+    // Steps of the resolution, replaceable by a platform.
+    virtual std::string getNewFilename(const std::string& filename);
+    virtual std::string getPathForFilename(const std::string& filename, const std::string& resolutionDirectory,
+                                           const std::string& searchPath);
+    virtual std::string getFullPathForDirectoryAndFilename(const std::string& strDirectory,
+                                                           const std::string& strFilename);
+
+    // Property-list bridge. The dictionary and array are owned by the caller
+    // (reference count 1, not autoreleased).
+    virtual CCDictionary* createCCDictionaryWithContentsOfFile(const std::string& filename);
+    virtual bool writeToFile(CCDictionary* dict, const std::string& fullPath);
+    virtual CCArray* createCCArrayWithContentsOfFile(const std::string& filename);
+
+    // True for a name read from inside a data file (a texture named by a sheet, a
+    // tileset named by a map) that may be joined to a folder: not empty, not absolute,
+    // no ".." component and no zero byte, so it cannot leave the folders searched.
+    // Readers check such names with it before resolving them.
+    static bool isSafeResourceName(const std::string& name);
+
+protected:
+    CCFileUtils();
+
+    // Absolute paths are kept; relative ones get the default root prefixed; a
+    // non-empty result ends with "/".
+    std::string normalizeSearchPath(const std::string& path);
+
+    CCRefPtr<CCDictionary> m_pFilenameLookupDict;
+    std::vector<std::string> m_searchResolutionsOrderArray;
+    std::vector<std::string> m_searchPathArray;
+    std::string m_strDefaultResRootPath;
+    std::map<std::string, std::string> m_fullPathCache;
+
+    static CCFileUtils* s_sharedFileUtils;
+
+private:
+    CCFileUtils(const CCFileUtils&) = delete;
+    CCFileUtils& operator=(const CCFileUtils&) = delete;
+
+    unsigned int m_uClassTypeInfo;
+};
+
+} // namespace cc

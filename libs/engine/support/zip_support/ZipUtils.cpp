@@ -1,0 +1,335 @@
+#include "support/zip_support/ZipUtils.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <sys/stat.h>
+#include <vector>
+#include <zlib.h>
+
+#include "platform/CCFileUtils.h"
+
+namespace cc {
+namespace {
+
+constexpr unsigned int kDefaultHint = 256 * 1024;
+constexpr unsigned int kMinHint = 1024;
+constexpr unsigned int kGZipFirstRead = 512 * 1024;
+// Deflate cannot expand one input byte into more than about 1032 output bytes.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+constexpr uint64_t kRatioSlack = 1024;
+
+unsigned int g_maxInflatedLength = 128u * 1024 * 1024;
+
+// Scrambled-CCZ key and the key stream derived from it.
+uint32_t g_keyParts[4] = {0, 0, 0, 0};
+uint32_t g_keyStream[1024];
+bool g_keyStreamValid = false;
+
+uint64_t mostInflatableFrom(uint64_t inLength) { return inLength * kMaxDeflateRatio + kRatioSlack; }
+
+// One past the largest accepted output, so that an output of exactly the maximum fits.
+size_t bufferLimit() { return static_cast<size_t>(g_maxInflatedLength) + 1; }
+
+uint16_t readBigEndian16(const unsigned char* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+
+uint32_t readBigEndian32(const unsigned char* p)
+{
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+}
+
+bool isRegularFile(const char* path)
+{
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// XXTEA encryption of a block in place; with the block all zero it yields the key stream.
+void encryptBlock(uint32_t* v, int n, const uint32_t key[4])
+{
+    constexpr uint32_t kDelta = 0x9e3779b9;
+    unsigned int rounds = 6 + 52 / static_cast<unsigned int>(n);
+    uint32_t sum = 0;
+    uint32_t z = v[n - 1];
+    uint32_t y;
+    do {
+        sum += kDelta;
+        unsigned int e = (sum >> 2) & 3;
+        int p;
+        for (p = 0; p < n - 1; ++p) {
+            y = v[p + 1];
+            v[p] += (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (key[(p & 3) ^ e] ^ z));
+            z = v[p];
+        }
+        y = v[0];
+        v[n - 1] += (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (key[(p & 3) ^ e] ^ z));
+        z = v[n - 1];
+    } while (--rounds);
+}
+
+} // namespace
+
+int ZipUtils::ccInflateMemoryWithHint(const unsigned char* in, unsigned int inLength, unsigned char** out,
+                                      unsigned int* outLength, unsigned int outLengthHint)
+{
+    *out = nullptr;
+    *outLength = 0;
+    if (!in)
+        return Z_STREAM_ERROR;
+
+    // The first buffer never exceeds what the input could possibly inflate to, so a
+    // huge hint on a small input costs nothing.
+    uint64_t first = std::max(outLengthHint, kMinHint);
+    first = std::min<uint64_t>(first, mostInflatableFrom(inLength));
+    size_t bufferSize = static_cast<size_t>(std::min<uint64_t>(first, bufferLimit()));
+    unsigned char* buffer = new (std::nothrow) unsigned char[bufferSize];
+    if (!buffer)
+        return Z_MEM_ERROR;
+
+    z_stream stream;
+    std::memset(&stream, 0, sizeof(stream));
+    stream.next_in = const_cast<Bytef*>(in);
+    stream.avail_in = inLength;
+    stream.next_out = buffer;
+    stream.avail_out = static_cast<uInt>(bufferSize);
+
+    int err = inflateInit2(&stream, 15 + 32);
+    if (err != Z_OK) {
+        delete[] buffer;
+        return err;
+    }
+
+    for (;;) {
+        err = inflate(&stream, Z_NO_FLUSH);
+        if (err == Z_STREAM_END)
+            break;
+        if (err == Z_NEED_DICT)
+            err = Z_DATA_ERROR;
+        if (err != Z_OK && err != Z_BUF_ERROR) {
+            inflateEnd(&stream);
+            delete[] buffer;
+            return err;
+        }
+        // Room left but no stream end: the input ran out (truncated data).
+        if (stream.avail_out != 0) {
+            inflateEnd(&stream);
+            delete[] buffer;
+            return Z_BUF_ERROR;
+        }
+        size_t grown = std::min(bufferSize * 2, bufferLimit());
+        if (grown <= bufferSize) {  // already at the output cap
+            inflateEnd(&stream);
+            delete[] buffer;
+            return Z_MEM_ERROR;
+        }
+        unsigned char* bigger = new (std::nothrow) unsigned char[grown];
+        if (!bigger) {
+            inflateEnd(&stream);
+            delete[] buffer;
+            return Z_MEM_ERROR;
+        }
+        std::memcpy(bigger, buffer, bufferSize);
+        delete[] buffer;
+        buffer = bigger;
+        stream.next_out = buffer + bufferSize;
+        stream.avail_out = static_cast<uInt>(grown - bufferSize);
+        bufferSize = grown;
+    }
+
+    size_t length = bufferSize - stream.avail_out;
+    err = inflateEnd(&stream);
+    if (err != Z_OK || length > g_maxInflatedLength) {
+        delete[] buffer;
+        return err != Z_OK ? err : Z_MEM_ERROR;
+    }
+    *out = buffer;
+    *outLength = static_cast<unsigned int>(length);
+    return Z_OK;
+}
+
+unsigned int ZipUtils::ccInflateMemoryWithHint(const unsigned char* in, unsigned int inLength, unsigned char** out,
+                                               unsigned int outLengthHint)
+{
+    unsigned int length = 0;
+    int err = ccInflateMemoryWithHint(in, inLength, out, &length, outLengthHint);
+    if (err != Z_OK || !*out || length == 0) {
+        delete[] *out;
+        *out = nullptr;
+        return 0;
+    }
+    return length;
+}
+
+unsigned int ZipUtils::ccInflateMemory(const unsigned char* in, unsigned int inLength, unsigned char** out)
+{
+    return ccInflateMemoryWithHint(in, inLength, out, kDefaultHint);
+}
+
+int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out)
+{
+    *out = nullptr;
+    // A directory or a device is not a gzip file (and /dev/zero would never end).
+    if (!path || !isRegularFile(path))
+        return -1;
+    gzFile file = gzopen(path, "rb");
+    if (!file)
+        return -1;
+
+    size_t bufferSize = std::min<size_t>(kGZipFirstRead, bufferLimit());
+    unsigned char* buffer = static_cast<unsigned char*>(std::malloc(bufferSize));
+    if (!buffer) {
+        gzclose(file);
+        return -1;
+    }
+
+    size_t total = 0;
+    size_t request = bufferSize;
+    bool failed = false;
+    for (;;) {
+        int read = gzread(file, buffer + total, static_cast<unsigned int>(request));
+        if (read < 0) {
+            failed = true;
+            break;
+        }
+        total += static_cast<size_t>(read);
+        if (read == 0 || static_cast<size_t>(read) < request)
+            break;
+        request = std::min(request * 2, bufferLimit() - bufferSize);
+        if (request == 0) {  // output cap reached with data still coming
+            failed = true;
+            break;
+        }
+        unsigned char* bigger = static_cast<unsigned char*>(std::realloc(buffer, bufferSize + request));
+        if (!bigger) {
+            failed = true;
+            break;
+        }
+        buffer = bigger;
+        bufferSize += request;
+    }
+
+    // gzclose reports a stream cut short or a bad trailer check.
+    int closed = gzclose(file);
+    if (failed || closed != Z_OK || total > g_maxInflatedLength) {
+        std::free(buffer);
+        return -1;
+    }
+    *out = buffer;
+    return static_cast<int>(total);
+}
+
+int ZipUtils::ccInflateCCZFile(const char* filename, unsigned char** out)
+{
+    *out = nullptr;
+    if (!filename)
+        return -1;
+    unsigned long length = 0;
+    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(filename, "rb", &length);
+    if (!data)
+        return -1;
+    int result = ccInflateCCZBuffer(data, length, out);
+    delete[] data;
+    return result;
+}
+
+int ZipUtils::ccInflateCCZBuffer(const unsigned char* data, unsigned long length, unsigned char** out)
+{
+    constexpr unsigned long kHeaderLength = 16;
+    *out = nullptr;
+    if (!data || length < kHeaderLength || length > static_cast<unsigned long>(INT_MAX))
+        return -1;
+
+    uint16_t compressionType = readBigEndian16(data + 4);
+    uint16_t version = readBigEndian16(data + 6);
+    bool scrambled;
+    if (std::memcmp(data, "CCZ!", 4) == 0) {
+        if (compressionType != 0 || version > 2)
+            return -1;
+        scrambled = false;
+    } else if (std::memcmp(data, "CCZp", 4) == 0) {
+        if (version != 0 || compressionType != 0)
+            return -1;
+        scrambled = true;
+    } else {
+        return -1;
+    }
+
+    std::vector<unsigned char> descrambled;
+    const unsigned char* bytes = data;
+    if (scrambled) {
+        size_t wordCount = (length - 12) / 4;
+        std::vector<unsigned int> words(wordCount);
+        std::memcpy(words.data(), data + 12, wordCount * 4);
+        ccDecodeEncodedPvr(words.data(), static_cast<int>(wordCount));
+        descrambled.assign(data, data + length);
+        std::memcpy(descrambled.data() + 12, words.data(), wordCount * 4);
+        bytes = descrambled.data();
+    }
+
+    // The stated length must be possible for the data actually present.
+    uint32_t expected = readBigEndian32(bytes + 12);
+    unsigned long compressedLength = length - kHeaderLength;
+    if (expected == 0 || expected > g_maxInflatedLength || expected > mostInflatableFrom(compressedLength))
+        return -1;
+
+    unsigned char* buffer = static_cast<unsigned char*>(std::malloc(expected));
+    if (!buffer)
+        return -1;
+    uLongf produced = expected;
+    int err = uncompress(buffer, &produced, bytes + kHeaderLength, compressedLength);
+    // Fewer bytes than stated would leave the tail of the buffer undefined.
+    if (err != Z_OK || produced != expected) {
+        std::free(buffer);
+        return -1;
+    }
+    *out = buffer;
+    return static_cast<int>(expected);
+}
+
+void ZipUtils::ccDecodeEncodedPvr(unsigned int* data, int len)
+{
+    constexpr int kStreamLength = 1024;
+    constexpr int kSecureLength = 512;
+    constexpr int kDistance = 64;
+
+    if (!g_keyStreamValid) {
+        std::memset(g_keyStream, 0, sizeof(g_keyStream));
+        encryptBlock(g_keyStream, kStreamLength, g_keyParts);
+        g_keyStreamValid = true;
+    }
+
+    int b = 0;
+    int i = 0;
+    for (; i < len && i < kSecureLength; ++i) {
+        data[i] ^= g_keyStream[b++];
+        if (b >= kStreamLength)
+            b = 0;
+    }
+    for (; i < len; i += kDistance) {
+        data[i] ^= g_keyStream[b++];
+        if (b >= kStreamLength)
+            b = 0;
+    }
+}
+
+void ZipUtils::ccSetCCZScrambleKey(unsigned int part0, unsigned int part1, unsigned int part2, unsigned int part3)
+{
+    g_keyParts[0] = part0;
+    g_keyParts[1] = part1;
+    g_keyParts[2] = part2;
+    g_keyParts[3] = part3;
+    g_keyStreamValid = false;
+}
+
+void ZipUtils::setMaxInflatedLength(unsigned int length)
+{
+    g_maxInflatedLength = std::min<unsigned int>(length, INT_MAX - 1);
+}
+
+unsigned int ZipUtils::getMaxInflatedLength() { return g_maxInflatedLength; }
+
+} // namespace cc

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace host {
+
+// Replaces the file at path with the bytes: writes a temporary file in the same
+// folder, flushes it to disk, then renames it over the target, so readers see either
+// the old or the new contents, never a torn file. False on any failure (the old file
+// is then untouched).
+bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+
+// Reads a whole regular file of at most maxSize bytes. False for a missing file, a
+// directory or device, a read error or a larger file.
+bool readRegularFile(const std::string& path, size_t maxSize, std::string& out);
+
+} // namespace host

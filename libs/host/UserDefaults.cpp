@@ -1,0 +1,92 @@
+#include "UserDefaults.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "Paths.h"
+
+namespace host {
+namespace {
+
+// A plain pointer, never a static object: it must still be usable from the atexit
+// handler whatever order static destructors run in.
+UserDefaults* g_standard = nullptr;
+bool g_exitHookInstalled = false;
+
+void flushAtExit() { UserDefaults::persistStandard(); }
+
+} // namespace
+
+UserDefaults::UserDefaults(std::string path) : m_path(std::move(path))
+{
+    PlistValue root;
+    if (readPropertyList(m_path, root) && root.type == PlistValue::Type::Dictionary) {
+        for (auto& entry : root.entries)
+            m_values[entry.first] = std::move(entry.second);
+    }
+}
+
+UserDefaults::~UserDefaults() { flush(); }
+
+UserDefaults& UserDefaults::standard()
+{
+    if (!g_standard) {
+        g_standard = new UserDefaults(Paths::dataDir() + standardFileName());
+        if (!g_exitHookInstalled) {
+            std::atexit(flushAtExit);
+            g_exitHookInstalled = true;
+        }
+    }
+    return *g_standard;
+}
+
+void UserDefaults::persistStandard()
+{
+    if (g_standard)
+        g_standard->flush();
+}
+
+void UserDefaults::resetStandard()
+{
+    delete g_standard;
+    g_standard = nullptr;
+}
+
+const char* UserDefaults::standardFileName() { return "UserDefaults.plist"; }
+
+const PlistValue* UserDefaults::object(const std::string& key) const
+{
+    auto found = m_values.find(key);
+    return found == m_values.end() ? nullptr : &found->second;
+}
+
+void UserDefaults::setObject(const std::string& key, PlistValue value)
+{
+    m_values[key] = std::move(value);
+    m_dirty = true;
+}
+
+void UserDefaults::removeObject(const std::string& key)
+{
+    if (m_values.erase(key) != 0)
+        m_dirty = true;
+}
+
+bool UserDefaults::flush()
+{
+    if (!m_dirty)
+        return true;
+    PlistValue root = PlistValue::makeDictionary();
+    root.entries.reserve(m_values.size());
+    for (const auto& entry : m_values)
+        root.entries.emplace_back(entry.first, entry.second);
+    size_t slash = m_path.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        Paths::makeDirs(m_path.substr(0, slash));  // the folder may have been removed meanwhile
+    if (!writePropertyList(m_path, root, PlistFormat::Xml))
+        return false;
+    m_dirty = false;
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "PropertyList.h"
+
+namespace host {
+
+// A persistent key/value store for small settings, kept as a property list. Changes
+// live in memory until flush(); the standard store is also flushed when the program
+// exits normally and whenever the application shell calls persistStandard() (going
+// to the background, quitting), so a normal exit never loses a setting.
+class UserDefaults {
+public:
+    // A store backed by the file at path; reads it when present. A missing or
+    // unreadable file starts an empty store.
+    explicit UserDefaults(std::string path);
+    // Flushes pending changes.
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    // The program's store: "UserDefaults.plist" in the data folder, created on first use.
+    static UserDefaults& standard();
+    // Flushes the standard store if it exists. Safe to call at any time.
+    static void persistStandard();
+    // Flushes and forgets the standard store; the next standard() reads the file again
+    // from the data folder of that moment (used when the folder changes).
+    static void resetStandard();
+    // Name of the store's file inside the data folder.
+    static const char* standardFileName();
+
+    // The value under key, or null. Valid until the key is next set or removed.
+    const PlistValue* object(const std::string& key) const;
+    void setObject(const std::string& key, PlistValue value);
+    void removeObject(const std::string& key);
+
+    // Writes the store when it changed since it was read or last written. True when
+    // the file holds what the store holds.
+    bool flush();
+
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+    std::map<std::string, PlistValue> m_values;
+    bool m_dirty = false;
+};
+
+} // namespace host

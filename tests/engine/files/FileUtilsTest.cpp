@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "TempFolders.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCDictionary.h"
+#include "cocoa/CCString.h"
+#include "platform/CCFileUtils.h"
+
+using cc::CCFileUtils;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// The base class over a fake platform: records every existence question and answers
+// from a set of paths.
+class RecordingFileUtils : public CCFileUtils {
+public:
+    RecordingFileUtils() { init(); }
+    std::string getWritablePath() override { return "/writable/"; }
+    bool isFileExist(const std::string& path) override
+    {
+        asked.push_back(path);
+        return existing.count(path) != 0;
+    }
+
+    std::set<std::string> existing;
+    Strings asked;
+};
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        CCFileUtils::purgeFileUtils();
+        cc::CCPoolManager::sharedPoolManager()->pop();
+    }
+    RecordingFileUtils utils;
+};
+
+TEST_F(FileUtilsTest, FreshInstanceSearchesTheRootOnce)
+{
+    EXPECT_EQ(utils.getSearchPaths(), Strings{""});
+    EXPECT_EQ(utils.getSearchResolutionsOrder(), Strings{""});
+    EXPECT_EQ(utils.fullPathForFilename("a.png"), "a.png");
+    EXPECT_EQ(utils.asked, Strings{"a.png"});
+}
+
+TEST_F(FileUtilsTest, SearchListsAreNormalised)
+{
+    utils.setSearchPaths({"music", "ios/"});
+    EXPECT_EQ(utils.getSearchPaths(), (Strings{"music/", "ios/", ""}));
+    utils.setSearchPaths({"", "music"});
+    EXPECT_EQ(utils.getSearchPaths(), (Strings{"", "music/"}));
+    utils.setSearchPaths({"/abs/dir", "a", "a"});  // absolute kept, duplicates stay
+    EXPECT_EQ(utils.getSearchPaths(), (Strings{"/abs/dir/", "a/", "a/", ""}));
+
+    utils.setSearchPaths({"a"});
+    utils.addSearchPath("extra");
+    EXPECT_EQ(utils.getSearchPaths(), (Strings{"a/", "", "extra/"}));
+    utils.removeSearchPath("missing");
+    EXPECT_EQ(utils.getSearchPaths(), (Strings{"a/", "", "extra/"}));
+    utils.removeSearchPath("a");
+    EXPECT_EQ(utils.getSearchPaths(), (Strings{"", "extra/"}));
+
+    utils.setSearchResolutionsOrder({"resources-iphonehd"});
+    EXPECT_EQ(utils.getSearchResolutionsOrder(), (Strings{"resources-iphonehd/", ""}));
+    utils.setSearchResolutionsOrder({"", "hd/"});
+    EXPECT_EQ(utils.getSearchResolutionsOrder(), (Strings{"", "hd/"}));
+    utils.addSearchResolutionsOrder("sd");  // taken as it is
+    EXPECT_EQ(utils.getSearchResolutionsOrder(), (Strings{"", "hd/", "sd"}));
+}
+
+TEST_F(FileUtilsTest, EveryResolutionFolderOfOneSearchPathBeforeTheNext)
+{
+    utils.setSearchPaths({"A", "B"});
+    utils.setSearchResolutionsOrder({"R"});
+    EXPECT_EQ(utils.fullPathForFilename("x/y.png"), "x/y.png");
+    EXPECT_EQ(utils.asked, (Strings{"A/x/R/y.png", "A/x/y.png", "B/x/R/y.png", "B/x/y.png", "x/R/y.png", "x/y.png"}));
+
+    // A miss is not cached: asked again in full.
+    utils.asked.clear();
+    utils.fullPathForFilename("x/y.png");
+    EXPECT_EQ(utils.asked.size(), 6u);
+
+    utils.existing = {"B/x/R/y.png", "x/y.png"};
+    utils.asked.clear();
+    EXPECT_EQ(utils.fullPathForFilename("x/y.png"), "B/x/R/y.png");
+    EXPECT_EQ(utils.asked.size(), 3u);
+}
+
+TEST_F(FileUtilsTest, HitsAreCachedUntilACallThatEmptiesTheCache)
+{
+    utils.existing = {"a.png", "first/a.png"};
+    EXPECT_EQ(utils.fullPathForFilename("a.png"), "a.png");
+
+    // Neither adding a path nor a resolution folder empties the cache.
+    utils.addSearchPath("/nothing");
+    utils.addSearchResolutionsOrder("hd/");
+    utils.removeSearchPath("");
+    utils.asked.clear();
+    EXPECT_EQ(utils.fullPathForFilename("a.png"), "a.png");
+    EXPECT_TRUE(utils.asked.empty());
+
+    utils.setSearchPaths({"first"});
+    EXPECT_EQ(utils.fullPathForFilename("a.png"), "first/a.png");
+
+    utils.existing = {"a.png"};
+    EXPECT_EQ(utils.fullPathForFilename("a.png"), "first/a.png");
+    utils.purgeCachedEntries();
+    EXPECT_EQ(utils.fullPathForFilename("a.png"), "a.png");
+
+    utils.existing = {"sd/a.png", "a.png"};
+    utils.setSearchResolutionsOrder({"sd"});
+    EXPECT_EQ(utils.fullPathForFilename("a.png"), "sd/a.png");
+}
+
+TEST_F(FileUtilsTest, AbsoluteNamesAreReturnedAsTheyAre)
+{
+    EXPECT_EQ(utils.fullPathForFilename("/no/such/file.png"), "/no/such/file.png");
+    EXPECT_TRUE(utils.asked.empty());
+    EXPECT_TRUE(utils.isAbsolutePath("/x"));
+    EXPECT_FALSE(utils.isAbsolutePath("x/y"));
+    EXPECT_FALSE(utils.isAbsolutePath(""));
+}
+
+TEST_F(FileUtilsTest, LookupDictionaryTranslatesTheNameAndCachesUnderTheRequest)
+{
+    cc::CCDictionary* lookup = cc::CCDictionary::create();
+    lookup->setObject(cc::CCString::create("b.png"), "a.png");
+    lookup->setObject(cc::CCString::create(""), "c.png");
+    utils.existing = {"b.png", "c.png"};
+    utils.setFilenameLookupDictionary(lookup);
+    EXPECT_EQ(lookup->retainCount(), 2u);
+
+    EXPECT_EQ(utils.fullPathForFilename("a.png"), "b.png");
+    EXPECT_EQ(utils.fullPathForFilename("c.png"), "c.png");  // empty mapping falls back
+    EXPECT_EQ(utils.getNewFilename("a.png"), "b.png");
+    EXPECT_EQ(utils.getNewFilename("z.png"), "z.png");
+
+    utils.asked.clear();
+    EXPECT_EQ(utils.fullPathForFilename("a.png"), "b.png");
+    EXPECT_TRUE(utils.asked.empty());
+
+    utils.setFilenameLookupDictionary(nullptr);
+    EXPECT_EQ(lookup->retainCount(), 1u);
+    EXPECT_EQ(utils.fullPathForFilename("a.png"), "a.png");
+}
+
+TEST_F(FileUtilsTest, FullPathFromRelativeFile)
+{
+    EXPECT_STREQ(utils.fullPathFromRelativeFile("b.png", "maps/level1.tmx"), "maps/b.png");
+    EXPECT_STREQ(utils.fullPathFromRelativeFile("b.png", "level1.tmx"), "b.png");
+    EXPECT_STREQ(utils.fullPathFromRelativeFile("b.png", "/abs/maps/level1.tmx"), "/abs/maps/b.png");
+    EXPECT_TRUE(utils.asked.empty());
+}
+
+TEST_F(FileUtilsTest, PopupNotifyIsProcessWide)
+{
+    EXPECT_TRUE(utils.isPopupNotify());
+    utils.setPopupNotify(false);
+    EXPECT_FALSE(CCFileUtils::sharedFileUtils()->isPopupNotify());
+    utils.setPopupNotify(true);
+}
+
+TEST(FileUtilsNames, DataNamesCannotLeaveTheResourceFolders)
+{
+    struct Case {
+        std::string name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"a.png", true},
+        {"ui/frame.png", true},
+        {"ui/..frame.png", true},
+        {"ui/frame..png", true},
+        {"...", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"..", false},
+        {"../a.png", false},
+        {"ui/../../a.png", false},
+        {"ui/..", false},
+        {"a/./../b", false},
+        {std::string("a.png\0/../x", 11), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CCFileUtils::isSafeResourceName(c.name), c.safe) << c.name;
+}
+
+TEST(FileUtilsShared, TypeInfoIsStableAndSharedInstanceIsRebuilt)
+{
+    CCFileUtils* first = CCFileUtils::sharedFileUtils();
+    EXPECT_EQ(CCFileUtils::sharedFileUtils(), first);
+    unsigned int hash = first->getClassTypeInfo();
+    EXPECT_NE(hash, 0u);
+    EXPECT_EQ(first->getClassTypeInfo(), hash);
+    first->addSearchPath("x");
+    CCFileUtils::purgeFileUtils();
+    CCFileUtils* second = CCFileUtils::sharedFileUtils();
+    EXPECT_EQ(second->getSearchPaths(), Strings{""});
+    EXPECT_EQ(second->getClassTypeInfo(), hash);
+    CCFileUtils::purgeFileUtils();
+}
+
+// The platform instance over real folders.
+class PlatformFileUtilsTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        CCFileUtils::purgeFileUtils();
+        cc::CCPoolManager::sharedPoolManager()->pop();
+    }
+    std::string read(const std::string& name, const char* mode = "rb")
+    {
+        unsigned long size = 12345;
+        unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(name.c_str(), mode, &size);
+        if (!data) {
+            EXPECT_EQ(size, 0u) << name;
+            return "<null>";
+        }
+        std::string bytes(reinterpret_cast<char*>(data), size);
+        delete[] data;
+        return bytes;
+    }
+
+    testsupport::TempFolders temp;
+};
+
+TEST_F(PlatformFileUtilsTest, ResolvesInsideTheResourceRoot)
+{
+    CCFileUtils* utils = CCFileUtils::sharedFileUtils();
+    temp.writeResource("a.png", "root");
+    temp.writeResource("ios/ui/resources-iphonehd/frame.png", "hd");
+    temp.writeResource("ios/ui/frame.png", "plain");
+    temp.writeResource("ui/frame.png", "root-ui");
+
+    EXPECT_EQ(utils->fullPathForFilename("a.png"), temp.resources() + "a.png");
+    EXPECT_EQ(utils->fullPathForFilename("ui/frame.png"), temp.resources() + "ui/frame.png");
+    utils->setSearchPaths({"ios"});
+    utils->setSearchResolutionsOrder({"resources-iphonehd"});
+    EXPECT_EQ(utils->fullPathForFilename("ui/frame.png"), temp.resources() + "ios/ui/resources-iphonehd/frame.png");
+    EXPECT_EQ(read("ui/frame.png"), "hd");
+    EXPECT_EQ(read("a.png"), "root");
+
+    // Absolute search paths are searched as they are.
+    std::string outside = temp.root() + "outside/";
+    testsupport::writeFile(outside + "only-here.txt", "outside");
+    utils->addSearchPath(outside);
+    EXPECT_EQ(utils->fullPathForFilename("only-here.txt"), outside + "only-here.txt");
+}
+
+TEST_F(PlatformFileUtilsTest, ExistenceIsForRegularFilesOnly)
+{
+    CCFileUtils* utils = CCFileUtils::sharedFileUtils();
+    temp.writeResource("top.txt", "x");
+    temp.writeResource("sub/in.txt", "x");
+    testsupport::writeFile(temp.data() + "documents-only.txt", "x");
+    EXPECT_FALSE(utils->isFileExist(""));
+    EXPECT_TRUE(utils->isFileExist("top.txt"));
+    EXPECT_TRUE(utils->isFileExist("sub/in.txt"));
+    EXPECT_FALSE(utils->isFileExist("documents-only.txt"));
+    EXPECT_TRUE(utils->isFileExist(temp.data() + "documents-only.txt"));
+    EXPECT_FALSE(utils->isFileExist("sub"));
+    EXPECT_FALSE(utils->isFileExist(temp.resources() + "sub"));
+    EXPECT_EQ(utils->getWritablePath(), temp.data());
+    EXPECT_EQ(utils->getWritablePath().back(), '/');
+}
+
+TEST_F(PlatformFileUtilsTest, GetFileDataReadsWholeFilesAndRefusesTheRest)
+{
+    temp.writeResource("data.bin", std::string("a\0b\xff", 4));
+    temp.writeResource("empty.txt", "");
+    mkdir((temp.resources() + "folder.png").c_str(), 0755);
+    mkfifo((temp.resources() + "fifo.txt").c_str(), 0644);
+
+    EXPECT_EQ(read("data.bin"), std::string("a\0b\xff", 4));
+    EXPECT_EQ(read("data.bin", "rt"), std::string("a\0b\xff", 4));
+    EXPECT_EQ(read(temp.resources() + "data.bin"), std::string("a\0b\xff", 4));
+
+    unsigned long size = 99;
+    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData("empty.txt", "rb", &size);
+    EXPECT_NE(data, nullptr);  // an empty file is a buffer of length 0
+    EXPECT_EQ(size, 0u);
+    delete[] data;
+
+    EXPECT_EQ(read("missing.bin"), "<null>");
+    EXPECT_EQ(read("folder.png"), "<null>");
+    EXPECT_EQ(read(temp.resources() + "folder.png"), "<null>");
+    EXPECT_EQ(read("fifo.txt"), "<null>");  // must not block
+    EXPECT_EQ(read("data.bin", "wb"), "<null>");
+    EXPECT_EQ(read("data.bin", "r+"), "<null>");
+    EXPECT_EQ(read("data.bin"), std::string("a\0b\xff", 4));  // untouched by the refused modes
+}
+
+TEST_F(PlatformFileUtilsTest, UnresolvedNamesAreNotOpenedFromTheWorkingFolder)
+{
+    testsupport::writeFile(temp.root() + "cwd-only.txt", "from cwd");
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+    ASSERT_EQ(chdir(temp.root().c_str()), 0);
+    std::string result = read("cwd-only.txt");
+    ASSERT_EQ(chdir(previous), 0);
+    EXPECT_EQ(result, "<null>");
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+namespace filesfixtures {
+
+// zlib (RFC 1950) or gzip (RFC 1952) bytes of the input.
+inline std::string deflateBytes(const std::string& input, bool gzip, int level = Z_BEST_COMPRESSION)
+{
+    z_stream stream;
+    std::memset(&stream, 0, sizeof(stream));
+    deflateInit2(&stream, level, Z_DEFLATED, gzip ? 15 + 16 : 15, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, input.size()) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+    stream.avail_in = static_cast<uInt>(input.size());
+    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+inline std::string zlibBytes(const std::string& input) { return deflateBytes(input, false); }
+inline std::string gzipBytes(const std::string& input) { return deflateBytes(input, true); }
+
+inline void putBigEndian(std::string& out, size_t offset, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        out[offset + i] = static_cast<char>((value >> (8 * (size - 1 - i))) & 0xff);
+}
+
+// A CCZ file: 16-byte header (big-endian fields) then the zlib stream.
+inline std::string cczBytes(const std::string& content, const char* signature = "CCZ!", uint16_t type = 0,
+                            uint16_t version = 2, uint32_t statedLength = UINT32_MAX)
+{
+    std::string out(16, '\0');
+    std::memcpy(&out[0], signature, 4);
+    putBigEndian(out, 4, type, 2);
+    putBigEndian(out, 6, version, 2);
+    putBigEndian(out, 12, statedLength == UINT32_MAX ? static_cast<uint32_t>(content.size()) : statedLength, 4);
+    return out + zlibBytes(content);
+}
+
+// XOR of a scrambled CCZ file's words from offset 12 with the key stream of the key:
+// XXTEA over a zeroed 1024-word block, first 512 words, then every 64th.
+inline void scramble(std::string& file, const uint32_t key[4])
+{
+    std::vector<uint32_t> stream(1024, 0);
+    const uint32_t delta = 0x9e3779b9;
+    uint32_t sum = 0, z = stream[1023], y;
+    for (int round = 0; round < 6; ++round) {
+        sum += delta;
+        uint32_t e = (sum >> 2) & 3;
+        for (int p = 0; p < 1024; ++p) {
+            y = stream[(p + 1) % 1024];
+            stream[p] += (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (key[(p & 3) ^ e] ^ z));
+            z = stream[p];
+        }
+    }
+    size_t words = (file.size() - 12) / 4;
+    size_t s = 0;
+    auto apply = [&](size_t i) {
+        uint32_t w;
+        std::memcpy(&w, &file[12 + i * 4], 4);
+        w ^= stream[s];
+        s = (s + 1) % 1024;
+        std::memcpy(&file[12 + i * 4], &w, 4);
+    };
+    size_t i = 0;
+    for (; i < words && i < 512; ++i)
+        apply(i);
+    for (; i < words; i += 64)
+        apply(i);
+}
+
+// Bytes that compress well but are not all alike.
+inline std::string patterned(size_t length)
+{
+    std::string out(length, '\0');
+    for (size_t i = 0; i < length; ++i)
+        out[i] = static_cast<char>((i * 7 + i / 251) & 0xff);
+    return out;
+}
+
+} // namespace filesfixtures
