@@ -1,0 +1,148 @@
+#include "platform/CDOpenALSupport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include "audio/SoundFile.h"
+
+namespace ccaudio {
+namespace platform {
+namespace {
+
+// The text after the last dot of the last path component; empty when none.
+std::string pathExtension(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < nameStart)
+        return std::string();
+    return path.substr(dot + 1);
+}
+
+bool equalsIgnoringCase(const std::string& a, const char* b)
+{
+    const size_t length = std::strlen(b);
+    if (a.size() != length)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// The integer rate OpenAL is given: truncated towards zero, and representable.
+bool integerRate(double rate, int32_t& out)
+{
+    if (!(rate >= 1.0) || rate >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return false;
+    out = static_cast<int32_t>(rate);
+    return true;
+}
+
+} // namespace
+
+CDAudioData CDGetOpenALAudioData(const std::string& path, int32_t* outDataSize, int32_t* outDataFormat,
+                                 int32_t* outSampleRate)
+{
+    const std::string extension = pathExtension(path);
+    if (!extension.empty() && !equalsIgnoringCase(extension, "wav"))
+        return CDloadCafAudioData(path, outDataSize, outDataFormat, outSampleRate);
+    return CDloadWaveAudioData(path, outDataSize, outDataFormat, outSampleRate);
+}
+
+CDAudioData CDloadWaveAudioData(const std::string& path, int32_t* outDataSize, int32_t* outDataFormat,
+                                int32_t* outSampleRate)
+{
+    host::SoundFile file;
+    if (!file.open(path))
+        return nullptr;
+    const host::AudioStreamDescription& format = file.format();
+    const uint32_t channels = format.channelsPerFrame;
+    const uint32_t bits = format.bitsPerChannel;
+    if (channels < 1 || channels > 2 || format.formatId != host::kAudioFormatLinearPCM)
+        return nullptr;
+    if ((format.formatFlags & (host::kAudioFormatFlagIsBigEndian | host::kAudioFormatFlagIsFloat)) != 0)
+        return nullptr;
+    if (bits != 8 && bits != 16)
+        return nullptr;
+    // OpenAL's 8-bit formats are unsigned; signed bytes would play as noise.
+    if (bits == 8 && (format.formatFlags & host::kAudioFormatFlagIsSignedInteger) != 0)
+        return nullptr;
+    int32_t rate = 0;
+    if (!integerRate(format.sampleRate, rate))
+        return nullptr;
+
+    // The header's byte count is checked against the file before anything is allocated.
+    uint64_t byteCount = 0;
+    if (!file.storedDataBytes(byteCount) || byteCount > kCDMaxDecodedBytes)
+        return nullptr;
+    CDAudioData data(new (std::nothrow) unsigned char[byteCount]());
+    if (!data)
+        return nullptr;
+    size_t read = file.readStored(data.get(), static_cast<size_t>(byteCount));
+    // OpenAL takes whole frames only.
+    read -= read % format.bytesPerFrame;
+
+    *outDataSize = static_cast<int32_t>(read);
+    *outDataFormat = kCDFormatMono8 + (channels > 1 ? 2 : 0) + (bits == 16 ? 1 : 0);
+    *outSampleRate = rate;
+    return data;
+}
+
+CDAudioData CDloadCafAudioData(const std::string& path, int32_t* outDataSize, int32_t* outDataFormat,
+                               int32_t* outSampleRate)
+{
+    host::SoundFile file;
+    if (!file.open(path))
+        return nullptr;
+    const host::AudioStreamDescription& format = file.format();
+    const uint32_t channels = format.channelsPerFrame;
+    if (channels < 1 || channels > 2)
+        return nullptr;
+    int32_t rate = 0;
+    if (!integerRate(format.sampleRate, rate))
+        return nullptr;
+    const uint64_t bytesPerFrame = 2u * channels;
+    const int64_t frames = file.frameCount();
+    if (frames < 0)
+        return nullptr;
+
+    // Compressed data cannot be measured against the file, so memory follows
+    // what really decodes, never the header's frame count.
+    constexpr int64_t kChunkFrames = 16384;
+    std::vector<int16_t> pcm;
+    int64_t total = 0;
+    while (total < frames) {
+        const int64_t want = std::min(kChunkFrames, frames - total);
+        if (static_cast<uint64_t>(total + want) * bytesPerFrame > kCDMaxDecodedBytes)
+            return nullptr;
+        pcm.resize(static_cast<size_t>((total + want) * channels));
+        const int64_t got = file.readFrames16(pcm.data() + total * channels, want);
+        if (got < 0)
+            return nullptr;
+        total += got;
+        if (got < want)
+            break;
+    }
+
+    const uint64_t size = static_cast<uint64_t>(total) * bytesPerFrame;
+    CDAudioData data(new (std::nothrow) unsigned char[size]());
+    if (!data)
+        return nullptr;
+    if (size > 0)
+        std::memcpy(data.get(), pcm.data(), static_cast<size_t>(size));
+
+    *outDataSize = static_cast<int32_t>(size);
+    *outDataFormat = channels >= 2 ? kCDFormatStereo16 : kCDFormatMono16;
+    *outSampleRate = rate;
+    return data;
+}
+
+} // namespace platform
+} // namespace ccaudio
