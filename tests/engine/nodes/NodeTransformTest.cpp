@@ -1,0 +1,233 @@
+#include <cmath>
+
+#include "NodeTestSupport.h"
+#include "math/kmGL.h"
+#include "math/kmVec3.h"
+#include "misc_nodes/CCCamera.h"
+
+using namespace cc;
+using nodetest::JournalNode;
+
+namespace {
+
+constexpr float kEps = 1e-4f;
+
+void expectTransform(const CCAffineTransform& t, float a, float b, float c, float d, float tx, float ty)
+{
+    EXPECT_NEAR(t.a, a, kEps);
+    EXPECT_NEAR(t.b, b, kEps);
+    EXPECT_NEAR(t.c, c, kEps);
+    EXPECT_NEAR(t.d, d, kEps);
+    EXPECT_NEAR(t.tx, tx, kEps);
+    EXPECT_NEAR(t.ty, ty, kEps);
+}
+
+// Reads the model-view matrix the node draws with.
+class MatrixProbe : public CCNode {
+public:
+    static MatrixProbe* create()
+    {
+        MatrixProbe* node = new MatrixProbe();
+        node->autorelease();
+        return node;
+    }
+    void draw() override { kmGLGetMatrix(KM_GL_MODELVIEW, &drawn); }
+    kmMat4 drawn{};
+};
+
+kmMat4 currentModelView()
+{
+    kmMat4 m;
+    kmGLGetMatrix(KM_GL_MODELVIEW, &m);
+    return m;
+}
+
+class NodeTransformTest : public nodetest::NodeTest {
+protected:
+    void SetUp() override
+    {
+        NodeTest::SetUp();
+        kmGLMatrixMode(KM_GL_MODELVIEW);
+        kmGLLoadIdentity();
+    }
+};
+
+struct TranslationCase {
+    const char* name;
+    CCPoint position;
+    CCPoint anchor;
+    CCSize size;
+    bool ignoreAnchor;
+    float scale;
+    CCPoint expected;
+};
+
+TEST_F(NodeTransformTest, TranslationFollowsPositionAnchorAndScale)
+{
+    const TranslationCase cases[] = {
+        {"anchor centred", {10, 20}, {0.5f, 0.5f}, {100, 50}, false, 1, {-40, -5}},
+        {"anchor ignored", {10, 20}, {0.5f, 0.5f}, {100, 50}, true, 1, {10, 20}},
+        {"no anchor", {10, 20}, {0, 0}, {100, 50}, false, 1, {10, 20}},
+        {"anchor scaled", {10, 20}, {0.5f, 0.5f}, {100, 50}, false, 2, {-90, -30}},
+        {"anchor at top right", {0, 0}, {1, 1}, {8, 4}, false, 1, {-8, -4}},
+    };
+    for (const TranslationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCNode* node = CCNode::create();
+        node->setPosition(c.position);
+        node->setAnchorPoint(c.anchor);
+        node->setContentSize(c.size);
+        node->ignoreAnchorPointForPosition(c.ignoreAnchor);
+        node->setScale(c.scale);
+        expectTransform(node->nodeToParentTransform(), c.scale, 0, 0, c.scale, c.expected.x, c.expected.y);
+    }
+}
+
+TEST_F(NodeTransformTest, PositiveRotationTurnsClockwise)
+{
+    CCNode* node = CCNode::create();
+    node->setRotation(90);
+    expectTransform(node->nodeToParentTransform(), 0, -1, 1, 0, 0, 0);
+    // (1, 0) goes to (0, -1): clockwise on a y-up screen.
+    const CCPoint p = __CCPointApplyAffineTransform(CCPoint(1, 0), node->nodeToParentTransform());
+    EXPECT_NEAR(p.x, 0, kEps);
+    EXPECT_NEAR(p.y, -1, kEps);
+}
+
+TEST_F(NodeTransformTest, RotationAndScaleGettersReadTheXComponent)
+{
+    CCNode* node = CCNode::create();
+    node->setRotationX(30);
+    node->setRotationY(40);
+    EXPECT_EQ(node->getRotation(), 30);
+    node->setScale(2, 3);
+    EXPECT_EQ(node->getScale(), 2);
+    EXPECT_EQ(node->getScaleY(), 3);
+}
+
+TEST_F(NodeTransformTest, SkewIsAppliedBeforeTheAnchorOffset)
+{
+    CCNode* node = CCNode::create();
+    node->setContentSize(CCSize(10, 10));
+    node->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    node->setSkewX(45);
+    // Skew (1, 0, tan 45, 1), then translated by the anchor (-5, -5) before it.
+    expectTransform(node->nodeToParentTransform(), 1, 0, 1, 1, -10, -5);
+}
+
+TEST_F(NodeTransformTest, CacheIsRebuiltOnlyAfterAChange)
+{
+    JournalNode* node = JournalNode::create("n");
+    node->setContentSize(CCSize(100, 50));
+    node->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    node->nodeToParentTransform();
+    ASSERT_FALSE(node->transformDirty());
+
+    // Same values: the cache stays valid.
+    node->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    node->setContentSize(CCSize(100, 50));
+    node->ignoreAnchorPointForPosition(false);
+    node->setVertexZ(7);
+    EXPECT_FALSE(node->transformDirty());
+
+    node->setContentSize(CCSize(200, 50));
+    EXPECT_TRUE(node->transformDirty());
+    EXPECT_FLOAT_EQ(node->getAnchorPointInPoints().x, 100);
+    expectTransform(node->nodeToParentTransform(), 1, 0, 0, 1, -100, -25);
+}
+
+TEST_F(NodeTransformTest, WorldConversionsWalkEveryAncestor)
+{
+    CCNode* root = CCNode::create();
+    root->setPosition(100, 0);
+    root->setScale(2);
+    CCNode* middle = CCNode::create();
+    middle->setRotation(90);
+    CCNode* leaf = CCNode::create();
+    leaf->setPosition(10, 0);
+    root->addChild(middle);
+    middle->addChild(leaf);
+
+    // leaf origin: (10, 0) -> rotated clockwise to (0, -10) -> scaled (0, -20) -> moved (100, -20).
+    const CCPoint world = leaf->convertToWorldSpace(CCPointZero);
+    EXPECT_NEAR(world.x, 100, kEps);
+    EXPECT_NEAR(world.y, -20, kEps);
+
+    const CCPoint back = leaf->convertToNodeSpace(world);
+    EXPECT_NEAR(back.x, 0, kEps);
+    EXPECT_NEAR(back.y, 0, kEps);
+
+    const CCAffineTransform inverse = leaf->parentToNodeTransform();
+    const CCPoint local = __CCPointApplyAffineTransform(CCPoint(10, 0), inverse);
+    EXPECT_NEAR(local.x, 0, kEps);
+    EXPECT_NEAR(local.y, 0, kEps);
+}
+
+TEST_F(NodeTransformTest, BoundingBoxIsTheAxisAlignedBoxInTheParent)
+{
+    CCNode* node = CCNode::create();
+    node->setContentSize(CCSize(2, 1));
+    node->setPosition(5, 5);
+    CCRect box = node->boundingBox();
+    EXPECT_TRUE(box.equals(CCRect(5, 5, 2, 1)));
+
+    node->setRotation(90);
+    box = node->boundingBox();
+    EXPECT_NEAR(box.origin.x, 5, kEps);
+    EXPECT_NEAR(box.origin.y, 3, kEps);
+    EXPECT_NEAR(box.size.width, 1, kEps);
+    EXPECT_NEAR(box.size.height, 2, kEps);
+}
+
+TEST_F(NodeTransformTest, VisitMultipliesTheTransformAndVertexZAndRestoresTheMatrix)
+{
+    const kmMat4 before = currentModelView();
+    MatrixProbe* parent = MatrixProbe::create();
+    parent->setPosition(30, 40);
+    MatrixProbe* child = MatrixProbe::create();
+    child->setPosition(1, 2);
+    child->setVertexZ(-3);
+    parent->addChild(child);
+
+    parent->visit();
+
+    EXPECT_FLOAT_EQ(parent->drawn.mat[12], 30);
+    EXPECT_FLOAT_EQ(parent->drawn.mat[13], 40);
+    EXPECT_FLOAT_EQ(child->drawn.mat[12], 31);
+    EXPECT_FLOAT_EQ(child->drawn.mat[13], 42);
+    EXPECT_FLOAT_EQ(child->drawn.mat[14], -3);
+    const kmMat4 after = currentModelView();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(after.mat[i], before.mat[i]) << i;
+}
+
+TEST_F(NodeTransformTest, CameraIsAppliedAroundTheAnchor)
+{
+    MatrixProbe* node = MatrixProbe::create();
+    node->setContentSize(CCSize(20, 10));
+    node->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    node->setPosition(10, 5);
+
+    // A fresh camera is the identity: drawing is unchanged.
+    node->getCamera();
+    node->visit();
+    EXPECT_FLOAT_EQ(node->drawn.mat[0], 1);
+    EXPECT_FLOAT_EQ(node->drawn.mat[12], 0);
+    EXPECT_FLOAT_EQ(node->drawn.mat[13], 0);
+
+    // An eye on the +x axis looks along -x: the node turns about its anchor (10, 5).
+    node->getCamera()->setEyeXYZ(1, 0, 0);
+    node->visit();
+    kmMat4 expected;
+    kmMat4Identity(&expected);
+    kmMat4 step;
+    kmMat4Multiply(&expected, &expected, kmMat4Translation(&step, 10, 5, 0));
+    kmVec3 eye{1, 0, 0}, center{0, 0, 0}, up{0, 1, 0};
+    kmMat4LookAt(&step, &eye, &center, &up);
+    kmMat4Multiply(&expected, &expected, &step);
+    kmMat4Multiply(&expected, &expected, kmMat4Translation(&step, -10, -5, 0));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(node->drawn.mat[i], expected.mat[i], kEps) << i;
+}
+
+} // namespace
