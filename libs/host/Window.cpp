@@ -86,4 +86,16 @@ void Window::setTitle(const std::string& title)
         SDL_SetWindowTitle(m_window, title.c_str());
 }
 
+void Window::setSize(int width, int height)
+{
+    if (m_window && width > 0 && height > 0)
+        SDL_SetWindowSize(m_window, width, height);
+}
+
+void Window::hide()
+{
+    if (m_window)
+        SDL_HideWindow(m_window);
+}
+
 } // namespace host

@@ -36,6 +36,10 @@ public:
     // Size of the drawable surface in pixels.
     void drawableSize(int& width, int& height) const;
     void setTitle(const std::string& title);
+    // Asks for a new size in window units; the change arrives as a resize event.
+    void setSize(int width, int height);
+    // Takes the window off the screen; its context stays usable.
+    void hide();
 
     const std::string& error() const { return m_error; }
     SDL_Window* sdlWindow() const { return m_window; }

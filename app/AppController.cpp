@@ -1,0 +1,125 @@
+#include "AppController.h"
+
+#include <cstdio>
+
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "FrameDriver.h"
+#include "platform/linux/CCApplication.h"
+#include "platform/linux/CCDirectorCaller.h"
+#include "platform/linux/EAGLView.h"
+
+using namespace cc;
+
+// Ends the frame loop once the director has drawn the asked number of frames.
+class AppController::FrameLimit : public CCObject {
+public:
+    explicit FrameLimit(unsigned int frames) : m_frames(frames) {}
+    void update(float) override
+    {
+        if (CCDirector::sharedDirector()->getTotalFrames() + 1 >= m_frames)
+            host::FrameDriver::requestQuit();
+    }
+
+private:
+    unsigned int m_frames;
+};
+
+namespace {
+
+// The GL drivers are left loaded at exit: unloading them frees less than it leaves
+// behind, and the window goes with the process anyway.
+host::Window* processWindow()
+{
+    static host::Window* window = new host::Window;
+    return window;
+}
+
+} // namespace
+
+AppController::AppController(const Settings& settings) : m_settings(settings), m_window(processWindow()) {}
+
+AppController::~AppController()
+{
+    host::Events::shared().setHandler(nullptr);
+    host::Events::shared().setWindow(nullptr);
+    if (m_frameLimit) {
+        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(m_frameLimit);
+        m_frameLimit->release();
+    }
+    CCDirectorCaller::destroy();
+    m_view.reset();
+    m_window->hide();
+}
+
+bool AppController::didFinishLaunching()
+{
+    host::Window::Options options;
+    options.width = m_settings.windowWidth;
+    options.height = m_settings.windowHeight;
+    if (!m_window->create(options)) {
+        std::fprintf(stderr, "orvandel: no window: %s\n", m_window->error().c_str());
+        return false;
+    }
+    m_view.reset(EAGLView::create(m_window, kEAGLColorFormatRGBA8, GL_DEPTH24_STENCIL8_OES, false, false, 0));
+    if (!m_view) {
+        std::fprintf(stderr, "orvandel: no OpenGL ES 2.0 surface\n");
+        return false;
+    }
+    host::Events::shared().setWindow(m_window);
+    host::Events::shared().setHandler(this);
+
+    if (m_settings.frames > 0) {
+        m_frameLimit = new FrameLimit(m_settings.frames);
+        CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(m_frameLimit, 0, false);
+    }
+    CCApplication::sharedApplication()->run();
+    return true;
+}
+
+int AppController::run()
+{
+    host::FrameDriver::run(&host::Events::shared());
+    std::printf("orvandel: %u frames\n", CCDirector::sharedDirector()->getTotalFrames());
+    return 0;
+}
+
+void AppController::touches(host::TouchPhase phase, const std::vector<host::Touch>& list)
+{
+    m_view->touches(phase, list);
+}
+
+void AppController::insertText(const std::string& text) { m_view->insertText(text); }
+
+void AppController::markedText(const std::string& text) { m_view->markedText(text); }
+
+void AppController::deleteBackward() { m_view->deleteBackward(); }
+
+void AppController::keyboard(host::KeyboardNotice notice, const host::Frame& begin, const host::Frame& end,
+                             float duration)
+{
+    m_view->keyboard(notice, begin, end, duration);
+}
+
+void AppController::resized(int width, int height) { m_view->resized(width, height); }
+
+void AppController::app(host::AppEvent event)
+{
+    switch (event) {
+    case host::AppEvent::ResignActive:
+        CCDirector::sharedDirector()->pause();
+        break;
+    case host::AppEvent::BecomeActive:
+        CCDirector::sharedDirector()->resume();
+        break;
+    case host::AppEvent::EnterBackground:
+        CCApplication::sharedApplication()->applicationDidEnterBackground();
+        break;
+    case host::AppEvent::EnterForeground:
+        CCApplication::sharedApplication()->applicationWillEnterForeground();
+        break;
+    case host::AppEvent::Quit:
+        host::FrameDriver::requestQuit();
+        break;
+    }
+}

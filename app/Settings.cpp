@@ -1,0 +1,167 @@
+#include "Settings.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "Device.h"
+#include "Events.h"
+#include "Paths.h"
+
+namespace {
+
+bool parseCount(const std::string& text, long max, long& out)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < 0 || value > max)
+        return false;
+    out = value;
+    return true;
+}
+
+bool parseSize(const std::string& text, int& width, int& height)
+{
+    const size_t x = text.find_first_of("xX");
+    long w = 0;
+    long h = 0;
+    if (x == std::string::npos || !parseCount(text.substr(0, x), 16384, w) ||
+        !parseCount(text.substr(x + 1), 16384, h) || w == 0 || h == 0)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+struct Option {
+    const char* flag;
+    const char* variable;
+};
+
+const Option kResources{"--resources", "ORVANDEL_RESOURCES"};
+const Option kData{"--data", "ORVANDEL_DATA"};
+const Option kCache{"--cache", "ORVANDEL_CACHE"};
+const Option kWindowSize{"--window-size", "ORVANDEL_WINDOW_SIZE"};
+const Option kIdiom{"--idiom", "ORVANDEL_IDIOM"};
+const Option kKeyboardHeight{"--keyboard-height", "ORVANDEL_KEYBOARD_HEIGHT"};
+const Option kFrames{"--frames", "ORVANDEL_FRAMES"};
+
+const Option* const kOptions[] = {&kResources, &kData, &kCache, &kWindowSize, &kIdiom, &kKeyboardHeight, &kFrames};
+
+// Applies one value; false when it is not valid for the option.
+bool set(Settings& settings, const Option* option, const std::string& value)
+{
+    long number = 0;
+    if (option == &kResources) {
+        settings.resources = value;
+    } else if (option == &kData) {
+        settings.data = value;
+    } else if (option == &kCache) {
+        settings.cache = value;
+    } else if (option == &kWindowSize) {
+        return parseSize(value, settings.windowWidth, settings.windowHeight);
+    } else if (option == &kIdiom) {
+        if (value != "phone" && value != "pad")
+            return false;
+        settings.pad = value == "pad";
+    } else if (option == &kKeyboardHeight) {
+        if (!parseCount(value, 16384, number))
+            return false;
+        settings.keyboardHeight = static_cast<int>(number);
+    } else if (option == &kFrames) {
+        if (!parseCount(value, 1000000000L, number))
+            return false;
+        settings.frames = static_cast<unsigned int>(number);
+    }
+    return true;
+}
+
+} // namespace
+
+Settings::Outcome Settings::parse(int argc, char** argv, std::string& error)
+{
+    for (const Option* option : kOptions) {
+        const char* value = std::getenv(option->variable);
+        if (value && *value && !set(*this, option, value)) {
+            error = std::string("bad value of ") + option->variable + ": " + value;
+            return Outcome::Error;
+        }
+    }
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h")
+            return Outcome::Help;
+        if (arg == "--version")
+            return Outcome::Version;
+
+        const Option* matched = nullptr;
+        std::string value;
+        bool hasValue = false;
+        for (const Option* option : kOptions) {
+            const size_t length = std::strlen(option->flag);
+            if (arg == option->flag) {
+                matched = option;
+            } else if (arg.compare(0, length, option->flag) == 0 && arg.size() > length && arg[length] == '=') {
+                matched = option;
+                value = arg.substr(length + 1);
+                hasValue = true;
+            }
+            if (matched)
+                break;
+        }
+        if (!matched) {
+            error = "unknown option " + arg;
+            return Outcome::Error;
+        }
+        if (!hasValue) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return Outcome::Error;
+            }
+            value = argv[++i];
+        }
+        if (!set(*this, matched, value)) {
+            error = "bad value of " + arg + ": " + value;
+            return Outcome::Error;
+        }
+    }
+    return Outcome::Run;
+}
+
+void Settings::apply() const
+{
+    if (!resources.empty())
+        host::Paths::setResourceRoot(resources);
+    if (!data.empty())
+        host::Paths::setDataDir(data);
+    if (!cache.empty())
+        host::Paths::setCacheDir(cache);
+    host::Device::setIdiom(pad ? host::Device::Idiom::Pad : host::Device::Idiom::Phone);
+    host::Events::shared().setKeyboardHeight(keyboardHeight);
+}
+
+const char* Settings::helpText()
+{
+    return "usage: orvandel [options]\n"
+           "\n"
+           "  --help                 show this text and exit\n"
+           "  --version              print the version and exit\n"
+           "\n"
+           "Settings (flag, or the environment variable; the flag wins):\n"
+           "  --resources DIR        ORVANDEL_RESOURCES        game resources\n"
+           "                         (default: Resources beside the executable)\n"
+           "  --data DIR             ORVANDEL_DATA             saved data\n"
+           "                         (default: $XDG_DATA_HOME/orvandel)\n"
+           "  --cache DIR            ORVANDEL_CACHE            cached data\n"
+           "                         (default: $XDG_CACHE_HOME/orvandel)\n"
+           "  --window-size WxH      ORVANDEL_WINDOW_SIZE      window size in pixels (default: 640x960)\n"
+           "  --idiom phone|pad      ORVANDEL_IDIOM            the device to be (default: phone)\n"
+           "  --keyboard-height PX   ORVANDEL_KEYBOARD_HEIGHT  height of the on-screen keyboard\n"
+           "                         (default: 0, 45% of the window height)\n"
+           "  --frames N             ORVANDEL_FRAMES           quit after N frames (default: 0, run until\n"
+           "                         the window is closed)\n";
+}

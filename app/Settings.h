@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// The host settings of the program, read once at start-up: each from its command-line
+// flag, else from its ORVANDEL_<NAME> environment variable, else its default.
+struct Settings {
+    enum class Outcome { Run, Help, Version, Error };
+
+    std::string resources;  // empty: the host's default
+    std::string data;
+    std::string cache;
+    int windowWidth = 640;
+    int windowHeight = 960;
+    bool pad = false;
+    int keyboardHeight = 0;  // pixels; 0: 45% of the window height
+    unsigned int frames = 0;  // stop after this many frames; 0: run until the window closes
+
+    // Fills the settings from the environment, then from argv. On Error, `error` says why.
+    Outcome parse(int argc, char** argv, std::string& error);
+    // Hands the settings to the host layer.
+    void apply() const;
+
+    static const char* helpText();
+};

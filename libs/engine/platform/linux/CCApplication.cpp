@@ -1,0 +1,86 @@
+#include "platform/linux/CCApplication.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Device.h"
+#include "platform/linux/CCDirectorCaller.h"
+
+namespace cc {
+
+CCApplication* CCApplication::sm_pSharedApplication = NULL;
+
+namespace {
+
+// A broken invariant of the application object: reported like a failed assertion, in
+// every build.
+[[noreturn]] void failAssertion(const char* expression, const char* function)
+{
+    std::fprintf(stderr, "Assertion failed: (%s), in %s\n", expression, function);
+    std::fflush(stderr);
+    std::abort();
+}
+
+} // namespace
+
+CCApplication::CCApplication()
+{
+    if (sm_pSharedApplication)
+        failAssertion("! sm_pSharedApplication", "CCApplication::CCApplication");
+    sm_pSharedApplication = this;
+}
+
+CCApplication::~CCApplication()
+{
+    if (this != sm_pSharedApplication)
+        failAssertion("this == sm_pSharedApplication", "CCApplication::~CCApplication");
+    sm_pSharedApplication = NULL;
+}
+
+CCApplication* CCApplication::sharedApplication()
+{
+    if (!sm_pSharedApplication)
+        failAssertion("sm_pSharedApplication", "CCApplication::sharedApplication");
+    return sm_pSharedApplication;
+}
+
+int CCApplication::run()
+{
+    if (applicationDidFinishLaunching())
+        CCDirectorCaller::sharedDirectorCaller()->startMainLoop();
+    return 0;
+}
+
+void CCApplication::setAnimationInterval(double interval)
+{
+    CCDirectorCaller::sharedDirectorCaller()->setAnimationInterval(interval);
+}
+
+ccLanguageType CCApplication::getCurrentLanguage()
+{
+    struct Entry {
+        const char* code;
+        ccLanguageType language;
+    };
+    static const Entry kLanguages[] = {
+        {"zh", kLanguageChinese}, {"en", kLanguageEnglish},    {"fr", kLanguageFrench},
+        {"it", kLanguageItalian}, {"de", kLanguageGerman},     {"es", kLanguageSpanish},
+        {"nl", kLanguageDutch},   {"ru", kLanguageRussian},    {"ko", kLanguageKorean},
+        {"ja", kLanguageJapanese}, {"hu", kLanguageHungarian}, {"pt", kLanguagePortuguese},
+        {"ar", kLanguageArabic},
+    };
+    const std::string code = host::Device::preferredLanguage();
+    for (const Entry& entry : kLanguages) {
+        if (code == entry.code)
+            return entry.language;
+    }
+    return kLanguageEnglish;
+}
+
+TargetPlatform CCApplication::getTargetPlatform()
+{
+    return host::Device::idiom() == host::Device::Idiom::Pad ? kTargetPad : kTargetPhone;
+}
+
+} // namespace cc

@@ -1,0 +1,57 @@
+#include "platform/linux/CCDirectorCaller.h"
+
+#include "CCDirector.h"
+#include "FrameDriver.h"
+#include "Window.h"
+#include "platform/linux/EAGLView.h"
+
+namespace cc {
+
+namespace {
+CCDirectorCaller* s_sharedDirectorCaller = NULL;
+}
+
+CCDirectorCaller::CCDirectorCaller() : m_interval(1) {}
+
+CCDirectorCaller::~CCDirectorCaller() {}
+
+CCDirectorCaller* CCDirectorCaller::sharedDirectorCaller()
+{
+    if (!s_sharedDirectorCaller)
+        s_sharedDirectorCaller = new CCDirectorCaller();
+    return s_sharedDirectorCaller;
+}
+
+void CCDirectorCaller::destroy()
+{
+    delete s_sharedDirectorCaller;
+    s_sharedDirectorCaller = NULL;
+}
+
+void CCDirectorCaller::replaceDisplayLink()
+{
+    // The old driver fires no more before the new one is added.
+    m_displayLink.reset();
+    m_displayLink.reset(new host::FrameDriver());
+    m_displayLink->start([this] { doCaller(); }, m_interval.load());
+}
+
+void CCDirectorCaller::startMainLoop() { replaceDisplayLink(); }
+
+void CCDirectorCaller::setAnimationInterval(double seconds)
+{
+    m_displayLink.reset();
+    // Below one refresh a display cannot go: such intervals count as 1.
+    m_interval.store(host::FrameDriver::intervalForSeconds(seconds));
+    replaceDisplayLink();
+}
+
+void CCDirectorCaller::doCaller()
+{
+    if (EAGLView* view = EAGLView::sharedEGLView())
+        view->context()->makeCurrent();
+    // The main loop may replace or destroy this caller: nothing of it is used after.
+    CCDirector::sharedDirector()->mainLoop();
+}
+
+} // namespace cc

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "cocoa/CCObject.h"
+#include "cocoa/CCRefPtr.h"
+
+namespace cc {
+
+class CCDictionary;
+class CCGLProgram;
+
+// The built-in program types, in the order they are built.
+enum {
+    kCCShaderType_PositionTextureColor,
+    kCCShaderType_PositionTextureColorAlphaTest,
+    kCCShaderType_PositionColor,
+    kCCShaderType_PositionTexture,
+    kCCShaderType_PositionTexture_uColor,
+    kCCShaderType_PositionTextureA8Color,
+    kCCShaderType_Position_uColor,
+    kCCShaderType_PositionLengthTextureColor,
+    kCCShaderType_ControlSwitch,
+    kCCShaderType_MAX,
+};
+
+// The process-wide store of the built-in programs, by key.
+class CCShaderCache : public CCObject {
+public:
+    CCShaderCache() = default;
+    virtual ~CCShaderCache();
+
+    // Made, and every built-in program compiled, on the first call.
+    static CCShaderCache* sharedShaderCache();
+    // Drops the cache; the next sharedShaderCache builds everything again.
+    static void purgeSharedShaderCache();
+
+    bool init();
+    void loadDefaultShaders();
+    // Builds program `type` of the built-in table into `program`; other types do nothing.
+    void loadDefaultShader(CCGLProgram* program, int type);
+
+    // The program under the key, or null; no reference is added.
+    CCGLProgram* programForKey(const char* key);
+
+private:
+    CCShaderCache(const CCShaderCache&) = delete;
+    CCShaderCache& operator=(const CCShaderCache&) = delete;
+
+    CCRefPtr<CCDictionary> m_pPrograms;
+};
+
+} // namespace cc

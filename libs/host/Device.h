@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// Fixed desktop answers about the device the program runs on.
+class Device {
+public:
+    enum class Idiom { Phone, Pad };
+
+    // The preferred language code in lower case ("zh", "en", "sv", ...), read from
+    // LANGUAGE (its first entry), LC_ALL, LC_MESSAGES or LANG, the first that is set
+    // and names a language: "zh_CN.UTF-8" gives "zh". Empty for "C", "POSIX" or
+    // when none is set.
+    static std::string preferredLanguage();
+    // The language code of one locale name, by the same rule.
+    static std::string languageOfLocale(const std::string& locale);
+
+    // Phone unless a setting says pad.
+    static Idiom idiom();
+    static void setIdiom(Idiom idiom);
+};
+
+} // namespace host
