@@ -1,0 +1,48 @@
+#pragma once
+
+#include "cocoa/CCObject.h"
+#include "cocoa/CCRefPtr.h"
+
+namespace cc {
+
+class CCDictionary;
+class CCImage;
+class CCTexture2D;
+
+// The process-wide store of textures by file: each image file is loaded once, when
+// first asked for, on the main thread; later requests get the same texture. Entries
+// are keyed by the file's full path (PVR and ETC entries by the path as passed) and
+// leave only when removed or when the cache is purged.
+class CCTextureCache : public CCObject {
+public:
+    CCTextureCache();
+    virtual ~CCTextureCache();
+
+    static CCTextureCache* sharedTextureCache();
+    // Releases the cache and every texture nothing else retains.
+    static void purgeSharedTextureCache();
+
+    // The texture of an image file (PNG, JPEG, TIFF, WebP, PVR), loaded on first use;
+    // null when it cannot be loaded. Owned by the cache.
+    CCTexture2D* addImage(const char* path);
+    CCTexture2D* addPVRImage(const char* path);
+    // ETC files are not supported on this platform: always null.
+    CCTexture2D* addETCImage(const char* path);
+    // A texture from a decoded image, cached under the full path of key. Without a
+    // key the texture is not cached and the caller owns its one reference.
+    CCTexture2D* addUIImage(CCImage* image, const char* key);
+
+    // The cached texture for the full path of key, or null; never loads.
+    CCTexture2D* textureForKey(const char* key);
+    // Removes every entry holding the texture.
+    void removeTexture(CCTexture2D* texture);
+    void removeTextureForKey(const char* textureKeyName);
+
+private:
+    CCTextureCache(const CCTextureCache&) = delete;
+    CCTextureCache& operator=(const CCTextureCache&) = delete;
+
+    CCRefPtr<CCDictionary> m_pTextures;
+};
+
+} // namespace cc

@@ -1,0 +1,363 @@
+#include "textures/CCTexturePVR.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "CCConfiguration.h"
+#include "image/PvrtcDecoder.h"
+#include "platform/CCFileUtils.h"
+#include "platform/CCImage.h"
+#include "shaders/ccGLStateCache.h"
+#include "support/zip_support/ZipUtils.h"
+
+namespace cc {
+
+namespace {
+
+const GLenum kGL_BGRA = 0x80E1;
+const GLenum kGL_COMPRESSED_RGB_PVRTC_4BPPV1 = 0x8C00;
+const GLenum kGL_COMPRESSED_RGB_PVRTC_2BPPV1 = 0x8C01;
+const GLenum kGL_COMPRESSED_RGBA_PVRTC_4BPPV1 = 0x8C02;
+const GLenum kGL_COMPRESSED_RGBA_PVRTC_2BPPV1 = 0x8C03;
+
+enum {
+    kRowBGRA8888,
+    kRowRGBA8888,
+    kRowRGBA4444,
+    kRowRGBA5551,
+    kRowRGB565,
+    kRowRGB888,
+    kRowA8,
+    kRowL8,
+    kRowLA88,
+    kRowPVRTC2RGB,
+    kRowPVRTC2RGBA,
+    kRowPVRTC4RGB,
+    kRowPVRTC4RGBA,
+};
+
+const ccPVRTexturePixelFormatInfo kPixelFormats[] = {
+    {GL_RGBA, kGL_BGRA, GL_UNSIGNED_BYTE, 32, false, true, kCCTexture2DPixelFormat_RGBA8888},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 32, false, true, kCCTexture2DPixelFormat_RGBA8888},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 16, false, true, kCCTexture2DPixelFormat_RGBA4444},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, 16, false, true, kCCTexture2DPixelFormat_RGB5A1},
+    {GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 16, false, false, kCCTexture2DPixelFormat_RGB565},
+    {GL_RGB, GL_RGB, GL_UNSIGNED_BYTE, 24, false, false, kCCTexture2DPixelFormat_RGB888},
+    {GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE, 8, false, false, kCCTexture2DPixelFormat_A8},
+    {GL_LUMINANCE, GL_LUMINANCE, GL_UNSIGNED_BYTE, 8, false, false, kCCTexture2DPixelFormat_I8},
+    {GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, 16, false, true, kCCTexture2DPixelFormat_AI88},
+    {kGL_COMPRESSED_RGB_PVRTC_2BPPV1, 0, 0, 2, true, false, kCCTexture2DPixelFormat_PVRTC2},
+    {kGL_COMPRESSED_RGBA_PVRTC_2BPPV1, 0, 0, 2, true, true, kCCTexture2DPixelFormat_PVRTC2},
+    {kGL_COMPRESSED_RGB_PVRTC_4BPPV1, 0, 0, 4, true, false, kCCTexture2DPixelFormat_PVRTC4},
+    {kGL_COMPRESSED_RGBA_PVRTC_4BPPV1, 0, 0, 4, true, true, kCCTexture2DPixelFormat_PVRTC4},
+};
+
+// Version 2 format codes (low byte of the flags). The PVRTC rows are always searched:
+// without GPU support their levels are decoded in software.
+struct V2Format {
+    unsigned int code;
+    int row;
+};
+const V2Format v2_pixel_formathash[] = {
+    {0x1A, kRowBGRA8888}, {0x12, kRowRGBA8888}, {0x10, kRowRGBA4444}, {0x11, kRowRGBA5551},
+    {0x13, kRowRGB565},   {0x15, kRowRGB888},   {0x1B, kRowA8},       {0x16, kRowL8},
+    {0x17, kRowLA88},     {0x18, kRowPVRTC2RGBA}, {0x19, kRowPVRTC4RGBA},
+};
+
+// Version 3 pixel formats: channel names in the low 32 bits, channel bit counts in the
+// high 32 bits, or a predefined compressed format number.
+struct V3Format {
+    uint64_t code;
+    int row;
+};
+const V3Format v3_pixel_formathash[] = {
+    {0x0808080861726762ULL, kRowBGRA8888}, {0x0808080861626772ULL, kRowRGBA8888},
+    {0x0404040461626772ULL, kRowRGBA4444}, {0x0105050561626772ULL, kRowRGBA5551},
+    {0x0005060500626772ULL, kRowRGB565},   {0x0008080800626772ULL, kRowRGB888},
+    {0x0000000800000061ULL, kRowA8},       {0x000000080000006CULL, kRowL8},
+    {0x000008080000616CULL, kRowLA88},     {0, kRowPVRTC2RGB},
+    {1, kRowPVRTC2RGBA},                   {2, kRowPVRTC4RGB},
+    {3, kRowPVRTC4RGBA},
+};
+
+const unsigned int kHeaderLength = 52;
+const uint32_t kV3Version = 0x03525650;  // "PVR" and 3
+
+uint32_t readLE32(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+bool isPowerOfTwo(unsigned int v) { return v && !(v & (v - 1)); }
+
+bool isPVRTC(const ccPVRTexturePixelFormatInfo* info) { return info->compressed; }
+bool isTwoBpp(const ccPVRTexturePixelFormatInfo* info) { return info->compressed && info->bpp == 2; }
+
+// Bytes of one level as stored: PVRTC levels take 2 x 2 blocks at least; other formats
+// are w x h pixels (a 1-pixel-wide level takes one column, not two).
+uint64_t levelSize(const ccPVRTexturePixelFormatInfo* info, unsigned int w, unsigned int h)
+{
+    if (isPVRTC(info)) {
+        uint64_t wb = isTwoBpp(info) ? w / 8 : w / 4;
+        uint64_t hb = h / 4;
+        if (wb < 2)
+            wb = 2;
+        if (hb < 2)
+            hb = 2;
+        const uint64_t blockPixels = isTwoBpp(info) ? 32 : 16;
+        return wb * hb * (blockPixels * info->bpp / 8);
+    }
+    return uint64_t(w) * h * info->bpp / 8;
+}
+
+bool dimensionsAcceptable(unsigned int width, unsigned int height)
+{
+    const unsigned int maxSide = CCImage::maxImageSide();
+    return width >= 1 && height >= 1 && width <= maxSide && height <= maxSide;
+}
+
+} // namespace
+
+CCTexturePVR::CCTexturePVR() { reset(); }
+
+CCTexturePVR::~CCTexturePVR()
+{
+    if (m_uName && !m_bRetainName)
+        ccGLDeleteTexture(m_uName);
+}
+
+void CCTexturePVR::reset()
+{
+    std::memset(m_asMipmaps, 0, sizeof m_asMipmaps);
+    m_uNumberOfMipmaps = 0;
+    m_uWidth = m_uHeight = 0;
+    m_uName = 0;
+    m_bHasAlpha = m_bHasPremultipliedAlpha = m_bForcePremultipliedAlpha = m_bRetainName = false;
+    m_eFormat = kCCTexture2DPixelFormat_Default;
+    m_pPixelFormatInfo = NULL;
+}
+
+bool CCTexturePVR::collectLevels(unsigned char* data, unsigned int offset, unsigned int end, unsigned int levelLimit,
+                                 bool stopAtSmallest)
+{
+    unsigned int w = m_uWidth, h = m_uHeight;
+    m_uNumberOfMipmaps = 0;
+    while (offset < end && m_uNumberOfMipmaps < levelLimit) {
+        const uint64_t size = levelSize(m_pPixelFormatInfo, w, h);
+        const uint64_t left = end - offset;
+        const unsigned int length = static_cast<unsigned int>(size < left ? size : left);
+        m_asMipmaps[m_uNumberOfMipmaps].address = data + offset;
+        m_asMipmaps[m_uNumberOfMipmaps].len = length;
+        ++m_uNumberOfMipmaps;
+        offset += length;
+        if (stopAtSmallest && w == 1 && h == 1)
+            break;  // a mip chain ends at 1 x 1; bytes after it are not levels
+        w = w / 2 > 1 ? w / 2 : 1;
+        h = h / 2 > 1 ? h / 2 : 1;
+    }
+    return true;
+}
+
+bool CCTexturePVR::unpackPVRv2Data(unsigned char* data, unsigned int len)
+{
+    if (!data || len < kHeaderLength || std::memcmp(data + 44, "PVR!", 4) != 0)
+        return false;
+    const unsigned int height = readLE32(data + 4);
+    const unsigned int width = readLE32(data + 8);
+    const unsigned int flags = readLE32(data + 16);
+    const unsigned int dataLength = readLE32(data + 20);
+    const unsigned int alphaMask = readLE32(data + 40);
+    const unsigned int formatCode = flags & 0xFF;
+
+    CCConfiguration* configuration = CCConfiguration::sharedConfiguration();
+    if (!configuration->supportsNPOT() && (!isPowerOfTwo(width) || !isPowerOfTwo(height)))
+        return false;
+    const ccPVRTexturePixelFormatInfo* info = NULL;
+    for (const V2Format& entry : v2_pixel_formathash) {
+        if (entry.code == formatCode) {
+            info = &kPixelFormats[entry.row];
+            break;
+        }
+    }
+    if (!info)
+        return false;
+    if (info == &kPixelFormats[kRowBGRA8888] && !configuration->supportsBGRA8888())
+        return false;
+    // The header's sizes must fit the bytes present.
+    if (!dimensionsAcceptable(width, height) || dataLength > len - kHeaderLength)
+        return false;
+
+    m_pPixelFormatInfo = info;
+    m_uWidth = width;
+    m_uHeight = height;
+    m_bHasAlpha = alphaMask != 0;
+    m_eFormat = info->ccPixelFormat;
+    return collectLevels(data, kHeaderLength, kHeaderLength + dataLength, CC_PVRMIPMAP_MAX, true);
+}
+
+bool CCTexturePVR::unpackPVRv3Data(unsigned char* data, unsigned int len)
+{
+    if (!data || len < kHeaderLength || readLE32(data) != kV3Version)
+        return false;
+    const unsigned int flags = readLE32(data + 4);
+    const uint64_t pixelFormat = uint64_t(readLE32(data + 8)) | uint64_t(readLE32(data + 12)) << 32;
+    const unsigned int height = readLE32(data + 24);
+    const unsigned int width = readLE32(data + 28);
+    const unsigned int mipmaps = readLE32(data + 44);
+    const unsigned int metadataLength = readLE32(data + 48);
+
+    const ccPVRTexturePixelFormatInfo* info = NULL;
+    for (const V3Format& entry : v3_pixel_formathash) {
+        if (entry.code == pixelFormat) {
+            info = &kPixelFormats[entry.row];
+            break;
+        }
+    }
+    if (!info)
+        return false;
+    if (info == &kPixelFormats[kRowBGRA8888] && !CCConfiguration::sharedConfiguration()->supportsBGRA8888())
+        return false;
+    // Counts and lengths from the header are checked against the file before use.
+    if (!dimensionsAcceptable(width, height) || mipmaps < 1 || mipmaps > CC_PVRMIPMAP_MAX ||
+        metadataLength > len - kHeaderLength)
+        return false;
+
+    m_pPixelFormatInfo = info;
+    m_bHasAlpha = info->alpha;
+    m_bForcePremultipliedAlpha = true;
+    m_bHasPremultipliedAlpha = (flags & 0x02) != 0;
+    m_uWidth = width;
+    m_uHeight = height;
+    m_eFormat = info->ccPixelFormat;
+    collectLevels(data, kHeaderLength + metadataLength, len, mipmaps, false);
+    // Every counted level must be there.
+    return m_uNumberOfMipmaps == mipmaps;
+}
+
+bool CCTexturePVR::uploadLevel(unsigned int level, unsigned int w, unsigned int h)
+{
+    const ccPVRTexturePixelFormatInfo* info = m_pPixelFormatInfo;
+    const ccPVRMipmap& mipmap = m_asMipmaps[level];
+    // A level cut short by the end of the data cannot be uploaded.
+    if (mipmap.len < levelSize(info, w, h))
+        return false;
+    if (!info->compressed) {
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(info->internalFormat),
+                     static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, info->format, info->type, mipmap.address);
+        return true;
+    }
+    if (CCConfiguration::sharedConfiguration()->supportsPVRTC()) {
+        glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), info->internalFormat,
+                               static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0,
+                               static_cast<GLsizei>(mipmap.len), mipmap.address);
+        return true;
+    }
+    // No PVRTC in this GPU: decode to RGBA8888 so the texture still shows.
+    std::unique_ptr<unsigned char[]> rgba(new (std::nothrow) unsigned char[size_t(w) * h * 4]);
+    if (!rgba || !host::PvrtcDecoder::decode(mipmap.address, mipmap.len, w, h, isTwoBpp(info), info->alpha, rgba.get()))
+        return false;
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA, static_cast<GLsizei>(w),
+                 static_cast<GLsizei>(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.get());
+    m_eFormat = kCCTexture2DPixelFormat_RGBA8888;
+    return true;
+}
+
+bool CCTexturePVR::createGLTexture()
+{
+    // A file without any level makes no texture, which is no success.
+    if (m_uNumberOfMipmaps == 0 || !m_pPixelFormatInfo)
+        return false;
+    if (m_uName) {
+        ccGLDeleteTexture(m_uName);
+        m_uName = 0;
+    }
+    // Errors left over from earlier GL work must not be blamed on this upload.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // PVR rows are never padded
+    glGenTextures(1, &m_uName);
+    ccGLBindTexture2D(m_uName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_uNumberOfMipmaps == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    unsigned int w = m_uWidth, h = m_uHeight;
+    for (unsigned int level = 0; level < m_uNumberOfMipmaps; ++level) {
+        if (!uploadLevel(level, w, h) || glGetError() != GL_NO_ERROR) {
+            ccGLDeleteTexture(m_uName);
+            m_uName = 0;
+            return false;
+        }
+        w = w / 2 > 1 ? w / 2 : 1;
+        h = h / 2 > 1 ? h / 2 : 1;
+    }
+    return true;
+}
+
+bool CCTexturePVR::initWithContentsOfFile(const char* path)
+{
+    if (!path) {
+        release();
+        return false;
+    }
+    std::string lower(path);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+
+    unsigned char* data = NULL;
+    long long length = 0;
+    bool fromZip = false;
+    if (lower.find(".ccz") != std::string::npos) {
+        length = ZipUtils::ccInflateCCZFile(path, &data);
+        fromZip = true;
+    } else if (lower.find(".gz") != std::string::npos) {
+        length = ZipUtils::ccInflateGZipFile(path, &data);
+        fromZip = true;
+    } else {
+        unsigned long size = 0;
+        data = CCFileUtils::sharedFileUtils()->getFileData(path, "rb", &size);
+        length = data ? static_cast<long long>(size) : 0;
+    }
+    auto freeData = [&]() {
+        if (fromZip)
+            std::free(data);
+        else
+            delete[] data;
+    };
+    if (length < 0 || length > INT_MAX) {
+        freeData();
+        release();
+        return false;
+    }
+
+    reset();
+    const unsigned int len = static_cast<unsigned int>(length);
+    bool ok = data && len >= kHeaderLength;
+    if (ok) {
+        ok = unpackPVRv2Data(data, len);
+        if (!ok) {
+            reset();
+            ok = unpackPVRv3Data(data, len);
+        }
+    }
+    ok = ok && createGLTexture();
+    freeData();
+    // The levels pointed into the file data, which is gone now.
+    for (ccPVRMipmap& mipmap : m_asMipmaps)
+        mipmap.address = NULL;
+    if (!ok) {
+        release();
+        return false;
+    }
+    return true;
+}
+
+} // namespace cc

@@ -1,0 +1,36 @@
+#include "image/DecodedImage.h"
+
+#include <cstdint>
+#include <new>
+
+namespace host {
+
+void premultiplyRGBA(unsigned char* pixels, size_t pixelCount)
+{
+    unsigned char* p = pixels;
+    for (size_t i = 0; i < pixelCount; ++i, p += 4) {
+        const unsigned a = p[3];
+        if (a == 255)
+            continue;
+        // Exact round(c * a / 255) without a division.
+        for (int c = 0; c < 3; ++c) {
+            const unsigned t = p[c] * a + 128;
+            p[c] = static_cast<unsigned char>((t + (t >> 8)) >> 8);
+        }
+    }
+}
+
+bool dimensionsAcceptable(unsigned width, unsigned height, unsigned maxDimension)
+{
+    if (maxDimension > 65535)
+        maxDimension = 65535;
+    return width >= 1 && height >= 1 && width <= maxDimension && height <= maxDimension;
+}
+
+std::unique_ptr<unsigned char[]> allocateRGBA(unsigned width, unsigned height)
+{
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    return std::unique_ptr<unsigned char[]>(new (std::nothrow) unsigned char[bytes]);
+}
+
+} // namespace host

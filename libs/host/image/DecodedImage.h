@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace host {
+
+// A decoded picture: width x height pixels of R, G, B, A bytes, top row first,
+// rows packed without padding. When the source had an alpha channel the colour
+// channels are premultiplied by it; otherwise every alpha byte is 255.
+struct DecodedImage {
+    std::unique_ptr<unsigned char[]> pixels;
+    unsigned width = 0;
+    unsigned height = 0;
+    bool hasAlpha = false;
+
+    void reset()
+    {
+        pixels.reset();
+        width = height = 0;
+        hasAlpha = false;
+    }
+};
+
+// Multiplies the colour of each RGBA pixel by its alpha, rounding to nearest.
+void premultiplyRGBA(unsigned char* pixels, size_t pixelCount);
+
+// True when width and height are both between 1 and maxDimension (and fit 16 bits,
+// the largest picture the engine handles).
+bool dimensionsAcceptable(unsigned width, unsigned height, unsigned maxDimension);
+
+// An RGBA buffer of width x height pixels, or null when the allocation fails.
+std::unique_ptr<unsigned char[]> allocateRGBA(unsigned width, unsigned height);
+
+} // namespace host

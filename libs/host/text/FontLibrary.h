@@ -1,0 +1,56 @@
+#pragma once
+
+// Internal to the text renderer: FreeType faces found through fontconfig.
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include <fontconfig/fontconfig.h>
+
+namespace host {
+
+// The process's fonts: one FreeType library, faces cached per file and pixel size
+// for the life of the process, and a fallback chain for characters the chosen
+// font lacks (the game's text is Simplified Chinese). Main thread only.
+class FontLibrary {
+public:
+    static FontLibrary& instance();
+
+    // The face of an installed font whose family, full or PostScript name is
+    // `name` (letter case ignored); null when none is installed.
+    FT_Face namedFace(const std::string& name, float pixelSize);
+    // The default sans-serif face; null when fontconfig knows no font at all.
+    FT_Face systemFace(float pixelSize);
+    // A face with a glyph for the character, or null when no installed font has one.
+    FT_Face fallbackFace(uint32_t codepoint, float pixelSize);
+
+private:
+    FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    using FileKey = std::pair<std::string, int>;  // file, face index
+
+    bool ready() const { return m_library && m_config; }
+    FT_Face faceFor(const FileKey& file, float pixelSize);
+    static bool fileOf(FcPattern* pattern, FileKey& out);
+
+    FT_Library m_library = nullptr;
+    FcConfig* m_config = nullptr;
+    std::map<std::pair<FileKey, long>, FT_Face> m_faces;     // by 26.6 pixel size
+    std::map<std::string, FileKey> m_named;                  // lower-case name -> file
+    std::set<std::string> m_missing;                          // names known not to be installed
+    FcFontSet* m_fallbacks = nullptr;                        // sorted by preference
+    std::unordered_map<uint32_t, FileKey> m_fallbackFor;     // character -> file ("" = none)
+    bool m_haveSystem = false;
+    FileKey m_system;
+};
+
+} // namespace host

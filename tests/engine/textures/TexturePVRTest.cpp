@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TextureTestSupport.h"
+#include "cocoa/CCRefPtr.h"
+#include "textures/CCTexturePVR.h"
+
+namespace cc {
+class CCTexturePVRTestPeer {
+public:
+    static std::vector<unsigned> levelLengths(const CCTexturePVR& pvr)
+    {
+        std::vector<unsigned> lengths;
+        for (unsigned i = 0; i < pvr.m_uNumberOfMipmaps; ++i)
+            lengths.push_back(pvr.m_asMipmaps[i].len);
+        return lengths;
+    }
+};
+} // namespace cc
+
+using cc::CCRefPtr;
+using cc::CCTexture2D;
+using cc::CCTexturePVR;
+using testsupport::Pixel;
+using texturetest::near;
+using texturetest::pvrV2;
+using texturetest::pvrV3;
+
+namespace {
+
+CCRefPtr<CCTexture2D> newTexture() { return CCRefPtr<CCTexture2D>::adopt(new CCTexture2D()); }
+
+std::string repeat(const std::vector<uint8_t>& unit, size_t times)
+{
+    std::string out;
+    for (size_t i = 0; i < times; ++i)
+        out.append(unit.begin(), unit.end());
+    return out;
+}
+
+// A PVRTC block of one opaque colour A (r5, g5, b4) and modulation 0.
+std::string pvrtcBlocks(size_t count, int r5, int g5, int b4)
+{
+    const uint32_t colours = (0x8000u | r5 << 10 | g5 << 5 | b4 << 1);
+    std::vector<uint8_t> block = {0, 0, 0, 0, uint8_t(colours), uint8_t(colours >> 8), 0x00, 0x80};
+    return repeat(block, count);
+}
+
+class TexturePVRTest : public texturetest::TextureTest {
+protected:
+    // Parses a file's bytes the way the loader does and returns the level lengths.
+    std::vector<unsigned> levels(const std::string& file, bool& parsed)
+    {
+        CCRefPtr<CCTexturePVR> pvr = CCRefPtr<CCTexturePVR>::adopt(new CCTexturePVR());
+        std::vector<unsigned char> bytes(file.begin(), file.end());
+        parsed = pvr->unpackPVRv2Data(bytes.data(), unsigned(bytes.size())) ||
+                 pvr->unpackPVRv3Data(bytes.data(), unsigned(bytes.size()));
+        return cc::CCTexturePVRTestPeer::levelLengths(*pvr);
+    }
+};
+
+TEST_F(TexturePVRTest, Version2LevelsFollowTheDataLength)
+{
+    bool parsed = false;
+    EXPECT_EQ(levels(pvrV2(256, 256, 0x19, std::string(43776, '\0')), parsed),
+              (std::vector<unsigned>{32768, 8192, 2048, 512, 128, 32, 32, 32, 32}));
+    EXPECT_TRUE(parsed);
+    EXPECT_EQ(levels(pvrV2(256, 256, 0x19, std::string(41000, '\0')), parsed),
+              (std::vector<unsigned>{32768, 8192, 40}));
+    EXPECT_EQ(levels(pvrV2(64, 32, 0x12, std::string(8192, '\0')), parsed), (std::vector<unsigned>{8192}));
+    // Bytes after the 1 x 1 level are not more levels.
+    EXPECT_EQ(levels(pvrV2(2, 2, 0x12, std::string(16 + 4 + 400, '\0')), parsed), (std::vector<unsigned>{16, 4}));
+    // Non-square uncompressed levels keep their own size down to one pixel.
+    EXPECT_EQ(levels(pvrV2(4, 2, 0x12, std::string(32 + 8 + 4, '\0')), parsed), (std::vector<unsigned>{32, 8, 4}));
+}
+
+TEST_F(TexturePVRTest, Version3LevelsFollowTheHeaderCount)
+{
+    bool parsed = false;
+    const std::string data = std::string(64, '\1') + std::string(16, '\2') + std::string(4, '\3');
+    EXPECT_EQ(levels(pvrV3(4, 4, texturetest::kV3RGBA8888, 3, data, 0, "meta"), parsed),
+              (std::vector<unsigned>{64, 16, 4}));
+    EXPECT_TRUE(parsed);
+}
+
+TEST_F(TexturePVRTest, UncompressedFormatsUploadAsTheyAre)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        cc::CCTexture2DPixelFormat format;
+        Pixel drawn;
+    } cases[] = {
+        {"v2 RGBA8888", pvrV2(64, 32, 0x12, repeat({1, 2, 3, 4}, 64 * 32)), cc::kCCTexture2DPixelFormat_RGBA8888,
+         {1, 2, 3, 4}},
+        {"v3 RGBA8888", pvrV3(2, 2, texturetest::kV3RGBA8888, 1, repeat({9, 8, 7, 6}, 4)),
+         cc::kCCTexture2DPixelFormat_RGBA8888, {9, 8, 7, 6}},
+        {"v3 RGBA4444", pvrV3(2, 2, texturetest::kV3RGBA4444, 1, repeat({0x0F, 0xF8}, 4)),
+         cc::kCCTexture2DPixelFormat_RGBA4444, {255, 136, 0, 255}},
+        {"v3 RGB565", pvrV3(2, 2, texturetest::kV3RGB565, 1, repeat({0x00, 0xFC}, 4)),
+         cc::kCCTexture2DPixelFormat_RGB565, {255, 130, 0, 255}},
+        {"v3 RGB888", pvrV3(2, 2, texturetest::kV3RGB888, 1, repeat({10, 20, 30}, 4)),
+         cc::kCCTexture2DPixelFormat_RGB888, {10, 20, 30, 255}},
+        {"v3 A8", pvrV3(2, 2, texturetest::kV3A8, 1, repeat({77}, 4)), cc::kCCTexture2DPixelFormat_A8, {0, 0, 0, 77}},
+        {"v3 L8", pvrV3(2, 2, texturetest::kV3L8, 1, repeat({90}, 4)), cc::kCCTexture2DPixelFormat_I8,
+         {90, 90, 90, 255}},
+        {"v3 LA88", pvrV3(2, 2, texturetest::kV3LA88, 1, repeat({90, 40}, 4)), cc::kCCTexture2DPixelFormat_AI88,
+         {90, 90, 90, 40}},
+        {"v2 RGB565", pvrV2(2, 2, 0x13, repeat({0x00, 0xFC}, 4), 0), cc::kCCTexture2DPixelFormat_RGB565,
+         {255, 130, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write("t.pvr", c.file);
+        CCRefPtr<CCTexture2D> texture = newTexture();
+        ASSERT_TRUE(texture->initWithPVRFile(path.c_str()));
+        EXPECT_EQ(texture->getPixelFormat(), c.format);
+        EXPECT_FLOAT_EQ(texture->getMaxS(), 1.0f);
+        EXPECT_FALSE(texture->hasMipmaps());
+        EXPECT_FALSE(texture->hasPremultipliedAlpha());
+        GLint filter = 0;
+        cc::ccGLBindTexture2D(texture->getName());
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        EXPECT_EQ(filter, GL_LINEAR);
+        draw(texture.get());
+        EXPECT_TRUE(near(texel(1, 1), c.drawn));
+    }
+}
+
+// Every level of a non-square mip chain is found, so the texture is complete and draws.
+TEST_F(TexturePVRTest, MipmappedTexturesAreComplete)
+{
+    const std::string levels = repeat({255, 0, 0, 255}, 8) + repeat({0, 255, 0, 255}, 2) + repeat({0, 0, 255, 255}, 1);
+    const std::string path = write("chain.pvr", pvrV2(4, 2, 0x12, levels));
+    CCRefPtr<CCTexture2D> texture = newTexture();
+    ASSERT_TRUE(texture->initWithPVRFile(path.c_str()));
+    EXPECT_TRUE(texture->hasMipmaps());
+    GLint filter = 0;
+    cc::ccGLBindTexture2D(texture->getName());
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(filter, GL_LINEAR_MIPMAP_NEAREST);
+    texture->setAliasTexParameters();
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(filter, GL_NEAREST_MIPMAP_NEAREST);
+    draw(texture.get());
+    EXPECT_EQ(texel(3, 1), (Pixel{255, 0, 0, 255}));
+}
+
+TEST_F(TexturePVRTest, PvrtcDataShowsEvenWithoutGpuSupport)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        unsigned width, height;
+    } cases[] = {
+        {"v3 4 bpp", pvrV3(8, 8, texturetest::kV3PVRTC4RGBA, 1, pvrtcBlocks(4, 31, 16, 0)), 8, 8},
+        {"v2 4 bpp", pvrV2(8, 8, 0x19, pvrtcBlocks(4, 31, 16, 0)), 8, 8},
+        {"v2 2 bpp", pvrV2(16, 8, 0x18, pvrtcBlocks(4, 31, 16, 0)), 16, 8},
+        {"v3 2 bpp RGB", pvrV3(16, 8, texturetest::kV3PVRTC2RGB, 1, pvrtcBlocks(4, 31, 16, 0)), 16, 8},
+        {"v3 4 bpp with mipmaps", pvrV3(8, 8, texturetest::kV3PVRTC4RGBA, 4, pvrtcBlocks(16, 31, 16, 0)), 8, 8},
+    };
+    const bool gpu = cc::CCConfiguration::sharedConfiguration()->supportsPVRTC();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write("fx.pvr", c.file);
+        CCRefPtr<CCTexture2D> texture = newTexture();
+        ASSERT_TRUE(texture->initWithPVRFile(path.c_str()));
+        EXPECT_EQ(texture->getPixelsWide(), c.width);
+        if (!gpu) {
+            EXPECT_EQ(texture->getPixelFormat(), cc::kCCTexture2DPixelFormat_RGBA8888);
+        }
+        draw(texture.get());
+        // Colour A widened from 5 bits: 31 -> 255, 16 -> 132.
+        EXPECT_TRUE(near(texel(c.width - 1, c.height - 1), Pixel{255, 132, 0, 255}));
+    }
+}
+
+TEST_F(TexturePVRTest, PremultipliedFlagFollowsTheProcessSetting)
+{
+    const std::string path = write("p.pvr", pvrV3(2, 2, texturetest::kV3RGBA8888, 1, repeat({1, 1, 1, 1}, 4), 2));
+    CCTexturePVR* pvr = new CCTexturePVR();
+    ASSERT_TRUE(pvr->initWithContentsOfFile(path.c_str()));
+    EXPECT_TRUE(pvr->hasPremultipliedAlpha());
+    pvr->release();
+
+    CCRefPtr<CCTexture2D> texture = newTexture();
+    ASSERT_TRUE(texture->initWithPVRFile(path.c_str()));
+    EXPECT_FALSE(texture->hasPremultipliedAlpha());
+    CCTexture2D::PVRImagesHavePremultipliedAlpha(true);
+    CCRefPtr<CCTexture2D> premultiplied = newTexture();
+    ASSERT_TRUE(premultiplied->initWithPVRFile(path.c_str()));
+    EXPECT_TRUE(premultiplied->hasPremultipliedAlpha());
+}
+
+TEST_F(TexturePVRTest, CompressedContainersAreInflated)
+{
+    const std::string pvr = pvrV2(2, 2, 0x12, repeat({0, 200, 0, 255}, 4));
+    const std::string files[] = {
+        write("Atlas.PVR.CCZ", texturetest::ccz(pvr)),
+        write("effects/glow.pvr.gz", texturetest::gzip(pvr)),
+    };
+    for (const std::string& path : files) {
+        CCRefPtr<CCTexture2D> texture = newTexture();
+        ASSERT_TRUE(texture->initWithPVRFile(path.c_str())) << path;
+        draw(texture.get());
+        EXPECT_EQ(texel(0, 0), (Pixel{0, 200, 0, 255})) << path;
+    }
+}
+
+// Headers are checked against the bytes present; a bad file fails and the loader,
+// having released itself, is never touched again (the sanitizers watch).
+TEST_F(TexturePVRTest, TruncatedAndHostileFilesFailCleanly)
+{
+    const std::string good = pvrV3(4, 4, texturetest::kV3RGBA8888, 1, std::string(64, '\1'));
+    const std::string v2 = pvrV2(4, 4, 0x12, std::string(64, '\1'));
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* fileName;
+    } cases[] = {
+        {"51 bytes", v2.substr(0, 51), "a.pvr"},
+        {"empty", "", "a.pvr"},
+        {"header only", v2.substr(0, 52), "a.pvr"},
+        {"v2 data length beyond the file", pvrV2(4, 4, 0x12, std::string(64, '\1'), 0xFF, 65), "a.pvr"},
+        {"v2 data length 4 GiB", pvrV2(4, 4, 0x12, std::string(64, '\1'), 0xFF, 0xFFFFFFFF - 1), "a.pvr"},
+        {"v2 last level cut short", pvrV2(4, 4, 0x12, std::string(60, '\1')), "a.pvr"},
+        {"v2 unknown format", pvrV2(4, 4, 0x05, std::string(64, '\1')), "a.pvr"},
+        {"v2 zero width", pvrV2(0, 4, 0x12, std::string(64, '\1')), "a.pvr"},
+        {"v2 wider than any texture", pvrV2(1u << 20, 1, 0x12, std::string(64, '\1')), "a.pvr"},
+        {"v2 BGRA without GPU support", pvrV2(4, 4, 0x1A, std::string(64, '\1')), "a.pvr"},
+        {"v2 PVRTC level cut short", pvrV2(8, 8, 0x19, std::string(31, '\1')), "a.pvr"},
+        {"v3 no levels", pvrV3(4, 4, texturetest::kV3RGBA8888, 0, std::string(64, '\1')), "a.pvr"},
+        {"v3 seventeen levels", pvrV3(4, 4, texturetest::kV3RGBA8888, 17, std::string(64, '\1')), "a.pvr"},
+        {"v3 more levels than data", pvrV3(4, 4, texturetest::kV3RGBA8888, 3, std::string(64, '\1')), "a.pvr"},
+        {"v3 metadata beyond the file", pvrV3(4, 4, texturetest::kV3RGBA8888, 1, std::string(64, '\1'), 0, "", 65),
+         "a.pvr"},
+        {"v3 metadata 4 GiB", pvrV3(4, 4, texturetest::kV3RGBA8888, 1, std::string(64, '\1'), 0, "", 0xFFFFFFFF - 1),
+         "a.pvr"},
+        {"v3 unknown format", pvrV3(4, 4, 0x0808080800000000ULL, 1, std::string(64, '\1')), "a.pvr"},
+        {"v3 level cut short", good.substr(0, good.size() - 1), "a.pvr"},
+        {"v3 BGRA without GPU support", pvrV3(4, 4, texturetest::kV3BGRA8888, 1, std::string(64, '\1')), "a.pvr"},
+        {"not a PVR", std::string(200, 'x'), "a.pvr"},
+        {"corrupt CCZ", texturetest::ccz(good).substr(0, 20), "a.pvr.ccz"},
+        {"CCZ of a truncated PVR", texturetest::ccz(good.substr(0, 100)), "a.pvr.ccz"},
+        {"truncated gzip", texturetest::gzip(good).substr(0, 30), "a.pvr.gz"},
+    };
+    const bool bgra = cc::CCConfiguration::sharedConfiguration()->supportsBGRA8888();
+    for (const Case& c : cases) {
+        if (bgra && std::string(c.name).find("BGRA") != std::string::npos)
+            continue;
+        SCOPED_TRACE(c.name);
+        const std::string path = write(c.fileName, c.file);
+        CCRefPtr<CCTexture2D> texture = newTexture();
+        EXPECT_FALSE(texture->initWithPVRFile(path.c_str()));
+        EXPECT_EQ(texture->getName(), 0u);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+    CCRefPtr<CCTexture2D> missing = newTexture();
+    EXPECT_FALSE(missing->initWithPVRFile((folders.resources() + "missing.pvr").c_str()));
+    // The same bytes, intact, load.
+    CCRefPtr<CCTexture2D> texture = newTexture();
+    EXPECT_TRUE(texture->initWithPVRFile(write("good.pvr", good).c_str()));
+}
+
+} // namespace
