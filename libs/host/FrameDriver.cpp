@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "Events.h"
+#include "audio/MusicPlayer.h"
 
 namespace host {
 
@@ -73,6 +74,9 @@ bool FrameDriver::pumpOnce(Events* events)
 {
     if (events)
         events->pump();
+    // Music streams on the main thread: keep its buffers fed on every turn, also
+    // while the director is paused or stopped.
+    MusicPlayer::updateAll();
     FrameDriver* driver = s_live;
     return driver ? driver->fireIfDue() : false;
 }

@@ -37,7 +37,8 @@ public:
     static FrameDriver* live() { return s_live; }
 
     // One turn of the run loop, without waiting: pumps the events (when given),
-    // then calls the live driver if its refresh has come. True when it fired.
+    // feeds the streaming music, then calls the live driver if its refresh has
+    // come. True when it fired.
     static bool pumpOnce(Events* events);
     // Turns until quit is asked (by the events or requestQuit), waiting for the
     // next refresh in between.
