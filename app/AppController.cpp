@@ -5,6 +5,7 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "FrameDriver.h"
+#include "UserDefaults.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/EAGLView.h"
@@ -114,11 +115,13 @@ void AppController::app(host::AppEvent event)
         break;
     case host::AppEvent::EnterBackground:
         CCApplication::sharedApplication()->applicationDidEnterBackground();
+        host::UserDefaults::persistStandard();
         break;
     case host::AppEvent::EnterForeground:
         CCApplication::sharedApplication()->applicationWillEnterForeground();
         break;
     case host::AppEvent::Quit:
+        host::UserDefaults::persistStandard();
         host::FrameDriver::requestQuit();
         break;
     }

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "Device.h"
 #include "Events.h"
 #include "Paths.h"
+#include "support/zip_support/ZipUtils.h"
 
 namespace {
 
@@ -36,6 +38,25 @@ bool parseSize(const std::string& text, int& width, int& height)
     return true;
 }
 
+// Four 32-bit words in hexadecimal, separated by colons.
+bool parseKey(const std::string& text, unsigned int (&key)[4])
+{
+    unsigned int parsed[4];
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t end = i < 3 ? text.find(':', start) : text.size();
+        if (end == std::string::npos)
+            return false;
+        const std::string word = text.substr(start, end - start);
+        if (word.empty() || word.size() > 8 || word.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return false;
+        parsed[i] = static_cast<unsigned int>(std::strtoul(word.c_str(), nullptr, 16));
+        start = end + 1;
+    }
+    std::copy(parsed, parsed + 4, key);
+    return true;
+}
+
 struct Option {
     const char* flag;
     const char* variable;
@@ -48,8 +69,10 @@ const Option kWindowSize{"--window-size", "ORVANDEL_WINDOW_SIZE"};
 const Option kIdiom{"--idiom", "ORVANDEL_IDIOM"};
 const Option kKeyboardHeight{"--keyboard-height", "ORVANDEL_KEYBOARD_HEIGHT"};
 const Option kFrames{"--frames", "ORVANDEL_FRAMES"};
+const Option kCczKey{"--ccz-key", "ORVANDEL_CCZ_KEY"};
 
-const Option* const kOptions[] = {&kResources, &kData, &kCache, &kWindowSize, &kIdiom, &kKeyboardHeight, &kFrames};
+const Option* const kOptions[] = {&kResources, &kData,           &kCache,  &kWindowSize,
+                                  &kIdiom,     &kKeyboardHeight, &kFrames, &kCczKey};
 
 // Applies one value; false when it is not valid for the option.
 bool set(Settings& settings, const Option* option, const std::string& value)
@@ -75,6 +98,8 @@ bool set(Settings& settings, const Option* option, const std::string& value)
         if (!parseCount(value, 1000000000L, number))
             return false;
         settings.frames = static_cast<unsigned int>(number);
+    } else if (option == &kCczKey) {
+        return parseKey(value, settings.cczKey);
     }
     return true;
 }
@@ -142,6 +167,7 @@ void Settings::apply() const
         host::Paths::setCacheDir(cache);
     host::Device::setIdiom(pad ? host::Device::Idiom::Pad : host::Device::Idiom::Phone);
     host::Events::shared().setKeyboardHeight(keyboardHeight);
+    cc::ZipUtils::ccSetCCZScrambleKey(cczKey[0], cczKey[1], cczKey[2], cczKey[3]);
 }
 
 const char* Settings::helpText()
@@ -163,5 +189,7 @@ const char* Settings::helpText()
            "  --keyboard-height PX   ORVANDEL_KEYBOARD_HEIGHT  height of the on-screen keyboard\n"
            "                         (default: 0, 45% of the window height)\n"
            "  --frames N             ORVANDEL_FRAMES           quit after N frames (default: 0, run until\n"
-           "                         the window is closed)\n";
+           "                         the window is closed)\n"
+           "  --ccz-key K:K:K:K      ORVANDEL_CCZ_KEY          key of scrambled CCZ resources, four\n"
+           "                         hexadecimal 32-bit words (default: 0:0:0:0)\n";
 }

@@ -1,0 +1,76 @@
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "Settings.h"
+
+namespace {
+
+Settings::Outcome parse(Settings& settings, std::vector<std::string> args, std::string& error)
+{
+    args.insert(args.begin(), "orvandel");
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    return settings.parse(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(Settings, FlagsWinOverEnvironmentOverDefaults)
+{
+    setenv("ORVANDEL_WINDOW_SIZE", "320x480", 1);
+    setenv("ORVANDEL_IDIOM", "pad", 1);
+    Settings settings;
+    std::string error;
+    ASSERT_EQ(parse(settings, {"--window-size", "800x600", "--frames=12", "--data", "/tmp/d"}, error),
+              Settings::Outcome::Run)
+        << error;
+    unsetenv("ORVANDEL_WINDOW_SIZE");
+    unsetenv("ORVANDEL_IDIOM");
+    EXPECT_EQ(settings.windowWidth, 800);
+    EXPECT_EQ(settings.windowHeight, 600);
+    EXPECT_TRUE(settings.pad);
+    EXPECT_EQ(settings.frames, 12u);
+    EXPECT_EQ(settings.data, "/tmp/d");
+    EXPECT_EQ(settings.keyboardHeight, 0);
+}
+
+TEST(Settings, CczKeyIsFourHexWords)
+{
+    Settings settings;
+    std::string error;
+    ASSERT_EQ(parse(settings, {"--ccz-key", "1:ff:DEADBEEF:0"}, error), Settings::Outcome::Run) << error;
+    EXPECT_EQ(settings.cczKey[0], 1u);
+    EXPECT_EQ(settings.cczKey[1], 0xFFu);
+    EXPECT_EQ(settings.cczKey[2], 0xDEADBEEFu);
+    EXPECT_EQ(settings.cczKey[3], 0u);
+}
+
+TEST(Settings, BadValuesAndUnknownFlagsAreErrors)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--window-size", "800"},     {"--window-size", "0x600"}, {"--idiom", "watch"},
+        {"--frames", "-1"},           {"--frames"},               {"--ccz-key", "1:2:3"},
+        {"--ccz-key", "1:2:3:123456789"}, {"--ccz-key", "1:2:3:x"}, {"--no-such-flag"},
+    };
+    for (const auto& args : bad) {
+        Settings settings;
+        std::string error;
+        EXPECT_EQ(parse(settings, args, error), Settings::Outcome::Error) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+    Settings settings;
+    std::string error;
+    EXPECT_EQ(parse(settings, {"--help"}, error), Settings::Outcome::Help);
+    EXPECT_EQ(parse(settings, {"--version"}, error), Settings::Outcome::Version);
+}
+
+TEST(Settings, HelpListsEverySetting)
+{
+    const std::string help = Settings::helpText();
+    for (const char* name : {"--resources", "--data", "--cache", "--window-size", "--idiom", "--keyboard-height",
+                             "--frames", "--ccz-key", "ORVANDEL_CCZ_KEY"})
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+}
+
+} // namespace
