@@ -23,14 +23,6 @@ bool g_popupNotify = true;
 // Deflate expands one byte into at most about 1032.
 constexpr unsigned long long kMaxDeflateRatio = 1032;
 
-unsigned int typeNameHash(const char* name)
-{
-    unsigned int h = 0;
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(name); *c; ++c)
-        h = (h * 16777619u) ^ static_cast<unsigned int>(std::toupper(*c));
-    return h;
-}
-
 bool isRegularFile(const std::string& path)
 {
     struct stat info;
@@ -51,10 +43,10 @@ CCFileUtils::CCFileUtils() : m_uClassTypeInfo(0) {}
 
 CCFileUtils::~CCFileUtils() {}
 
-unsigned int CCFileUtils::getClassTypeInfo()
+uint32_t CCFileUtils::getClassTypeInfo()
 {
     if (m_uClassTypeInfo == 0)
-        m_uClassTypeInfo = typeNameHash(typeid(CCFileUtils).name());
+        m_uClassTypeInfo = hashOfType<CCFileUtils>();
     return m_uClassTypeInfo;
 }
 

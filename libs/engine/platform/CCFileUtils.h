@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cocoa/CCRefPtr.h"
+#include "cocoa/TypeInfo.h"
 
 namespace cc {
 
@@ -14,10 +15,10 @@ class CCArray;
 // Turns resource names into full paths of existing files (search paths x resolution
 // folders, after the filename lookup dictionary; hits cached by requested name) and
 // reads files whole. The shared instance is the platform subclass.
-class CCFileUtils {
+class CCFileUtils : public TypeInfo {
 public:
     // Hash of the run-time type name of CCFileUtils, computed once.
-    virtual unsigned int getClassTypeInfo();
+    uint32_t getClassTypeInfo() override;
 
     static CCFileUtils* sharedFileUtils();
     // Deletes the shared instance; the next sharedFileUtils() builds a fresh one.
