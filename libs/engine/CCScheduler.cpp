@@ -103,7 +103,9 @@ void CCTimer::update(float dt) {
     }
 
     if (!m_bRunForever && m_uTimesExecuted > m_uRepeat && m_pScheduler) {
-        m_pScheduler->unscheduleSelector(m_pfnSelector, m_pTarget);
+        // By identity: a callback that unscheduled this timer and scheduled the
+        // selector anew must keep the new timer.
+        m_pScheduler->unscheduleTimer(this);
     }
 }
 
@@ -180,28 +182,46 @@ void CCScheduler::unscheduleSelector(ccScheduleSelector selector, CCObject* targ
         return;
     }
     for (size_t i = 0; i < element->timers.size(); ++i) {
-        CCTimer* timer = element->timers[i];
-        if (timer->getSelector() != selector) {
-            continue;
+        if (element->timers[i]->getSelector() == selector) {
+            removeTimerAt(element, i);
+            return;
         }
-        // A timer removed from inside its own callback stays alive until the call returns.
-        if (timer == element->currentTimer && !element->currentTimerSalvaged) {
-            timer->retain();
-            element->currentTimerSalvaged = true;
-        }
-        element->timers.erase(element->timers.begin() + static_cast<std::ptrdiff_t>(i));
-        timer->release();
-        if (element->timerIndex >= static_cast<int>(i)) {
-            element->timerIndex--;
-        }
-        if (element->timers.empty()) {
-            if (m_pCurrentTarget == element) {
-                m_bCurrentTargetSalvaged = true;
-            } else {
-                removeHashElement(element);
-            }
-        }
+    }
+}
+
+void CCScheduler::unscheduleTimer(CCTimer* timer) {
+    CCObject* target = timer->m_pTarget;
+    TimerElement* element = NULL;
+    HASH_FIND(hh, m_pHashForTimers, &target, sizeof(target), element);
+    if (!element) {
         return;
+    }
+    for (size_t i = 0; i < element->timers.size(); ++i) {
+        if (element->timers[i] == timer) {
+            removeTimerAt(element, i);
+            return;
+        }
+    }
+}
+
+void CCScheduler::removeTimerAt(TimerElement* element, size_t index) {
+    CCTimer* timer = element->timers[index];
+    // A timer removed from inside its own callback stays alive until the call returns.
+    if (timer == element->currentTimer && !element->currentTimerSalvaged) {
+        timer->retain();
+        element->currentTimerSalvaged = true;
+    }
+    element->timers.erase(element->timers.begin() + static_cast<std::ptrdiff_t>(index));
+    timer->release();
+    if (element->timerIndex >= static_cast<int>(index)) {
+        element->timerIndex--;
+    }
+    if (element->timers.empty()) {
+        if (m_pCurrentTarget == element) {
+            m_bCurrentTargetSalvaged = true;
+        } else {
+            removeHashElement(element);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 
 #include "cocoa/CCObject.h"
 
@@ -42,6 +43,8 @@ private:
     ccScheduleSelector m_pfnSelector;
     int m_nScriptHandler;
     CCScheduler* m_pScheduler;
+
+    friend class CCScheduler;
 };
 
 // Calls objects back once per frame: per-frame updates (the target's update(float)) by
@@ -87,6 +90,9 @@ private:
     void appendIn(UpdateEntry** list, CCObject* target, bool paused);
     void removeUpdateFromHash(UpdateEntry* entry);
     void removeHashElement(TimerElement* element);
+    // Removes this very timer, if the scheduler still holds it.
+    void unscheduleTimer(CCTimer* timer);
+    void removeTimerAt(TimerElement* element, std::size_t index);
 
     float m_fTimeScale;
     UpdateEntry* m_pUpdatesNegList;
@@ -97,6 +103,9 @@ private:
     TimerElement* m_pCurrentTarget;
     bool m_bCurrentTargetSalvaged;
     bool m_bUpdateHashLocked;
+
+    // A timer whose repeats have run out removes itself.
+    friend class CCTimer;
 };
 
 } // namespace cc

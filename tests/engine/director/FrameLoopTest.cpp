@@ -2,6 +2,7 @@
 #include "actions/CCAction.h"
 #include "actions/CCActionManager.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
+#include "platform/linux/CCDirectorCaller.h"
 #include "platform/CCAccelerometer.h"
 #include "textures/CCTexture2D.h"
 
@@ -111,6 +112,7 @@ TEST_F(FrameLoopTest, PausedDirectorDrawsAtFourFramesPerSecondWithoutTicking)
     director->pause();
     EXPECT_TRUE(director->isPaused());
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 0.25);
+    EXPECT_EQ(CCDirectorCaller::sharedDirectorCaller()->getInterval(), 15);  // refreshes per frame at 60 Hz
 
     journal().clear();
     pump(0.25, 3);
@@ -122,6 +124,7 @@ TEST_F(FrameLoopTest, PausedDirectorDrawsAtFourFramesPerSecondWithoutTicking)
     director->resume();
     EXPECT_FALSE(director->isPaused());
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), running);
+    EXPECT_EQ(CCDirectorCaller::sharedDirectorCaller()->getInterval(), 1);
     EXPECT_EQ(director->getDeltaTime(), 0.0f);
     pump(0.02);
     EXPECT_EQ(probe->updates, 1);
@@ -145,12 +148,16 @@ TEST_F(FrameLoopTest, StoppedDirectorDrawsNothingAndKeepsThePool)
     EXPECT_EQ(director->getTotalFrames(), frames);
     EXPECT_EQ(probe->updates, 0);
 
-    // While stopped a new interval is only stored.
+    // While stopped a new interval is only stored; starting applies it.
+    CCDirectorCaller* driver = CCDirectorCaller::sharedDirectorCaller();
+    const int refreshes = driver->getInterval();
     director->setAnimationInterval(1.0 / 30);
     EXPECT_TRUE(display->isAnimationStopped());
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 30);
+    EXPECT_EQ(driver->getInterval(), refreshes);
 
     director->startAnimation();
+    EXPECT_EQ(driver->getInterval(), 2);
     pump(0.05);
     EXPECT_EQ(journal(), (Journal{"p", "draw", "swap", "kept released"}));
     EXPECT_EQ(director->getTotalFrames(), frames + 1);

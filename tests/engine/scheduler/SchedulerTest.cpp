@@ -251,6 +251,23 @@ TEST_F(SchedulerTest, TimerThatUnschedulesItselfFinishesAndLaterTimersStillRun) 
     EXPECT_EQ(t->retainCount(), 2u);
 }
 
+TEST_F(SchedulerTest, OneShotThatSchedulesItselfAnewKeepsTheNewTimer) {
+    auto t = probe("T");
+    scheduler->scheduleSelector(schedule_selector(Probe::tickA), t.get(), 0, 0, 0.5f, false);
+    t->onA = [&] {
+        t->onA = nullptr;
+        scheduler->unscheduleSelector(schedule_selector(Probe::tickA), t.get());
+        scheduler->scheduleSelector(schedule_selector(Probe::tickA), t.get(), 0, 0, 0.5f, false);
+    };
+    Log calls;
+    for (int frame = 1; frame <= 8; ++frame) {
+        for (const std::string& line : tick(0.25f)) calls.push_back(std::to_string(frame) + " " + line);
+    }
+    // The new timer starts its clock in the tick that made it.
+    EXPECT_EQ(calls, (Log{"3 T.a:0.5", "5 T.a:0.5"}));
+    EXPECT_EQ(t->retainCount(), 1u);
+}
+
 TEST_F(SchedulerTest, UnscheduleAllForTargetInsideItsOwnTimer) {
     auto t = probe("T"), u = probe("U");
     scheduler->scheduleSelector(schedule_selector(Probe::tickA), t.get(), 0, false);
