@@ -250,15 +250,8 @@ bool CCTexture2D::initWithPVRFile(const char* file)
     // On failure the loader has released itself.
     if (!pvr->initWithContentsOfFile(file))
         return false;
-    releaseGLTexture();
     pvr->setRetainName(true);
-    m_uName = pvr->getName();
-    m_fMaxS = 1.0f;
-    m_fMaxT = 1.0f;
-    m_uPixelsWide = pvr->getWidth();
-    m_uPixelsHigh = pvr->getHeight();
-    m_tContentSize = CCSize(static_cast<float>(m_uPixelsWide), static_cast<float>(m_uPixelsHigh));
-    m_bHasPremultipliedAlpha = g_PVRHaveAlphaPremultiplied;
+    adoptGLTexture(pvr->getName(), pvr->getWidth(), pvr->getHeight(), g_PVRHaveAlphaPremultiplied);
     m_ePixelFormat = pvr->getFormat();
     m_bHasMipmaps = pvr->getNumberOfMipmaps() > 1;
     pvr->release();
@@ -269,18 +262,22 @@ bool CCTexture2D::initWithETCFile(const char* file)
 {
     CCTextureETC* etc = new CCTextureETC();
     const bool ok = etc->initWithFile(file);
-    if (ok) {
-        releaseGLTexture();
-        m_uName = etc->getName();
-        m_fMaxS = 1.0f;
-        m_fMaxT = 1.0f;
-        m_uPixelsWide = etc->getWidth();
-        m_uPixelsHigh = etc->getHeight();
-        m_tContentSize = CCSize(static_cast<float>(m_uPixelsWide), static_cast<float>(m_uPixelsHigh));
-        m_bHasPremultipliedAlpha = true;
-    }
+    if (ok)
+        adoptGLTexture(etc->getName(), etc->getWidth(), etc->getHeight(), true);
     etc->release();
     return ok;
+}
+
+void CCTexture2D::adoptGLTexture(GLuint name, unsigned int width, unsigned int height, bool premultiplied)
+{
+    releaseGLTexture();
+    m_uName = name;
+    m_fMaxS = 1.0f;
+    m_fMaxT = 1.0f;
+    m_uPixelsWide = width;
+    m_uPixelsHigh = height;
+    m_tContentSize = CCSize(static_cast<float>(width), static_cast<float>(height));
+    m_bHasPremultipliedAlpha = premultiplied;
 }
 
 void CCTexture2D::setAliasTexParameters()

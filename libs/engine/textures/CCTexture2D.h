@@ -83,6 +83,8 @@ private:
     bool initPremultipliedATextureWithImage(CCImage* image, unsigned int pixelsWide, unsigned int pixelsHigh);
     // Forgets a previous texture before a new init.
     void releaseGLTexture();
+    // Takes over a whole-texture GL name made by a file loader.
+    void adoptGLTexture(GLuint name, unsigned int width, unsigned int height, bool premultiplied);
 
     CCTexture2DPixelFormat m_ePixelFormat;
     unsigned int m_uPixelsWide;

@@ -84,22 +84,15 @@ CCTexture2D* CCTextureCache::addImage(const char* path)
 
 CCTexture2D* CCTextureCache::addPVRImage(const char* path)
 {
-    if (!path)
-        return NULL;
-    if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(path)))
-        return cached;
-    const std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
-    CCTexture2D* texture = new CCTexture2D();
-    if (!texture->initWithPVRFile(fullPath.c_str())) {
-        texture->release();
-        return NULL;
-    }
-    m_pTextures->setObject(texture, path);
-    texture->autorelease();
-    return texture;
+    return addFileTexture(path, &CCTexture2D::initWithPVRFile);
 }
 
 CCTexture2D* CCTextureCache::addETCImage(const char* path)
+{
+    return addFileTexture(path, &CCTexture2D::initWithETCFile);
+}
+
+CCTexture2D* CCTextureCache::addFileTexture(const char* path, bool (CCTexture2D::*init)(const char*))
 {
     if (!path)
         return NULL;
@@ -107,7 +100,7 @@ CCTexture2D* CCTextureCache::addETCImage(const char* path)
         return cached;
     const std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
     CCTexture2D* texture = new CCTexture2D();
-    if (!texture->initWithETCFile(fullPath.c_str())) {
+    if (!(texture->*init)(fullPath.c_str())) {
         texture->release();
         return NULL;
     }

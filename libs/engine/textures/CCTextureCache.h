@@ -42,7 +42,13 @@ private:
     CCTextureCache(const CCTextureCache&) = delete;
     CCTextureCache& operator=(const CCTextureCache&) = delete;
 
+    // A texture made from a file by `init`, cached under the path exactly as passed.
+    CCTexture2D* addFileTexture(const char* path, bool (CCTexture2D::*init)(const char*));
+
     CCRefPtr<CCDictionary> m_pTextures;
+
+    // Tests file one texture under several keys.
+    friend class CCTextureCacheTestPeer;
 };
 
 } // namespace cc

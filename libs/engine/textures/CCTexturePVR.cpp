@@ -103,16 +103,8 @@ bool isTwoBpp(const ccPVRTexturePixelFormatInfo* info) { return info->compressed
 // are w x h pixels (a 1-pixel-wide level takes one column, not two).
 uint64_t levelSize(const ccPVRTexturePixelFormatInfo* info, unsigned int w, unsigned int h)
 {
-    if (isPVRTC(info)) {
-        uint64_t wb = isTwoBpp(info) ? w / 8 : w / 4;
-        uint64_t hb = h / 4;
-        if (wb < 2)
-            wb = 2;
-        if (hb < 2)
-            hb = 2;
-        const uint64_t blockPixels = isTwoBpp(info) ? 32 : 16;
-        return wb * hb * (blockPixels * info->bpp / 8);
-    }
+    if (isPVRTC(info))
+        return host::PvrtcDecoder::levelSize(w, h, isTwoBpp(info));
     return uint64_t(w) * h * info->bpp / 8;
 }
 

@@ -5,8 +5,19 @@
 
 #include "TextureTestSupport.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCDictionary.h"
 #include "cocoa/CCRefPtr.h"
 #include "platform/CCImage.h"
+
+namespace cc {
+class CCTextureCacheTestPeer {
+public:
+    static void file(CCTextureCache* cache, CCTexture2D* texture, const std::string& key)
+    {
+        cache->m_pTextures->setObject(texture, key);
+    }
+};
+} // namespace cc
 
 using cc::CCImage;
 using cc::CCRefPtr;
@@ -129,6 +140,23 @@ TEST_F(TextureCacheTest, RemovedTexturesLiveOnWhileRetained)
     EXPECT_EQ(cache()->textureForKey("Boss.png"), nullptr);
     cache()->removeTexture(nullptr);
     cache()->removeTextureForKey(nullptr);
+}
+
+TEST_F(TextureCacheTest, RemoveTextureDropsEveryKeyHoldingIt)
+{
+    write("Twice.png", png({1, 2, 3, 255}));
+    write("Other.png", png({4, 5, 6, 255}));
+    CCTexture2D* twice = cache()->addImage("Twice.png");
+    CCTexture2D* other = cache()->addImage("Other.png");
+    ASSERT_NE(twice, nullptr);
+    ASSERT_NE(other, nullptr);
+    cc::CCTextureCacheTestPeer::file(cache(), twice, "alias");
+    ASSERT_EQ(cache()->textureForKey("alias"), twice);
+
+    cache()->removeTexture(twice);
+    EXPECT_EQ(cache()->textureForKey("Twice.png"), nullptr);
+    EXPECT_EQ(cache()->textureForKey("alias"), nullptr);
+    EXPECT_EQ(cache()->textureForKey("Other.png"), other);
 }
 
 TEST_F(TextureCacheTest, PvrEntriesAreKeyedByThePathAsPassed)
