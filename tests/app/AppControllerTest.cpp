@@ -1,0 +1,112 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AppController.h"
+#include "CCDirector.h"
+#include "Clock.h"
+#include "Events.h"
+#include "FrameDriver.h"
+#include "Settings.h"
+#include "cocoa/CCRefPtr.h"
+#include "touch_dispatcher/CCTouch.h"
+#include "touch_dispatcher/CCTouchDelegateProtocol.h"
+#include "touch_dispatcher/CCTouchDispatcher.h"
+
+namespace {
+
+using namespace cc;
+
+// Claims every touch and keeps its GL location.
+class Finger : public CCObject, public CCTargetedTouchDelegate {
+public:
+    bool ccTouchBegan(CCTouch* touch, CCEvent*) override
+    {
+        log.push_back("began");
+        locations.push_back(touch->getLocation());
+        return true;
+    }
+    void ccTouchEnded(CCTouch*, CCEvent*) override { log.push_back("ended"); }
+    std::vector<std::string> log;
+    std::vector<CCPoint> locations;
+};
+
+void pushWindowEvent(Uint8 kind)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = kind;
+    SDL_PushEvent(&event);
+}
+
+void pushClick(Uint32 type, int x, int y)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+// The program as main() runs it, its run loop turned by hand on a hand-moved clock.
+TEST(AppController, WindowLifeDrivesTheApplicationAndClicksArriveInDesignUnits)
+{
+    host::ManualClock clock;
+    Settings settings;
+    settings.windowWidth = 640;
+    settings.windowHeight = 1136;  // taller than the design: bars above and below
+    AppController controller(settings);
+    ASSERT_TRUE(controller.didFinishLaunching());
+    CCDirector* director = CCDirector::sharedDirector();
+    host::Events& events = host::Events::shared();
+
+    auto framesIn = [&](int refreshes) {
+        const unsigned int before = director->getTotalFrames();
+        for (int i = 0; i < refreshes; ++i) {
+            clock.advanceMicros(1'000'000 / host::FrameDriver::kRefreshRate + 1);
+            host::FrameDriver::pumpOnce(&events);
+        }
+        return static_cast<int>(director->getTotalFrames() - before);
+    };
+    ASSERT_EQ(framesIn(3), 3);
+
+    auto finger = CCRefPtr<Finger>::adopt(new Finger());
+    director->getTouchDispatcher()->addTargetedDelegate(finger.get(), -1000, true);
+    pushClick(SDL_MOUSEBUTTONDOWN, 320, 568);
+    pushClick(SDL_MOUSEBUTTONUP, 320, 568);
+    framesIn(1);
+    EXPECT_EQ(finger->log, (std::vector<std::string>{"began", "ended"}));
+    ASSERT_EQ(finger->locations.size(), 1u);
+    EXPECT_NEAR(finger->locations[0].x, 320, 1e-3);
+    EXPECT_NEAR(finger->locations[0].y, 480, 1e-3);  // view (320, 480) in the 640 x 960 design
+    director->getTouchDispatcher()->removeDelegate(finger.get());
+
+    // Focus lost: paused, a frame every 15th refresh; focus back: every refresh.
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    framesIn(1);
+    EXPECT_TRUE(director->isPaused());
+    EXPECT_EQ(framesIn(15), 1);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    framesIn(1);
+    EXPECT_FALSE(director->isPaused());
+    EXPECT_EQ(framesIn(4), 4);
+
+    // Minimised: no frames at all; restored: running again.
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(framesIn(30), 0);
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    framesIn(1);
+    EXPECT_FALSE(director->isPaused());
+    EXPECT_EQ(framesIn(4), 4);
+
+    // Closing the window ends the run loop.
+    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_EQ(controller.run(), 0);
+    EXPECT_TRUE(events.quitRequested());
+}
+
+} // namespace
