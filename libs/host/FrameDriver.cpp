@@ -1,5 +1,7 @@
 #include "FrameDriver.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include "Clock.h"
@@ -103,6 +105,7 @@ void FrameDriver::run(Events* events)
         // No frame once quit was asked for in the events.
         if (quitting())
             break;
+        MusicPlayer::updateAll();
         if (FrameDriver* driver = s_live)
             driver->fireIfDue();
         if (quitting())
@@ -110,7 +113,9 @@ void FrameDriver::run(Events* events)
         int64_t wait = microsUntilDue();
         if (wait == 0)
             continue;
-        int waitMs = wait < 0 ? 100 : static_cast<int>((wait + 999) / 1000);
+        // Wake at least every 50 ms, also while paused or with no driver, so the
+        // streaming music never runs dry between frames.
+        int waitMs = wait < 0 ? 50 : std::min(50, static_cast<int>((wait + 999) / 1000));
         if (SDL_WasInit(SDL_INIT_EVENTS))
             SDL_WaitEventTimeout(nullptr, waitMs);  // an event ends the wait early
         else
