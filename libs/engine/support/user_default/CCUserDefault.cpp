@@ -91,6 +91,29 @@ int decimalValue(const char* text)
 
 host::UserDefaults& store() { return host::UserDefaults::standard(); }
 
+// Moves the key's legacy value, if it has one, into the store: onto disk before the
+// legacy copy is removed, so a crash in between cannot lose it. An entry without a
+// value is only removed.
+template <class Convert>
+void migrateLegacyValue(const char* key, Convert convert)
+{
+    Document doc;
+    tinyxml2::XMLElement* element = legacyElementForKey(key, doc);
+    if (!element)
+        return;
+    if (const tinyxml2::XMLNode* content = element->FirstChild()) {
+        store().setObject(key, convert(content->Value()));
+        store().flush();
+    }
+    deleteLegacyElement(doc, element);
+}
+
+void removeLegacyValue(const char* key)
+{
+    Document doc;
+    deleteLegacyElement(doc, legacyElementForKey(key, doc));
+}
+
 } // namespace
 
 CCUserDefault* CCUserDefault::m_spUserDefault = nullptr;
@@ -142,21 +165,9 @@ bool CCUserDefault::getBoolForKey(const char* pKey, bool defaultValue)
 {
     if (!pKey)
         return defaultValue;
-    Document doc;
-    tinyxml2::XMLElement* element = legacyElementForKey(pKey, doc);
-    if (element) {
-        if (const tinyxml2::XMLNode* content = element->FirstChild()) {
-            const char* text = content->Value();
-            bool value = text && std::strcmp(text, "true") == 0;
-            // Into the store and onto disk before the legacy copy is removed, so a
-            // crash in between cannot lose the value.
-            store().setObject(pKey, host::PlistValue::makeBoolean(value));
-            store().flush();
-            deleteLegacyElement(doc, element);
-            return value;
-        }
-        deleteLegacyElement(doc, element);
-    }
+    migrateLegacyValue(pKey, [](const char* text) {
+        return host::PlistValue::makeBoolean(text && std::strcmp(text, "true") == 0);
+    });
     const host::PlistValue* object = store().object(pKey);
     return object ? host::boolValue(*object) : defaultValue;
 }
@@ -165,19 +176,7 @@ int CCUserDefault::getIntegerForKey(const char* pKey, int defaultValue)
 {
     if (!pKey)
         return defaultValue;
-    Document doc;
-    tinyxml2::XMLElement* element = legacyElementForKey(pKey, doc);
-    if (element) {
-        if (const tinyxml2::XMLNode* content = element->FirstChild()) {
-            const char* text = content->Value();
-            int value = text ? decimalValue(text) : 0;
-            store().setObject(pKey, host::PlistValue::makeInteger(value));
-            store().flush();
-            deleteLegacyElement(doc, element);
-            return value;
-        }
-        deleteLegacyElement(doc, element);
-    }
+    migrateLegacyValue(pKey, [](const char* text) { return host::PlistValue::makeInteger(text ? decimalValue(text) : 0); });
     const host::PlistValue* object = store().object(pKey);
     return object ? host::intValue(*object) : defaultValue;
 }
@@ -186,8 +185,7 @@ void CCUserDefault::setBoolForKey(const char* pKey, bool value)
 {
     if (!pKey)
         return;
-    Document doc;
-    deleteLegacyElement(doc, legacyElementForKey(pKey, doc));
+    removeLegacyValue(pKey);
     store().setObject(pKey, host::PlistValue::makeBoolean(value));
 }
 
@@ -195,8 +193,7 @@ void CCUserDefault::setIntegerForKey(const char* pKey, int value)
 {
     if (!pKey)
         return;
-    Document doc;
-    deleteLegacyElement(doc, legacyElementForKey(pKey, doc));
+    removeLegacyValue(pKey);
     store().setObject(pKey, host::PlistValue::makeInteger(value));
 }
 
@@ -204,8 +201,7 @@ void CCUserDefault::setStringForKey(const char* pKey, const std::string& value)
 {
     if (!pKey)
         return;
-    Document doc;
-    deleteLegacyElement(doc, legacyElementForKey(pKey, doc));
+    removeLegacyValue(pKey);
     store().setObject(pKey, host::PlistValue::makeString(value));
 }
 
