@@ -387,29 +387,20 @@ void CCScheduler::unscheduleAllWithMinPriority(int minPriority) {
     }
 }
 
-void CCScheduler::pauseTarget(CCObject* target) {
-    TimerElement* element = NULL;
-    HASH_FIND(hh, m_pHashForTimers, &target, sizeof(target), element);
-    if (element) {
-        element->paused = true;
-    }
-    UpdateRecord* record = NULL;
-    HASH_FIND(hh, m_pHashForUpdates, &target, sizeof(target), record);
-    if (record) {
-        record->entry->paused = true;
-    }
-}
+void CCScheduler::pauseTarget(CCObject* target) { setTargetPaused(target, true); }
 
-void CCScheduler::resumeTarget(CCObject* target) {
+void CCScheduler::resumeTarget(CCObject* target) { setTargetPaused(target, false); }
+
+void CCScheduler::setTargetPaused(CCObject* target, bool paused) {
     TimerElement* element = NULL;
     HASH_FIND(hh, m_pHashForTimers, &target, sizeof(target), element);
     if (element) {
-        element->paused = false;
+        element->paused = paused;
     }
     UpdateRecord* record = NULL;
     HASH_FIND(hh, m_pHashForUpdates, &target, sizeof(target), record);
     if (record) {
-        record->entry->paused = false;
+        record->entry->paused = paused;
     }
 }
 

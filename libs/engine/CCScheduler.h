@@ -93,6 +93,7 @@ private:
     // Removes this very timer, if the scheduler still holds it.
     void unscheduleTimer(CCTimer* timer);
     void removeTimerAt(TimerElement* element, std::size_t index);
+    void setTargetPaused(CCObject* target, bool paused);
 
     float m_fTimeScale;
     UpdateEntry* m_pUpdatesNegList;
