@@ -46,26 +46,23 @@ void CCTouchDispatcher::forceAddHandler(CCTouchHandler* pHandler, CCArray* pArra
 
 void CCTouchDispatcher::addStandardDelegate(CCTouchDelegate* pDelegate, int nPriority)
 {
-    CCTouchHandler* pHandler = CCStandardTouchHandler::handlerWithDelegate(pDelegate, nPriority);
-    if (!m_bLocked) {
-        forceAddHandler(pHandler, m_pStandardHandlers.get());
-        return;
-    }
-    if (ccCArrayContainsValue(m_pHandlersToRemove, pDelegate)) {
-        ccCArrayRemoveValue(m_pHandlersToRemove, pDelegate);
-        return;
-    }
-    m_pHandlersToAdd->addObject(pHandler);
-    m_bToAdd = true;
+    addHandler(CCStandardTouchHandler::handlerWithDelegate(pDelegate, nPriority), m_pStandardHandlers.get());
 }
 
 void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* pDelegate, int nPriority, bool bSwallowsTouches)
 {
-    CCTouchHandler* pHandler = CCTargetedTouchHandler::handlerWithDelegate(pDelegate, nPriority, bSwallowsTouches);
+    addHandler(CCTargetedTouchHandler::handlerWithDelegate(pDelegate, nPriority, bSwallowsTouches),
+               m_pTargetedHandlers.get());
+}
+
+void CCTouchDispatcher::addHandler(CCTouchHandler* pHandler, CCArray* pArray)
+{
     if (!m_bLocked) {
-        forceAddHandler(pHandler, m_pTargetedHandlers.get());
+        forceAddHandler(pHandler, pArray);
         return;
     }
+    // During a dispatch: an add cancels a queued removal of the same delegate, else it waits.
+    CCTouchDelegate* pDelegate = pHandler->getDelegate();
     if (ccCArrayContainsValue(m_pHandlersToRemove, pDelegate)) {
         ccCArrayRemoveValue(m_pHandlersToRemove, pDelegate);
         return;

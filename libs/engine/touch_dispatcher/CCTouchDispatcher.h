@@ -48,6 +48,8 @@ public:
     bool isLocked() const { return m_bLocked; }
 
 protected:
+    // Adds at once, or queues the add while a dispatch is running.
+    void addHandler(CCTouchHandler* pHandler, CCArray* pArray);
     void forceAddHandler(CCTouchHandler* pHandler, CCArray* pArray);
     void forceRemoveDelegate(CCTouchDelegate* pDelegate);
     void forceRemoveAllDelegates();
