@@ -228,10 +228,10 @@ void CCDictionary::removeObjectsForKeys(CCArray* pKeyArray)
 
 void CCDictionary::removeAllObjects()
 {
-    CCDictElement* pElement = NULL;
-    CCDictElement* pTmp = NULL;
-    HASH_ITER(hh, m_pElements, pElement, pTmp) {
-        removeElement(pElement);
+    // Always take the current head: a released value's destructor may remove other
+    // entries, so a pointer to the next entry read beforehand could dangle.
+    while (m_pElements != NULL) {
+        removeElement(m_pElements);
     }
 }
 

@@ -284,4 +284,38 @@ TEST_F(DictionaryTest, DestroyingTheDictionaryReleasesItsValues)
     EXPECT_EQ((std::vector<std::string>{"a", "b"}), log);
 }
 
+// A value that, when destroyed, takes another key out of the dictionary holding it.
+class RemovesKeyWhenDestroyed : public CCObject {
+public:
+    RemovesKeyWhenDestroyed(CCDictionary* dict, const char* key) : m_dict(dict), m_key(key) {}
+    ~RemovesKeyWhenDestroyed() override { m_dict->removeObjectForKey(m_key); }
+    CCDictionary* m_dict;
+    const char* m_key;
+};
+
+TEST_F(DictionaryTest, ValueDestructorMayRemoveOtherEntriesDuringRemoveAll)
+{
+    std::vector<std::string> log;
+    for (bool destroy : {false, true}) {
+        log.clear();
+        CCDictionary* dict = new CCDictionary();
+        CCObject* remover = new RemovesKeyWhenDestroyed(dict, "b");
+        dict->setObject(remover, "a");
+        remover->release();
+        for (const char* key : {"b", "c"}) {
+            Probe* p = new Probe(key, &log);
+            dict->setObject(p, key);
+            p->release();
+        }
+        if (destroy) {
+            dict->release();
+        } else {
+            dict->removeAllObjects();
+            EXPECT_EQ(0u, dict->count());
+            dict->release();
+        }
+        EXPECT_EQ((std::vector<std::string>{"b", "c"}), log) << destroy;
+    }
+}
+
 } // namespace
