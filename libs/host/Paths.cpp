@@ -1,6 +1,7 @@
 #include "Paths.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +13,18 @@ std::string g_resourceRoot;
 std::string g_dataDir;
 std::string g_cacheDir;
 
+// Absolute (a relative folder is taken from the working folder, so that paths built
+// on it stay valid and recognisable as resolved) and ending with "/".
 std::string withSlash(std::string dir)
 {
-    if (!dir.empty() && dir.back() != '/')
+    if (dir.empty())
+        return dir;
+    if (dir[0] != '/') {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof(cwd)))
+            dir = std::string(cwd) + "/" + dir;
+    }
+    if (dir.back() != '/')
         dir += '/';
     return dir;
 }

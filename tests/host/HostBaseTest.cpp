@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Clock.h"
 #include "Log.h"
@@ -50,6 +51,20 @@ TEST(Paths, OverridesWinAndAreCreated)
     host::Paths::setDataDir(temp.root() + "deep/er/data");
     EXPECT_EQ(host::Paths::dataDir(), temp.root() + "deep/er/data/");
     EXPECT_TRUE(isDir(temp.root() + "deep/er/data"));
+}
+
+TEST(Paths, RelativeFoldersAreTakenFromTheWorkingFolder)
+{
+    testsupport::TempFolders temp;
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+    ASSERT_EQ(chdir(temp.root().c_str()), 0);
+    host::Paths::setResourceRoot("game/res");
+    host::Paths::setDataDir("saved");
+    EXPECT_EQ(host::Paths::resourceRoot(), temp.root() + "game/res/");
+    EXPECT_EQ(host::Paths::dataDir(), temp.root() + "saved/");
+    EXPECT_TRUE(isDir(temp.root() + "saved"));
+    ASSERT_EQ(chdir(previous), 0);
 }
 
 TEST(Paths, ResourceRootDefaultsBesideExecutable)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Paths.h"
 #include "TempFolders.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCDictionary.h"
@@ -295,6 +296,21 @@ TEST_F(PlatformFileUtilsTest, GetFileDataReadsWholeFilesAndRefusesTheRest)
     EXPECT_EQ(read("data.bin", "wb"), "<null>");
     EXPECT_EQ(read("data.bin", "r+"), "<null>");
     EXPECT_EQ(read("data.bin"), std::string("a\0b\xff", 4));  // untouched by the refused modes
+}
+
+TEST_F(PlatformFileUtilsTest, RelativeResourceRootStillYieldsReadableFullPaths)
+{
+    temp.writeResource("sub/rel.txt", "relative root");
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+    ASSERT_EQ(chdir(temp.root().c_str()), 0);
+    host::Paths::setResourceRoot(temp.resources().substr(temp.root().size()));
+    std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename("sub/rel.txt");
+    std::string bytes = read("sub/rel.txt");
+    host::Paths::setResourceRoot(temp.resources());
+    ASSERT_EQ(chdir(previous), 0);
+    EXPECT_EQ(fullPath, temp.resources() + "sub/rel.txt");
+    EXPECT_EQ(bytes, "relative root");
 }
 
 TEST_F(PlatformFileUtilsTest, UnresolvedNamesAreNotOpenedFromTheWorkingFolder)
