@@ -71,4 +71,10 @@ bool readRegularFile(const std::string& path, size_t maxSize, std::string& out)
     return ok;
 }
 
+bool isRegularFile(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace host

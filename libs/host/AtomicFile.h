@@ -15,4 +15,7 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
 // directory or device, a read error or a larger file.
 bool readRegularFile(const std::string& path, size_t maxSize, std::string& out);
 
+// True when the path names an existing regular file (not a folder or device).
+bool isRegularFile(const std::string& path);
+
 } // namespace host

@@ -9,10 +9,12 @@
 #include <typeinfo>
 #include <unzip.h>
 
+#include "AtomicFile.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
 #include "platform/linux/CCFileUtilsLinux.h"
+#include "support/zip_support/InflateLimit.h"
 #include "support/zip_support/ZipUtils.h"
 
 namespace cc {
@@ -20,14 +22,6 @@ namespace {
 
 bool g_popupNotify = true;
 
-// Deflate expands one byte into at most about 1032.
-constexpr unsigned long long kMaxDeflateRatio = 1032;
-
-bool isRegularFile(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 unsigned long long fileSize(const std::string& path)
 {
@@ -85,7 +79,7 @@ unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* psz
     std::string fullPath = fullPathForFilename(pszFileName);
     // A name found nowhere comes back relative; opening it would read from whatever
     // the working folder happens to be. A directory or device is not a file.
-    if (!isAbsolutePath(fullPath) || !isRegularFile(fullPath))
+    if (!isAbsolutePath(fullPath) || !host::isRegularFile(fullPath))
         return nullptr;
 
     FILE* file = std::fopen(fullPath.c_str(), pszMode);
@@ -112,7 +106,7 @@ unsigned char* CCFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
 {
     if (pSize)
         *pSize = 0;
-    if (!pszZipFilePath || !pszFileName || !*pszZipFilePath || !isRegularFile(pszZipFilePath))
+    if (!pszZipFilePath || !pszFileName || !*pszZipFilePath || !host::isRegularFile(pszZipFilePath))
         return nullptr;
 
     unzFile archive = unzOpen(pszZipFilePath);
@@ -128,8 +122,8 @@ unsigned char* CCFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
         // The sizes come from the archive's own records: allocate only what the
         // compressed bytes could really produce, within the inflation cap.
         unsigned long long expected = info.uncompressed_size;
-        unsigned long long possible = std::min<unsigned long long>(info.compressed_size, fileSize(pszZipFilePath)) *
-                                          kMaxDeflateRatio + 1024;
+        unsigned long long possible = ccMostInflatableFrom(
+            std::min<unsigned long long>(info.compressed_size, fileSize(pszZipFilePath)));
         if (expected <= ZipUtils::getMaxInflatedLength() && expected <= possible) {
             size_t capacity = static_cast<size_t>(expected);
             buffer = new (std::nothrow) unsigned char[capacity > 0 ? capacity : 1];

@@ -1,7 +1,6 @@
 #include "platform/linux/CCFileUtilsLinux.h"
 
-#include <sys/stat.h>
-
+#include "AtomicFile.h"
 #include "Paths.h"
 #include "PropertyList.h"
 #include "cocoa/CCArray.h"
@@ -10,12 +9,6 @@
 
 namespace cc {
 namespace {
-
-bool isRegularFile(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 // The bundle look-up: a file of that name in that folder of the resource root.
 std::string resourcePath(const std::string& directory, const std::string& file)
@@ -26,7 +19,7 @@ std::string resourcePath(const std::string& directory, const std::string& file)
     if (!directory.empty() && directory.back() != '/')
         path += '/';
     path += file;
-    return isRegularFile(path) ? path : std::string();
+    return host::isRegularFile(path) ? path : std::string();
 }
 
 CCObject* createObject(const host::PlistValue& value);
@@ -131,21 +124,20 @@ bool CCFileUtilsLinux::isFileExist(const std::string& strFilePath)
     if (strFilePath.empty())
         return false;
     if (strFilePath[0] == '/')
-        return isRegularFile(strFilePath);
+        return host::isRegularFile(strFilePath);
     size_t slash = strFilePath.rfind('/');
     if (slash == std::string::npos)
         return !resourcePath("", strFilePath).empty();
     return !resourcePath(strFilePath.substr(0, slash + 1), strFilePath.substr(slash + 1)).empty();
 }
 
-bool CCFileUtilsLinux::isAbsolutePath(const std::string& strPath) { return !strPath.empty() && strPath[0] == '/'; }
 
 std::string CCFileUtilsLinux::getFullPathForDirectoryAndFilename(const std::string& strDirectory,
                                                                  const std::string& strFilename)
 {
     if (!strDirectory.empty() && strDirectory[0] == '/') {
         std::string path = strDirectory + strFilename;
-        return isRegularFile(path) ? path : std::string();
+        return host::isRegularFile(path) ? path : std::string();
     }
     return resourcePath(strDirectory, strFilename);
 }

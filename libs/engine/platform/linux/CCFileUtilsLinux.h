@@ -17,7 +17,6 @@ public:
     // Absolute paths are tested as they are; relative ones inside the resource root.
     // Only regular files exist: a folder is not a file.
     virtual bool isFileExist(const std::string& strFilePath);
-    virtual bool isAbsolutePath(const std::string& strPath);
     virtual std::string getFullPathForDirectoryAndFilename(const std::string& strDirectory,
                                                            const std::string& strFilename);
 

@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
 #include <vector>
 #include <zlib.h>
 
+#include "AtomicFile.h"
 #include "platform/CCFileUtils.h"
+#include "support/zip_support/InflateLimit.h"
 
 namespace cc {
 namespace {
@@ -18,9 +19,6 @@ namespace {
 constexpr unsigned int kDefaultHint = 256 * 1024;
 constexpr unsigned int kMinHint = 1024;
 constexpr unsigned int kGZipFirstRead = 512 * 1024;
-// Deflate cannot expand one input byte into more than about 1032 output bytes.
-constexpr uint64_t kMaxDeflateRatio = 1032;
-constexpr uint64_t kRatioSlack = 1024;
 
 unsigned int g_maxInflatedLength = 128u * 1024 * 1024;
 
@@ -29,7 +27,6 @@ uint32_t g_keyParts[4] = {0, 0, 0, 0};
 uint32_t g_keyStream[1024];
 bool g_keyStreamValid = false;
 
-uint64_t mostInflatableFrom(uint64_t inLength) { return inLength * kMaxDeflateRatio + kRatioSlack; }
 
 // One past the largest accepted output, so that an output of exactly the maximum fits.
 size_t bufferLimit() { return static_cast<size_t>(g_maxInflatedLength) + 1; }
@@ -40,12 +37,6 @@ uint32_t readBigEndian32(const unsigned char* p)
 {
     return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
            (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
-}
-
-bool isRegularFile(const char* path)
-{
-    struct stat info;
-    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // XXTEA encryption of a block in place; with the block all zero it yields the key stream.
@@ -84,7 +75,7 @@ int ZipUtils::ccInflateMemoryWithHint(const unsigned char* in, unsigned int inLe
     // The first buffer never exceeds what the input could possibly inflate to, so a
     // huge hint on a small input costs nothing.
     uint64_t first = std::max(outLengthHint, kMinHint);
-    first = std::min<uint64_t>(first, mostInflatableFrom(inLength));
+    first = std::min<uint64_t>(first, ccMostInflatableFrom(inLength));
     size_t bufferSize = static_cast<size_t>(std::min<uint64_t>(first, bufferLimit()));
     unsigned char* buffer = new (std::nothrow) unsigned char[bufferSize];
     if (!buffer)
@@ -173,7 +164,7 @@ int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out)
 {
     *out = nullptr;
     // A directory or a device is not a gzip file (and /dev/zero would never end).
-    if (!path || !isRegularFile(path))
+    if (!path || !host::isRegularFile(path))
         return -1;
     gzFile file = gzopen(path, "rb");
     if (!file)
@@ -273,7 +264,7 @@ int ZipUtils::ccInflateCCZBuffer(const unsigned char* data, unsigned long length
     // The stated length must be possible for the data actually present.
     uint32_t expected = readBigEndian32(bytes + 12);
     unsigned long compressedLength = length - kHeaderLength;
-    if (expected == 0 || expected > g_maxInflatedLength || expected > mostInflatableFrom(compressedLength))
+    if (expected == 0 || expected > g_maxInflatedLength || expected > ccMostInflatableFrom(compressedLength))
         return -1;
 
     unsigned char* buffer = static_cast<unsigned char*>(std::malloc(expected));
