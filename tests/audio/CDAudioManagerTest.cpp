@@ -234,6 +234,28 @@ TEST_F(AudioManager, FinishedMusicCallsTheCompletionListenerOnce)
     EXPECT_EQ(am.backgroundMusic()->audioSourceFilePath(), path("menu.ogg"));
 }
 
+// Music plays on its own OpenAL context; the listener runs outside it, so
+// effects started there reach the effect engine.
+TEST_F(AudioManager, CompletionListenerCanPlayAnEffect)
+{
+    CDAudioManager& am = make();
+    const std::vector<int16_t> pcm = soundfixtures::tone(kRate / 10, 1, kRate);
+    ASSERT_TRUE(am.soundEngine()->loadBufferFromData(0, pcm.data(), kCDFormatMono16,
+                                                     static_cast<int32_t>(pcm.size() * 2), kRate));
+    uint32_t effect = 0;
+    void* current = nullptr;
+    am.setBackgroundMusicCompletionListener([&] {
+        current = alcGetCurrentContext();
+        effect = am.soundEngine()->playSound(0, 0, 1.0f, 0.0f, 1.0f, false);
+    });
+    am.playBackgroundMusic(path("jingle.wav"), false);
+    render(kRate / 5);
+    EXPECT_EQ(current, am.soundEngine()->openALContext());
+    EXPECT_NE(effect, 0u);
+    EXPECT_NE(effect, kCDSoundNoSource);
+    EXPECT_NE(effect, kCDSoundMuted);
+}
+
 TEST_F(AudioManager, MissingMusicLeavesTheChannelSilentWithoutAPlayer)
 {
     CDAudioManager& am = make();

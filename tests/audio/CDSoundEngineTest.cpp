@@ -1,5 +1,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
@@ -312,6 +313,31 @@ TEST_F(SoundEngine, LoadsInTheBackgroundAndSaysWhenDone)
     EXPECT_TRUE(engine->validateBufferId(11));
     EXPECT_FALSE(engine->validateBufferId(70));
     EXPECT_EQ(engine->bufferTotal(), 80) << "the failed id still grew the table";
+}
+
+// OpenAL keeps one error slot per context: the main thread's harmless errors
+// (stopping a muted result) must not land in a background load's check.
+TEST_F(SoundEngine, BackgroundLoadsSurviveMainThreadErrors)
+{
+    testsupport::TempFolders folders;
+    ASSERT_TRUE(soundfixtures::writeTone(folders.resources() + "tick.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
+                                         64));
+    std::vector<CDBufferLoadRequest> requests;
+    for (int id = 2; id < 202; ++id)
+        requests.emplace_back(id, "tick.wav");
+    std::atomic<bool> finished {false};
+    int token = 0;
+    NotificationCenter::defaultCenter().addObserver(&token, kCDN_AsynchLoadComplete, [&] { finished = true; });
+    engine->loadBuffersAsynchronously(std::move(requests));
+    while (!finished) {
+        engine->stopSound(kCDSoundMuted);
+        engine->pauseSound(kCDSoundNoSource);
+    }
+    NotificationCenter::defaultCenter().removeObserver(&token);
+    int loaded = 0;
+    for (int id = 2; id < 202; ++id)
+        loaded += engine->validateBufferId(id) ? 1 : 0;
+    EXPECT_EQ(loaded, 200);
 }
 
 TEST_F(SoundEngine, PlayingWithoutAContextReportsABadContext)

@@ -529,6 +529,7 @@ void CDSoundEngine::_soundSourcePreRelease(CDSoundSource* soundSource)
 
 void CDSoundEngine::stopSound(uint32_t sourceId)
 {
+    std::lock_guard<std::recursive_mutex> lock(_mutexBufferLoad);
     if (!functioning_)
         return;
     alSourceStop(sourceId);
@@ -537,6 +538,7 @@ void CDSoundEngine::stopSound(uint32_t sourceId)
 
 void CDSoundEngine::pauseSound(uint32_t sourceId)
 {
+    std::lock_guard<std::recursive_mutex> lock(_mutexBufferLoad);
     if (!functioning_)
         return;
     alSourcePause(sourceId);
@@ -545,6 +547,7 @@ void CDSoundEngine::pauseSound(uint32_t sourceId)
 
 void CDSoundEngine::resumeSound(uint32_t sourceId)
 {
+    std::lock_guard<std::recursive_mutex> lock(_mutexBufferLoad);
     if (!functioning_)
         return;
     ALint state = 0;
@@ -556,6 +559,7 @@ void CDSoundEngine::resumeSound(uint32_t sourceId)
 
 void CDSoundEngine::stopAllSounds()
 {
+    std::lock_guard<std::recursive_mutex> lock(_mutexBufferLoad);
     for (const SourceInfo& source : _sources) {
         if (source.usable)
             alSourceStop(source.sourceId);
@@ -581,6 +585,7 @@ void CDSoundEngine::resumeAllSounds()
 
 void CDSoundEngine::stopSourceGroup(int sourceGroupId)
 {
+    std::lock_guard<std::recursive_mutex> lock(_mutexBufferLoad);
     if (!functioning_ || sourceGroupId < 0 || sourceGroupId >= sourceGroupTotal())
         return;
     for (int status : _sourceGroups[static_cast<size_t>(sourceGroupId)].sourceStatuses)
@@ -590,6 +595,7 @@ void CDSoundEngine::stopSourceGroup(int sourceGroupId)
 
 float CDSoundEngine::masterGain() const
 {
+    std::lock_guard<std::recursive_mutex> lock(_mutexBufferLoad);
     if (mute_)
         return _preMuteGain;
     ALfloat gain = 0.0f;
@@ -600,6 +606,7 @@ float CDSoundEngine::masterGain() const
 
 void CDSoundEngine::setMasterGain(float gain)
 {
+    std::lock_guard<std::recursive_mutex> lock(_mutexBufferLoad);
     if (mute_) {
         _preMuteGain = gain;
         return;
@@ -610,6 +617,7 @@ void CDSoundEngine::setMasterGain(float gain)
 
 void CDSoundEngine::setMute(bool mute)
 {
+    std::lock_guard<std::recursive_mutex> lock(_mutexBufferLoad);
     if (mute == mute_)
         return;
     if (mute) {

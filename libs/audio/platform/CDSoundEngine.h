@@ -141,12 +141,13 @@ private:
     void* context = nullptr;
     void* device = nullptr;
     float _preMuteGain = 1.0f;
-    // Serialises buffer loading with the worker thread; playback reads the
-    // buffer table under it too, since a load may grow the table.
+    // Serialises buffer loading with the worker thread. Every other use of
+    // OpenAL takes it too: a load may grow the table, and OpenAL keeps one
+    // error slot per context, which a load checks.
     mutable std::recursive_mutex _mutexBufferLoad;
     bool mute_ = false;
     bool enabled_ = true;
-    int lastErrorCode_ = 0;
+    std::atomic<int> lastErrorCode_ {0};
     bool functioning_ = false;
     std::atomic<float> asynchLoadProgress_ {0.0f};
     bool getGainWorks_ = false;

@@ -9,6 +9,19 @@
 namespace ccaudio {
 namespace platform {
 
+// The engine's worker thread loads buffers and checks OpenAL's per-context
+// error slot meanwhile: a voice's calls must not land in between.
+struct CDSoundSource::EngineLock {
+    explicit EngineLock(const std::weak_ptr<CDSoundEngine>& weakEngine)
+        : engine(weakEngine.lock())
+    {
+        if (engine)
+            lock = std::unique_lock<std::recursive_mutex>(engine->_mutexBufferLoad);
+    }
+    std::shared_ptr<CDSoundEngine> engine;
+    std::unique_lock<std::recursive_mutex> lock;
+};
+
 CDSoundSource::CDSoundSource(uint32_t sourceId, int sourceIndex, std::weak_ptr<CDSoundEngine> soundEngine)
     : _sourceId(sourceId)
     , _sourceIndex(sourceIndex)
@@ -25,6 +38,7 @@ CDSoundSource::~CDSoundSource()
 
 float CDSoundSource::pitch() const
 {
+    EngineLock guard(_engine);
     ALfloat value = 0.0f;
     alGetSourcef(_sourceId, AL_PITCH, &value);
     alGetError();
@@ -33,12 +47,14 @@ float CDSoundSource::pitch() const
 
 void CDSoundSource::setPitch(float pitch)
 {
+    EngineLock guard(_engine);
     alSourcef(_sourceId, AL_PITCH, pitch);
     lastError_ = alGetError();
 }
 
 float CDSoundSource::pan() const
 {
+    EngineLock guard(_engine);
     ALfloat position[3] = {0.0f, 0.0f, 0.0f};
     alGetSourcefv(_sourceId, AL_POSITION, position);
     alGetError();
@@ -47,6 +63,7 @@ float CDSoundSource::pan() const
 
 void CDSoundSource::setPan(float pan)
 {
+    EngineLock guard(_engine);
     const ALfloat position[3] = {pan, 0.0f, 0.0f};
     alSourcefv(_sourceId, AL_POSITION, position);
     lastError_ = alGetError();
@@ -54,6 +71,7 @@ void CDSoundSource::setPan(float pan)
 
 float CDSoundSource::gain() const
 {
+    EngineLock guard(_engine);
     if (mute_)
         return _preMuteGain;
     ALfloat value = 0.0f;
@@ -64,6 +82,7 @@ float CDSoundSource::gain() const
 
 void CDSoundSource::setGain(float gain)
 {
+    EngineLock guard(_engine);
     if (mute_) {
         _preMuteGain = gain;
         return;
@@ -74,6 +93,7 @@ void CDSoundSource::setGain(float gain)
 
 bool CDSoundSource::looping() const
 {
+    EngineLock guard(_engine);
     ALint value = AL_FALSE;
     alGetSourcei(_sourceId, AL_LOOPING, &value);
     alGetError();
@@ -82,12 +102,14 @@ bool CDSoundSource::looping() const
 
 void CDSoundSource::setLooping(bool looping)
 {
+    EngineLock guard(_engine);
     alSourcei(_sourceId, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
     lastError_ = alGetError();
 }
 
 bool CDSoundSource::isPlaying() const
 {
+    EngineLock guard(_engine);
     ALint state = 0;
     alGetSourcei(_sourceId, AL_SOURCE_STATE, &state);
     alGetError();
@@ -96,6 +118,7 @@ bool CDSoundSource::isPlaying() const
 
 bool CDSoundSource::play()
 {
+    EngineLock guard(_engine);
     if (!enabled_)
         return false;
     alSourcePlay(_sourceId);
@@ -110,6 +133,7 @@ bool CDSoundSource::play()
 
 bool CDSoundSource::stop()
 {
+    EngineLock guard(_engine);
     alSourceStop(_sourceId);
     lastError_ = alGetError();
     return lastError_ == AL_NO_ERROR;
@@ -117,6 +141,7 @@ bool CDSoundSource::stop()
 
 bool CDSoundSource::pause()
 {
+    EngineLock guard(_engine);
     alSourcePause(_sourceId);
     lastError_ = alGetError();
     return lastError_ == AL_NO_ERROR;
@@ -124,6 +149,7 @@ bool CDSoundSource::pause()
 
 bool CDSoundSource::rewind()
 {
+    EngineLock guard(_engine);
     alSourceRewind(_sourceId);
     lastError_ = alGetError();
     return lastError_ == AL_NO_ERROR;
@@ -143,6 +169,7 @@ float CDSoundSource::durationInSeconds() const
 
 void CDSoundSource::setMute(bool mute)
 {
+    EngineLock guard(_engine);
     if (mute == mute_)
         return;
     if (mute) {

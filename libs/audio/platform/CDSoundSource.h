@@ -49,6 +49,8 @@ public:
 
 private:
     friend class CDSoundEngine;
+    // Holds the engine's OpenAL lock (when the engine is alive) for a scope.
+    struct EngineLock;
 
     int lastError_ = 0;
     uint32_t _sourceId;

@@ -277,9 +277,20 @@ void MusicPlayer::update()
 {
     if (m_state != State::Playing)
         return;
+    if (!updateQueue())
+        return;
+    // Outside the music context: the handler may well play effects.
+    FinishHandler handler = m_finishHandler;
+    // The handler may destroy this player: nothing touches it afterwards.
+    if (handler)
+        handler(true);
+}
+
+bool MusicPlayer::updateQueue()
+{
     MusicOutput::Scope scope;
     if (!scope.ok())
-        return;
+        return false;
     ALint processed = 0;
     alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
     for (; processed > 0 && !m_queue.empty(); --processed) {
@@ -298,12 +309,12 @@ void MusicPlayer::update()
     alGetSourcei(m_source, AL_SOURCE_STATE, &state);
     alGetError();
     if (state == AL_PLAYING)
-        return;
+        return false;
     if (!m_queue.empty()) {
         // Ran dry between two updates: carry on with what was just decoded.
         alSourcePlay(m_source);
         alGetError();
-        return;
+        return false;
     }
     m_state = State::Stopped;
     m_position = 0;
@@ -311,10 +322,7 @@ void MusicPlayer::update()
     m_loopsDone = 0;
     m_decodeEnded = false;
     m_file.seekFrame(0);
-    // The handler may destroy this player: nothing touches it afterwards.
-    FinishHandler handler = m_finishHandler;
-    if (handler)
-        handler(true);
+    return true;
 }
 
 void MusicPlayer::updateAll()

@@ -61,6 +61,8 @@ private:
     };
 
     MusicPlayer() = default;
+    // Moves decoded audio to the voice; true when playback has just ended.
+    bool updateQueue();
     bool fillQueue();
     void dropQueue();
     int64_t currentFrame() const;
