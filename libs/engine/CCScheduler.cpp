@@ -226,14 +226,7 @@ void CCScheduler::removeTimerAt(TimerElement* element, size_t index) {
 }
 
 void CCScheduler::priorityIn(UpdateEntry** list, CCObject* target, int priority, bool paused) {
-    UpdateEntry* entry = new UpdateEntry();
-    entry->prev = NULL;
-    entry->next = NULL;
-    entry->target = target;
-    entry->priority = priority;
-    entry->paused = paused;
-    entry->markedForDeletion = false;
-
+    UpdateEntry* entry = new UpdateEntry{NULL, NULL, target, priority, paused, false};
     // After every entry of equal priority, so equal priorities run in scheduling order.
     UpdateEntry* at = *list;
     while (at && at->priority <= priority) {
@@ -244,30 +237,21 @@ void CCScheduler::priorityIn(UpdateEntry** list, CCObject* target, int priority,
     } else {
         DL_APPEND(*list, entry);
     }
-
-    UpdateRecord* record = new UpdateRecord();
-    record->list = list;
-    record->entry = entry;
-    record->target = target;
-    target->retain();
-    HASH_ADD(hh, m_pHashForUpdates, target, sizeof(record->target), record);
+    addUpdateRecord(list, entry);
 }
 
 void CCScheduler::appendIn(UpdateEntry** list, CCObject* target, bool paused) {
-    UpdateEntry* entry = new UpdateEntry();
-    entry->prev = NULL;
-    entry->next = NULL;
-    entry->target = target;
-    entry->priority = 0;
-    entry->paused = paused;
-    entry->markedForDeletion = false;
+    UpdateEntry* entry = new UpdateEntry{NULL, NULL, target, 0, paused, false};
     DL_APPEND(*list, entry);
+    addUpdateRecord(list, entry);
+}
 
+void CCScheduler::addUpdateRecord(UpdateEntry** list, UpdateEntry* entry) {
     UpdateRecord* record = new UpdateRecord();
     record->list = list;
     record->entry = entry;
-    record->target = target;
-    target->retain();
+    record->target = entry->target;
+    entry->target->retain();
     HASH_ADD(hh, m_pHashForUpdates, target, sizeof(record->target), record);
 }
 

@@ -88,6 +88,8 @@ private:
 
     void priorityIn(UpdateEntry** list, CCObject* target, int priority, bool paused);
     void appendIn(UpdateEntry** list, CCObject* target, bool paused);
+    // Files the entry under its target, which it retains.
+    void addUpdateRecord(UpdateEntry** list, UpdateEntry* entry);
     void removeUpdateFromHash(UpdateEntry* entry);
     void removeHashElement(TimerElement* element);
     // Removes this very timer, if the scheduler still holds it.
