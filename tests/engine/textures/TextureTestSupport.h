@@ -14,7 +14,7 @@
 #include <webp/encode.h>
 #include <zlib.h>
 
-#include "../../host/ImageFixtures.h"
+#include "ImageFixtures.h"
 #include "CCConfiguration.h"
 #include "GLTest.h"
 #include "TempFolders.h"
