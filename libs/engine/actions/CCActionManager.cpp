@@ -1,5 +1,6 @@
 #include "actions/CCActionManager.h"
 
+#include <algorithm>
 #include <vector>
 #include <uthash.h>
 
@@ -70,10 +71,8 @@ void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused) {
 
 void CCActionManager::removeActionAtIndex(unsigned int index, HashElement* element) {
     CCAction* action = element->actions[index];
-    // An action removed during its own step lives until the step returns.
-    if (action == element->currentAction && !element->currentActionSalvaged) {
-        element->currentAction->retain();
-        element->currentActionSalvaged = true;
+    if (action == element->currentAction) {
+        salvageCurrentAction(element);
     }
     element->actions.erase(element->actions.begin() + index);
     action->release();
@@ -85,11 +84,24 @@ void CCActionManager::removeActionAtIndex(unsigned int index, HashElement* eleme
     }
 
     if (element->actions.empty()) {
-        if (m_pCurrentTarget == element) {
-            m_bCurrentTargetSalvaged = true;
-        } else {
-            deleteHashElement(element);
-        }
+        dropEmptyElement(element);
+    }
+}
+
+void CCActionManager::salvageCurrentAction(HashElement* element) {
+    // An action removed during its own step lives until the step returns.
+    if (!element->currentActionSalvaged) {
+        element->currentAction->retain();
+        element->currentActionSalvaged = true;
+    }
+}
+
+void CCActionManager::dropEmptyElement(HashElement* element) {
+    // The element being stepped is deleted when its step ends.
+    if (m_pCurrentTarget == element) {
+        m_bCurrentTargetSalvaged = true;
+    } else {
+        deleteHashElement(element);
     }
 }
 
@@ -102,27 +114,16 @@ void CCActionManager::removeAllActionsFromTarget(CCObject* target) {
     if (!element) {
         return;
     }
-    bool currentInList = false;
-    for (CCAction* action : element->actions) {
-        if (action == element->currentAction) {
-            currentInList = true;
-            break;
-        }
-    }
-    if (currentInList && !element->currentActionSalvaged) {
-        element->currentAction->retain();
-        element->currentActionSalvaged = true;
+    if (std::find(element->actions.begin(), element->actions.end(), element->currentAction) !=
+        element->actions.end()) {
+        salvageCurrentAction(element);
     }
     while (!element->actions.empty()) {
         CCAction* action = element->actions.back();
         element->actions.pop_back();
         action->release();
     }
-    if (m_pCurrentTarget == element) {
-        m_bCurrentTargetSalvaged = true;
-    } else {
-        deleteHashElement(element);
-    }
+    dropEmptyElement(element);
 }
 
 void CCActionManager::removeAction(CCAction* action) {

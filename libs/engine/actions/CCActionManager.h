@@ -36,6 +36,8 @@ private:
 
     void removeActionAtIndex(unsigned int index, HashElement* element);
     void deleteHashElement(HashElement* element);
+    void salvageCurrentAction(HashElement* element);
+    void dropEmptyElement(HashElement* element);
 
     HashElement* m_pTargets;
     HashElement* m_pCurrentTarget;
