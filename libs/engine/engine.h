@@ -4,7 +4,9 @@
 
 #include "CCConfiguration.h"
 #include "CCDirector.h"
+#include "CCProtocols.h"
 #include "CCScheduler.h"
+#include "ccTypes.h"
 
 #include "actions/CCAction.h"
 #include "actions/CCActionManager.h"

@@ -28,6 +28,18 @@ PFNGLBINDVERTEXARRAYOESPROC bindVertexArrayOES() {
     return fn;
 }
 
+PFNGLGENVERTEXARRAYSOESPROC genVertexArraysOES() {
+    static PFNGLGENVERTEXARRAYSOESPROC fn =
+        reinterpret_cast<PFNGLGENVERTEXARRAYSOESPROC>(eglGetProcAddress("glGenVertexArraysOES"));
+    return fn;
+}
+
+PFNGLDELETEVERTEXARRAYSOESPROC deleteVertexArraysOES() {
+    static PFNGLDELETEVERTEXARRAYSOESPROC fn =
+        reinterpret_cast<PFNGLDELETEVERTEXARRAYSOESPROC>(eglGetProcAddress("glDeleteVertexArraysOES"));
+    return fn;
+}
+
 void SetBlending(GLenum sfactor, GLenum dfactor) {
     if (sfactor == GL_ONE && dfactor == GL_ZERO) {
         glDisable(GL_BLEND);
@@ -118,6 +130,27 @@ void ccGLBindVAO(GLuint vaoId) {
         if (PFNGLBINDVERTEXARRAYOESPROC bind = bindVertexArrayOES()) {
             bind(vaoId);
         }
+    }
+}
+
+void ccGLGenVertexArrays(GLsizei n, GLuint* arrays) {
+    if (PFNGLGENVERTEXARRAYSOESPROC gen = genVertexArraysOES()) {
+        gen(n, arrays);
+    } else {
+        for (GLsizei i = 0; i < n; ++i) {
+            arrays[i] = 0;
+        }
+    }
+}
+
+void ccGLDeleteVertexArrays(GLsizei n, const GLuint* arrays) {
+    for (GLsizei i = 0; i < n; ++i) {
+        if (arrays[i] != 0 && arrays[i] == s_uVAO) {
+            s_uVAO = 0;
+        }
+    }
+    if (PFNGLDELETEVERTEXARRAYSOESPROC del = deleteVertexArraysOES()) {
+        del(n, arrays);
     }
 }
 

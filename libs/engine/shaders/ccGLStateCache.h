@@ -45,6 +45,10 @@ void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId);
 void ccGLDeleteTexture(GLuint textureId);
 
 void ccGLBindVAO(GLuint vaoId);
+// Vertex array objects are an extension in GLES 2: without it, generated names are 0.
+void ccGLGenVertexArrays(GLsizei n, GLuint* arrays);
+// Forgets a deleted array that is bound (GL falls back to the default array state).
+void ccGLDeleteVertexArrays(GLsizei n, const GLuint* arrays);
 
 // Leaves any bound vertex array object first: the cache tracks the default array state.
 void ccGLEnableVertexAttribs(unsigned int flags);

@@ -288,6 +288,24 @@ TEST_F(GLStateCacheTest, VertexArrayObjectIsLeftBeforeAttribsChange) {
     del(1, &vao);
 }
 
+TEST_F(GLStateCacheTest, DeletedVertexArrayObjectIsForgotten) {
+    GLuint first = 0;
+    ccGLGenVertexArrays(1, &first);
+    ASSERT_NE(first, 0u);
+    ccGLBindVAO(first);
+    ccGLDeleteVertexArrays(1, &first);
+    EXPECT_EQ(getInt(GL_VERTEX_ARRAY_BINDING_OES), 0);
+
+    // GL may hand the freed name out again; binding it must still reach GL.
+    GLuint second = 0;
+    ccGLGenVertexArrays(1, &second);
+    calls();
+    ccGLBindVAO(second);
+    EXPECT_EQ(calls(), (Calls{"glBindVertexArrayOES(" + num(second) + ")"}));
+    EXPECT_EQ(getInt(GL_VERTEX_ARRAY_BINDING_OES), static_cast<GLint>(second));
+    ccGLDeleteVertexArrays(1, &second);
+}
+
 TEST_F(GLStateCacheTest, InvalidatedCacheSendsTheNextRequestOfEachKind) {
     GLuint p = makeProgram();
     ccGLUseProgram(p);

@@ -1,0 +1,109 @@
+#pragma once
+
+// Plain value types shared by everything that draws: colours, vertices, quads and
+// blend factors. Vertex records are packed exactly as they go to GL.
+
+#include <GLES2/gl2.h>
+
+#include "base_nodes/CCRGBAProtocol.h"
+
+namespace cc {
+
+// A colour of four unsigned bytes.
+struct _ccColor4B {
+    GLubyte r;
+    GLubyte g;
+    GLubyte b;
+    GLubyte a;
+};
+typedef _ccColor4B ccColor4B;
+
+inline constexpr ccColor4B ccc4(GLubyte r, GLubyte g, GLubyte b, GLubyte a) { return ccColor4B{r, g, b, a}; }
+
+// A colour of four floats, each 0..1.
+struct _ccColor4F {
+    GLfloat r;
+    GLfloat g;
+    GLfloat b;
+    GLfloat a;
+};
+typedef _ccColor4F ccColor4F;
+
+inline constexpr ccColor4F ccc4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { return ccColor4F{r, g, b, a}; }
+inline ccColor4F ccc4FFromccc3B(ccColor3B c) { return ccColor4F{c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f}; }
+inline ccColor4F ccc4FFromccc4B(ccColor4B c) { return ccColor4F{c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f}; }
+// Each channel x 255, truncated.
+inline ccColor4B ccc4BFromccc4F(ccColor4F c)
+{
+    return ccColor4B{GLubyte(c.r * 255), GLubyte(c.g * 255), GLubyte(c.b * 255), GLubyte(c.a * 255)};
+}
+inline bool ccc4FEqual(ccColor4F a, ccColor4F b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+struct _ccVertex2F {
+    GLfloat x;
+    GLfloat y;
+};
+typedef _ccVertex2F ccVertex2F;
+
+struct _ccVertex3F {
+    GLfloat x;
+    GLfloat y;
+    GLfloat z;
+};
+typedef _ccVertex3F ccVertex3F;
+
+// Texture coordinates.
+struct _ccTex2F {
+    GLfloat u;
+    GLfloat v;
+};
+typedef _ccTex2F ccTex2F;
+
+// A 2D vertex with colour and texture coordinates: 20 bytes.
+struct _ccV2F_C4B_T2F {
+    ccVertex2F vertices;
+    ccColor4B colors;
+    ccTex2F texCoords;
+};
+typedef _ccV2F_C4B_T2F ccV2F_C4B_T2F;
+
+// A triangle of such vertices.
+struct _ccV2F_C4B_T2F_Triangle {
+    ccV2F_C4B_T2F a;
+    ccV2F_C4B_T2F b;
+    ccV2F_C4B_T2F c;
+};
+typedef _ccV2F_C4B_T2F_Triangle ccV2F_C4B_T2F_Triangle;
+
+// A 3D vertex with colour and texture coordinates: 24 bytes.
+struct _ccV3F_C4B_T2F {
+    ccVertex3F vertices;
+    ccColor4B colors;
+    ccTex2F texCoords;
+};
+typedef _ccV3F_C4B_T2F ccV3F_C4B_T2F;
+
+// The unit of atlases, sprites, labels, tile layers and particles: 96 bytes.
+struct _ccV3F_C4B_T2F_Quad {
+    ccV3F_C4B_T2F tl;
+    ccV3F_C4B_T2F bl;
+    ccV3F_C4B_T2F tr;
+    ccV3F_C4B_T2F br;
+};
+typedef _ccV3F_C4B_T2F_Quad ccV3F_C4B_T2F_Quad;
+
+static_assert(sizeof(ccV2F_C4B_T2F) == 20, "vertex records go to GL unchanged");
+static_assert(sizeof(ccV3F_C4B_T2F) == 24, "vertex records go to GL unchanged");
+static_assert(sizeof(ccV3F_C4B_T2F_Quad) == 96, "quads go to GL unchanged");
+
+// Source and destination factors of GL blending.
+struct _ccBlendFunc {
+    GLenum src;
+    GLenum dst;
+};
+typedef _ccBlendFunc ccBlendFunc;
+
+// Premultiplied colour over the destination: the default of textured nodes.
+inline constexpr ccBlendFunc kCCBlendFuncDefault = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+
+} // namespace cc
