@@ -4,8 +4,8 @@
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
-#include "FrameDriver.h"
-#include "UserDefaults.h"
+#include "host/FrameDriver.h"
+#include "host/UserDefaults.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/EAGLView.h"

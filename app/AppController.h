@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "Events.h"
 #include "Settings.h"
-#include "Window.h"
+#include "host/Events.h"
+#include "host/Window.h"
 
 namespace cc {
 class EAGLView;

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Device.h"
-#include "Events.h"
-#include "Paths.h"
+#include "host/Device.h"
+#include "host/Events.h"
+#include "host/Paths.h"
 #include "support/zip_support/ZipUtils.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "AppController.h"
-#include "Paths.h"
 #include "Settings.h"
+#include "host/Paths.h"
 
 int main(int argc, char** argv)
 {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "CCConfiguration.h"
-#include "Paths.h"
-#include "Window.h"
+#include "host/Paths.h"
+#include "host/Window.h"
 #include "platform/CCFileUtils.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Paths.h"
+#include "host/Paths.h"
 
 namespace cc {
 

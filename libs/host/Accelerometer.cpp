@@ -1,4 +1,4 @@
-#include "Accelerometer.h"
+#include "host/Accelerometer.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "AtomicFile.h"
+#include "host/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdio>

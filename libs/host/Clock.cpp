@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "host/Clock.h"
 
 #include <sys/time.h>
 

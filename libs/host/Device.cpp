@@ -1,4 +1,4 @@
-#include "Device.h"
+#include "host/Device.h"
 
 #include <cctype>
 #include <cstdlib>

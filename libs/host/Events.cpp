@@ -1,10 +1,10 @@
-#include "Events.h"
+#include "host/Events.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
 
-#include "Window.h"
+#include "host/Window.h"
 
 namespace host {
 

@@ -1,12 +1,12 @@
-#include "FrameDriver.h"
+#include "host/FrameDriver.h"
 
 #include <algorithm>
 
 #include <SDL.h>
 
-#include "Clock.h"
-#include "Events.h"
-#include "audio/MusicPlayer.h"
+#include "host/Clock.h"
+#include "host/Events.h"
+#include "host/audio/MusicPlayer.h"
 
 namespace host {
 

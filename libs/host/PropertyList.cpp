@@ -1,4 +1,4 @@
-#include "PropertyList.h"
+#include "host/PropertyList.h"
 
 #include <cctype>
 #include <climits>
@@ -9,7 +9,7 @@
 #include <memory>
 #include <plist/plist.h>
 
-#include "AtomicFile.h"
+#include "host/AtomicFile.h"
 
 namespace host {
 namespace {

@@ -1,9 +1,9 @@
-#include "UserDefaults.h"
+#include "host/UserDefaults.h"
 
 #include <cstdlib>
 #include <utility>
 
-#include "Paths.h"
+#include "host/Paths.h"
 
 namespace host {
 namespace {

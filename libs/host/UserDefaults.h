@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "PropertyList.h"
+#include "host/PropertyList.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "Window.h"
+#include "host/Window.h"
 
 #include <SDL.h>
 

@@ -9,9 +9,9 @@
 
 #include "SoundFixtures.h"
 #include "TempFolders.h"
-#include "audio/AudioSession.h"
-#include "audio/MusicOutput.h"
-#include "audio/MusicPlayer.h"
+#include "host/audio/AudioSession.h"
+#include "host/audio/MusicOutput.h"
+#include "host/audio/MusicPlayer.h"
 #include "platform/CDAudioManager.h"
 #include "platform/CDBufferManager.h"
 #include "platform/CDOpenALSupport.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Clock.h"
 #include "SoundFixtures.h"
+#include "host/Clock.h"
 #include "platform/CDAudioInterruptTargetGroup.h"
 #include "platform/CDFloatInterpolator.h"
 #include "platform/CDLongAudioSource.h"

@@ -7,8 +7,8 @@
 
 #include "SoundFixtures.h"
 #include "TempFolders.h"
-#include "audio/MusicOutput.h"
-#include "audio/MusicPlayer.h"
+#include "host/audio/MusicOutput.h"
+#include "host/audio/MusicPlayer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sndfile.h>
 
-#include "Paths.h"
+#include "host/Paths.h"
 
 namespace soundfixtures {
 namespace {

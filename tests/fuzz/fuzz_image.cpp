@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "image/ImageDecoder.h"
+#include "host/image/ImageDecoder.h"
 #include "platform/CCImage.h"
 
 namespace {

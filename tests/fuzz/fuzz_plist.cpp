@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "PropertyList.h"
+#include "host/PropertyList.h"
 
 namespace {
 

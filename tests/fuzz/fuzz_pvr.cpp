@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "image/PvrtcDecoder.h"
+#include "host/image/PvrtcDecoder.h"
 #include "textures/CCTexturePVR.h"
 
 namespace cc {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "Device.h"
+#include "host/Device.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Events.h"
 #include "GLTest.h"
+#include "host/Events.h"
 
 namespace {
 

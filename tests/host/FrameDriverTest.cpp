@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Clock.h"
-#include "Events.h"
-#include "FrameDriver.h"
 #include "GLTest.h"
+#include "host/Clock.h"
+#include "host/Events.h"
+#include "host/FrameDriver.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Clock.h"
-#include "Log.h"
-#include "Paths.h"
 #include "TempFolders.h"
+#include "host/Clock.h"
+#include "host/Log.h"
+#include "host/Paths.h"
 
 namespace {
 

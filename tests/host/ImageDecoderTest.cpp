@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ImageFixtures.h"
-#include "image/ImageDecoder.h"
+#include "host/image/ImageDecoder.h"
 
 using fixtures::bytes;
 using host::DecodedImage;

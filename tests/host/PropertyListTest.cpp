@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "AtomicFile.h"
-#include "PropertyList.h"
 #include "TempFolders.h"
+#include "host/AtomicFile.h"
+#include "host/PropertyList.h"
 
 using host::PlistValue;
 

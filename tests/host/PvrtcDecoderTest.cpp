@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/PvrtcDecoder.h"
+#include "host/image/PvrtcDecoder.h"
 
 using host::PvrtcDecoder;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "text/TextRenderer.h"
+#include "host/text/TextRenderer.h"
 
 using host::Canvas;
 using host::TextAlignment;

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "Paths.h"
-#include "PropertyList.h"
 #include "TempFolders.h"
-#include "UserDefaults.h"
+#include "host/Paths.h"
+#include "host/PropertyList.h"
+#include "host/UserDefaults.h"
 
 using host::PlistValue;
 using host::UserDefaults;

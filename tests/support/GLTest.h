@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 
-#include "Window.h"
+#include "host/Window.h"
 
 namespace testsupport {
 

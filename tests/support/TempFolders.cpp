@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "Paths.h"
+#include "host/Paths.h"
 
 namespace testsupport {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "audio/MusicPlayer.h"
+#include "host/audio/MusicPlayer.h"
 #include "platform/CDSoundEngine.h"
 #include "platform/NotificationCenter.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioSession.h"
+#include "host/audio/AudioSession.h"
 #include "platform/CDLongAudioSource.h"
 
 namespace ccaudio {

@@ -1,6 +1,6 @@
 #include "platform/CDLongAudioSource.h"
 
-#include "audio/MusicPlayer.h"
+#include "host/audio/MusicPlayer.h"
 #include "platform/CDAudioManager.h"
 #include "platform/CDUtilities.h"
 

@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "audio/SoundFile.h"
+#include "host/audio/SoundFile.h"
 
 namespace ccaudio {
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "Paths.h"
+#include "host/Paths.h"
 
 namespace ccaudio {
 namespace platform {

@@ -1,6 +1,6 @@
 #include "platform/CCAccelerometer.h"
 
-#include "Accelerometer.h"
+#include "host/Accelerometer.h"
 
 namespace cc {
 

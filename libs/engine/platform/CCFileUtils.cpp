@@ -9,10 +9,10 @@
 #include <typeinfo>
 #include <unzip.h>
 
-#include "AtomicFile.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
+#include "host/AtomicFile.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "support/zip_support/InflateLimit.h"
 #include "support/zip_support/ZipUtils.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "CCConfiguration.h"
-#include "image/PvrtcDecoder.h"
+#include "host/image/PvrtcDecoder.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
 #include "shaders/ccGLStateCache.h"

@@ -1,4 +1,4 @@
-#include "audio/AudioSession.h"
+#include "host/audio/AudioSession.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "audio/MusicOutput.h"
+#include "host/audio/MusicOutput.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

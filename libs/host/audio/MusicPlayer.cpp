@@ -1,11 +1,11 @@
-#include "audio/MusicPlayer.h"
+#include "host/audio/MusicPlayer.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <algorithm>
 #include <cmath>
 
-#include "audio/MusicOutput.h"
+#include "host/audio/MusicOutput.h"
 
 namespace host {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/SoundFile.h"
+#include "host/audio/SoundFile.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "audio/SoundFile.h"
+#include "host/audio/SoundFile.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "image/DecodedImage.h"
+#include "host/image/DecodedImage.h"
 
 #include <cstdint>
 #include <new>

@@ -1,4 +1,4 @@
-#include "image/ImageDecoder.h"
+#include "host/image/ImageDecoder.h"
 
 #include <cstring>
 

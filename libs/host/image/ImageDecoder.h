@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "image/DecodedImage.h"
+#include "host/image/DecodedImage.h"
 
 namespace host {
 

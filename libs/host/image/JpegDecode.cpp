@@ -7,7 +7,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "image/ImageDecoder.h"
+#include "host/image/ImageDecoder.h"
 
 namespace host {
 namespace {

@@ -5,7 +5,7 @@
 #include <new>
 #include <png.h>
 
-#include "image/ImageDecoder.h"
+#include "host/image/ImageDecoder.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "image/PvrtcDecoder.h"
+#include "host/image/PvrtcDecoder.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,7 @@
 #include <new>
 #include <tiffio.h>
 
-#include "image/ImageDecoder.h"
+#include "host/image/ImageDecoder.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "text/FontLibrary.h"
+#include "host/text/FontLibrary.h"
 
 #include <cctype>
 #include <cmath>

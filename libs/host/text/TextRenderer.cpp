@@ -1,4 +1,4 @@
-#include "text/TextRenderer.h"
+#include "host/text/TextRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "text/FontLibrary.h"
+#include "host/text/FontLibrary.h"
 #include FT_GLYPH_H
 #include FT_STROKER_H
 

@@ -6,9 +6,9 @@
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
-#include "Clock.h"
 #include "GLTest.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "host/Clock.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCEGLView.h"

@@ -5,11 +5,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Paths.h"
 #include "TempFolders.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
+#include "host/Paths.h"
 #include "platform/CCFileUtils.h"
 
 using cc::CCFileUtils;

@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "PropertyList.h"
 #include "TempFolders.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
+#include "host/PropertyList.h"
 #include "platform/CCFileUtils.h"
 
 using cc::CCArray;

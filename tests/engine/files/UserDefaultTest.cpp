@@ -3,10 +3,10 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "Log.h"
-#include "PropertyList.h"
 #include "TempFolders.h"
-#include "UserDefaults.h"
+#include "host/Log.h"
+#include "host/PropertyList.h"
+#include "host/UserDefaults.h"
 #include "platform/CCFileUtils.h"
 #include "support/user_default/CCUserDefault.h"
 

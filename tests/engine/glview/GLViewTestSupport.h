@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "CCDirector.h"
-#include "Events.h"
 #include "GLTest.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCObject.h"
+#include "host/Events.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/EAGLView.h"

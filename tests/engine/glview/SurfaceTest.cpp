@@ -2,9 +2,9 @@
 #include <cstring>
 #include <functional>
 
-#include "Device.h"
 #include "GLViewTestSupport.h"
-#include "Log.h"
+#include "host/Device.h"
+#include "host/Log.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCDevice.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Accelerometer.h"
+#include "host/Accelerometer.h"
 #include "platform/CCAccelerometer.h"
 
 using namespace cc;

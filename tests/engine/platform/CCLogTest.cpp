@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "Clock.h"
-#include "Log.h"
+#include "host/Clock.h"
+#include "host/Log.h"
 #include "platform/CCCommon.h"
 #include "platform/CCTime.h"
 

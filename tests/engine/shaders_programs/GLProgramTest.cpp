@@ -8,8 +8,8 @@
 
 #include "CCDirector.h"
 #include "GLTest.h"
-#include "Log.h"
 #include "cocoa/CCRefPtr.h"
+#include "host/Log.h"
 #include "math/kmGL.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"

@@ -6,8 +6,8 @@
 
 #include "TextureTestSupport.h"
 #include "cocoa/CCRefPtr.h"
+#include "host/text/TextRenderer.h"
 #include "platform/CCImage.h"
-#include "text/TextRenderer.h"
 
 using cc::CCImage;
 using cc::CCRefPtr;

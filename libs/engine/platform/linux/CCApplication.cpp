@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Device.h"
+#include "host/Device.h"
 #include "platform/linux/CCDirectorCaller.h"
 
 namespace cc {

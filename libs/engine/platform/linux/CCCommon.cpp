@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Log.h"
+#include "host/Log.h"
 
 namespace cc {
 

@@ -1,6 +1,6 @@
 #include "platform/CCDevice.h"
 
-#include "Device.h"
+#include "host/Device.h"
 
 namespace cc {
 

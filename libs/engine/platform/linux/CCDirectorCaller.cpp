@@ -1,8 +1,8 @@
 #include "platform/linux/CCDirectorCaller.h"
 
 #include "CCDirector.h"
-#include "FrameDriver.h"
-#include "Window.h"
+#include "host/FrameDriver.h"
+#include "host/Window.h"
 #include "platform/linux/EAGLView.h"
 
 namespace cc {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Log.h"
-#include "Window.h"
+#include "host/Log.h"
+#include "host/Window.h"
 #include "platform/CCCommon.h"
 
 namespace cc {

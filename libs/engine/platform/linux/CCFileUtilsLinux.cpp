@@ -1,11 +1,11 @@
 #include "platform/linux/CCFileUtilsLinux.h"
 
-#include "AtomicFile.h"
-#include "Paths.h"
-#include "PropertyList.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
+#include "host/AtomicFile.h"
+#include "host/Paths.h"
+#include "host/PropertyList.h"
 
 namespace cc {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "image/ImageDecoder.h"
+#include "host/image/ImageDecoder.h"
+#include "host/text/TextRenderer.h"
 #include "platform/CCImage.h"
-#include "text/TextRenderer.h"
 
 namespace cc {
 

@@ -1,6 +1,6 @@
 #include "platform/CCTime.h"
 
-#include "Clock.h"
+#include "host/Clock.h"
 
 namespace cc {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "CCDirector.h"
-#include "Window.h"
+#include "host/Window.h"
 #include "platform/CCCommon.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/CCES2Renderer.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Events.h"
 #include "cocoa/CCGeometry.h"
+#include "host/Events.h"
 
 namespace host {
 class Window;

@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <tinyxml2.h>
 
-#include "AtomicFile.h"
-#include "Log.h"
-#include "Paths.h"
-#include "UserDefaults.h"
+#include "host/AtomicFile.h"
+#include "host/Log.h"
+#include "host/Paths.h"
+#include "host/UserDefaults.h"
 #include "platform/CCFileUtils.h"
 
 namespace cc {

@@ -9,7 +9,7 @@
 #include <vector>
 #include <zlib.h>
 
-#include "AtomicFile.h"
+#include "host/AtomicFile.h"
 #include "platform/CCFileUtils.h"
 #include "support/zip_support/InflateLimit.h"
 
