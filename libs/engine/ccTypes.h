@@ -5,9 +5,20 @@
 
 #include <GLES2/gl2.h>
 
-#include "base_nodes/CCRGBAProtocol.h"
-
 namespace cc {
+
+// A colour of three unsigned bytes.
+struct _ccColor3B {
+    GLubyte r;
+    GLubyte g;
+    GLubyte b;
+};
+typedef _ccColor3B ccColor3B;
+
+inline constexpr ccColor3B ccc3(GLubyte r, GLubyte g, GLubyte b) { return ccColor3B{r, g, b}; }
+inline bool ccc3BEqual(const ccColor3B& a, const ccColor3B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+inline constexpr ccColor3B ccWHITE{255, 255, 255};
 
 // A colour of four unsigned bytes.
 struct _ccColor4B {

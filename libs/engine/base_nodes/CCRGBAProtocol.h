@@ -2,20 +2,9 @@
 
 #include <GLES2/gl2.h>
 
+#include "ccTypes.h"
+
 namespace cc {
-
-// A colour of three unsigned bytes.
-struct _ccColor3B {
-    GLubyte r;
-    GLubyte g;
-    GLubyte b;
-};
-typedef _ccColor3B ccColor3B;
-
-inline constexpr ccColor3B ccc3(GLubyte r, GLubyte g, GLubyte b) { return ccColor3B{r, g, b}; }
-inline bool ccc3BEqual(const ccColor3B& a, const ccColor3B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-
-inline constexpr ccColor3B ccWHITE{255, 255, 255};
 
 // Colour and opacity of a node, with cascading to its children. The displayed values
 // are the node's own ones combined with what the parent passes down.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base_nodes/CCRGBAProtocol.h"
+#include "ccTypes.h"
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 
