@@ -43,10 +43,18 @@ typedef _ccColor4F ccColor4F;
 inline constexpr ccColor4F ccc4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { return ccColor4F{r, g, b, a}; }
 inline ccColor4F ccc4FFromccc3B(ccColor3B c) { return ccColor4F{c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f}; }
 inline ccColor4F ccc4FFromccc4B(ccColor4B c) { return ccColor4F{c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f}; }
-// Each channel x 255, truncated.
+// A colour channel as a byte: x 255, truncated toward zero, low 8 bits. Values far
+// out of range (and NaN) give 0 instead of an undefined conversion.
+inline GLubyte ccColorByte(GLfloat channel)
+{
+    const GLfloat scaled = channel * 255.0f;
+    if (!(scaled > -2147483648.0f && scaled < 2147483648.0f))
+        return 0;
+    return static_cast<GLubyte>(static_cast<unsigned int>(static_cast<int>(scaled)) & 0xFFu);
+}
 inline ccColor4B ccc4BFromccc4F(ccColor4F c)
 {
-    return ccColor4B{GLubyte(c.r * 255), GLubyte(c.g * 255), GLubyte(c.b * 255), GLubyte(c.a * 255)};
+    return ccColor4B{ccColorByte(c.r), ccColorByte(c.g), ccColorByte(c.b), ccColorByte(c.a)};
 }
 inline bool ccc4FEqual(ccColor4F a, ccColor4F b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 

@@ -32,6 +32,9 @@
 #include "cocoa/CCString.h"
 #include "cocoa/TypeInfo.h"
 
+#include "draw_nodes/CCDrawNode.h"
+#include "draw_nodes/CCDrawingPrimitives.h"
+
 #include "engineVersion.h"
 
 #include "keypad_dispatcher/CCKeypadDelegate.h"
@@ -47,6 +50,7 @@
 #include "math/km_mat4_stack.h"
 
 #include "misc_nodes/CCCamera.h"
+#include "misc_nodes/CCClippingNode.h"
 
 #include "platform/CCAccelerometer.h"
 #include "platform/CCAccelerometerDelegate.h"

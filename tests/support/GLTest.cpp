@@ -31,6 +31,16 @@ Pixel readPixel(int x, int y)
     return p;
 }
 
+::testing::AssertionResult nearPixel(const Pixel& actual, const Pixel& expected, int tolerance)
+{
+    const int d[4] = {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b, actual.a - expected.a};
+    for (int v : d) {
+        if (v > tolerance || v < -tolerance)
+            return ::testing::AssertionFailure() << actual << " is not within " << tolerance << " of " << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 void GLTest::SetUp()
 {
     host::Window& window = glWindow();

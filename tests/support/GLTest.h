@@ -21,6 +21,9 @@ host::Window& glWindow();
 // Reads one pixel of the current framebuffer; (0, 0) is the bottom-left corner.
 Pixel readPixel(int x, int y);
 
+// Colours read back after blending may be a step off: true within `tolerance` per channel.
+::testing::AssertionResult nearPixel(const Pixel& actual, const Pixel& expected, int tolerance = 1);
+
 // Base for tests that draw: makes sure the context exists and is current.
 class GLTest : public ::testing::Test {
 protected:

@@ -199,12 +199,7 @@ protected:
 
 inline ::testing::AssertionResult near(const Pixel& actual, const Pixel& expected, int tolerance = 1)
 {
-    const int d[4] = {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b, actual.a - expected.a};
-    for (int v : d) {
-        if (v > tolerance || v < -tolerance)
-            return ::testing::AssertionFailure() << actual << " is not within " << tolerance << " of " << expected;
-    }
-    return ::testing::AssertionSuccess();
+    return testsupport::nearPixel(actual, expected, tolerance);
 }
 
 } // namespace texturetest
