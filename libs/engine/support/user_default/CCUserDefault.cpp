@@ -12,12 +12,14 @@
 #include "host/Log.h"
 #include "host/Paths.h"
 #include "host/UserDefaults.h"
-#include "platform/CCFileUtils.h"
 
 namespace cc {
 namespace {
 
 using Document = std::unique_ptr<tinyxml2::XMLDocument>;
+
+// The legacy file held a few small settings; anything far larger is not one.
+constexpr size_t kMaxLegacyFileSize = 16u << 20;
 
 void logLine(const char* text)
 {
@@ -34,15 +36,13 @@ tinyxml2::XMLElement* legacyElementForKey(const char* key, Document& doc)
         return nullptr;
 
     const std::string& path = CCUserDefault::getXMLFilePath();
-    unsigned long size = 0;
-    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
-    if (!data) {
+    std::string data;
+    if (!host::readRegularFile(path, kMaxLegacyFileSize, data)) {
         logLine("can not read xml file");
         return nullptr;
     }
     doc.reset(new tinyxml2::XMLDocument(true, tinyxml2::PRESERVE_WHITESPACE));
-    doc->Parse(reinterpret_cast<const char*>(data), size);
-    delete[] data;
+    doc->Parse(data.data(), data.size());
 
     tinyxml2::XMLElement* root = doc->FirstChildElement();
     if (!root) {
