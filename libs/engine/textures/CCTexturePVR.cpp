@@ -300,6 +300,15 @@ bool CCTexturePVR::initWithContentsOfFile(const char* path)
         release();
         return false;
     }
+    // The inflaters take paths as they are: resolve the resource name here. A name found
+    // nowhere stays relative and is not opened against the working folder.
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    const std::string fullPath = files->fullPathForFilename(path);
+    if (!files->isAbsolutePath(fullPath)) {
+        release();
+        return false;
+    }
+    path = fullPath.c_str();
     std::string lower(path);
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -152,9 +152,7 @@ protected:
 
     int inflateCCZ(const std::string& bytes, std::string& content)
     {
-        temp.writeResource("t.ccz", bytes);
-        cc::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
-        return inflateCCZFile("t.ccz", content);
+        return inflateCCZFile(temp.writeResource("t.ccz", bytes), content);
     }
 };
 
@@ -259,16 +257,18 @@ TEST_F(ZipFilesTest, ScrambledCCZUsesTheConfiguredKey)
     EXPECT_EQ(read, content);
 }
 
-TEST_F(ZipFilesTest, CCZFileIsFoundThroughTheSearchPaths)
+TEST_F(ZipFilesTest, CCZFileIsReadFromThePathAsGiven)
 {
-    temp.writeResource("hd/tex.ccz", cczBytes("texture bytes"));
-    cc::CCFileUtils::sharedFileUtils()->setSearchPaths({"hd"});
+    const std::string path = temp.writeResource("hd/tex.ccz", cczBytes("texture bytes"));
     std::string read;
-    EXPECT_EQ(inflateCCZFile("tex.ccz", read), 13);
+    EXPECT_EQ(inflateCCZFile(path, read), 13);
     EXPECT_EQ(read, "texture bytes");
-    EXPECT_EQ(inflateCCZFile("nothing.ccz", read), -1);
+    // Names are not looked up: that is the caller's part.
+    cc::CCFileUtils::sharedFileUtils()->setSearchPaths({"hd"});
+    EXPECT_EQ(inflateCCZFile("tex.ccz", read), -1);
+    EXPECT_EQ(inflateCCZFile(temp.root() + "nothing.ccz", read), -1);
     mkdir((temp.resources() + "dir.ccz").c_str(), 0755);
-    EXPECT_EQ(inflateCCZFile("dir.ccz", read), -1);
+    EXPECT_EQ(inflateCCZFile(temp.resources() + "dir.ccz", read), -1);
 }
 
 } // namespace

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 #include <zlib.h>
 
 #include "host/AtomicFile.h"
-#include "platform/CCFileUtils.h"
 #include "support/zip_support/InflateLimit.h"
 
 namespace cc {
@@ -213,18 +213,16 @@ int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out)
     return static_cast<int>(total);
 }
 
-int ZipUtils::ccInflateCCZFile(const char* filename, unsigned char** out)
+int ZipUtils::ccInflateCCZFile(const char* path, unsigned char** out)
 {
     *out = nullptr;
-    if (!filename)
+    // Deflate adds well under 1/256 to incompressible data: a larger file cannot hold
+    // an output within the cap.
+    const size_t largestFile = bufferLimit() + bufferLimit() / 256 + 1024;
+    std::string data;
+    if (!path || !host::readRegularFile(path, largestFile, data))
         return -1;
-    unsigned long length = 0;
-    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(filename, "rb", &length);
-    if (!data)
-        return -1;
-    int result = ccInflateCCZBuffer(data, length, out);
-    delete[] data;
-    return result;
+    return ccInflateCCZBuffer(reinterpret_cast<const unsigned char*>(data.data()), data.size(), out);
 }
 
 int ZipUtils::ccInflateCCZBuffer(const unsigned char* data, unsigned long length, unsigned char** out)

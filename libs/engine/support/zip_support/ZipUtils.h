@@ -21,9 +21,10 @@ public:
     // Inflates a gzip file (path used as is). Returns the length and a buffer to free
     // with free(); -1 and null on failure. A file that is not gzip is read as it is.
     static int ccInflateGZipFile(const char* path, unsigned char** out);
-    // Reads a CCZ file (name resolved through the search paths) and inflates it.
-    // Returns the length and a buffer to free with free(); -1 and null on failure.
-    static int ccInflateCCZFile(const char* filename, unsigned char** out);
+    // Reads a CCZ file (path used as is; callers resolve resource names first) and
+    // inflates it. Returns the length and a buffer to free with free(); -1 and null on
+    // failure.
+    static int ccInflateCCZFile(const char* path, unsigned char** out);
     // The same for CCZ bytes already in memory.
     static int ccInflateCCZBuffer(const unsigned char* data, unsigned long length, unsigned char** out);
 
