@@ -9,6 +9,10 @@
 #include "ccTypes.h"
 
 #include "actions/CCAction.h"
+#include "actions/CCActionCamera.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "actions/CCActionManager.h"
 
 #include "base_nodes/CCNode.h"

@@ -59,4 +59,27 @@ protected:
     float m_fDuration;
 };
 
+// The object a copyWithZone fills in, as a T: the zone's object when a subclass is
+// building its copy, else a new T. Base's copy fills in the part the classes share.
+template <class T, class Base>
+T* ccCopyAs(Base* self, CCZone* zone) {
+    T* copy = zone && zone->m_pCopyObject ? static_cast<T*>(zone->m_pCopyObject) : new T();
+    CCZone baseZone(copy);
+    self->Base::copyWithZone(&baseZone);
+    return copy;
+}
+
+// Hands a new action to the pool, as create functions do.
+template <class T>
+T* ccAutoreleased(T* action) {
+    action->autorelease();
+    return action;
+}
+
+// An autoreleased copy, for a container to retain.
+template <class T>
+T* ccAutoreleasedCopy(T* action) {
+    return ccAutoreleased(static_cast<T*>(action->copy()));
+}
+
 } // namespace cc
