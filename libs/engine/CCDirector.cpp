@@ -86,6 +86,8 @@ CCDirector::~CCDirector()
     m_pAccelerometer = NULL;
     CCPoolManager::sharedPoolManager()->pop();
     CCPoolManager::purgePoolManager();
+    if (EGLViewObserver::shared() == this)
+        EGLViewObserver::setShared(NULL);
     if (s_sharedDirector == this)
         s_sharedDirector = NULL;
 }
@@ -123,6 +125,8 @@ bool CCDirector::init()
     m_pAccelerometer = new CCAccelerometer();
 
     CCPoolManager::sharedPoolManager()->push();
+    // The platform reports the view's size, surface layouts and frames here.
+    EGLViewObserver::setShared(this);
     return true;
 }
 
@@ -193,6 +197,13 @@ void CCDirector::setOpenGLView(CCEGLView* openGLView)
 
     m_pobOpenGLView->setTouchDelegate(m_pTouchDispatcher.get());
     m_pTouchDispatcher->setDispatchEvents(true);
+}
+
+void CCDirector::viewDidChangeDesignResolution(const CCSize& size)
+{
+    m_obWinSizeInPoints = size;
+    // SEAM(statistics): the statistics labels are rebuilt here once they exist.
+    setGLDefaultValues();
 }
 
 void CCDirector::setViewport()

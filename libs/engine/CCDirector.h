@@ -8,6 +8,7 @@
 #include "cocoa/TypeInfo.h"
 #include "math/kmMat4.h"
 #include "platform/CCTime.h"
+#include "platform/EGLViewObserver.h"
 
 namespace cc {
 
@@ -44,7 +45,7 @@ public:
 // manager, the dispatchers, the projection and the pause state. Once per frame its main
 // loop measures the time step, ticks the scheduler, draws the running scene and drains
 // the frame's autorelease pool.
-class CCDirector : public CCObject, public TypeInfo {
+class CCDirector : public CCObject, public TypeInfo, public EGLViewObserver {
 public:
     // Made (as a CCDisplayLinkDirector) and initialised on the first call.
     static CCDirector* sharedDirector();
@@ -88,8 +89,9 @@ public:
     // Tests only: the factor stays 1.0 in the program, but some cases need 2.
     void setContentScaleFactorForTesting(float scaleFactor) { m_fContentScaleFactor = scaleFactor; }
 
-    // From UI coordinates (origin top-left) to GL coordinates (origin bottom-left).
-    CCPoint convertToGL(const CCPoint& uiPoint);
+    // From UI coordinates (origin top-left) to GL coordinates (origin bottom-left); the
+    // touches convert through it (EGLViewObserver).
+    CCPoint convertToGL(const CCPoint& uiPoint) override;
     // The current projection times the current model-view matrix.
     void GLToClipTransform(kmMat4* transformOut);
 
@@ -123,6 +125,12 @@ public:
     virtual CCAccelerometer* getAccelerometer() { return m_pAccelerometer; }
     virtual void setAccelerometer(CCAccelerometer* accelerometer);
     virtual float getDeltaTime() const { return m_fDeltaTime; }
+
+    // EGLViewObserver: the view's design size becomes the window size; a laid-out
+    // surface gets a frame at once; each firing of the frame driver runs the main loop.
+    void viewDidChangeDesignResolution(const CCSize& size) override;
+    void viewNeedsDisplay() override { drawScene(); }
+    void frameDriverDidFire() override { mainLoop(); }
 
 protected:
     void setNextScene();
@@ -168,9 +176,6 @@ protected:
     float m_fContentScaleFactor;
     char m_szFPS[10];
     CCDirectorDelegate* m_pProjectionDelegate;
-
-    // The view reports a new design resolution as the window size.
-    friend class CCEGLViewProtocol;
 
 private:
     CCDirector(const CCDirector&) = delete;

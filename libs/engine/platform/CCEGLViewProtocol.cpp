@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "CCDirector.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCRefPtr.h"
 #include "cocoa/CCSet.h"
+#include "platform/EGLViewObserver.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/EGLTouchDelegate.h"
 
@@ -117,10 +117,8 @@ void CCEGLViewProtocol::setDesignResolutionSize(float width, float height, Resol
 
     m_eResolutionPolicy = resolutionPolicy;
 
-    CCDirector* director = CCDirector::sharedDirector();
-    director->m_obWinSizeInPoints = getDesignResolutionSize();
-    // SEAM(statistics): the director rebuilds its statistics labels here once they exist.
-    director->setGLDefaultValues();
+    if (EGLViewObserver* observer = EGLViewObserver::shared())
+        observer->viewDidChangeDesignResolution(getDesignResolutionSize());
 }
 
 const CCSize& CCEGLViewProtocol::getDesignResolutionSize() const { return m_obDesignResolutionSize; }

@@ -46,7 +46,7 @@ public:
     virtual CCSize getVisibleSize() const;
     virtual CCPoint getVisibleOrigin() const;
 
-    // A zero width or height is ignored. Tells the director its new window size.
+    // A zero width or height is ignored. Tells the frame's owner (EGLViewObserver) the new size.
     virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy);
     virtual const CCSize& getDesignResolutionSize() const;
 

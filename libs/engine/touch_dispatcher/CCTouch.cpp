@@ -1,6 +1,6 @@
 #include "touch_dispatcher/CCTouch.h"
 
-#include "CCDirector.h"
+#include "platform/EGLViewObserver.h"
 
 namespace cc {
 
@@ -16,10 +16,21 @@ void CCTouch::setTouchInfo(int id, float x, float y)
     }
 }
 
-CCPoint CCTouch::getLocation() const { return CCDirector::sharedDirector()->convertToGL(m_point); }
+namespace {
 
-CCPoint CCTouch::getPreviousLocation() const { return CCDirector::sharedDirector()->convertToGL(m_prevPoint); }
+// Through the owner of the frame's projection; with none there is nothing to convert by.
+CCPoint toGL(const CCPoint& point)
+{
+    EGLViewObserver* observer = EGLViewObserver::shared();
+    return observer ? observer->convertToGL(point) : point;
+}
 
-CCPoint CCTouch::getStartLocation() const { return CCDirector::sharedDirector()->convertToGL(m_startPoint); }
+} // namespace
+
+CCPoint CCTouch::getLocation() const { return toGL(m_point); }
+
+CCPoint CCTouch::getPreviousLocation() const { return toGL(m_prevPoint); }
+
+CCPoint CCTouch::getStartLocation() const { return toGL(m_startPoint); }
 
 } // namespace cc

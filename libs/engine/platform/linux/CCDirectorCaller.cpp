@@ -1,8 +1,8 @@
 #include "platform/linux/CCDirectorCaller.h"
 
-#include "CCDirector.h"
 #include "host/FrameDriver.h"
 #include "host/Window.h"
+#include "platform/EGLViewObserver.h"
 #include "platform/linux/EAGLView.h"
 
 namespace cc {
@@ -51,7 +51,8 @@ void CCDirectorCaller::doCaller()
     if (EAGLView* view = EAGLView::sharedEGLView())
         view->context()->makeCurrent();
     // The main loop may replace or destroy this caller: nothing of it is used after.
-    CCDirector::sharedDirector()->mainLoop();
+    if (EGLViewObserver* observer = EGLViewObserver::shared())
+        observer->frameDriverDidFire();
 }
 
 } // namespace cc

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "CCDirector.h"
 #include "host/Window.h"
 #include "platform/CCCommon.h"
+#include "platform/EGLViewObserver.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/CCES2Renderer.h"
 #include "text_input_node/CCIMEDispatcher.h"
@@ -117,7 +117,8 @@ void EAGLView::layoutSubviews()
     // A desktop window changes size; the design resolution is laid over the new frame.
     CCEGLView::sharedOpenGLView()->updateFrameSize(m_obSize.width, m_obSize.height);
     // A resized surface never shows stale content.
-    CCDirector::sharedDirector()->drawScene();
+    if (EGLViewObserver* observer = EGLViewObserver::shared())
+        observer->viewNeedsDisplay();
 }
 
 void EAGLView::removeFromSuperview() { m_pContext->hide(); }
