@@ -44,6 +44,8 @@
 #include "keypad_dispatcher/CCKeypadDelegate.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 
+#include "label_nodes/CCBMFontConfiguration.h"
+
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
 #include "math/kmGL.h"
