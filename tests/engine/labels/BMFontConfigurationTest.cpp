@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Log.h"
+#include "host/Log.h"
 #include "TempFolders.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "label_nodes/CCBMFontConfiguration.h"
