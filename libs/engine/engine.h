@@ -104,6 +104,11 @@
 #include "textures/CCTextureETC.h"
 #include "textures/CCTexturePVR.h"
 
+#include "tilemap_parallax_nodes/CCTMXLayerInfo.h"
+#include "tilemap_parallax_nodes/CCTMXMapInfo.h"
+#include "tilemap_parallax_nodes/CCTMXObjectGroup.h"
+#include "tilemap_parallax_nodes/CCTMXTilesetInfo.h"
+
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDelegateProtocol.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"

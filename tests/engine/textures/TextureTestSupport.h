@@ -14,6 +14,7 @@
 #include <webp/encode.h>
 #include <zlib.h>
 
+#include "CompressFixtures.h"
 #include "ImageFixtures.h"
 #include "CCConfiguration.h"
 #include "GLTest.h"
@@ -92,21 +93,7 @@ const uint64_t kV3BGRA8888 = 0x0808080861726762ULL;
 const uint64_t kV3PVRTC4RGBA = 3;
 const uint64_t kV3PVRTC2RGB = 0;
 
-inline std::string zlibDeflate(const std::string& input, bool gzip)
-{
-    z_stream stream;
-    std::memset(&stream, 0, sizeof stream);
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 31 : 15, 9, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, uLong(input.size())) + 64, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-    stream.avail_in = uInt(input.size());
-    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
+inline std::string zlibDeflate(const std::string& input, bool gzip) { return fixtures::deflateBytes(input, gzip); }
 
 // The CCZ container: "CCZ!", zlib compression (0), version 2, reserved, length, all big-endian.
 inline std::string ccz(const std::string& content)

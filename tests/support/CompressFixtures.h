@@ -1,0 +1,31 @@
+#pragma once
+
+// zlib and gzip bytes for fixtures, made with zlib's own deflate.
+
+#include <cstring>
+#include <string>
+#include <zlib.h>
+
+namespace fixtures {
+
+// zlib (RFC 1950) or gzip (RFC 1952) bytes of the input.
+inline std::string deflateBytes(const std::string& input, bool gzip, int level = Z_BEST_COMPRESSION)
+{
+    z_stream stream;
+    std::memset(&stream, 0, sizeof(stream));
+    deflateInit2(&stream, level, Z_DEFLATED, gzip ? 15 + 16 : 15, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, static_cast<uLong>(input.size())) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+    stream.avail_in = static_cast<uInt>(input.size());
+    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+inline std::string zlibBytes(const std::string& input) { return deflateBytes(input, false); }
+inline std::string gzipBytes(const std::string& input) { return deflateBytes(input, true); }
+
+} // namespace fixtures

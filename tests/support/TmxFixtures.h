@@ -1,0 +1,77 @@
+#pragma once
+
+// Pieces of TMX map files for tile-map tests: layer data in each encoding the reader
+// takes, and the map element around a body of XML.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CompressFixtures.h"
+
+namespace fixtures {
+
+inline std::string base64Encode(const std::string& bytes)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const uint32_t n = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
+        for (int shift = 18; shift >= 0; shift -= 6)
+            out += alphabet[(n >> shift) & 63];
+    }
+    if (i + 1 == bytes.size()) {
+        const uint32_t n = uint8_t(bytes[i]) << 16;
+        out += std::string{alphabet[n >> 18], alphabet[(n >> 12) & 63], '=', '='};
+    } else if (i + 2 == bytes.size()) {
+        const uint32_t n = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8);
+        out += std::string{alphabet[n >> 18], alphabet[(n >> 12) & 63], alphabet[(n >> 6) & 63], '='};
+    }
+    return out;
+}
+
+// GIDs as the file stores them: unsigned 32-bit little-endian.
+inline std::string gidBytes(const std::vector<uint32_t>& gids)
+{
+    std::string out;
+    for (uint32_t gid : gids)
+        for (int i = 0; i < 4; ++i)
+            out += char((gid >> (8 * i)) & 0xFF);
+    return out;
+}
+
+enum class TmxEncoding { Base64, Zlib, Gzip };
+
+// A data element holding the bytes, Base64 text broken into indented lines as
+// editors write it.
+inline std::string tmxDataBytes(const std::string& bytes, TmxEncoding encoding = TmxEncoding::Base64)
+{
+    std::string packed = encoding == TmxEncoding::Zlib   ? zlibBytes(bytes)
+                         : encoding == TmxEncoding::Gzip ? gzipBytes(bytes)
+                                                         : bytes;
+    const std::string text = base64Encode(packed);
+    std::string out = "<data encoding=\"base64\"";
+    if (encoding != TmxEncoding::Base64)
+        out += encoding == TmxEncoding::Zlib ? " compression=\"zlib\"" : " compression=\"gzip\"";
+    out += ">\n";
+    for (size_t i = 0; i < text.size(); i += 40)
+        out += "   " + text.substr(i, 40) + "\n";
+    return out + "  </data>";
+}
+
+inline std::string tmxData(const std::vector<uint32_t>& gids, TmxEncoding encoding = TmxEncoding::Base64)
+{
+    return tmxDataBytes(gidBytes(gids), encoding);
+}
+
+// A whole map file: the map element with its geometry around the body.
+inline std::string tmxMap(const std::string& body, int width = 4, int height = 3, int tileWidth = 32,
+                          int tileHeight = 32, const std::string& orientation = "orthogonal")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.0\" orientation=\"" + orientation +
+           "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" tilewidth=\"" +
+           std::to_string(tileWidth) + "\" tileheight=\"" + std::to_string(tileHeight) + "\">\n" + body + "\n</map>\n";
+}
+
+} // namespace fixtures
