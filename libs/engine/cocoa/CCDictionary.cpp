@@ -4,6 +4,8 @@
 #include "cocoa/CCDataVisitor.h"
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
+// The file factories read through file lookup, a layer above: the one place the object
+// model reaches up, since these factories take resource names.
 #include "platform/CCFileUtils.h"
 
 namespace cc {

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "cocoa/CCDataVisitor.h"
+// The file factories read through file lookup, a layer above: the one place the object
+// model reaches up, since these factories take resource names.
 #include "platform/CCFileUtils.h"
 
 namespace cc {
