@@ -10,15 +10,22 @@
 #include "actions/CCActionManager.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "draw_nodes/CCDrawingPrimitives.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
+#include "label_nodes/CCBMFontConfiguration.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "math/kmGL.h"
 #include "math/kmVec3.h"
 #include "platform/CCAccelerometer.h"
+#include "platform/CCFileUtils.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCEGLView.h"
+#include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
+#include "support/CCNotificationCenter.h"
+#include "support/user_default/CCUserDefault.h"
 #include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 namespace cc {
@@ -420,13 +427,50 @@ void CCDirector::setAccelerometer(CCAccelerometer* accelerometer)
     }
 }
 
+void CCDirector::purgeDirector()
+{
+    m_pScheduler->unscheduleAll();
+    m_pTouchDispatcher->removeAllDelegates();
+
+    if (m_pRunningScene) {
+        m_pRunningScene->onExitTransitionDidStart();
+        m_pRunningScene->onExit();
+        m_pRunningScene->cleanup();
+        m_pRunningScene = nullptr;
+    }
+    m_pNextScene = NULL;
+    m_pobScenesStack->removeAllObjects();
+
+    stopAnimation();
+
+    // Every engine cache lets go of what it holds.
+    FNTConfigRemoveCache();
+    ccDrawFree();
+    CCTextureCache::purgeSharedTextureCache();
+    CCShaderCache::purgeSharedShaderCache();
+    CCFileUtils::purgeFileUtils();
+    CCConfiguration::purgeConfiguration();
+    CCUserDefault::purgeSharedUserDefault();
+    CCNotificationCenter::purgeNotificationCenter();
+    ccGLInvalidateStateCache();
+
+    if (m_pobOpenGLView) {
+        m_pobOpenGLView->end();
+        m_pobOpenGLView = NULL;
+    }
+
+    // The singleton's own reference: the destructor runs here.
+    release();
+}
+
 // ---- CCDisplayLinkDirector ----
 
 void CCDisplayLinkDirector::mainLoop()
 {
     if (m_bPurgeDirectorInNextLoop) {
         m_bPurgeDirectorInNextLoop = false;
-        // SEAM(teardown): purgeDirector() runs here; nothing asks for it.
+        // The director is gone after this: nothing of it may be touched.
+        purgeDirector();
     } else if (!m_bInvalid) {
         drawScene();
         // Objects autoreleased during the frame go only after the frame is presented.

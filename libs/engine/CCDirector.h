@@ -110,6 +110,9 @@ public:
     void drawScene();
     virtual void mainLoop() = 0;
 
+    // Asks the next main-loop turn to tear the director down instead of drawing.
+    void end() { m_bPurgeDirectorInNextLoop = true; }
+
     void setGLDefaultValues();
     void setDefaultValues();
 
@@ -133,6 +136,9 @@ public:
     void frameDriverDidFire() override { mainLoop(); }
 
 protected:
+    // Ends the running scene, empties every engine cache, ends the GL view and
+    // releases the director itself.
+    void purgeDirector();
     void setNextScene();
     void calculateDeltaTime();
     void calculateMPF();
@@ -145,7 +151,7 @@ protected:
     CCAccelerometer* m_pAccelerometer;
 
     float m_fDeltaTime;
-    // Asks the next main-loop call to tear the director down; nothing sets it.
+    // Set by end(): the next main-loop call tears the director down.
     bool m_bPurgeDirectorInNextLoop;
     CCEGLView* m_pobOpenGLView;
     double m_dAnimationInterval;

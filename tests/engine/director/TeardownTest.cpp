@@ -1,0 +1,85 @@
+#include "DirectorTestSupport.h"
+
+#include <algorithm>
+
+#include "ImageFixtures.h"
+#include "TempFolders.h"
+#include "label_nodes/CCBMFontConfiguration.h"
+#include "platform/CCFileUtils.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
+#include "support/CCNotificationCenter.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
+
+using namespace cc;
+using namespace directortest;
+
+namespace {
+
+class Listener : public CCObject {
+public:
+    void onNotice(CCObject*) { ++notices; }
+    int notices = 0;
+};
+
+class TeardownTest : public DirectorTest {
+protected:
+    void TearDown() override
+    {
+        // The teardown ended the old director; the fixture goes on with a fresh one.
+        scene = nullptr;
+        director = CCDirector::sharedDirector();
+        director->setOpenGLView(&recordingView());
+        DirectorTest::TearDown();
+    }
+
+    testsupport::TempFolders folders;
+};
+
+// The teardown runs in place of a frame: it ends the running scene, lets every cache go
+// and releases the director; what the caches held is then owned by its other holders only.
+TEST_F(TeardownTest, EndingTheDirectorEmptiesEveryCacheAndReleasesItself)
+{
+    CCFileUtils::purgeFileUtils();
+    folders.writeResource("t.png", fixtures::encodeRgbaPng(2, 2, fixtures::solid(2, 2, {1, 2, 3, 255})));
+    folders.writeResource("f.fnt", "page id=0 file=\"t.png\"\n");
+
+    JournalScene* running = startScene();
+    CCRefPtr<CCScene> sceneHold(running);
+    makeProbe("probe", 0);
+
+    CCRefPtr<CCTexture2D> texture(CCTextureCache::sharedTextureCache()->addImage("t.png"));
+    CCRefPtr<CCBMFontConfiguration> font(FNTConfigLoadFile("f.fnt"));
+    CCRefPtr<CCGLProgram> program(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+    ASSERT_TRUE(texture && font && program);
+    CCRefPtr<Listener> listener = CCRefPtr<Listener>::adopt(new Listener());
+    CCNotificationCenter::sharedNotificationCenter()->addObserver(listener.get(), callfuncO_selector(Listener::onNotice),
+                                                                  "notice", NULL);
+    CCFileUtils::sharedFileUtils()->addSearchPath("extra");
+    CCPoolManager::sharedPoolManager()->pop();
+
+    director->end();
+    pump();
+    targets.clear();  // the scheduler went with the director
+
+    // No frame was drawn; the scene left the stage for good.
+    EXPECT_EQ(journal(), (Journal{"exit", "cleanup"}));
+    EXPECT_EQ(sceneHold->retainCount(), 1u);
+    EXPECT_FALSE(sceneHold->isRunning());
+    EXPECT_EQ(texture->retainCount(), 1u);
+    EXPECT_EQ(font->retainCount(), 1u);
+    EXPECT_EQ(program->retainCount(), 1u);
+
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("notice");
+    EXPECT_EQ(listener->notices, 0);
+    const std::vector<std::string>& paths = CCFileUtils::sharedFileUtils()->getSearchPaths();
+    EXPECT_EQ(std::count_if(paths.begin(), paths.end(), [](const std::string& p) { return p.find("extra") != std::string::npos; }), 0);
+
+    // A fresh director: no scene, no view, its animation running on the next request.
+    CCDirector* fresh = CCDirector::sharedDirector();
+    EXPECT_EQ(fresh->getRunningScene(), nullptr);
+    EXPECT_EQ(fresh->getOpenGLView(), nullptr);
+}
+
+} // namespace
