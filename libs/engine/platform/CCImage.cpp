@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <new>
-#include <webp/decode.h>
 
 #include "CCConfiguration.h"
 #include "platform/CCFileUtils.h"
@@ -88,46 +87,6 @@ bool CCImage::_initWithRawData(void* pData, int nDatalen, int nWidth, int nHeigh
     m_nBitsPerComponent = nBitsPerComponent;
     m_nWidth = static_cast<unsigned short>(nWidth);
     m_nHeight = static_cast<unsigned short>(nHeight);
-    m_bHasAlpha = true;
-    m_bPreMulti = false;
-    return true;
-}
-
-bool CCImage::_initWithWebpData(void* pData, int nDataLen)
-{
-    clear();
-    WebPDecoderConfig config;
-    if (!WebPInitDecoderConfig(&config))
-        return false;
-    const uint8_t* bytes = static_cast<const uint8_t*>(pData);
-    if (WebPGetFeatures(bytes, static_cast<size_t>(nDataLen), &config.input) != VP8_STATUS_OK)
-        return false;
-    const int width = config.input.width, height = config.input.height;
-    const unsigned int maxSide = maxImageSide();
-    if (width <= 0 || height <= 0 || static_cast<unsigned int>(width) > maxSide ||
-        static_cast<unsigned int>(height) > maxSide)
-        return false;
-
-    const size_t stride = static_cast<size_t>(width) * 4;
-    const size_t size = stride * static_cast<size_t>(height);
-    unsigned char* pixels = new (std::nothrow) unsigned char[size];
-    if (!pixels)
-        return false;
-    config.output.colorspace = MODE_RGBA;  // straight alpha
-    config.output.is_external_memory = 1;
-    config.output.u.RGBA.rgba = pixels;
-    config.output.u.RGBA.stride = static_cast<int>(stride);
-    config.output.u.RGBA.size = size;
-    const VP8StatusCode status = WebPDecode(bytes, static_cast<size_t>(nDataLen), &config);
-    WebPFreeDecBuffer(&config.output);  // frees nothing of ours: the memory is external
-    if (status != VP8_STATUS_OK) {
-        delete[] pixels;
-        return false;
-    }
-    m_pData = pixels;
-    m_nBitsPerComponent = 8;
-    m_nWidth = static_cast<unsigned short>(width);
-    m_nHeight = static_cast<unsigned short>(height);
     m_bHasAlpha = true;
     m_bPreMulti = false;
     return true;

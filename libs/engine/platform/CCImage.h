@@ -6,6 +6,10 @@
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 
+namespace host {
+struct DecodedImage;
+}
+
 namespace cc {
 
 // Horizontal alignment of text in its box.
@@ -127,6 +131,8 @@ protected:
     bool _initWithPlatformData(void* pData, int nDataLen);
     // Drops any pixels and returns to the state after construction.
     void clear();
+    // Takes the pixels of a picture the host decoded.
+    void adoptDecoded(host::DecodedImage& decoded);
 
     unsigned short m_nWidth;
     unsigned short m_nHeight;

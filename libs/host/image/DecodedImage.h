@@ -6,19 +6,21 @@
 namespace host {
 
 // A decoded picture: width x height pixels of R, G, B, A bytes, top row first,
-// rows packed without padding. When the source had an alpha channel the colour
-// channels are premultiplied by it; otherwise every alpha byte is 255.
+// rows packed without padding. Without an alpha channel in the source every alpha
+// byte is 255. PNG and TIFF colours come premultiplied by alpha, WebP colours straight.
 struct DecodedImage {
     std::unique_ptr<unsigned char[]> pixels;
     unsigned width = 0;
     unsigned height = 0;
     bool hasAlpha = false;
+    // The colour channels are multiplied by alpha.
+    bool premultiplied = false;
 
     void reset()
     {
         pixels.reset();
         width = height = 0;
-        hasAlpha = false;
+        hasAlpha = premultiplied = false;
     }
 };
 

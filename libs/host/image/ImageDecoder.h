@@ -25,5 +25,8 @@ public:
 bool decodePng(const unsigned char* data, size_t length, unsigned maxDimension, DecodedImage& out);
 bool decodeJpeg(const unsigned char* data, size_t length, unsigned maxDimension, DecodedImage& out);
 bool decodeTiff(const unsigned char* data, size_t length, unsigned maxDimension, DecodedImage& out);
+// WebP (lossy or lossless) into straight-alpha RGBA; not recognised by ImageDecoder::decode,
+// callers choose it by name.
+bool decodeWebp(const unsigned char* data, size_t length, unsigned maxDimension, DecodedImage& out);
 
 } // namespace host

@@ -122,7 +122,7 @@ bool decodePng(const unsigned char* data, size_t length, unsigned maxDimension, 
     out.pixels.reset(job.pixels);
     out.width = job.width;
     out.height = job.height;
-    out.hasAlpha = job.hasAlpha;
+    out.hasAlpha = out.premultiplied = job.hasAlpha;
     if (out.hasAlpha)
         premultiplyRGBA(out.pixels.get(), static_cast<size_t>(out.width) * out.height);
     return true;

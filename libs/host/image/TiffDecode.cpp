@@ -111,7 +111,7 @@ bool decodeOpened(TIFF* tif, uint64_t length, unsigned maxDimension, DecodedImag
     out.pixels = std::move(pixels);
     out.width = width;
     out.height = height;
-    out.hasAlpha = alpha;
+    out.hasAlpha = out.premultiplied = alpha;
     return true;
 }
 

@@ -52,14 +52,30 @@ bool CCImage::_initWithPlatformData(void* pData, int nDataLen)
     if (!host::ImageDecoder::decode(static_cast<const unsigned char*>(pData), static_cast<size_t>(nDataLen),
                                     maxImageSide(), decoded))
         return false;
+    adoptDecoded(decoded);
+    return true;
+}
+
+bool CCImage::_initWithWebpData(void* pData, int nDataLen)
+{
+    clear();
+    host::DecodedImage decoded;
+    if (!host::decodeWebp(static_cast<const unsigned char*>(pData), static_cast<size_t>(nDataLen), maxImageSide(),
+                          decoded))
+        return false;
+    adoptDecoded(decoded);
+    return true;
+}
+
+void CCImage::adoptDecoded(host::DecodedImage& decoded)
+{
     m_nWidth = static_cast<unsigned short>(decoded.width);
     m_nHeight = static_cast<unsigned short>(decoded.height);
     m_nBitsPerComponent = 8;
+    // Four channels always; opaque sources have alpha 255 throughout.
     m_bHasAlpha = true;
-    // Sources with alpha come premultiplied; opaque ones have alpha 255 throughout.
-    m_bPreMulti = decoded.hasAlpha;
+    m_bPreMulti = decoded.premultiplied;
     m_pData = decoded.pixels.release();
-    return true;
 }
 
 bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHeight, ETextAlign eAlignMask,
