@@ -124,5 +124,7 @@ typedef _ccBlendFunc ccBlendFunc;
 
 // Premultiplied colour over the destination: the default of textured nodes.
 inline constexpr ccBlendFunc kCCBlendFuncDefault = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+// Straight (not premultiplied) colour over the destination.
+inline constexpr ccBlendFunc kCCBlendFuncStraightAlpha = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 
 } // namespace cc
