@@ -15,6 +15,7 @@
 #include "actions/CCActionInterval.h"
 #include "actions/CCActionManager.h"
 
+#include "base_nodes/CCAtlasNode.h"
 #include "base_nodes/CCNode.h"
 #include "base_nodes/CCRGBAProtocol.h"
 
@@ -83,6 +84,13 @@
 #include "shaders/ccGLStateCache.h"
 #include "shaders/ccShaders.h"
 
+#include "sprite_nodes/CCAnimation.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteBatchNode.h"
+#include "sprite_nodes/CCSpriteFrame.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+
 #include "support/CCNotificationCenter.h"
 #include "support/CCNotificationObserver.h"
 #include "support/CCPointExtension.h"
@@ -100,6 +108,7 @@
 #include "text_input_node/CCIMEDispatcher.h"
 
 #include "textures/CCTexture2D.h"
+#include "textures/CCTextureAtlas.h"
 #include "textures/CCTextureCache.h"
 #include "textures/CCTextureETC.h"
 #include "textures/CCTexturePVR.h"

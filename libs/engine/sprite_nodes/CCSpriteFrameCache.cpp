@@ -1,0 +1,254 @@
+#include "sprite_nodes/CCSpriteFrameCache.h"
+
+#include <cmath>
+
+#include "cocoa/CCArray.h"
+#include "cocoa/CCDictionary.h"
+#include "cocoa/CCNS.h"
+#include "cocoa/CCString.h"
+#include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
+#include "sprite_nodes/CCSpriteFrame.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
+
+namespace cc {
+
+namespace {
+
+CCSpriteFrameCache* s_sharedSpriteFrameCache = NULL;
+
+const char* const kNoSource = "sprite sheet";
+
+// A missing key reads as an empty text, so as 0 or false.
+const char* text(CCDictionary* dict, const char* key) { return dict->valueForKey(key)->getCString(); }
+float floatOf(CCDictionary* dict, const char* key) { return dict->valueForKey(key)->floatValue(); }
+bool boolOf(CCDictionary* dict, const char* key) { return dict->valueForKey(key)->boolValue(); }
+
+// The texture of a sheet without "textureFileName": the sheet's name with ".png" for
+// its extension (a dot in a folder name is not an extension).
+std::string defaultTexturePath(const std::string& plist)
+{
+    const size_t slash = plist.rfind('/');
+    const size_t dot = plist.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? plist.substr(0, dot) : plist) + ".png";
+}
+
+} // namespace
+
+struct CCSpriteFrameCache::SheetEntry {
+    std::string name;
+    CCRect rect;
+    bool rotated = false;
+    CCPoint offset;
+    CCSize originalSize;
+    std::vector<std::string> aliases;
+};
+
+CCSpriteFrameCache::CCSpriteFrameCache() {}
+
+CCSpriteFrameCache::~CCSpriteFrameCache() {}
+
+CCSpriteFrameCache* CCSpriteFrameCache::sharedSpriteFrameCache()
+{
+    if (!s_sharedSpriteFrameCache) {
+        s_sharedSpriteFrameCache = new CCSpriteFrameCache();
+        s_sharedSpriteFrameCache->init();
+    }
+    return s_sharedSpriteFrameCache;
+}
+
+void CCSpriteFrameCache::purgeSharedSpriteFrameCache()
+{
+    CCSpriteFrameCache* cache = s_sharedSpriteFrameCache;
+    s_sharedSpriteFrameCache = NULL;
+    if (cache)
+        cache->release();
+}
+
+bool CCSpriteFrameCache::init()
+{
+    m_pSpriteFrames = CCRefPtr<CCDictionary>::adopt(new CCDictionary());
+    m_pSpriteFramesAliases = CCRefPtr<CCDictionary>::adopt(new CCDictionary());
+    m_loadedFileNames.clear();
+    return true;
+}
+
+bool CCSpriteFrameCache::readSheet(CCDictionary* sheet, const char* source, std::vector<SheetEntry>& entries)
+{
+    CCObject* metadataObject = sheet->objectForKey("metadata");
+    CCDictionary* metadata = dynamic_cast<CCDictionary*>(metadataObject);
+    CCDictionary* frames = dynamic_cast<CCDictionary*>(sheet->objectForKey("frames"));
+    if (metadataObject && !metadata) {
+        CCLog("%s: \"metadata\" is not a dictionary", source);
+        return false;
+    }
+    if (!frames || frames->count() == 0) {
+        CCLog("%s: no \"frames\" dictionary with frames in it", source);
+        return false;
+    }
+    const int format = metadata ? metadata->valueForKey("format")->intValue() : 0;
+    if (format < 0 || format > 3) {
+        CCLog("%s: unknown sprite sheet format %d", source, format);
+        return false;
+    }
+
+    entries.clear();
+    entries.reserve(frames->count());
+    CCDictElement* element = NULL;
+    CCDICT_FOREACH(frames, element)
+    {
+        CCDictionary* frame = dynamic_cast<CCDictionary*>(element->getObject());
+        if (!frame) {
+            CCLog("%s: frame \"%s\" is not a dictionary", source, element->getStrKey());
+            return false;
+        }
+        SheetEntry entry;
+        entry.name = element->getStrKeyString();
+        if (format == 0) {
+            entry.rect = CCRect(floatOf(frame, "x"), floatOf(frame, "y"), floatOf(frame, "width"), floatOf(frame, "height"));
+            entry.offset = CCPoint(floatOf(frame, "offsetX"), floatOf(frame, "offsetY"));
+            // Some packers write the sizes negative; their magnitude is meant. Taken as
+            // float, so the most negative integer has a magnitude too.
+            entry.originalSize =
+                CCSize(std::fabs(static_cast<float>(frame->valueForKey("originalWidth")->intValue())),
+                       std::fabs(static_cast<float>(frame->valueForKey("originalHeight")->intValue())));
+        } else if (format == 1 || format == 2) {
+            entry.rect = CCRectFromString(text(frame, "frame"));
+            entry.rotated = format == 2 && boolOf(frame, "rotated");
+            entry.offset = CCPointFromString(text(frame, "offset"));
+            entry.originalSize = CCSizeFromString(text(frame, "sourceSize"));
+        } else {
+            const CCSize spriteSize = CCSizeFromString(text(frame, "spriteSize"));
+            const CCRect textureRect = CCRectFromString(text(frame, "textureRect"));
+            entry.rect = CCRect(textureRect.origin.x, textureRect.origin.y, spriteSize.width, spriteSize.height);
+            entry.rotated = boolOf(frame, "textureRotated");
+            entry.offset = CCPointFromString(text(frame, "spriteOffset"));
+            entry.originalSize = CCSizeFromString(text(frame, "spriteSourceSize"));
+            if (CCObject* aliasesObject = frame->objectForKey("aliases")) {
+                CCArray* aliases = dynamic_cast<CCArray*>(aliasesObject);
+                if (!aliases) {
+                    CCLog("%s: the aliases of \"%s\" are not an array", source, entry.name.c_str());
+                    return false;
+                }
+                CCObject* item = NULL;
+                CCARRAY_FOREACH(aliases, item)
+                {
+                    CCString* alias = dynamic_cast<CCString*>(item);
+                    if (!alias) {
+                        CCLog("%s: an alias of \"%s\" is not a string", source, entry.name.c_str());
+                        return false;
+                    }
+                    entry.aliases.push_back(alias->m_sString);
+                }
+            }
+        }
+        entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+void CCSpriteFrameCache::addEntries(const std::vector<SheetEntry>& entries, CCTexture2D* texture)
+{
+    for (const SheetEntry& entry : entries) {
+        // The first sheet to define a name keeps it, aliases included.
+        if (m_pSpriteFrames->objectForKey(entry.name))
+            continue;
+        for (const std::string& alias : entry.aliases)
+            m_pSpriteFramesAliases->setObject(CCString::create(entry.name), alias);
+        CCRefPtr<CCSpriteFrame> frame = CCRefPtr<CCSpriteFrame>::adopt(new CCSpriteFrame());
+        frame->initWithTexture(texture, entry.rect, entry.rotated, entry.offset, entry.originalSize);
+        m_pSpriteFrames->setObject(frame.get(), entry.name);
+    }
+}
+
+bool CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary, CCTexture2D* texture)
+{
+    std::vector<SheetEntry> entries;
+    if (!dictionary || !readSheet(dictionary, kNoSource, entries))
+        return false;
+    addEntries(entries, texture);
+    return true;
+}
+
+void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
+{
+    if (!plist || m_loadedFileNames.count(plist))
+        return;
+
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    const std::string fullPath = files->fullPathForFilename(plist);
+    CCRefPtr<CCDictionary> sheet = CCRefPtr<CCDictionary>::adopt(CCDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str()));
+    if (!sheet) {
+        CCLog("%s: cannot be read as a sprite sheet", plist);
+        return;
+    }
+
+    std::vector<SheetEntry> entries;
+    if (!readSheet(sheet.get(), plist, entries))
+        return;
+
+    std::string texturePath;
+    if (CCDictionary* metadata = dynamic_cast<CCDictionary*>(sheet->objectForKey("metadata")))
+        texturePath = metadata->valueForKey("textureFileName")->m_sString;
+    if (!texturePath.empty()) {
+        // The name comes from the file: it may only reach files beside the sheet or below.
+        if (!CCFileUtils::isSafeResourceName(texturePath)) {
+            CCLog("%s: texture name \"%s\" leaves the sheet's folder", plist, texturePath.c_str());
+            return;
+        }
+        texturePath = files->fullPathFromRelativeFile(texturePath, plist);
+    } else {
+        texturePath = defaultTexturePath(plist);
+    }
+
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
+    if (!texture) {
+        CCLog("%s: cannot load its texture %s", plist, texturePath.c_str());
+        return;
+    }
+    addEntries(entries, texture);
+    m_loadedFileNames.insert(plist);
+}
+
+CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const char* name)
+{
+    if (!name)
+        return NULL;
+    if (CCSpriteFrame* frame = static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(name)))
+        return frame;
+    if (CCString* frameName = dynamic_cast<CCString*>(m_pSpriteFramesAliases->objectForKey(name)))
+        return static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(frameName->m_sString));
+    return NULL;
+}
+
+void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist)
+{
+    if (!plist)
+        return;
+    const std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(plist);
+    CCRefPtr<CCDictionary> sheet = CCRefPtr<CCDictionary>::adopt(CCDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str()));
+    if (sheet)
+        removeSpriteFramesFromDictionary(sheet.get());
+    else
+        CCLog("%s: cannot be read as a sprite sheet", plist);
+    m_loadedFileNames.erase(plist);
+}
+
+void CCSpriteFrameCache::removeSpriteFramesFromDictionary(CCDictionary* dictionary)
+{
+    CCDictionary* frames = dictionary ? dynamic_cast<CCDictionary*>(dictionary->objectForKey("frames")) : NULL;
+    if (!frames)
+        return;
+    CCArray* keysToRemove = CCArray::create();
+    CCDictElement* element = NULL;
+    CCDICT_FOREACH(frames, element)
+    {
+        if (m_pSpriteFrames->objectForKey(element->getStrKeyString()))
+            keysToRemove->addObject(CCString::create(element->getStrKeyString()));
+    }
+    m_pSpriteFrames->removeObjectsForKeys(keysToRemove);
+}
+
+} // namespace cc

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cocoa/CCObject.h"
+#include "cocoa/CCRefPtr.h"
+
+namespace cc {
+
+class CCDictionary;
+class CCSpriteFrame;
+class CCTexture2D;
+
+// The process-wide store of sprite frames by name, filled from sprite sheets: property
+// lists (layout versions 0 to 3) naming each image of one texture with its rectangle,
+// rotation and trimming. The first sheet to define a name keeps it.
+//
+// Sheets are outside bytes: a sheet that cannot be read, has no frames, is malformed or
+// names its texture outside its own folder adds nothing and leaves one log line naming
+// the file and why.
+class CCSpriteFrameCache : public CCObject {
+public:
+    CCSpriteFrameCache();
+    ~CCSpriteFrameCache() override;
+
+    static CCSpriteFrameCache* sharedSpriteFrameCache();
+    static void purgeSharedSpriteFrameCache();
+
+    bool init();
+
+    // Adds the frames of the sheet and its texture (the metadata's "textureFileName"
+    // beside the sheet, else the sheet's name with ".png"), once per sheet name.
+    void addSpriteFramesWithFile(const char* plist);
+    // Adds the frames of a sheet already read, all or none; false when it is malformed.
+    bool addSpriteFramesWithDictionary(CCDictionary* dictionary, CCTexture2D* texture);
+
+    // The frame under the name or under an alias of it; null when there is none.
+    CCSpriteFrame* spriteFrameByName(const char* name);
+
+    // Removes the sheet's frames (not its aliases) and forgets that it was loaded.
+    void removeSpriteFramesFromFile(const char* plist);
+    // Removes the sheet's frames (not its aliases).
+    void removeSpriteFramesFromDictionary(CCDictionary* dictionary);
+
+private:
+    CCSpriteFrameCache(const CCSpriteFrameCache&) = delete;
+    CCSpriteFrameCache& operator=(const CCSpriteFrameCache&) = delete;
+
+    struct SheetEntry;
+    // Reads every entry of the sheet; false, with the reason logged against `source`,
+    // when the sheet is malformed.
+    static bool readSheet(CCDictionary* sheet, const char* source, std::vector<SheetEntry>& entries);
+    void addEntries(const std::vector<SheetEntry>& entries, CCTexture2D* texture);
+
+    CCRefPtr<CCDictionary> m_pSpriteFrames;
+    CCRefPtr<CCDictionary> m_pSpriteFramesAliases;
+    std::set<std::string> m_loadedFileNames;
+};
+
+} // namespace cc

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "SpriteTestSupport.h"
+#include "cocoa/CCArray.h"
+#include "cocoa/CCRefPtr.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteBatchNode.h"
+#include "textures/CCTextureAtlas.h"
+
+using cc::CCNode;
+using cc::CCPoint;
+using cc::CCRect;
+using cc::CCRefPtr;
+using cc::CCSprite;
+using cc::CCSpriteBatchNode;
+using cc::CCTexture2D;
+using cc::CCTextureAtlas;
+using namespace spritetest;
+
+namespace {
+
+class SpriteBatchNodeTest : public SpriteTest {
+protected:
+    void SetUp() override
+    {
+        SpriteTest::SetUp();
+        write("sheet.png", sheetPng());
+        texture = cc::CCTextureCache::sharedTextureCache()->addImage("sheet.png");
+        ASSERT_NE(texture, nullptr);
+        batch = CCSpriteBatchNode::createWithTexture(texture, 0);
+    }
+
+    // A 16 x 16 sprite of the sheet, told apart by its x position.
+    CCSprite* sprite(float x)
+    {
+        CCSprite* s = CCSprite::createWithTexture(texture);
+        s->setTextureRect(CCRect(0, 0, 16, 16));
+        s->setAnchorPoint(CCPoint(0, 0));
+        s->setPosition(CCPoint(x, 0));
+        return s;
+    }
+
+    // The sprites by atlas index, as their x positions; checks that index, descendants and
+    // quads agree along the way.
+    std::vector<float> atlasOrder()
+    {
+        std::vector<float> order;
+        cc::CCArray* descendants = batch->getDescendants();
+        CCTextureAtlas* atlas = batch->getTextureAtlas();
+        EXPECT_EQ(descendants->count(), atlas->getTotalQuads());
+        for (unsigned i = 0; i < descendants->count(); ++i) {
+            CCSprite* s = static_cast<CCSprite*>(descendants->objectAtIndex(i));
+            EXPECT_EQ(s->getAtlasIndex(), i);
+            EXPECT_FLOAT_EQ(atlas->quads()[i].bl.vertices.x, s->nodeToWorldTransform().tx) << i;
+            order.push_back(s->getPositionX());
+        }
+        return order;
+    }
+
+    CCTexture2D* texture = nullptr;
+    CCSpriteBatchNode* batch = nullptr;
+};
+
+TEST_F(SpriteBatchNodeTest, AtlasGrowsByAThird)
+{
+    EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 29u);
+    for (int i = 0; i < 30; ++i)
+        batch->addChild(sprite(float(i)));
+    EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 40u);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 30u);
+    for (int i = 30; i < 41; ++i)
+        batch->addChild(sprite(float(i)));
+    EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 54u);
+    render(batch);
+    EXPECT_EQ(atlasOrder().size(), 41u);
+}
+
+// Quads are kept in drawing order: z-order, then arrival, depth first, a sprite after
+// its children of negative z-order; a re-order swaps quads without recomputing them.
+TEST_F(SpriteBatchNodeTest, ReorderRenumbersTheAtlas)
+{
+    CCSprite* s1 = sprite(1);
+    CCSprite* s2 = sprite(2);
+    CCSprite* s3 = sprite(3);
+    batch->addChild(s1, 0);
+    batch->addChild(s2, -1);
+    batch->addChild(s3, 1);
+    EXPECT_EQ(s1->getAtlasIndex(), 0u);
+    EXPECT_EQ(s2->getAtlasIndex(), 1u);
+    EXPECT_EQ(s3->getAtlasIndex(), 2u);
+    render(batch);
+    EXPECT_EQ(atlasOrder(), (std::vector<float>{2, 1, 3}));
+
+    batch->reorderChild(s3, -2);
+    render(batch);
+    EXPECT_EQ(atlasOrder(), (std::vector<float>{3, 2, 1}));
+
+    // Nested: Q (z -1) before its parent P, R (z 2) after it.
+    CCSprite* p = sprite(10);
+    CCSprite* q = sprite(11);
+    CCSprite* r = sprite(12);
+    p->addChild(q, -1);
+    p->addChild(r, 2);
+    batch->addChild(p, 5);
+    render(batch);
+    EXPECT_EQ(atlasOrder(), (std::vector<float>{3, 2, 1, 11, 10, 12}));
+
+    // Re-ordering inside a batched sprite renumbers the batch too.
+    p->reorderChild(r, -5);
+    render(batch);
+    EXPECT_EQ(atlasOrder(), (std::vector<float>{3, 2, 1, 12, 11, 10}));
+}
+
+TEST_F(SpriteBatchNodeTest, RemovalRenumbersAndSpritesDrawThemselvesAgain)
+{
+    CCSprite* a = sprite(1);
+    CCSprite* b = sprite(2);
+    CCSprite* c = sprite(3);
+    for (CCSprite* s : {a, b, c})
+        batch->addChild(s);
+    render(batch);
+    CCRefPtr<CCSprite> kept(b);
+    batch->removeChild(b, true);
+    EXPECT_EQ(c->getAtlasIndex(), 1u);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 2u);
+    EXPECT_EQ(atlasOrder(), (std::vector<float>{1, 3}));
+    EXPECT_EQ(b->getBatchNode(), nullptr);
+    EXPECT_EQ(b->getAtlasIndex(), cc::CCSpriteIndexNotInitialized);
+    b->setPosition(CCPoint(300, 300));
+    render(b);
+    EXPECT_EQ(readPixel(304, 304), kRed);
+
+    CCSprite* child = sprite(20);
+    a->addChild(child);
+    EXPECT_EQ(batch->getDescendants()->count(), 3u);
+    batch->removeAllChildrenWithCleanup(true);
+    for (CCSprite* s : {a, c, child}) {
+        EXPECT_EQ(s->getBatchNode(), nullptr);
+        EXPECT_EQ(s->getAtlasIndex(), cc::CCSpriteIndexNotInitialized);
+    }
+    EXPECT_EQ(batch->getDescendants()->count(), 0u);
+
+    // An empty batch issues no GL call.
+    const unsigned draws = cc::g_uNumberOfDraws;
+    render(batch);
+    EXPECT_EQ(cc::g_uNumberOfDraws, draws);
+}
+
+// Only sprites of the batch's texture can be batched, in any position of the tree; a
+// refusal leaves the tree and the atlas as they were.
+TEST_F(SpriteBatchNodeTest, RefusesWhatItCannotDraw)
+{
+    write("other.png", sheetPng());
+    CCTexture2D* other = cc::CCTextureCache::sharedTextureCache()->addImage("other.png");
+    CCSprite* foreign = CCSprite::createWithTexture(other);
+    batch->addChild(foreign);
+    batch->addChild(CCNode::create());
+    CCSprite* parent = sprite(1);
+    parent->addChild(CCSprite::createWithTexture(other));
+    batch->addChild(parent);
+    EXPECT_EQ(batch->getChildrenCount(), 0u);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 0u);
+    EXPECT_TRUE(logged({"sprite batch node", "child refused"}));
+
+    CCSprite* batched = sprite(2);
+    batch->addChild(batched);
+    batched->addChild(CCNode::create());
+    batched->addChild(CCSprite::createWithTexture(other));
+    EXPECT_EQ(batched->getChildrenCount(), 0u);
+    EXPECT_TRUE(logged({"sprite: child refused"}));
+    EXPECT_EQ(foreign->getBatchNode(), nullptr);
+}
+
+TEST_F(SpriteBatchNodeTest, StopsAtWhatSixteenBitIndicesReach)
+{
+    CCSpriteBatchNode* full = CCSpriteBatchNode::createWithTexture(texture, CCTextureAtlas::kMaxQuads - 1);
+    ASSERT_NE(full, nullptr);
+    CCRefPtr<CCSprite> filler(sprite(0));
+    while (full->getTextureAtlas()->getTotalQuads() < CCTextureAtlas::kMaxQuads - 2)
+        full->insertQuadFromSprite(filler.get(), full->getTextureAtlas()->getTotalQuads());
+    full->addChild(sprite(1));
+    full->addChild(sprite(2));  // grows to the last quad 16-bit indices reach
+    EXPECT_EQ(full->getTextureAtlas()->getCapacity(), CCTextureAtlas::kMaxQuads);
+    CCSprite* extra = sprite(3);
+    full->addChild(extra);
+    EXPECT_EQ(full->getChildrenCount(), 2u);
+    EXPECT_EQ(full->getTextureAtlas()->getTotalQuads(), CCTextureAtlas::kMaxQuads);
+    EXPECT_EQ(extra->getBatchNode(), nullptr);
+    EXPECT_TRUE(logged({"sprite batch node", "do not fit"}));
+    EXPECT_EQ(CCSpriteBatchNode::createWithTexture(texture, CCTextureAtlas::kMaxQuads + 1), nullptr);
+}
+
+// Quads placed without children, as layers built from one reusable sprite do.
+TEST_F(SpriteBatchNodeTest, InsertsQuadsFromASpriteAtValidIndices)
+{
+    CCRefPtr<CCSprite> tile = CCRefPtr<CCSprite>::adopt(new CCSprite());
+    tile->initWithTexture(texture, CCRect(0, 0, 16, 16));
+    tile->setAnchorPoint(CCPoint(0, 0));
+    for (float x : {0.0f, 32.0f}) {
+        tile->setPosition(CCPoint(x, 0));
+        batch->insertQuadFromSprite(tile.get(), batch->getTextureAtlas()->getTotalQuads());
+    }
+    batch->insertQuadFromSprite(tile.get(), 5);
+    EXPECT_TRUE(logged({"sprite batch node", "quad refused at 5"}));
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 2u);
+    EXPECT_EQ(batch->getDescendants()->count(), 0u);
+    render(batch);
+    EXPECT_EQ(readPixel(4, 4), kRed);
+    EXPECT_EQ(readPixel(20, 4), kNone);
+    EXPECT_EQ(readPixel(36, 4), kRed);
+}
+
+TEST_F(SpriteBatchNodeTest, SpritesOutlivingTheirBatchDrawThemselves)
+{
+    CCRefPtr<CCSpriteBatchNode> own = CCRefPtr<CCSpriteBatchNode>::adopt(new CCSpriteBatchNode());
+    ASSERT_TRUE(own->initWithTexture(texture, 4));
+    CCRefPtr<CCSprite> survivor(sprite(50));
+    own->addChild(survivor.get());
+    own = nullptr;
+    EXPECT_EQ(survivor->getBatchNode(), nullptr);
+    EXPECT_EQ(survivor->getTextureAtlas(), nullptr);
+    survivor->addChild(sprite(70));
+    render(survivor.get());
+    EXPECT_EQ(readPixel(54, 4), kRed);
+    EXPECT_EQ(readPixel(124, 4), kRed);
+}
+
+} // namespace
