@@ -22,6 +22,8 @@
 #include "platform/linux/CCEGLView.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/CCNotificationCenter.h"
 #include "support/user_default/CCUserDefault.h"
 #include "textures/CCTexture2D.h"
@@ -446,6 +448,8 @@ void CCDirector::purgeDirector()
     // Every engine cache lets go of what it holds.
     FNTConfigRemoveCache();
     ccDrawFree();
+    CCAnimationCache::purgeSharedAnimationCache();
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     CCTextureCache::purgeSharedTextureCache();
     CCShaderCache::purgeSharedShaderCache();
     CCFileUtils::purgeFileUtils();

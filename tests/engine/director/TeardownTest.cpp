@@ -4,10 +4,15 @@
 
 #include "ImageFixtures.h"
 #include "TempFolders.h"
+#include "cocoa/CCArray.h"
 #include "label_nodes/CCBMFontConfiguration.h"
 #include "platform/CCFileUtils.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
+#include "sprite_nodes/CCAnimation.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCSpriteFrame.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/CCNotificationCenter.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
@@ -44,6 +49,10 @@ TEST_F(TeardownTest, EndingTheDirectorEmptiesEveryCacheAndReleasesItself)
     CCFileUtils::purgeFileUtils();
     folders.writeResource("t.png", fixtures::encodeRgbaPng(2, 2, fixtures::solid(2, 2, {1, 2, 3, 255})));
     folders.writeResource("f.fnt", "page id=0 file=\"t.png\"\n");
+    folders.writeResource("s.plist", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                                     "<key>frames</key><dict><key>a.png</key><dict><key>width</key><integer>1</integer>"
+                                     "<key>height</key><integer>1</integer></dict></dict><key>metadata</key><dict>"
+                                     "<key>textureFileName</key><string>t.png</string></dict></dict></plist>");
 
     JournalScene* running = startScene();
     CCRefPtr<CCScene> sceneHold(running);
@@ -52,7 +61,11 @@ TEST_F(TeardownTest, EndingTheDirectorEmptiesEveryCacheAndReleasesItself)
     CCRefPtr<CCTexture2D> texture(CCTextureCache::sharedTextureCache()->addImage("t.png"));
     CCRefPtr<CCBMFontConfiguration> font(FNTConfigLoadFile("f.fnt"));
     CCRefPtr<CCGLProgram> program(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
-    ASSERT_TRUE(texture && font && program);
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("s.plist");
+    CCRefPtr<CCSpriteFrame> frame(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("a.png"));
+    CCRefPtr<CCAnimation> animation(CCAnimation::createWithSpriteFrames(CCArray::create(), 0.1f));
+    CCAnimationCache::sharedAnimationCache()->addAnimation(animation.get(), "walk");
+    ASSERT_TRUE(texture && font && program && frame);
     CCRefPtr<Listener> listener = CCRefPtr<Listener>::adopt(new Listener());
     CCNotificationCenter::sharedNotificationCenter()->addObserver(listener.get(), callfuncO_selector(Listener::onNotice),
                                                                   "notice", NULL);
@@ -67,6 +80,9 @@ TEST_F(TeardownTest, EndingTheDirectorEmptiesEveryCacheAndReleasesItself)
     EXPECT_EQ(journal(), (Journal{"exit", "cleanup"}));
     EXPECT_EQ(sceneHold->retainCount(), 1u);
     EXPECT_FALSE(sceneHold->isRunning());
+    EXPECT_EQ(frame->retainCount(), 1u);
+    EXPECT_EQ(animation->retainCount(), 1u);
+    frame = nullptr;  // it held the texture
     EXPECT_EQ(texture->retainCount(), 1u);
     EXPECT_EQ(font->retainCount(), 1u);
     EXPECT_EQ(program->retainCount(), 1u);
