@@ -1,10 +1,10 @@
 #include "CCScheduler.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 #include <uthash.h>
 #include <utlist.h>
+
+#include "support/ccAssertion.h"
 
 namespace cc {
 
@@ -278,10 +278,8 @@ void CCScheduler::removeUpdateFromHash(UpdateEntry* entry) {
     if (!record) {
         return;
     }
-    if (record->entry->prev == NULL) {
-        std::fprintf(stderr, "Assertion failed: (element->entry)->prev != NULL, in removeUpdateFromHash\n");
-        std::abort();
-    }
+    if (record->entry->prev == NULL)
+        ccFailAssertion("(element->entry)->prev != NULL", "removeUpdateFromHash");
     DL_DELETE(*record->list, record->entry);
     delete record->entry;
     CCObject* target = record->target;

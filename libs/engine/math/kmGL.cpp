@@ -1,7 +1,7 @@
 #include "math/kmGL.h"
 
 #include "math/km_mat4_stack.h"
-#include "math/kmUtility.h"
+#include "support/ccAssertion.h"
 
 namespace cc {
 
@@ -52,7 +52,7 @@ void kmGLMatrixMode(kmGLEnum mode)
     lazyInitialize();
     km_mat4_stack* stack = stackForMode(mode);
     if (stack == nullptr) {
-        kmFatal("Invalid matrix mode specified");
+        ccFailAssertion("Invalid matrix mode specified", "kmGLMatrixMode");
     }
     currentStack = stack;
 }
@@ -66,7 +66,7 @@ void kmGLPushMatrix()
 void kmGLPopMatrix()
 {
     if (!initialized) {
-        kmFatal("Cannot Pop empty matrix stack");
+        ccFailAssertion("Cannot Pop empty matrix stack", "kmGLPopMatrix");
     }
     km_mat4_stack_pop(currentStack);
 }

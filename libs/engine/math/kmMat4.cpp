@@ -6,6 +6,7 @@
 
 #include "math/kmUtility.h"
 #include "math/kmVec3.h"
+#include "support/ccAssertion.h"
 
 namespace cc {
 
@@ -112,7 +113,7 @@ kmMat4* kmMat4Identity(kmMat4* out)
 kmMat4* kmMat4Assign(kmMat4* out, const kmMat4* in)
 {
     if (out == in) {
-        kmFatal("You have tried to self-assign!!");
+        ccFailAssertion("You have tried to self-assign!!", "kmMat4Assign");
     }
     std::memcpy(out->mat, in->mat, sizeof(out->mat));
     return out;

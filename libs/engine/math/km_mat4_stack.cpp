@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "math/kmUtility.h"
+#include "support/ccAssertion.h"
 
 namespace cc {
 
@@ -42,7 +42,7 @@ void km_mat4_stack_push(km_mat4_stack* stack, const kmMat4* m)
 void km_mat4_stack_pop(km_mat4_stack* stack)
 {
     if (stack->item_count <= 0) {
-        kmFatal("Cannot pop an empty stack");
+        ccFailAssertion("Cannot pop an empty stack", "km_mat4_stack_pop");
     }
     --stack->item_count;
     stack->top = stack->item_count > 0 ? &stack->stack[stack->item_count - 1] : nullptr;

@@ -1,47 +1,33 @@
 #include "platform/linux/CCApplication.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "host/Device.h"
 #include "platform/linux/CCDirectorCaller.h"
+#include "support/ccAssertion.h"
 
 namespace cc {
 
 CCApplication* CCApplication::sm_pSharedApplication = NULL;
 
-namespace {
-
-// A broken invariant of the application object: reported like a failed assertion, in
-// every build.
-[[noreturn]] void failAssertion(const char* expression, const char* function)
-{
-    std::fprintf(stderr, "Assertion failed: (%s), in %s\n", expression, function);
-    std::fflush(stderr);
-    std::abort();
-}
-
-} // namespace
-
 CCApplication::CCApplication()
 {
     if (sm_pSharedApplication)
-        failAssertion("! sm_pSharedApplication", "CCApplication::CCApplication");
+        ccFailAssertion("! sm_pSharedApplication", "CCApplication::CCApplication");
     sm_pSharedApplication = this;
 }
 
 CCApplication::~CCApplication()
 {
     if (this != sm_pSharedApplication)
-        failAssertion("this == sm_pSharedApplication", "CCApplication::~CCApplication");
+        ccFailAssertion("this == sm_pSharedApplication", "CCApplication::~CCApplication");
     sm_pSharedApplication = NULL;
 }
 
 CCApplication* CCApplication::sharedApplication()
 {
     if (!sm_pSharedApplication)
-        failAssertion("sm_pSharedApplication", "CCApplication::sharedApplication");
+        ccFailAssertion("sm_pSharedApplication", "CCApplication::sharedApplication");
     return sm_pSharedApplication;
 }
 

@@ -1,10 +1,9 @@
 #include "platform/linux/CCEGLView.h"
 
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/EAGLView.h"
+#include "support/ccAssertion.h"
 
 namespace cc {
 
@@ -57,12 +56,8 @@ void CCEGLView::setDesignResolutionSize(float width, float height, ResolutionPol
 
 bool CCEGLView::setContentScaleFactor(float contentScaleFactor)
 {
-    if (m_eResolutionPolicy != kResolutionUnKnown) {
-        std::fprintf(stderr, "Assertion failed: (m_eResolutionPolicy == kResolutionUnKnown), in %s\n",
-                     "CCEGLView::setContentScaleFactor");
-        std::fflush(stderr);
-        std::abort();
-    }
+    if (m_eResolutionPolicy != kResolutionUnKnown)
+        ccFailAssertion("m_eResolutionPolicy == kResolutionUnKnown", "CCEGLView::setContentScaleFactor");
     m_fScaleX = m_fScaleY = contentScaleFactor;
     if (EAGLView* surface = EAGLView::sharedEGLView())
         surface->setNeedsLayout();
