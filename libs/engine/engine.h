@@ -35,6 +35,7 @@
 #include "cocoa/CCRefPtr.h"
 #include "cocoa/CCSet.h"
 #include "cocoa/CCString.h"
+#include "cocoa/CCWeakRef.h"
 #include "cocoa/TypeInfo.h"
 
 #include "draw_nodes/CCDrawNode.h"
@@ -47,6 +48,7 @@
 
 #include "label_nodes/CCBMFontConfiguration.h"
 
+#include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
 #include "math/kmGL.h"

@@ -827,24 +827,15 @@ GLubyte CCNodeRGBA::getDisplayedOpacity() { return _displayedOpacity; }
 void CCNodeRGBA::setOpacity(GLubyte opacity)
 {
     _displayedOpacity = _realOpacity = opacity;
-    if (_cascadeOpacityEnabled) {
-        GLubyte parentOpacity = 255;
-        CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-        if (parent && parent->isCascadeOpacityEnabled())
-            parentOpacity = parent->getDisplayedOpacity();
-        updateDisplayedOpacity(parentOpacity);
-    }
+    if (_cascadeOpacityEnabled)
+        updateDisplayedOpacity(ccParentDisplayedOpacity(m_pParent));
 }
 
 void CCNodeRGBA::updateDisplayedOpacity(GLubyte parentOpacity)
 {
-    _displayedOpacity = static_cast<GLubyte>(_realOpacity * parentOpacity / 255.0);
-    if (_cascadeOpacityEnabled) {
-        forEachChild(m_pChildren.get(), [this](CCNode* child) {
-            if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(child))
-                item->updateDisplayedOpacity(_displayedOpacity);
-        });
-    }
+    _displayedOpacity = ccCombineOpacity(_realOpacity, parentOpacity);
+    if (_cascadeOpacityEnabled)
+        ccCascadeOpacityToChildren(this, _displayedOpacity);
 }
 
 bool CCNodeRGBA::isCascadeOpacityEnabled() { return _cascadeOpacityEnabled; }
@@ -856,26 +847,15 @@ const ccColor3B& CCNodeRGBA::getDisplayedColor() { return _displayedColor; }
 void CCNodeRGBA::setColor(const ccColor3B& color)
 {
     _displayedColor = _realColor = color;
-    if (_cascadeColorEnabled) {
-        ccColor3B parentColor = ccWHITE;
-        CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-        if (parent && parent->isCascadeColorEnabled())
-            parentColor = parent->getDisplayedColor();
-        updateDisplayedColor(parentColor);
-    }
+    if (_cascadeColorEnabled)
+        updateDisplayedColor(ccParentDisplayedColor(m_pParent));
 }
 
 void CCNodeRGBA::updateDisplayedColor(const ccColor3B& parentColor)
 {
-    _displayedColor.r = static_cast<GLubyte>(_realColor.r * parentColor.r / 255.0);
-    _displayedColor.g = static_cast<GLubyte>(_realColor.g * parentColor.g / 255.0);
-    _displayedColor.b = static_cast<GLubyte>(_realColor.b * parentColor.b / 255.0);
-    if (_cascadeColorEnabled) {
-        forEachChild(m_pChildren.get(), [this](CCNode* child) {
-            if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(child))
-                item->updateDisplayedColor(_displayedColor);
-        });
-    }
+    _displayedColor = ccCombineColor(_realColor, parentColor);
+    if (_cascadeColorEnabled)
+        ccCascadeColorToChildren(this, _displayedColor);
 }
 
 bool CCNodeRGBA::isCascadeColorEnabled() { return _cascadeColorEnabled; }
@@ -883,5 +863,45 @@ void CCNodeRGBA::setCascadeColorEnabled(bool cascadeColorEnabled) { _cascadeColo
 
 void CCNodeRGBA::setOpacityModifyRGB(bool) {}
 bool CCNodeRGBA::isOpacityModifyRGB() { return false; }
+
+// ---- cascade rules shared by every node with a colour protocol ----
+
+GLubyte ccParentDisplayedOpacity(CCNode* parent)
+{
+    CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(parent);
+    return rgba && rgba->isCascadeOpacityEnabled() ? rgba->getDisplayedOpacity() : 255;
+}
+
+ccColor3B ccParentDisplayedColor(CCNode* parent)
+{
+    CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(parent);
+    return rgba && rgba->isCascadeColorEnabled() ? rgba->getDisplayedColor() : ccWHITE;
+}
+
+GLubyte ccCombineOpacity(GLubyte own, GLubyte parent)
+{
+    return static_cast<GLubyte>(own * parent / 255.0);
+}
+
+ccColor3B ccCombineColor(const ccColor3B& own, const ccColor3B& parent)
+{
+    return ccc3(ccCombineOpacity(own.r, parent.r), ccCombineOpacity(own.g, parent.g), ccCombineOpacity(own.b, parent.b));
+}
+
+void ccCascadeOpacityToChildren(CCNode* node, GLubyte opacity)
+{
+    forEachChild(node->getChildren(), [opacity](CCNode* child) {
+        if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(child))
+            rgba->updateDisplayedOpacity(opacity);
+    });
+}
+
+void ccCascadeColorToChildren(CCNode* node, const ccColor3B& color)
+{
+    forEachChild(node->getChildren(), [&color](CCNode* child) {
+        if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(child))
+            rgba->updateDisplayedColor(color);
+    });
+}
 
 } // namespace cc

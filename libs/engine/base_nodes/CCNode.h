@@ -313,4 +313,15 @@ protected:
     bool _cascadeOpacityEnabled;
 };
 
+// Cascade rules shared by every node kind with a colour protocol of its own.
+// What a parent passes down: its displayed value when it cascades, else opaque white.
+GLubyte ccParentDisplayedOpacity(CCNode* parent);
+ccColor3B ccParentDisplayedColor(CCNode* parent);
+// own x parent / 255, truncated, per channel.
+GLubyte ccCombineOpacity(GLubyte own, GLubyte parent);
+ccColor3B ccCombineColor(const ccColor3B& own, const ccColor3B& parent);
+// Hands a displayed value to every child with a colour protocol, in child order.
+void ccCascadeOpacityToChildren(CCNode* node, GLubyte opacity);
+void ccCascadeColorToChildren(CCNode* node, const ccColor3B& color);
+
 } // namespace cc

@@ -2,6 +2,7 @@
 
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCDataVisitor.h"
+#include "cocoa/CCWeakRef.h"
 
 namespace cc {
 
@@ -20,6 +21,7 @@ CCObject::CCObject()
     , m_nLuaID(0)
     , m_uReference(1)
     , m_uAutoReleaseCount(0)
+    , m_pWeakRefs(NULL)
 {
 }
 
@@ -29,6 +31,7 @@ CCObject::CCObject(const CCObject& other)
     , m_nLuaID(0)
     , m_uReference(1)
     , m_uAutoReleaseCount(0)
+    , m_pWeakRefs(NULL)
 {
 }
 
@@ -47,6 +50,8 @@ CCObject::~CCObject()
         CCPoolManager::sharedPoolManager()->removeObject(this);
     }
     // No script engine is installed in this system, so there is no script object to drop.
+    while (m_pWeakRefs)
+        m_pWeakRefs->reset(NULL);
 }
 
 void CCObject::retain()

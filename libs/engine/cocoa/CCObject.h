@@ -8,6 +8,7 @@ class CCObject;
 class CCNode;
 class CCZone;
 class CCDataVisitor;
+class CCWeakRefBase;
 
 // The object a copyWithZone call copies into, so that a subclass can reuse its base
 // class's copy. The object is not retained.
@@ -60,6 +61,11 @@ public:
     virtual void update(float dt) { (void)dt; }
 
     friend class CCAutoreleasePool;
+
+private:
+    friend class CCWeakRefBase;
+    // Weak references to this object (a list through them), cleared when it is destroyed.
+    CCWeakRefBase* m_pWeakRefs;
 };
 
 // Member-function selectors, always stored and called together with their target.

@@ -14,6 +14,10 @@ void CCAccelerometer::setDelegate(CCAccelerometerDelegate* delegate) {
     AccelerometerDispatcher::sharedAccelerometerDispather()->addDelegate(delegate);
 }
 
+CCAccelerometerDelegate* CCAccelerometer::getDelegate() const {
+    return AccelerometerDispatcher::sharedAccelerometerDispather()->getDelegate();
+}
+
 void CCAccelerometer::setAccelerometerInterval(float interval) {
     AccelerometerDispatcher::sharedAccelerometerDispather()->setAccelerometerInterval(interval);
 }

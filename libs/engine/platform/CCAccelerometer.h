@@ -13,6 +13,8 @@ class CCAccelerometer {
 public:
     // Replaces any previous delegate; null stops delivery at the source.
     void setDelegate(CCAccelerometerDelegate* delegate);
+    // The delegate that receives the samples now, or null.
+    CCAccelerometerDelegate* getDelegate() const;
     void setAccelerometerInterval(float interval);
 };
 
