@@ -4,13 +4,12 @@
 #include <typeinfo>
 
 #include "platform/CDFloatInterpolator.h"
+#include "platform/CDLongAudioSource.h"
+#include "platform/CDSoundEngine.h"
+#include "platform/CDSoundSource.h"
 
 namespace ccaudio {
 namespace platform {
-
-class CDLongAudioSource;
-class CDSoundEngine;
-class CDSoundSource;
 
 // Changes one numeric property of an audio object from a start value to an end
 // value as the caller drives a progress from 0 to 1, and may stop the object at
@@ -60,84 +59,77 @@ private:
     bool stopTargetWhenComplete_ = false;
 };
 
-// A music channel's volume; pauses the channel at the end.
-class CDLongAudioSourceFader : public CDPropertyModifier {
+// What every typed modifier shares: it keeps its target typed as well, answers the
+// target's type, and reaches the property through the target's getter and setter and
+// stops it with the given operation.
+template <class Target, auto Get, auto Set, auto Stop>
+class CDTargetPropertyModifier : public CDPropertyModifier {
 public:
-    CDLongAudioSourceFader(std::shared_ptr<CDLongAudioSource> target, int interpolationType, float startVal, float endVal);
-    void init(std::shared_ptr<CDLongAudioSource> target, int interpolationType, float startVal, float endVal);
-    const std::type_info& _allowableType() const override;
+    CDTargetPropertyModifier(std::shared_ptr<Target> target, int interpolationType, float startVal, float endVal)
+        : CDPropertyModifier(target, interpolationType, startVal, endVal), typed_(std::move(target))
+    {
+    }
+    void init(std::shared_ptr<Target> target, int interpolationType, float startVal, float endVal)
+    {
+        CDPropertyModifier::init(target, interpolationType, startVal, endVal);
+        typed_ = std::move(target);
+    }
+    const std::type_info& _allowableType() const override { return typeid(Target); }
 
 protected:
-    void _setTargetProperty(float value) override;
-    float _getTargetProperty() const override;
-    void _stopTarget() override;
+    void _setTargetProperty(float value) override
+    {
+        if (Target* target = targetAs(typed_))
+            (target->*Set)(value);
+    }
+    float _getTargetProperty() const override
+    {
+        Target* target = targetAs(typed_);
+        return target ? (target->*Get)() : 0.0f;
+    }
+    void _stopTarget() override
+    {
+        if (Target* target = targetAs(typed_))
+            (target->*Stop)();
+    }
 
 private:
-    std::shared_ptr<CDLongAudioSource> source_;
+    std::shared_ptr<Target> typed_;
+};
+
+// A music channel's volume; pauses the channel at the end.
+class CDLongAudioSourceFader : public CDTargetPropertyModifier<CDLongAudioSource, &CDLongAudioSource::volume,
+                                                               &CDLongAudioSource::setVolume, &CDLongAudioSource::pause> {
+public:
+    using CDTargetPropertyModifier::CDTargetPropertyModifier;
 };
 
 // A kept voice's gain; stops the voice at the end.
-class CDSoundSourceFader : public CDPropertyModifier {
+class CDSoundSourceFader
+    : public CDTargetPropertyModifier<CDSoundSource, &CDSoundSource::gain, &CDSoundSource::setGain, &CDSoundSource::stop> {
 public:
-    CDSoundSourceFader(std::shared_ptr<CDSoundSource> target, int interpolationType, float startVal, float endVal);
-    void init(std::shared_ptr<CDSoundSource> target, int interpolationType, float startVal, float endVal);
-    const std::type_info& _allowableType() const override;
-
-protected:
-    void _setTargetProperty(float value) override;
-    float _getTargetProperty() const override;
-    void _stopTarget() override;
-
-private:
-    std::shared_ptr<CDSoundSource> source_;
+    using CDTargetPropertyModifier::CDTargetPropertyModifier;
 };
 
 // A kept voice's pan; stops the voice at the end.
-class CDSoundSourcePanner : public CDPropertyModifier {
+class CDSoundSourcePanner
+    : public CDTargetPropertyModifier<CDSoundSource, &CDSoundSource::pan, &CDSoundSource::setPan, &CDSoundSource::stop> {
 public:
-    CDSoundSourcePanner(std::shared_ptr<CDSoundSource> target, int interpolationType, float startVal, float endVal);
-    void init(std::shared_ptr<CDSoundSource> target, int interpolationType, float startVal, float endVal);
-    const std::type_info& _allowableType() const override;
-
-protected:
-    void _setTargetProperty(float value) override;
-    float _getTargetProperty() const override;
-    void _stopTarget() override;
-
-private:
-    std::shared_ptr<CDSoundSource> source_;
+    using CDTargetPropertyModifier::CDTargetPropertyModifier;
 };
 
 // A kept voice's pitch; stops the voice at the end.
-class CDSoundSourcePitchBender : public CDPropertyModifier {
+class CDSoundSourcePitchBender : public CDTargetPropertyModifier<CDSoundSource, &CDSoundSource::pitch,
+                                                                 &CDSoundSource::setPitch, &CDSoundSource::stop> {
 public:
-    CDSoundSourcePitchBender(std::shared_ptr<CDSoundSource> target, int interpolationType, float startVal, float endVal);
-    void init(std::shared_ptr<CDSoundSource> target, int interpolationType, float startVal, float endVal);
-    const std::type_info& _allowableType() const override;
-
-protected:
-    void _setTargetProperty(float value) override;
-    float _getTargetProperty() const override;
-    void _stopTarget() override;
-
-private:
-    std::shared_ptr<CDSoundSource> source_;
+    using CDTargetPropertyModifier::CDTargetPropertyModifier;
 };
 
 // The effect engine's master gain; stops all its sounds at the end.
-class CDSoundEngineFader : public CDPropertyModifier {
+class CDSoundEngineFader : public CDTargetPropertyModifier<CDSoundEngine, &CDSoundEngine::masterGain,
+                                                           &CDSoundEngine::setMasterGain, &CDSoundEngine::stopAllSounds> {
 public:
-    CDSoundEngineFader(std::shared_ptr<CDSoundEngine> target, int interpolationType, float startVal, float endVal);
-    void init(std::shared_ptr<CDSoundEngine> target, int interpolationType, float startVal, float endVal);
-    const std::type_info& _allowableType() const override;
-
-protected:
-    void _setTargetProperty(float value) override;
-    float _getTargetProperty() const override;
-    void _stopTarget() override;
-
-private:
-    std::shared_ptr<CDSoundEngine> engine_;
+    using CDTargetPropertyModifier::CDTargetPropertyModifier;
 };
 
 } // namespace platform
