@@ -140,8 +140,8 @@ inline PlistValue frameEntry(const SheetFrame& f, int format)
         PlistValue entry = dict({{"frame", str(rectText(r))},
                                  {"offset", str(pointText(f.offset.x, f.offset.y))},
                                  {"sourceSize", str(pointText(f.original.width, f.original.height))}});
-        if (format == 2)
-            entry.entries.push_back({"rotated", PlistValue::makeBoolean(f.rotated)});
+        // Version 1 has no rotation: a "rotated" key there is not read.
+        entry.entries.push_back({"rotated", PlistValue::makeBoolean(f.rotated)});
         return entry;
     }
     default: {
