@@ -1,6 +1,7 @@
 #include "actions/CCActionInstant.h"
 
 #include "base_nodes/CCNode.h"
+#include "sprite_nodes/CCSprite.h"
 
 namespace cc {
 
@@ -91,6 +92,36 @@ void CCRemoveSelf::update(float t) {
 
 CCFiniteTimeAction* CCRemoveSelf::reverse() {
     return CCRemoveSelf::create(m_bIsNeedCleanUp);
+}
+
+// ---- CCFlipX ----
+
+CCFlipX::CCFlipX() : m_bFlipX(false) {}
+
+CCFlipX* CCFlipX::create(bool x) {
+    CCFlipX* flip = new CCFlipX();
+    flip->initWithFlipX(x);
+    return ccAutoreleased(flip);
+}
+
+bool CCFlipX::initWithFlipX(bool x) {
+    m_bFlipX = x;
+    return true;
+}
+
+CCObject* CCFlipX::copyWithZone(CCZone* zone) {
+    CCFlipX* copy = ccCopyAs<CCFlipX, CCActionInstant>(this, zone);
+    copy->initWithFlipX(m_bFlipX);
+    return copy;
+}
+
+void CCFlipX::update(float t) {
+    (void)t;
+    static_cast<CCSprite*>(m_pTarget)->setFlipX(m_bFlipX);
+}
+
+CCFiniteTimeAction* CCFlipX::reverse() {
+    return CCFlipX::create(!m_bFlipX);
 }
 
 // ---- CCCallFunc, CCCallFuncN ----

@@ -56,6 +56,22 @@ private:
     bool m_bIsNeedCleanUp;
 };
 
+// Flips a sprite horizontally, or back.
+class CCFlipX : public CCActionInstant {
+public:
+    CCFlipX();
+
+    static CCFlipX* create(bool x);
+    bool initWithFlipX(bool x);
+
+    CCObject* copyWithZone(CCZone* zone) override;
+    void update(float t) override;
+    CCFiniteTimeAction* reverse() override;
+
+private:
+    bool m_bFlipX;
+};
+
 // Calls a member function of an object, which the action keeps alive (retains) until
 // the action is destroyed.
 class CCCallFunc : public CCActionInstant {

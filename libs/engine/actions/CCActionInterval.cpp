@@ -7,6 +7,9 @@
 #include "actions/CCActionInstant.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
+#include "sprite_nodes/CCAnimation.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrame.h"
 
 namespace cc {
 
@@ -784,6 +787,115 @@ void CCTintTo::update(float t) {
         rgba->setColor(ccc3(interpolateByte(m_from.r, m_to.r, t), interpolateByte(m_from.g, m_to.g, t),
                             interpolateByte(m_from.b, m_to.b, t)));
     }
+}
+
+// ---- CCAnimate ----
+
+CCAnimate::CCAnimate() : m_nNextFrame(0), m_uExecutedLoops(0) {}
+
+CCAnimate::~CCAnimate() {}
+
+CCAnimate* CCAnimate::create(CCAnimation* animation) {
+    CCAnimate* animate = new CCAnimate();
+    if (!animate->initWithAnimation(animation)) {
+        animate->release();
+        return NULL;
+    }
+    return ccAutoreleased(animate);
+}
+
+bool CCAnimate::initWithAnimation(CCAnimation* animation) {
+    if (!animation)
+        return false;
+    const float singleDuration = animation->getDuration();
+    CCActionInterval::initWithDuration(singleDuration * static_cast<float>(animation->getLoops()));
+    m_nNextFrame = 0;
+    setAnimation(animation);
+    m_pOrigFrame = nullptr;
+    m_uExecutedLoops = 0;
+
+    m_splitTimes.clear();
+    CCArray* frames = animation->getFrames();
+    const unsigned int count = frames ? frames->count() : 0;
+    m_splitTimes.reserve(count);
+    const float newUnitOfTimeValue = singleDuration / animation->getTotalDelayUnits();
+    float accumUnitsOfTime = 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        CCAnimationFrame* frame = static_cast<CCAnimationFrame*>(frames->objectAtIndex(i));
+        if (!frame)
+            break;
+        m_splitTimes.push_back((accumUnitsOfTime * newUnitOfTimeValue) / singleDuration);
+        accumUnitsOfTime += frame->getDelayUnits();
+    }
+    return true;
+}
+
+CCAnimation* CCAnimate::getAnimation() {
+    return m_pAnimation.get();
+}
+
+void CCAnimate::setAnimation(CCAnimation* animation) {
+    if (animation != m_pAnimation.get())
+        m_pAnimation.reset(animation);
+}
+
+CCObject* CCAnimate::copyWithZone(CCZone* zone) {
+    CCAnimate* copy = ccCopyAs<CCAnimate, CCActionInterval>(this, zone);
+    copy->initWithAnimation(ccAutoreleasedCopy(m_pAnimation.get()));
+    return copy;
+}
+
+void CCAnimate::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    m_pOrigFrame = nullptr;
+    if (m_pAnimation->getRestoreOriginalFrame())
+        m_pOrigFrame.reset(static_cast<CCSprite*>(target)->displayFrame());
+    m_nNextFrame = 0;
+    m_uExecutedLoops = 0;
+}
+
+void CCAnimate::stop() {
+    if (m_pAnimation->getRestoreOriginalFrame() && m_pTarget)
+        static_cast<CCSprite*>(m_pTarget)->setDisplayFrame(m_pOrigFrame.get());
+    CCActionInterval::stop();
+}
+
+void CCAnimate::update(float t) {
+    if (t < 1.0f) {
+        t *= m_pAnimation->getLoops();
+        // A new loop starts from the first frame again.
+        const unsigned int loopNumber = static_cast<unsigned int>(t);
+        if (loopNumber > m_uExecutedLoops) {
+            m_nNextFrame = 0;
+            ++m_uExecutedLoops;
+        }
+        t = fmodf(t, 1.0f);
+    }
+
+    CCArray* frames = m_pAnimation->getFrames();
+    const unsigned int count = frames ? frames->count() : 0;
+    for (unsigned int i = m_nNextFrame; i < count && i < m_splitTimes.size(); ++i) {
+        if (m_splitTimes[i] > t)
+            break;
+        CCAnimationFrame* frame = static_cast<CCAnimationFrame*>(frames->objectAtIndex(i));
+        static_cast<CCSprite*>(m_pTarget)->setDisplayFrame(frame->getSpriteFrame());
+        m_nNextFrame = static_cast<int>(i) + 1;
+    }
+}
+
+CCActionInterval* CCAnimate::reverse() {
+    CCArray* frames = m_pAnimation->getFrames();
+    CCArray* reversed = CCArray::createWithCapacity(frames ? frames->count() : 0);
+    for (unsigned int i = frames ? frames->count() : 0; i > 0; --i) {
+        CCObject* frame = frames->objectAtIndex(i - 1);
+        if (!frame)
+            break;
+        reversed->addObject(ccAutoreleasedCopy(frame));
+    }
+    CCAnimation* animation =
+        CCAnimation::create(reversed, m_pAnimation->getDelayPerUnit(), m_pAnimation->getLoops());
+    animation->setRestoreOriginalFrame(m_pAnimation->getRestoreOriginalFrame());
+    return create(animation);
 }
 
 // ---- CCDelayTime ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <vector>
 
 #include "actions/CCAction.h"
 #include "base_nodes/CCRGBAProtocol.h"
@@ -9,7 +10,9 @@
 
 namespace cc {
 
+class CCAnimation;
 class CCArray;
+class CCSpriteFrame;
 
 // An action that runs over a duration: each step turns the summed frame times into a
 // normalised time in 0..1 and hands it to update(). The first step after a start
@@ -343,6 +346,38 @@ public:
 private:
     ccColor3B m_to;
     ccColor3B m_from;
+};
+
+// Plays a frame animation on a sprite, its loops one after the other. A frame is shown
+// from its split time on, the time of the delay units before it; several frames due
+// in one update show the last. An animate that finishes puts back the frame shown
+// before it when the animation asks for that; one removed early leaves the sprite as
+// it is.
+class CCAnimate : public CCActionInterval {
+public:
+    CCAnimate();
+    ~CCAnimate() override;
+
+    static CCAnimate* create(CCAnimation* animation);
+    // Split times are fixed here: frames added to the animation later are not played.
+    bool initWithAnimation(CCAnimation* animation);
+
+    virtual CCAnimation* getAnimation();
+    virtual void setAnimation(CCAnimation* animation);
+
+    CCObject* copyWithZone(CCZone* zone) override;
+    void startWithTarget(CCNode* target) override;
+    void stop() override;
+    void update(float t) override;
+    // The frames in reverse order, with the same delays, loops and restore choice.
+    CCActionInterval* reverse() override;
+
+private:
+    CCRefPtr<CCAnimation> m_pAnimation;
+    std::vector<float> m_splitTimes;
+    int m_nNextFrame;
+    CCRefPtr<CCSpriteFrame> m_pOrigFrame;
+    unsigned int m_uExecutedLoops;
 };
 
 // Waits.
