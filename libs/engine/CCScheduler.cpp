@@ -35,6 +35,18 @@ struct CCScheduler::TimerElement {
     UT_hash_handle hh;
 };
 
+namespace {
+
+// The element of target in a table keyed by the target's pointer, or null.
+template <class Element>
+Element* findByTarget(Element* table, const CCObject* target) {
+    Element* element = NULL;
+    HASH_FIND(hh, table, &target, sizeof(target), element);
+    return element;
+}
+
+} // namespace
+
 // CCTimer
 
 CCTimer::CCTimer()
@@ -145,8 +157,7 @@ void CCScheduler::scheduleSelector(ccScheduleSelector selector, CCObject* target
 
 void CCScheduler::scheduleSelector(ccScheduleSelector selector, CCObject* target, float interval,
                                    unsigned int repeat, float delay, bool paused) {
-    TimerElement* element = NULL;
-    HASH_FIND(hh, m_pHashForTimers, &target, sizeof(target), element);
+    TimerElement* element = findByTarget(m_pHashForTimers, target);
     if (!element) {
         element = new TimerElement();
         element->target = target;
@@ -176,8 +187,7 @@ void CCScheduler::unscheduleSelector(ccScheduleSelector selector, CCObject* targ
     if (!target || !selector) {
         return;
     }
-    TimerElement* element = NULL;
-    HASH_FIND(hh, m_pHashForTimers, &target, sizeof(target), element);
+    TimerElement* element = findByTarget(m_pHashForTimers, target);
     if (!element) {
         return;
     }
@@ -191,8 +201,7 @@ void CCScheduler::unscheduleSelector(ccScheduleSelector selector, CCObject* targ
 
 void CCScheduler::unscheduleTimer(CCTimer* timer) {
     CCObject* target = timer->m_pTarget;
-    TimerElement* element = NULL;
-    HASH_FIND(hh, m_pHashForTimers, &target, sizeof(target), element);
+    TimerElement* element = findByTarget(m_pHashForTimers, target);
     if (!element) {
         return;
     }
@@ -256,8 +265,7 @@ void CCScheduler::addUpdateRecord(UpdateEntry** list, UpdateEntry* entry) {
 }
 
 void CCScheduler::scheduleUpdateForTarget(CCObject* target, int priority, bool paused) {
-    UpdateRecord* record = NULL;
-    HASH_FIND(hh, m_pHashForUpdates, &target, sizeof(target), record);
+    UpdateRecord* record = findByTarget(m_pHashForUpdates, target);
     if (record) {
         record->entry->paused = paused;
         record->entry->markedForDeletion = false;
@@ -273,8 +281,7 @@ void CCScheduler::scheduleUpdateForTarget(CCObject* target, int priority, bool p
 }
 
 void CCScheduler::removeUpdateFromHash(UpdateEntry* entry) {
-    UpdateRecord* record = NULL;
-    HASH_FIND(hh, m_pHashForUpdates, &entry->target, sizeof(entry->target), record);
+    UpdateRecord* record = findByTarget(m_pHashForUpdates, entry->target);
     if (!record) {
         return;
     }
@@ -292,8 +299,7 @@ void CCScheduler::unscheduleUpdateForTarget(const CCObject* target) {
     if (!target) {
         return;
     }
-    UpdateRecord* record = NULL;
-    HASH_FIND(hh, m_pHashForUpdates, &target, sizeof(target), record);
+    UpdateRecord* record = findByTarget(m_pHashForUpdates, target);
     if (!record) {
         return;
     }
@@ -308,8 +314,7 @@ void CCScheduler::unscheduleAllForTarget(CCObject* target) {
     if (!target) {
         return;
     }
-    TimerElement* element = NULL;
-    HASH_FIND(hh, m_pHashForTimers, &target, sizeof(target), element);
+    TimerElement* element = findByTarget(m_pHashForTimers, target);
     if (element) {
         bool currentInArray = false;
         for (CCTimer* timer : element->timers) {
@@ -374,13 +379,11 @@ void CCScheduler::pauseTarget(CCObject* target) { setTargetPaused(target, true);
 void CCScheduler::resumeTarget(CCObject* target) { setTargetPaused(target, false); }
 
 void CCScheduler::setTargetPaused(CCObject* target, bool paused) {
-    TimerElement* element = NULL;
-    HASH_FIND(hh, m_pHashForTimers, &target, sizeof(target), element);
+    TimerElement* element = findByTarget(m_pHashForTimers, target);
     if (element) {
         element->paused = paused;
     }
-    UpdateRecord* record = NULL;
-    HASH_FIND(hh, m_pHashForUpdates, &target, sizeof(target), record);
+    UpdateRecord* record = findByTarget(m_pHashForUpdates, target);
     if (record) {
         record->entry->paused = paused;
     }

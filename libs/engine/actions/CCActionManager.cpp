@@ -32,6 +32,12 @@ CCActionManager::~CCActionManager() {
     }
 }
 
+CCActionManager::HashElement* CCActionManager::find(const CCObject* target) const {
+    HashElement* element = NULL;
+    HASH_FIND(hh, m_pTargets, &target, sizeof(target), element);
+    return element;
+}
+
 void CCActionManager::deleteHashElement(HashElement* element) {
     while (!element->actions.empty()) {
         CCAction* action = element->actions.back();
@@ -47,8 +53,7 @@ void CCActionManager::deleteHashElement(HashElement* element) {
 
 void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused) {
     CCObject* object = target;
-    HashElement* element = NULL;
-    HASH_FIND(hh, m_pTargets, &object, sizeof(object), element);
+    HashElement* element = find(object);
     if (!element) {
         element = new HashElement();
         element->target = object;
@@ -109,8 +114,7 @@ void CCActionManager::removeAllActionsFromTarget(CCObject* target) {
     if (!target) {
         return;
     }
-    HashElement* element = NULL;
-    HASH_FIND(hh, m_pTargets, &target, sizeof(target), element);
+    HashElement* element = find(target);
     if (!element) {
         return;
     }
@@ -134,8 +138,7 @@ void CCActionManager::removeAction(CCAction* action) {
     if (!target) {
         return;
     }
-    HashElement* element = NULL;
-    HASH_FIND(hh, m_pTargets, &target, sizeof(target), element);
+    HashElement* element = find(target);
     if (!element) {
         return;
     }
@@ -148,8 +151,7 @@ void CCActionManager::removeAction(CCAction* action) {
 }
 
 void CCActionManager::removeActionByTag(unsigned int tag, CCObject* target) {
-    HashElement* element = NULL;
-    HASH_FIND(hh, m_pTargets, &target, sizeof(target), element);
+    HashElement* element = find(target);
     if (!element) {
         return;
     }
@@ -164,8 +166,7 @@ void CCActionManager::removeActionByTag(unsigned int tag, CCObject* target) {
 }
 
 CCAction* CCActionManager::getActionByTag(unsigned int tag, CCObject* target) {
-    HashElement* element = NULL;
-    HASH_FIND(hh, m_pTargets, &target, sizeof(target), element);
+    HashElement* element = find(target);
     if (!element) {
         return NULL;
     }
@@ -178,16 +179,14 @@ CCAction* CCActionManager::getActionByTag(unsigned int tag, CCObject* target) {
 }
 
 void CCActionManager::pauseTarget(CCObject* target) {
-    HashElement* element = NULL;
-    HASH_FIND(hh, m_pTargets, &target, sizeof(target), element);
+    HashElement* element = find(target);
     if (element) {
         element->paused = true;
     }
 }
 
 void CCActionManager::resumeTarget(CCObject* target) {
-    HashElement* element = NULL;
-    HASH_FIND(hh, m_pTargets, &target, sizeof(target), element);
+    HashElement* element = find(target);
     if (element) {
         element->paused = false;
     }

@@ -34,6 +34,8 @@ public:
 private:
     struct HashElement;
 
+    // The entry of the target, or null when it has no actions.
+    HashElement* find(const CCObject* target) const;
     void removeActionAtIndex(unsigned int index, HashElement* element);
     void deleteHashElement(HashElement* element);
     void salvageCurrentAction(HashElement* element);
