@@ -45,6 +45,16 @@ bool integerRate(double rate, int32_t& out)
     return true;
 }
 
+// Opens the file and checks what both readers need: one or two channels and a sample
+// rate OpenAL can take, returned in rate.
+bool openForOpenAL(host::SoundFile& file, const std::string& path, int32_t& rate)
+{
+    if (!file.open(path))
+        return false;
+    const uint32_t channels = file.format().channelsPerFrame;
+    return channels >= 1 && channels <= 2 && integerRate(file.format().sampleRate, rate);
+}
+
 } // namespace
 
 CDAudioData CDGetOpenALAudioData(const std::string& path, int32_t* outDataSize, int32_t* outDataFormat,
@@ -60,12 +70,13 @@ CDAudioData CDloadWaveAudioData(const std::string& path, int32_t* outDataSize, i
                                 int32_t* outSampleRate)
 {
     host::SoundFile file;
-    if (!file.open(path))
+    int32_t rate = 0;
+    if (!openForOpenAL(file, path, rate))
         return nullptr;
     const host::AudioStreamDescription& format = file.format();
     const uint32_t channels = format.channelsPerFrame;
     const uint32_t bits = format.bitsPerChannel;
-    if (channels < 1 || channels > 2 || format.formatId != host::kAudioFormatLinearPCM)
+    if (format.formatId != host::kAudioFormatLinearPCM)
         return nullptr;
     if ((format.formatFlags & (host::kAudioFormatFlagIsBigEndian | host::kAudioFormatFlagIsFloat)) != 0)
         return nullptr;
@@ -73,9 +84,6 @@ CDAudioData CDloadWaveAudioData(const std::string& path, int32_t* outDataSize, i
         return nullptr;
     // OpenAL's 8-bit formats are unsigned; signed bytes would play as noise.
     if (bits == 8 && (format.formatFlags & host::kAudioFormatFlagIsSignedInteger) != 0)
-        return nullptr;
-    int32_t rate = 0;
-    if (!integerRate(format.sampleRate, rate))
         return nullptr;
 
     // The header's byte count is checked against the file before anything is allocated.
@@ -99,15 +107,10 @@ CDAudioData CDloadCafAudioData(const std::string& path, int32_t* outDataSize, in
                                int32_t* outSampleRate)
 {
     host::SoundFile file;
-    if (!file.open(path))
-        return nullptr;
-    const host::AudioStreamDescription& format = file.format();
-    const uint32_t channels = format.channelsPerFrame;
-    if (channels < 1 || channels > 2)
-        return nullptr;
     int32_t rate = 0;
-    if (!integerRate(format.sampleRate, rate))
+    if (!openForOpenAL(file, path, rate))
         return nullptr;
+    const uint32_t channels = file.format().channelsPerFrame;
     const uint64_t bytesPerFrame = 2u * channels;
     const int64_t frames = file.frameCount();
     if (frames < 0)
