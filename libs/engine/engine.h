@@ -61,6 +61,8 @@
 #include "misc_nodes/CCCamera.h"
 #include "misc_nodes/CCClippingNode.h"
 
+#include "particle_nodes/CCParticleSystem.h"
+
 #include "platform/CCAccelerometer.h"
 #include "platform/CCAccelerometerDelegate.h"
 #include "platform/CCApplicationProtocol.h"

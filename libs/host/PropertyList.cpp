@@ -528,6 +528,12 @@ std::string stringValue(const PlistValue& value)
         if (std::isinf(value.real))
             return value.real < 0 ? "-inf" : "inf";
         char buffer[40];
+        // Whole numbers keep all their digits: "100", never "1e+02", which readers of
+        // integers (atoi) would take for 1.
+        if (value.real == std::floor(value.real) && std::fabs(value.real) < 1e15) {
+            std::snprintf(buffer, sizeof(buffer), "%.0f", value.real);
+            return buffer;
+        }
         for (int precision = 1; precision <= 17; ++precision) {
             std::snprintf(buffer, sizeof(buffer), "%.*g", precision, value.real);
             if (std::strtod(buffer, nullptr) == value.real)

@@ -83,6 +83,8 @@ TEST(PropertyList, NumbersAsText)
         {PlistValue::makeReal(0.5), "0.5"},
         {PlistValue::makeReal(0.1), "0.1"},
         {PlistValue::makeReal(1.0), "1"},
+        {PlistValue::makeReal(100.0), "100"},
+        {PlistValue::makeReal(-16384.0), "-16384"},
         {PlistValue::makeReal(-2.25), "-2.25"},
         {PlistValue::makeReal(1e20), "1e+20"},
         {PlistValue::makeString("as is"), "as is"},
