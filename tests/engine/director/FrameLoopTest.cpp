@@ -1,4 +1,5 @@
 #include "DirectorTestSupport.h"
+#include "EngineDrawing.h"
 #include "actions/CCAction.h"
 #include "actions/CCActionManager.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
@@ -201,14 +202,12 @@ TEST_F(FrameLoopTest, SceneDrawsIntoTheViewThroughTheScissorHelpers)
     CCRect scissor;
     bool scissorOn = false;
     current->drawHook = [&] {
-        glEnable(GL_SCISSOR_TEST);
-        view.setScissorInPoints(10, 20, 30, 40);
-        scissorOn = view.isScissorEnabled();
-        scissor = view.getScissorRect();
-        glClearColor(0, 1, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
+        {
+            testsupport::ScissorInPoints clip(view, 10, 20, 30, 40);
+            scissorOn = view.isScissorEnabled();
+            scissor = view.getScissorRect();
+            testsupport::clearTo(0, 1, 0);
+        }
         inside = testsupport::readPixel(15, 25);
         outside = testsupport::readPixel(5, 5);
     };

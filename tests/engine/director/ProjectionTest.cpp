@@ -1,4 +1,5 @@
 #include "DirectorTestSupport.h"
+#include "EngineDrawing.h"
 #include "math/kmGL.h"
 #include "touch_dispatcher/CCTouch.h"
 
@@ -225,12 +226,7 @@ TEST_F(ProjectionTest, ViewportAndScissorInPointsMapThroughScaleAndOffset)
     EXPECT_EQ(viewport[3], 101);
 
     view.setScissorInPoints(10, 20, 100, 50);
-    GLint box[4] = {};
-    glGetIntegerv(GL_SCISSOR_BOX, box);
-    EXPECT_EQ(box[0], 20);
-    EXPECT_EQ(box[1], 128);
-    EXPECT_EQ(box[2], 200);
-    EXPECT_EQ(box[3], 100);
+    EXPECT_EQ(testsupport::scissorBox(), (std::array<GLint, 4>{20, 128, 200, 100}));
     EXPECT_TRUE(view.getScissorRect().equals(CCRect(10, 20, 100, 50)));
 }
 

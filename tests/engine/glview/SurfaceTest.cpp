@@ -2,6 +2,7 @@
 #include <cstring>
 #include <functional>
 
+#include "EngineDrawing.h"
 #include "GLViewTestSupport.h"
 #include "host/Device.h"
 #include "host/Log.h"
@@ -69,12 +70,11 @@ TEST_F(Surface, ResizeLaysTheDesignOverTheNewFrameAndDrawsOnceWithoutDrainingThe
     testsupport::Pixel bar{}, inside{};
     scene->hook = [&] {
         // Fill the design area; the bars of show all keep the frame's clear colour.
-        glEnable(GL_SCISSOR_TEST);
-        view->setScissorInPoints(0, 0, director->getWinSize().width, director->getWinSize().height);
-        glClearColor(1, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glClearColor(0, 0, 0, 1);
-        glDisable(GL_SCISSOR_TEST);
+        {
+            testsupport::ScissorInPoints design(*view, 0, 0, director->getWinSize().width,
+                                               director->getWinSize().height);
+            testsupport::clearTo(1, 0, 0);
+        }
         bar = testsupport::readPixel(320, 50);
         inside = testsupport::readPixel(320, 100);
     };
@@ -166,12 +166,7 @@ TEST_F(Surface, ScissorRectIsTheInverseOfSetScissorInPoints)
     ASSERT_TRUE(bare.getViewPortRect().origin.equals(CCPoint(0, 88)));
 
     bare.setScissorInPoints(10, 20, 100, 50);
-    GLint box[4] = {};
-    glGetIntegerv(GL_SCISSOR_BOX, box);
-    EXPECT_EQ(box[0], 20);
-    EXPECT_EQ(box[1], 128);
-    EXPECT_EQ(box[2], 200);
-    EXPECT_EQ(box[3], 100);
+    EXPECT_EQ(testsupport::scissorBox(), (std::array<GLint, 4>{20, 128, 200, 100}));
     EXPECT_TRUE(bare.getScissorRect().equals(CCRect(10, 20, 100, 50)));
 
     bare.setViewPortInPoints(0, 0, 640, 960);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CCDirector.h"
+#include "EngineDrawing.h"
 #include "GLTest.h"
 #include "cocoa/CCRefPtr.h"
 #include "host/Log.h"
@@ -49,16 +50,7 @@ protected:
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 
-    static void loadPixelProjection()
-    {
-        cc::kmMat4 ortho;
-        cc::kmMat4OrthographicProjection(&ortho, 0, 640, 0, 960, -1024, 1024);
-        cc::kmGLMatrixMode(cc::KM_GL_PROJECTION);
-        cc::kmGLLoadIdentity();
-        cc::kmGLMultMatrix(&ortho);
-        cc::kmGLMatrixMode(cc::KM_GL_MODELVIEW);
-        cc::kmGLLoadIdentity();
-    }
+    static void loadPixelProjection() { testsupport::loadOrthographicProjection(); }
 
     // A w x h RGBA (or alpha-only) texture, sampled without filtering.
     GLuint texture(int w, int h, const std::vector<unsigned char>& texels, GLenum format = GL_RGBA)

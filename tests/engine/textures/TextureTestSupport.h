@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include "CompressFixtures.h"
+#include "EngineDrawing.h"
 #include "ImageFixtures.h"
 #include "CCConfiguration.h"
 #include "GLTest.h"
@@ -123,13 +124,7 @@ protected:
         glViewport(0, 0, 640, 960);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         cc::ccGLBlendFunc(GL_ONE, GL_ZERO);  // texels come through unblended
-        cc::kmMat4 ortho;
-        cc::kmMat4OrthographicProjection(&ortho, 0, 640, 0, 960, -1024, 1024);
-        cc::kmGLMatrixMode(cc::KM_GL_PROJECTION);
-        cc::kmGLLoadIdentity();
-        cc::kmGLMultMatrix(&ortho);
-        cc::kmGLMatrixMode(cc::KM_GL_MODELVIEW);
-        cc::kmGLLoadIdentity();
+        testsupport::loadOrthographicProjection();
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
