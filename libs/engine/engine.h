@@ -117,9 +117,11 @@
 #include "textures/CCTextureETC.h"
 #include "textures/CCTexturePVR.h"
 
+#include "tilemap_parallax_nodes/CCTMXLayer.h"
 #include "tilemap_parallax_nodes/CCTMXLayerInfo.h"
 #include "tilemap_parallax_nodes/CCTMXMapInfo.h"
 #include "tilemap_parallax_nodes/CCTMXObjectGroup.h"
+#include "tilemap_parallax_nodes/CCTMXTiledMap.h"
 #include "tilemap_parallax_nodes/CCTMXTilesetInfo.h"
 
 #include "touch_dispatcher/CCTouch.h"

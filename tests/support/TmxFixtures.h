@@ -65,6 +65,22 @@ inline std::string tmxData(const std::vector<uint32_t>& gids, TmxEncoding encodi
     return tmxDataBytes(gidBytes(gids), encoding);
 }
 
+inline std::string tmxLayer(const std::string& name, int width, int height, const std::string& data,
+                            const std::string& attributes = "")
+{
+    return "<layer name=\"" + name + "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\"" + attributes + ">\n  " + data + "\n</layer>\n";
+}
+
+// An inline tileset of square tiles with its image.
+inline std::string tmxTileset(int firstGid, const std::string& name, const std::string& image, int tile, int margin = 0,
+                              int spacing = 0)
+{
+    return "<tileset firstgid=\"" + std::to_string(firstGid) + "\" name=\"" + name + "\" tilewidth=\"" +
+           std::to_string(tile) + "\" tileheight=\"" + std::to_string(tile) + "\" margin=\"" + std::to_string(margin) +
+           "\" spacing=\"" + std::to_string(spacing) + "\">\n <image source=\"" + image + "\"/>\n</tileset>\n";
+}
+
 // A whole map file: the map element with its geometry around the body.
 inline std::string tmxMap(const std::string& body, int width = 4, int height = 3, int tileWidth = 32,
                           int tileHeight = 32, const std::string& orientation = "orthogonal")

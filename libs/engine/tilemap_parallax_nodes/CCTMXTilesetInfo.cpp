@@ -6,15 +6,31 @@ CCTMXTilesetInfo::CCTMXTilesetInfo() : m_uFirstGid(0), m_uSpacing(0), m_uMargin(
 
 CCTMXTilesetInfo::~CCTMXTilesetInfo() {}
 
+namespace {
+
+// Whole tiles along one side of the image; NaN, a non-positive step and huge values
+// all answer 0.
+unsigned int tilesAlong(float imageSide, float tileSide, unsigned int spacing, unsigned int margin)
+{
+    const float step = tileSide + static_cast<float>(spacing);
+    const float tiles = (static_cast<float>(spacing) + (imageSide - static_cast<float>(margin * 2))) / step;
+    if (!(step > 0.0f) || !(tiles >= 1.0f) || !(tiles < 2147483648.0f))
+        return 0;
+    return static_cast<unsigned int>(static_cast<int>(tiles));
+}
+
+} // namespace
+
 unsigned int CCTMXTilesetInfo::columns() const
 {
-    const float step = m_tTileSize.width + static_cast<float>(m_uSpacing);
-    const float span = static_cast<float>(m_uSpacing) + (m_tImageSize.width - static_cast<float>(m_uMargin * 2));
-    const float columns = span / step;
-    // Written so that NaN, a non-positive step and huge values all answer 0.
-    if (!(step > 0.0f) || !(columns >= 1.0f) || !(columns < 2147483648.0f))
-        return 0;
-    return static_cast<unsigned int>(static_cast<int>(columns));
+    return tilesAlong(m_tImageSize.width, m_tTileSize.width, m_uSpacing, m_uMargin);
+}
+
+unsigned int CCTMXTilesetInfo::tileCount() const
+{
+    const unsigned long long count = static_cast<unsigned long long>(columns()) *
+                                     tilesAlong(m_tImageSize.height, m_tTileSize.height, m_uSpacing, m_uMargin);
+    return count > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<unsigned int>(count);
 }
 
 CCRect CCTMXTilesetInfo::rectForGID(unsigned int gid)

@@ -28,6 +28,9 @@ public:
     CCRect rectForGID(unsigned int gid);
     // Tiles per row of the image, 0 when it holds not even one.
     unsigned int columns() const;
+    // Tiles the image holds, so that GIDs from first GID to first GID + tileCount() - 1
+    // are this tileset's.
+    unsigned int tileCount() const;
 
     std::string m_sName;
     unsigned int m_uFirstGid;

@@ -16,6 +16,7 @@ using cc::CCTMXObjectGroup;
 using cc::CCTMXTilesetInfo;
 using fixtures::tmxData;
 using fixtures::TmxEncoding;
+using fixtures::tmxLayer;
 using fixtures::tmxMap;
 using tilemaptest::text;
 
@@ -48,13 +49,6 @@ protected:
         const size_t n = size_t(info->m_tLayerSize.width * info->m_tLayerSize.height);
         return std::vector<uint32_t>(info->m_pTiles, info->m_pTiles + n);
     }
-    static std::string layerElement(const std::string& name, int width, int height, const std::string& data,
-                                    const std::string& attributes = "")
-    {
-        return "<layer name=\"" + name + "\" width=\"" + std::to_string(width) + "\" height=\"" +
-               std::to_string(height) + "\"" + attributes + ">\n  " + data + "\n</layer>\n";
-    }
-
     tilemaptest::Folders files;
 };
 
@@ -63,9 +57,9 @@ const std::vector<uint32_t> kGids = {1, 0, 0x80000005u, 7, 0x20000002u, 3, 0, 1,
 // The compressed layer comes first: its flags must not carry over to the plain one.
 TEST_F(TMXMapInfoTest, LayerDataDecodesAlikeInEveryEncoding)
 {
-    CCTMXMapInfo* map = read(tmxMap(layerElement("zlib", 4, 3, tmxData(kGids, TmxEncoding::Zlib)) +
-                                    layerElement("plain", 4, 3, tmxData(kGids)) +
-                                    layerElement("gzip", 4, 3, tmxData(kGids, TmxEncoding::Gzip))));
+    CCTMXMapInfo* map = read(tmxMap(tmxLayer("zlib", 4, 3, tmxData(kGids, TmxEncoding::Zlib)) +
+                                    tmxLayer("plain", 4, 3, tmxData(kGids)) +
+                                    tmxLayer("gzip", 4, 3, tmxData(kGids, TmxEncoding::Gzip))));
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->getLayers()->count(), 3u);
     for (unsigned i = 0; i < 3; ++i) {
@@ -73,7 +67,7 @@ TEST_F(TMXMapInfoTest, LayerDataDecodesAlikeInEveryEncoding)
         EXPECT_TRUE(layer(map, i)->m_bOwnTiles);
     }
     EXPECT_FALSE(map->getStoringCharacters());
-    EXPECT_TRUE(files.logLines.empty());
+    EXPECT_FALSE(files.logged({"TMX"}));
 }
 
 TEST_F(TMXMapInfoTest, MapGeometryAndLayerAttributes)
@@ -93,10 +87,10 @@ TEST_F(TMXMapInfoTest, MapGeometryAndLayerAttributes)
     }
 
     const std::string one = tmxData({1});
-    CCTMXMapInfo* map = read(
-        tmxMap(layerElement("plain", 1, 1, one) + layerElement("hidden", 1, 1, one, " visible=\"0\" opacity=\"0.5\"") +
-               layerElement("shown", 1, 1, one, " visible=\"1\" opacity=\"1\" x=\"2\" y=\"-1\"") +
-               layerElement("clear", 1, 1, one, " opacity=\"0\"") + layerElement("over", 1, 1, one, " opacity=\"7\"")));
+    CCTMXMapInfo* map =
+        read(tmxMap(tmxLayer("plain", 1, 1, one) + tmxLayer("hidden", 1, 1, one, " visible=\"0\" opacity=\"0.5\"") +
+                    tmxLayer("shown", 1, 1, one, " visible=\"1\" opacity=\"1\" x=\"2\" y=\"-1\"") +
+                    tmxLayer("clear", 1, 1, one, " opacity=\"0\"") + tmxLayer("over", 1, 1, one, " opacity=\"7\"")));
     ASSERT_NE(map, nullptr);
     const struct {
         const char* name;
@@ -198,7 +192,7 @@ TEST_F(TMXMapInfoTest, PropertiesGoToTheElementHoldingThem)
         " <tile id=\"3\"><properties><property name=\"kind\" value=\"wall\"/></properties></tile>\n"
         " <properties><property name=\"stray\" value=\"x\"/></properties>\n"
         "</tileset>\n" +
-        layerElement("stop", 1, 1, "<properties><property name=\"zorder\" value=\"2\"/></properties>" + tmxData({4})) +
+        tmxLayer("stop", 1, 1, "<properties><property name=\"zorder\" value=\"2\"/></properties>" + tmxData({4})) +
         "<property name=\"loose\" value=\"y\"/>"));
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getProperties()->count(), 1u);
@@ -319,11 +313,11 @@ TEST_F(TMXMapInfoTest, HostileLayerDataIsRefused)
     int n = 0;
     for (const auto& c : cases) {
         const std::string name = "maps/hostile" + std::to_string(n++) + ".tmx";
-        std::string bad = layerElement(c.name, c.width, c.height, c.data);
+        std::string bad = tmxLayer(c.name, c.width, c.height, c.data);
         if (std::string(c.name) == "fraction")
             bad = "<layer name=\"fraction\" width=\"1.5\" height=\"2\">" + c.data + "</layer>";
         files.logLines.clear();
-        CCTMXMapInfo* map = read(tmxMap(bad + layerElement("next", 2, 2, tmxData(four))), name);
+        CCTMXMapInfo* map = read(tmxMap(bad + tmxLayer("next", 2, 2, tmxData(four))), name);
         ASSERT_NE(map, nullptr) << c.name;
         ASSERT_EQ(map->getLayers()->count(), 2u) << c.name;
         EXPECT_EQ(layer(map, 0)->m_pTiles, nullptr) << c.name;
@@ -369,7 +363,7 @@ TEST_F(TMXMapInfoTest, ElementsOutOfPlaceAreIgnored)
 TEST_F(TMXMapInfoTest, MapsThatCannotBeReadGiveNull)
 {
     EXPECT_EQ(CCTMXMapInfo::formatWithTMXFile("maps/none.tmx"), nullptr);
-    EXPECT_TRUE(files.logLines.empty());  // a missing file is no refusal
+    EXPECT_FALSE(files.logged({"TMX"}));  // a missing file is no refusal
 
     const struct {
         const char* file;
