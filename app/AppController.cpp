@@ -44,10 +44,9 @@ AppController::~AppController()
 {
     host::Events::shared().setHandler(nullptr);
     host::Events::shared().setWindow(nullptr);
-    if (m_frameLimit) {
-        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(m_frameLimit);
-        m_frameLimit->release();
-    }
+    if (m_frameLimit)
+        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(m_frameLimit.get());
+    m_frameLimit = nullptr;
     CCDirectorCaller::destroy();
     m_view.reset();
     m_window->hide();
@@ -71,8 +70,8 @@ bool AppController::didFinishLaunching()
     host::Events::shared().setHandler(this);
 
     if (m_settings.frames > 0) {
-        m_frameLimit = new FrameLimit(m_settings.frames);
-        CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(m_frameLimit, 0, false);
+        m_frameLimit = CCRefPtr<FrameLimit>::adopt(new FrameLimit(m_settings.frames));
+        CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(m_frameLimit.get(), 0, false);
     }
     CCApplication::sharedApplication()->run();
     return true;

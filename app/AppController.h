@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Settings.h"
+#include "cocoa/CCRefPtr.h"
 #include "host/Events.h"
 #include "host/Window.h"
 
@@ -45,5 +46,5 @@ private:
     // Lives until the process ends, with its GL context.
     host::Window* m_window;
     std::unique_ptr<cc::EAGLView> m_view;
-    FrameLimit* m_frameLimit = nullptr;
+    cc::CCRefPtr<FrameLimit> m_frameLimit;
 };

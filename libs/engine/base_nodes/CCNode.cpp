@@ -24,18 +24,6 @@ constexpr float kDegreesToRadians = 0.017453292f;
 // Handed to every added or re-ordered child; never reset.
 unsigned int s_globalOrderOfArrival = 1;
 
-// Keeps a node alive across a callback that may remove it from its parent.
-class NodeGuard {
-public:
-    explicit NodeGuard(CCNode* node) : m_node(node) { m_node->retain(); }
-    ~NodeGuard() { m_node->release(); }
-    NodeGuard(const NodeGuard&) = delete;
-    NodeGuard& operator=(const NodeGuard&) = delete;
-
-private:
-    CCNode* m_node;
-};
-
 // Calls fn on each child present when the walk starts, in array order. The array is
 // re-read at every step, so a callback that adds or removes children never makes the
 // walk read a stale slot; it ends early at an empty slot.
@@ -49,7 +37,7 @@ void forEachChild(CCArray* children, Fn fn)
         CCNode* child = static_cast<CCNode*>(children->objectAtIndex(i));
         if (!child)
             break;
-        NodeGuard guard(child);
+        CCRefPtr<CCNode> alive(child);  // the call may remove it from its parent
         fn(child);
     }
 }
@@ -338,7 +326,7 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag)
     child->setOrderOfArrival(s_globalOrderOfArrival++);
 
     if (m_bRunning) {
-        NodeGuard guard(child);
+        CCRefPtr<CCNode> alive(child);  // the call may remove it from its parent
         child->onEnter();
         child->onEnterTransitionDidFinish();
     }
@@ -411,7 +399,7 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup)
 void CCNode::detachChild(CCNode* child, unsigned int index, bool doCleanup)
 {
     {
-        NodeGuard guard(child);
+        CCRefPtr<CCNode> alive(child);  // the call may remove it from its parent
         if (m_bRunning) {
             child->onExitTransitionDidStart();
             child->onExit();
@@ -536,7 +524,7 @@ void CCNode::visit()
             CCNode* child = static_cast<CCNode*>(data->arr[i]);
             if (!child || child->m_nZOrder >= 0)
                 break;
-            NodeGuard guard(child);
+            CCRefPtr<CCNode> alive(child);  // the call may remove it from its parent
             child->visit();
         }
         draw();
@@ -544,7 +532,7 @@ void CCNode::visit()
         for (; i < data->num; ++i) {
             CCNode* child = static_cast<CCNode*>(data->arr[i]);
             if (child) {
-                NodeGuard guard(child);
+                CCRefPtr<CCNode> alive(child);  // the call may remove it from its parent
                 child->visit();
             }
         }

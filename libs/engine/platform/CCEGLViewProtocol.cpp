@@ -22,13 +22,13 @@ constexpr size_t kMaxViewNameLength = 50;
 
 // The touch slot table: shared by every view and kept for the whole program, so a
 // finger keeps its slot whichever view reports it.
-CCTouch* s_pTouches[kCCMaxTouches] = {};
+CCRefPtr<CCTouch> s_pTouches[kCCMaxTouches];
 unsigned int s_indexBitsUsed = 0;
 
 // Platform finger id -> CCInteger holding the slot index.
 CCDictionary& touchIds()
 {
-    static CCDictionary* ids = new CCDictionary();  // lives to the end with the slots
+    static CCRefPtr<CCDictionary> ids = CCRefPtr<CCDictionary>::adopt(new CCDictionary());
     return *ids;
 }
 
@@ -143,14 +143,12 @@ void CCEGLViewProtocol::handleTouchesBegin(int num, const int ids[], const float
         if (slot < 0)
             continue;  // every slot taken: this finger is never reported
 
-        CCTouch* touch = new CCTouch();  // the table's reference
-        s_pTouches[slot] = touch;
+        s_pTouches[slot] = CCRefPtr<CCTouch>::adopt(new CCTouch());
+        CCTouch* touch = s_pTouches[slot].get();
         touch->setTouchInfo(slot, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
                             (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
 
-        CCInteger* index = new CCInteger(slot);
-        touchIds().setObject(index, static_cast<long>(ids[i]));
-        index->release();
+        touchIds().setObject(CCRefPtr<CCInteger>::adopt(new CCInteger(slot)).get(), static_cast<long>(ids[i]));
 
         set->addObject(touch);
     }
@@ -167,7 +165,7 @@ void CCEGLViewProtocol::handleTouchesMove(int num, const int ids[], const float 
         const int slot = slotOf(ids[i]);
         if (slot < 0)
             continue;  // never began, or dropped when it began
-        CCTouch* touch = s_pTouches[slot];
+        CCTouch* touch = s_pTouches[slot].get();
         if (!touch)
             return;  // the table is inconsistent: report nothing
         touch->setTouchInfo(slot, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
@@ -187,15 +185,14 @@ void CCEGLViewProtocol::getSetOfTouchesEndOrCancel(CCSet& set, int num, const in
         const int slot = slotOf(ids[i]);
         if (slot < 0)
             continue;
-        CCTouch* touch = s_pTouches[slot];
+        CCTouch* touch = s_pTouches[slot].get();
         if (!touch)
             return;
         touch->setTouchInfo(slot, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
                             (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
         // The set's reference keeps the touch alive through the dispatch.
         set.addObject(touch);
-        touch->release();
-        s_pTouches[slot] = NULL;
+        s_pTouches[slot] = nullptr;
         freeIndex(slot);
         touchIds().removeObjectForKey(static_cast<long>(ids[i]));
     }

@@ -99,14 +99,11 @@ CCTexture2D* CCTextureCache::addFileTexture(const char* path, bool (CCTexture2D:
     if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(path)))
         return cached;
     const std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
-    CCTexture2D* texture = new CCTexture2D();
-    if (!(texture->*init)(fullPath.c_str())) {
-        texture->release();
+    CCRefPtr<CCTexture2D> texture = CCRefPtr<CCTexture2D>::adopt(new CCTexture2D());
+    if (!((*texture).*init)(fullPath.c_str()))
         return NULL;
-    }
-    m_pTextures->setObject(texture, path);
-    texture->autorelease();
-    return texture;
+    m_pTextures->setObject(texture.get(), path);
+    return static_cast<CCTexture2D*>(texture.detach()->autorelease());
 }
 
 CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key)
@@ -117,17 +114,14 @@ CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key)
         if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(fullKey)))
             return cached;
     }
-    CCTexture2D* texture = new CCTexture2D();
+    CCRefPtr<CCTexture2D> texture = CCRefPtr<CCTexture2D>::adopt(new CCTexture2D());
     // A texture whose making failed is neither cached nor handed out.
-    if (!texture->initWithImage(image)) {
-        texture->release();
+    if (!texture->initWithImage(image))
         return NULL;
-    }
-    if (key) {
-        m_pTextures->setObject(texture, fullKey);
-        texture->autorelease();
-    }
-    return texture;
+    if (!key)
+        return texture.detach();  // the caller's own reference
+    m_pTextures->setObject(texture.get(), fullKey);
+    return static_cast<CCTexture2D*>(texture.detach()->autorelease());
 }
 
 CCTexture2D* CCTextureCache::textureForKey(const char* key)
