@@ -58,6 +58,9 @@
 #include "math/kmVec4.h"
 #include "math/km_mat4_stack.h"
 
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+
 #include "misc_nodes/CCCamera.h"
 #include "misc_nodes/CCClippingNode.h"
 
