@@ -1,0 +1,353 @@
+#include "Helper/LuaStack.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include "Helper/SaturatingCast.h"
+#include "platform/CCCommon.h"
+
+using cc::CCLog;
+
+namespace {
+
+// Instructions between two calls of the count hook.
+constexpr int kHookInterval = 1000;
+// Head room for reading a script's values back once it has run; the reads allocate
+// only short key strings, so a script that filled its cap cannot starve them.
+constexpr size_t kReadReserve = 4u << 20;
+
+} // namespace
+
+struct LuaStack::Budget {
+    size_t used = 0;
+    size_t limit = kMemoryLimit;
+    uint64_t instructionsLeft = kInstructionLimit;
+};
+
+namespace {
+
+void* allocate(void* ud, void* ptr, size_t osize, size_t nsize)
+{
+    auto* budget = static_cast<LuaStack::Budget*>(ud);
+    if (nsize == 0) {
+        std::free(ptr);
+        budget->used -= osize;
+        return nullptr;
+    }
+    if (nsize > osize && (budget->used > budget->limit || nsize - osize > budget->limit - budget->used))
+        return nullptr;
+    void* block = std::realloc(ptr, nsize);
+    if (!block)
+        return nullptr;
+    budget->used = budget->used - osize + nsize;
+    return block;
+}
+
+void countHook(lua_State* state, lua_Debug*)
+{
+    void* ud = nullptr;
+    lua_getallocf(state, &ud);
+    auto* budget = static_cast<LuaStack::Budget*>(ud);
+    if (budget->instructionsLeft > static_cast<uint64_t>(kHookInterval)) {
+        budget->instructionsLeft -= kHookInterval;
+        return;
+    }
+    budget->instructionsLeft = 0;
+    // From now on every instruction fails, so a pcall inside the script cannot keep
+    // it running.
+    lua_sethook(state, countHook, LUA_MASKCOUNT, 1);
+    luaL_error(state, "instruction limit exceeded");
+}
+
+int panic(lua_State* state)
+{
+    const char* message = lua_tostring(state, -1);
+    CCLog("LuaStack: unprotected error: %.200s", message ? message : "?");
+    return 0;
+}
+
+// The libraries a data script may use: base without the functions that load code or
+// files (or make userdata with finalisers), string, table and math.
+int openDataLibraries(lua_State* state)
+{
+    const luaL_Reg libraries[] = {
+        {"", luaopen_base}, {LUA_TABLIBNAME, luaopen_table}, {LUA_STRLIBNAME, luaopen_string},
+        {LUA_MATHLIBNAME, luaopen_math}};
+    for (const luaL_Reg& library : libraries) {
+        lua_pushcfunction(state, library.func);
+        lua_pushstring(state, library.name);
+        lua_call(state, 1, 0);
+    }
+    for (const char* name : {"dofile", "loadfile", "load", "loadstring", "newproxy"}) {
+        lua_pushnil(state);
+        lua_setfield(state, LUA_GLOBALSINDEX, name);
+    }
+    return 0;
+}
+
+} // namespace
+
+LuaStack* LuaStack::create()
+{
+    auto* stack = new LuaStack();
+    if (!stack->open()) {
+        delete stack;
+        return nullptr;
+    }
+    stack->autorelease();
+    return stack;
+}
+
+LuaStack::~LuaStack()
+{
+    closeLuaState();
+    delete m_Budget;
+}
+
+bool LuaStack::open()
+{
+    m_Budget = new Budget();
+    m_State = lua_newstate(allocate, m_Budget);
+    if (!m_State) {
+        CCLog("LuaStack: cannot open a Lua state");
+        return false;
+    }
+    lua_atpanic(m_State, panic);
+    if (lua_cpcall(m_State, openDataLibraries, nullptr) != 0) {
+        CCLog("LuaStack: cannot open the Lua libraries");
+        closeLuaState();
+        return false;
+    }
+    return true;
+}
+
+bool LuaStack::executeString(const char* text, const char* name)
+{
+    if (!m_State || !text)
+        return false;
+    if (text[0] == LUA_SIGNATURE[0]) {
+        CCLog("LuaStack: %s refused: precompiled chunks are not data", name);
+        return false;
+    }
+    const std::string chunkName = std::string("=") + name;
+    m_Budget->instructionsLeft = kInstructionLimit;
+    int status = luaL_loadbuffer(m_State, text, std::strlen(text), chunkName.c_str());
+    if (status == 0) {
+        lua_sethook(m_State, countHook, LUA_MASKCOUNT, kHookInterval);
+        status = lua_pcall(m_State, 0, LUA_MULTRET, 0);
+        lua_sethook(m_State, nullptr, 0, 0);
+    }
+    // The reads and the collection below must not fail for want of memory: outside a
+    // protected call that would end the process.
+    if (m_Budget->limit == kMemoryLimit)
+        m_Budget->limit += kReadReserve;
+    if (status != 0) {
+        const char* message = lua_tostring(m_State, -1);
+        CCLog("LuaStack: %s failed: %.200s", name, message ? message : "(error object is not text)");
+    }
+    lua_settop(m_State, 0);
+    lua_gc(m_State, LUA_GCCOLLECT, 0);
+    return status == 0;
+}
+
+int LuaStack::readInt(const char* name)
+{
+    return globals().integer(name);
+}
+
+float LuaStack::readFloat(const char* name)
+{
+    return saturatingFloat(globals().number(name));
+}
+
+std::string LuaStack::readString(const char* name)
+{
+    std::string text;
+    globals().text(name, text);
+    return text;
+}
+
+void LuaStack::closeLuaState()
+{
+    if (m_State) {
+        lua_close(m_State);
+        m_State = nullptr;
+    }
+}
+
+LuaStack::Table LuaStack::globals()
+{
+    return Table(m_State, m_State ? LUA_GLOBALSINDEX : 0);
+}
+
+LuaStack::Table LuaStack::global(const char* name)
+{
+    return globals().table(name);
+}
+
+LuaStack::Table::Table(Table&& other) noexcept : m_State(other.m_State), m_Index(other.m_Index)
+{
+    other.m_Index = 0;
+}
+
+LuaStack::Table::~Table()
+{
+    if (m_Index > 0)
+        lua_settop(m_State, m_Index - 1);
+}
+
+int LuaStack::Table::length() const
+{
+    if (!m_Index)
+        return 0;
+    const size_t length = lua_objlen(m_State, m_Index);
+    return length > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(length);
+}
+
+LuaStack::Table LuaStack::Table::child() const
+{
+    if (lua_type(m_State, -1) == LUA_TTABLE)
+        return Table(m_State, lua_gettop(m_State));
+    lua_pop(m_State, 1);
+    return Table(m_State, 0);
+}
+
+LuaStack::Table LuaStack::Table::table(const char* key) const
+{
+    if (!m_Index)
+        return Table(m_State, 0);
+    lua_pushstring(m_State, key);
+    lua_rawget(m_State, m_Index);
+    return child();
+}
+
+LuaStack::Table LuaStack::Table::table(int index) const
+{
+    if (!m_Index)
+        return Table(m_State, 0);
+    lua_rawgeti(m_State, m_Index, index);
+    return child();
+}
+
+namespace {
+
+// Pushes t[key] (raw) and calls read on it, popping it afterwards.
+template <class Read>
+auto readField(lua_State* state, int table, const char* key, Read read) -> decltype(read())
+{
+    lua_pushstring(state, key);
+    lua_rawget(state, table);
+    auto value = read();
+    lua_pop(state, 1);
+    return value;
+}
+
+template <class Read>
+auto readElement(lua_State* state, int table, int index, Read read) -> decltype(read())
+{
+    lua_rawgeti(state, table, index);
+    auto value = read();
+    lua_pop(state, 1);
+    return value;
+}
+
+bool topText(lua_State* state, std::string& out)
+{
+    const int type = lua_type(state, -1);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER)
+        return false;
+    size_t length = 0;
+    const char* text = lua_tolstring(state, -1, &length);
+    out.assign(text, length);
+    return true;
+}
+
+} // namespace
+
+double LuaStack::Table::number(const char* key) const
+{
+    if (!m_Index)
+        return 0.0;
+    return readField(m_State, m_Index, key, [this] { return static_cast<double>(lua_tonumber(m_State, -1)); });
+}
+
+double LuaStack::Table::number(int index) const
+{
+    if (!m_Index)
+        return 0.0;
+    return readElement(m_State, m_Index, index, [this] { return static_cast<double>(lua_tonumber(m_State, -1)); });
+}
+
+int LuaStack::Table::integer(const char* key) const
+{
+    return saturatingCast<int>(number(key));
+}
+
+int LuaStack::Table::integer(int index) const
+{
+    return saturatingCast<int>(number(index));
+}
+
+int64_t LuaStack::Table::integer64(const char* key) const
+{
+    return saturatingCast<int64_t>(number(key));
+}
+
+bool LuaStack::Table::flag(const char* key) const
+{
+    if (!m_Index)
+        return false;
+    return readField(m_State, m_Index, key, [this] { return lua_toboolean(m_State, -1) != 0; });
+}
+
+bool LuaStack::Table::isNil(const char* key) const
+{
+    if (!m_Index)
+        return true;
+    return readField(m_State, m_Index, key, [this] { return lua_isnil(m_State, -1) != 0; });
+}
+
+bool LuaStack::Table::text(const char* key, std::string& out) const
+{
+    if (!m_Index)
+        return false;
+    return readField(m_State, m_Index, key, [this, &out] { return topText(m_State, out); });
+}
+
+bool LuaStack::Table::text(int index, std::string& out) const
+{
+    if (!m_Index)
+        return false;
+    return readElement(m_State, m_Index, index, [this, &out] { return topText(m_State, out); });
+}
+
+bool LuaStack::Table::nextRow(int& step) const
+{
+    if (!m_Index)
+        return false;
+    if (step++ == 0)
+        lua_pushnil(m_State);
+    while (lua_next(m_State, m_Index) != 0) {
+        if (lua_type(m_State, -2) == LUA_TNUMBER && lua_type(m_State, -1) == LUA_TTABLE)
+            return true;
+        lua_pop(m_State, 1);
+    }
+    return false;
+}
+
+int LuaStack::Table::rowIndex() const
+{
+    return lua_gettop(m_State);
+}
+
+double LuaStack::Table::lastKey() const
+{
+    return lua_tonumber(m_State, -2);
+}

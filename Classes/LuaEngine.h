@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class LuaStack;
+class LuaSysConfig;
+class GameLevel;
+class SkillAttribute;
+class ItemTable;
+class AITable;
+class HeroLevel;
+class ChapterTable;
+class GgzjMission;
+class Jwc;
+class NmrqInfo;
+class XtdwInfo;
+class GroupTable;
+class OpenInfo;
+class GuideInfo;
+
+// Runs the game's Lua data scripts and reads them into records, one loader per
+// script. Each load runs its script in a fresh state; a failure is logged with the
+// script's name and the record keeps what was read before it. "skill.lua" rows are
+// kept between loads for as long as the file stays the same, since every unit that
+// joins a battle loads two of them.
+class LuaEngine {
+public:
+    LuaEngine();
+    virtual ~LuaEngine();
+    LuaEngine(const LuaEngine&) = delete;
+    LuaEngine& operator=(const LuaEngine&) = delete;
+
+    // Reads the script through the resource search paths and runs it on the stack.
+    bool executeScriptFile(LuaStack* stack, const char* fileName);
+
+    bool loadSysConfigScriptFile(const char* fileName, LuaSysConfig* config);
+    bool loadLevelScriptFile(const char* fileName, GameLevel& level);
+    bool loadSkillAttribute(const char* fileName, SkillAttribute& skill);
+    bool loadItemScriptFile(const char* fileName, ItemTable& table);
+    bool loadAITableScriptFile(const char* fileName, AITable& table);
+    bool loadAbilityScriptFile(const char* fileName, HeroLevel& level);
+    bool loadChapterScriptFile(const char* fileName, ChapterTable& table);
+    bool loadGgzjMissionScriptFile(const char* fileName, GgzjMission& mission);
+    bool loadJwcScriptFile(const char* fileName, Jwc& jwc);
+    bool loadNmrqScriptFile(const char* fileName, NmrqInfo& info);
+    bool loadXtdwScriptFile(const char* fileName, XtdwInfo& info);
+    bool loadWjzhScriptFile(const char* fileName, GroupTable& table);
+    bool loadOpenScriptFile(const char* fileName, OpenInfo& info);
+    bool loadGuideScriptFile(const char* fileName, GuideInfo& info);
+
+    // The script scale factor: the resolution scale over the scripts' own.
+    static float scriptScale();
+
+private:
+    struct SkillCache;
+    std::unique_ptr<SkillCache> m_SkillCache;
+};

@@ -1,0 +1,139 @@
+#include <climits>
+
+#include "DataTest.h"
+#include "Helper/LuaStack.h"
+#include "LuaSysConfig.h"
+
+namespace {
+
+class LuaStackTest : public DataTest {
+protected:
+    // A stack that has run the text.
+    LuaStack* run(const char* text)
+    {
+        LuaStack* stack = LuaStack::create();
+        EXPECT_NE(stack, nullptr);
+        EXPECT_TRUE(stack->executeString(text, "test.lua")) << (m_Log.empty() ? "" : m_Log.back());
+        return stack;
+    }
+};
+
+TEST_F(LuaStackTest, GlobalsConvertAsTheReadersNeed)
+{
+    LuaStack* stack = run("i = 2.9; n = -2.9; s = '12'; t = 'abc'; x = 7.25; big = 1e300; nan = 0/0;"
+                          "tbl = {}; f0 = 0; ff = false; neg = -1e300");
+    struct Case {
+        const char* name;
+        int asInt;
+        float asFloat;
+        const char* asText;
+    };
+    const Case cases[] = {
+        {"i", 2, 2.9f, "2.9"},       {"n", -2, -2.9f, "-2.9"},       {"s", 12, 12.0f, "12"},
+        {"t", 0, 0.0f, "abc"},       {"x", 7, 7.25f, "7.25"},        {"missing", 0, 0.0f, ""},
+        {"tbl", 0, 0.0f, ""},        {"big", INT_MAX, 3.4028235e38f, "1e+300"},
+        {"neg", INT_MIN, -3.4028235e38f, "-1e+300"}, {"nan", 0, 0.0f, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(stack->readInt(c.name), c.asInt) << c.name;
+        EXPECT_FLOAT_EQ(stack->readFloat(c.name), c.asFloat) << c.name;
+        if (c.asText) {
+            EXPECT_EQ(stack->readString(c.name), c.asText) << c.name;
+        }
+    }
+    LuaStack::Table globals = stack->globals();
+    EXPECT_TRUE(globals.flag("f0"));  // Lua truth: 0 is true
+    EXPECT_FALSE(globals.flag("ff"));
+    EXPECT_FALSE(globals.flag("missing"));
+    stack->closeLuaState();
+}
+
+TEST_F(LuaStackTest, TablesAreReadRawAndOnlyAsTables)
+{
+    // Metamethods never run on reads: a looping __index would otherwise hang the reader.
+    LuaStack* stack = run("setmetatable(_G, {__index = function() while true do end end})\n"
+                          "rows = {{a = 1}, 5, {a = 3}}; setmetatable(rows[1], {__index = function() error('x') end})\n"
+                          "text = 'abcdef'");
+    {
+        LuaStack::Table rows = stack->global("rows");
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(rows.length(), 3);
+        EXPECT_EQ(rows.table(1).integer("a"), 1);
+        EXPECT_EQ(rows.table(1).integer("missing"), 0);
+        EXPECT_FALSE(rows.table(2));                      // a number is no table
+        EXPECT_EQ(rows.table(2).integer("a"), 0);         // and reads as nothing
+        EXPECT_EQ(rows.table(3).integer("a"), 3);
+        EXPECT_FALSE(stack->global("text"));              // nor is a text (its length is not a row count)
+        EXPECT_EQ(stack->global("text").length(), 0);
+        EXPECT_FALSE(stack->global("nothing"));
+    }
+    EXPECT_EQ(stack->readInt("nothing"), 0);
+    stack->closeLuaState();
+}
+
+TEST_F(LuaStackTest, HostileOrBrokenScriptsFailWithALogLine)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"syntax error", "x = = 1", "test.lua"},
+        {"run-time error", "error('boom')", "boom"},
+        {"os", "os.execute('touch /tmp/x')", "os"},
+        {"io", "local f = io.open('/etc/passwd')", "io"},
+        {"dofile", "dofile('/etc/passwd')", "dofile"},
+        {"loadstring", "loadstring('x = 1')()", "loadstring"},
+        {"require", "require('os')", "require"},
+        {"newproxy", "local p = newproxy(true)", "newproxy"},
+        {"precompiled chunk", "\x1bLua\x51", "precompiled"},
+        {"endless loop", "while true do end", "instruction limit"},
+        {"loop that swallows its errors", "while true do pcall(function() while true do end end) end",
+         "instruction limit"},
+        {"endless recursion", "local function f() return 1 + f() end f()", "stack overflow"},
+        {"memory bomb", "local t = {} while true do t[#t + 1] = {} end", "memory"},
+        {"doubling string", "local s = 'x' while true do s = s .. s end", "memory"},
+    };
+    for (const Case& c : cases) {
+        m_Log.clear();
+        LuaStack* stack = LuaStack::create();
+        ASSERT_NE(stack, nullptr);
+        EXPECT_FALSE(stack->executeString(c.text.c_str(), "test.lua")) << c.what;
+        ASSERT_EQ(m_Log.size(), 1u) << c.what;
+        EXPECT_NE(m_Log[0].find("test.lua"), std::string::npos) << m_Log[0];
+        EXPECT_NE(m_Log[0].find(c.reason), std::string::npos) << c.what << ": " << m_Log[0];
+        // The state stays readable after a failure.
+        EXPECT_EQ(stack->readInt("x"), 0) << c.what;
+        stack->closeLuaState();
+    }
+}
+
+TEST_F(LuaStackTest, DataLibrariesStayOpen)
+{
+    LuaStack* stack = run("a = math.floor(2.5) + #string.rep('a', 3); t = {3, 1, 2}; table.sort(t); b = t[1];"
+                          "c = select('#', 1, 2); d = tostring(12) .. type(pairs)");
+    EXPECT_EQ(stack->readInt("a"), 5);
+    EXPECT_EQ(stack->readInt("b"), 1);
+    EXPECT_EQ(stack->readInt("c"), 2);
+    EXPECT_EQ(stack->readString("d"), "12function");
+    stack->closeLuaState();
+}
+
+TEST_F(LuaStackTest, ScriptFilesMustExistAndHoldText)
+{
+    write("empty.lua", "");
+    write("nul.lua", std::string("x = 4\0 garbage that is not Lua", 30));
+    LuaStack* stack = LuaStack::create();
+    EXPECT_FALSE(engine()->executeScriptFile(stack, "missing.lua"));
+    EXPECT_EQ(logged("missing.lua is missing or empty"), 1);
+    EXPECT_FALSE(engine()->executeScriptFile(stack, "empty.lua"));
+    EXPECT_EQ(logged("empty.lua is missing or empty"), 1);
+    // The text ends at its first zero byte.
+    EXPECT_TRUE(engine()->executeScriptFile(stack, "nul.lua"));
+    EXPECT_EQ(stack->readInt("x"), 4);
+    stack->closeLuaState();
+}
+
+
+} // namespace
