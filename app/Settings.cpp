@@ -8,6 +8,7 @@
 #include "host/Device.h"
 #include "host/Events.h"
 #include "host/Paths.h"
+#include "Helper/QuvUtils.h"
 #include "support/zip_support/ZipUtils.h"
 
 namespace {
@@ -70,9 +71,11 @@ const Option kIdiom{"--idiom", "ORVANDEL_IDIOM"};
 const Option kKeyboardHeight{"--keyboard-height", "ORVANDEL_KEYBOARD_HEIGHT"};
 const Option kFrames{"--frames", "ORVANDEL_FRAMES"};
 const Option kCczKey{"--ccz-key", "ORVANDEL_CCZ_KEY"};
+const Option kDebugDevice{"--debug-device", "ORVANDEL_DEBUG_DEVICE"};
+const Option kDebugDeviceId{"--debug-device-id", "ORVANDEL_DEBUG_DEVICE_ID"};
 
-const Option* const kOptions[] = {&kResources, &kData,           &kCache,  &kWindowSize,
-                                  &kIdiom,     &kKeyboardHeight, &kFrames, &kCczKey};
+const Option* const kOptions[] = {&kResources, &kData,   &kCache,   &kWindowSize, &kIdiom,
+                                  &kKeyboardHeight, &kFrames, &kCczKey, &kDebugDevice, &kDebugDeviceId};
 
 // Applies one value; false when it is not valid for the option.
 bool set(Settings& settings, const Option* option, const std::string& value)
@@ -100,6 +103,12 @@ bool set(Settings& settings, const Option* option, const std::string& value)
         settings.frames = static_cast<unsigned int>(number);
     } else if (option == &kCczKey) {
         return parseKey(value, settings.cczKey);
+    } else if (option == &kDebugDevice) {
+        if (value != "on" && value != "off")
+            return false;
+        settings.debugDevice = value == "on";
+    } else if (option == &kDebugDeviceId) {
+        settings.debugDeviceId = value;
     }
     return true;
 }
@@ -168,6 +177,8 @@ void Settings::apply() const
     host::Device::setIdiom(pad ? host::Device::Idiom::Pad : host::Device::Idiom::Phone);
     host::Events::shared().setKeyboardHeight(keyboardHeight);
     cc::ZipUtils::ccSetCCZScrambleKey(cczKey[0], cczKey[1], cczKey[2], cczKey[3]);
+    QuvUtils::setDebugDevice(debugDevice,
+                             debugDeviceId.empty() ? QuvUtils::defaultDebugDeviceIdentifier() : debugDeviceId);
 }
 
 const char* Settings::helpText()
@@ -191,5 +202,9 @@ const char* Settings::helpText()
            "  --frames N             ORVANDEL_FRAMES           quit after N frames (default: 0, run until\n"
            "                         the window is closed)\n"
            "  --ccz-key K:K:K:K      ORVANDEL_CCZ_KEY          key of scrambled CCZ resources, four\n"
-           "                         hexadecimal 32-bit words (default: 0:0:0:0)\n";
+           "                         hexadecimal 32-bit words (default: 0:0:0:0)\n"
+           "  --debug-device on|off  ORVANDEL_DEBUG_DEVICE     sign in as the shared debug device instead of\n"
+           "                         this device (default: off)\n"
+           "  --debug-device-id ID   ORVANDEL_DEBUG_DEVICE_ID  identity of the debug device\n"
+           "                         (default: PDYJC|BVWWICFL|849)\n";
 }

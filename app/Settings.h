@@ -16,6 +16,8 @@ struct Settings {
     int keyboardHeight = 0;  // pixels; 0: 45% of the window height
     unsigned int frames = 0;  // stop after this many frames; 0: run until the window closes
     unsigned int cczKey[4] = {0, 0, 0, 0};  // key of scrambled CCZ resources
+    bool debugDevice = false;               // sign in with the shared debug device identity
+    std::string debugDeviceId;              // empty: the built-in debug identity
 
     // Fills the settings from the environment, then from argv. On Error, `error` says why.
     Outcome parse(int argc, char** argv, std::string& error);

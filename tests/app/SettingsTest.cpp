@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Helper/QuvUtils.h"
 #include "Settings.h"
 
 namespace {
@@ -46,12 +47,32 @@ TEST(Settings, CczKeyIsFourHexWords)
     EXPECT_EQ(settings.cczKey[3], 0u);
 }
 
+TEST(Settings, DebugDeviceIdentityIsOffUnlessAsked)
+{
+    Settings defaults;
+    std::string error;
+    ASSERT_EQ(parse(defaults, {}, error), Settings::Outcome::Run) << error;
+    defaults.apply();
+    EXPECT_FALSE(QuvUtils::isDebugDeviceEnabled());
+    EXPECT_EQ(QuvUtils::getDebugDeviceIDString(true).second, "PDYJC|BVWWICFL|849");
+
+    setenv("ORVANDEL_DEBUG_DEVICE_ID", "team-7", 1);
+    Settings settings;
+    ASSERT_EQ(parse(settings, {"--debug-device", "on"}, error), Settings::Outcome::Run) << error;
+    unsetenv("ORVANDEL_DEBUG_DEVICE_ID");
+    settings.apply();
+    EXPECT_TRUE(QuvUtils::isDebugDeviceEnabled());
+    EXPECT_EQ(QuvUtils::getDebugDeviceIDString(true), QuvDeviceIdentity(0, "team-7"));
+    defaults.apply();
+}
+
 TEST(Settings, BadValuesAndUnknownFlagsAreErrors)
 {
     const std::vector<std::vector<std::string>> bad = {
         {"--window-size", "800"},     {"--window-size", "0x600"}, {"--idiom", "watch"},
         {"--frames", "-1"},           {"--frames"},               {"--ccz-key", "1:2:3"},
         {"--ccz-key", "1:2:3:123456789"}, {"--ccz-key", "1:2:3:x"}, {"--no-such-flag"},
+        {"--debug-device", "yes"},
     };
     for (const auto& args : bad) {
         Settings settings;
@@ -69,7 +90,8 @@ TEST(Settings, HelpListsEverySetting)
 {
     const std::string help = Settings::helpText();
     for (const char* name : {"--resources", "--data", "--cache", "--window-size", "--idiom", "--keyboard-height",
-                             "--frames", "--ccz-key", "ORVANDEL_CCZ_KEY"})
+                             "--frames", "--ccz-key", "ORVANDEL_CCZ_KEY", "--debug-device", "ORVANDEL_DEBUG_DEVICE",
+                             "--debug-device-id", "ORVANDEL_DEBUG_DEVICE_ID"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
 }
 
