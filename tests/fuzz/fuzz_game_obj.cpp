@@ -1,0 +1,32 @@
+// Design-table (.obj) reader: any bytes load or are refused cleanly, for every record
+// layout; what loads answers lookups of every record it holds.
+#include <cstddef>
+#include <cstdint>
+
+#include "ObjParseEngine.h"
+
+namespace {
+
+template <class T>
+void load(const uint8_t* data, size_t size)
+{
+    Table<T> table;
+    if (!table.loadFromBytes(data, size, "fuzz.obj"))
+        return;
+    for (const T& record : table.m_Records) {
+        if (!table.getDataByID(record.id))
+            __builtin_trap();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    load<NpcBase>(data, size);
+    load<DataModel>(data, size);
+    load<LevelUp>(data, size);
+    load<PlayerLevelUp>(data, size);
+    load<EquipBase>(data, size);
+    return 0;
+}
