@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/ReadError.h"
+
 namespace host {
 namespace {
 
@@ -46,12 +48,17 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
 bool readRegularFile(const std::string& path, size_t maxSize, std::string& out)
 {
     out.clear();
+    clearReadError();
     // Non-blocking so that opening a FIFO cannot hang; it is then refused as not regular.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
+        return refuse(errno == ENOENT ? "not found" : "cannot be opened");
     struct stat info;
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) <= maxSize;
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!ok)
+        refuse("not a regular file");
+    else if (static_cast<unsigned long long>(info.st_size) > maxSize)
+        ok = refuse("larger than " + std::to_string(maxSize) + " bytes");
     if (ok) {
         out.resize(static_cast<size_t>(info.st_size));
         size_t done = 0;

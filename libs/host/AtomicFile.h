@@ -12,7 +12,7 @@ namespace host {
 bool writeFileAtomically(const std::string& path, const void* data, size_t size);
 
 // Reads a whole regular file of at most maxSize bytes. False for a missing file, a
-// directory or device, a read error or a larger file.
+// directory or device or a larger file, with the reason in readError().
 bool readRegularFile(const std::string& path, size_t maxSize, std::string& out);
 
 // True when the path names an existing regular file (not a folder or device).

@@ -10,6 +10,7 @@
 #include <plist/plist.h>
 
 #include "host/AtomicFile.h"
+#include "host/ReadError.h"
 
 namespace host {
 namespace {
@@ -18,6 +19,9 @@ struct PlistDeleter {
     void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+
+const std::string kTooDeep = "nested deeper than " + std::to_string(kMaxPlistDepth);
+const std::string kTooManyValues = "more than " + std::to_string(kMaxPlistNodes) + " values";
 
 // --- Shape checks made before libplist sees the data: its binary reader recurses
 // without limit and expands shared references, and freeing a very deep tree
@@ -125,18 +129,15 @@ bool binaryShapeIsBounded(const unsigned char* data, size_t length)
     constexpr size_t kHeader = 8;
     constexpr size_t kTrailer = 32;
     if (length < kHeader + kTrailer)
-        return false;
+        return refuse("truncated");
     const unsigned char* trailer = data + length - kTrailer;
     BinaryLayout layout{data, trailer[6], trailer[7], readBigEndian(trailer + 8, 8), readBigEndian(trailer + 24, 8)};
     uint64_t top = readBigEndian(trailer + 16, 8);
     size_t tableEnd = length - kTrailer;
-    if (layout.offsetSize < 1 || layout.offsetSize > 8 || layout.refSize < 1 || layout.refSize > 8)
-        return false;
-    if (layout.objectCount == 0 || top >= layout.objectCount || layout.tableOffset < kHeader ||
-        layout.tableOffset >= tableEnd)
-        return false;
-    if (layout.objectCount > (tableEnd - layout.tableOffset) / layout.offsetSize)
-        return false;
+    if (layout.offsetSize < 1 || layout.offsetSize > 8 || layout.refSize < 1 || layout.refSize > 8 ||
+        layout.objectCount == 0 || top >= layout.objectCount || layout.tableOffset < kHeader ||
+        layout.tableOffset >= tableEnd || layout.objectCount > (tableEnd - layout.tableOffset) / layout.offsetSize)
+        return refuse("broken binary layout");
 
     struct Pending {
         uint64_t index;
@@ -147,34 +148,35 @@ bool binaryShapeIsBounded(const unsigned char* data, size_t length)
     while (!stack.empty()) {
         Pending item = stack.back();
         stack.pop_back();
-        if (item.depth > kMaxPlistDepth || ++nodes > kMaxPlistNodes)
-            return false;
+        if (item.depth > kMaxPlistDepth)
+            return refuse(kTooDeep);
+        if (++nodes > kMaxPlistNodes)
+            return refuse(kTooManyValues);
         uint64_t offset = layout.objectOffset(item.index);
         if (offset == 0)
-            return false;
+            return refuse("broken binary layout");
         unsigned int kind = data[offset] >> 4;
         if (kind != 0xA && kind != 0xC && kind != 0xD) {
             if (!layout.scalarFits(offset))
-                return false;
+                return refuse("value runs past its data");
             continue;
         }
         uint64_t count = 0;
         uint64_t position = 0;
-        if (!layout.count(offset, count, position))
-            return false;
         uint64_t perEntry = kind == 0xD ? 2 : 1;
-        if (count > (layout.tableOffset - position) / layout.refSize / perEntry)
-            return false;
+        if (!layout.count(offset, count, position) ||
+            count > (layout.tableOffset - position) / layout.refSize / perEntry)
+            return refuse("value runs past its data");
         for (uint64_t i = 0; i < count * perEntry; ++i) {
             uint64_t ref = readBigEndian(data + position + i * layout.refSize, layout.refSize);
             if (ref >= layout.objectCount)
-                return false;
+                return refuse("broken binary layout");
             if (kind == 0xD && i < count && !layout.keyIsUsable(ref))
-                return false;
+                return refuse("dictionary key that is not a string");
             stack.push_back({ref, item.depth + 1});
         }
         if (stack.size() > kMaxPlistNodes)
-            return false;
+            return refuse(kTooManyValues);
     }
     return true;
 }
@@ -213,7 +215,7 @@ bool xmlDepthIsBounded(const char* text, size_t length)
             size_t end = skipPast(i + 1, ">");
             bool selfClosing = end - i >= 3 && text[end - 1] == '>' && text[end - 2] == '/';
             if (!selfClosing && ++depth > kMaxPlistDepth)
-                return false;
+                return refuse(kTooDeep);
             i = end;
         }
     }
@@ -241,7 +243,7 @@ bool convertChildren(plist_t node, plist_type type, int depth, size_t& nodes, Pl
     plist_dict_iter iterator = nullptr;
     plist_dict_new_iter(node, &iterator);
     if (!iterator)
-        return false;
+        return refuse("out of memory");
     bool ok = true;
     for (;;) {
         char* key = nullptr;
@@ -264,8 +266,12 @@ bool convertChildren(plist_t node, plist_type type, int depth, size_t& nodes, Pl
 
 bool convertNode(plist_t node, int depth, size_t& nodes, PlistValue& out)
 {
-    if (!node || depth > kMaxPlistDepth || ++nodes > kMaxPlistNodes)
-        return false;
+    if (!node)
+        return refuse("malformed");
+    if (depth > kMaxPlistDepth)
+        return refuse(kTooDeep);
+    if (++nodes > kMaxPlistNodes)
+        return refuse(kTooManyValues);
     plist_type type = plist_get_node_type(node);
     switch (type) {
     case PLIST_BOOLEAN: {
@@ -450,8 +456,11 @@ const PlistValue* PlistValue::find(const std::string& key) const
 bool parsePropertyList(const void* data, size_t length, PlistValue& out)
 {
     out = PlistValue();
-    if (!data || length == 0 || length > kMaxPlistFileSize)
-        return false;
+    clearReadError();
+    if (!data || length == 0)
+        return refuse("empty");
+    if (length > kMaxPlistFileSize)
+        return refuse("larger than " + std::to_string(kMaxPlistFileSize) + " bytes");
     const char* bytes = static_cast<const char*>(data);
     plist_t root = nullptr;
     if (length >= 8 && std::memcmp(bytes, "bplist00", 8) == 0) {
@@ -465,7 +474,7 @@ bool parsePropertyList(const void* data, size_t length, PlistValue& out)
     }
     PlistPtr owner(root);
     if (!root)
-        return false;
+        return refuse("not a well-formed property list");
     size_t nodes = 0;
     if (!convertNode(root, 1, nodes, out)) {
         out = PlistValue();

@@ -40,7 +40,7 @@ constexpr size_t kMaxPlistNodes = size_t(1) << 20;
 constexpr size_t kMaxPlistFileSize = size_t(64) << 20;
 
 // Parses an XML or binary property list. False for malformed data, nesting deeper
-// than kMaxPlistDepth or more than kMaxPlistNodes values.
+// than kMaxPlistDepth or more than kMaxPlistNodes values, with the reason in readError().
 bool parsePropertyList(const void* data, size_t length, PlistValue& out);
 // Reads and parses a regular file of at most kMaxPlistFileSize bytes.
 bool readPropertyList(const std::string& path, PlistValue& out);

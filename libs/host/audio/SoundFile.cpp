@@ -6,6 +6,8 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
+#include "host/ReadError.h"
+
 namespace host {
 namespace {
 
@@ -77,13 +79,14 @@ SoundFile::~SoundFile()
 bool SoundFile::open(const std::string& path)
 {
     close();
+    clearReadError();
     SF_INFO info {};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file)
-        return false;
+        return refuse(sizeOfFile(path) == 0 ? "missing or empty" : "not a sound file this host decodes");
     if (info.channels <= 0 || info.samplerate <= 0 || info.frames < 0) {
         sf_close(file);
-        return false;
+        return refuse("sound file without channels, rate or length");
     }
     // Float data decodes to full-scale 16-bit samples, not to -1..1.
     sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);

@@ -43,7 +43,8 @@ public:
     SoundFile(const SoundFile&) = delete;
     SoundFile& operator=(const SoundFile&) = delete;
 
-    // False when the file is missing or not a sound file libsndfile reads.
+    // False when the file is missing or not a sound file libsndfile reads, with the
+    // reason in readError().
     bool open(const std::string& path);
     void close();
     bool isOpen() const { return m_file != nullptr; }

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <new>
+#include <string>
+
+#include "host/ReadError.h"
 
 namespace host {
 
@@ -20,11 +23,18 @@ void premultiplyRGBA(unsigned char* pixels, size_t pixelCount)
     }
 }
 
+const char* const kImpossibleSize = "claims more pixels than its data can hold";
+const char* const kCorruptImage = "corrupt or truncated image data";
+
 bool dimensionsAcceptable(unsigned width, unsigned height, unsigned maxDimension)
 {
     if (maxDimension > 65535)
         maxDimension = 65535;
-    return width >= 1 && height >= 1 && width <= maxDimension && height <= maxDimension;
+    if (width < 1 || height < 1)
+        return refuse("has no pixels");
+    if (width > maxDimension || height > maxDimension)
+        return refuse("larger than " + std::to_string(maxDimension) + " pixels a side");
+    return true;
 }
 
 std::unique_ptr<unsigned char[]> allocateRGBA(unsigned width, unsigned height)

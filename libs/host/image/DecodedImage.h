@@ -28,8 +28,13 @@ struct DecodedImage {
 void premultiplyRGBA(unsigned char* pixels, size_t pixelCount);
 
 // True when width and height are both between 1 and maxDimension (and fit 16 bits,
-// the largest picture the engine handles).
+// the largest picture the engine handles); otherwise false, with the reason in readError().
 bool dimensionsAcceptable(unsigned width, unsigned height, unsigned maxDimension);
+
+// The decoders' reasons for refusing a picture whose stated size the data cannot fill,
+// and one whose data is damaged.
+extern const char* const kImpossibleSize;
+extern const char* const kCorruptImage;
 
 // An RGBA buffer of width x height pixels, or null when the allocation fails.
 std::unique_ptr<unsigned char[]> allocateRGBA(unsigned width, unsigned height);

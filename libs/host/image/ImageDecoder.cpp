@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/ReadError.h"
+
 namespace host {
 
 ImageDecoder::Format ImageDecoder::detect(const unsigned char* data, size_t length)
@@ -26,6 +28,7 @@ ImageDecoder::Format ImageDecoder::detect(const unsigned char* data, size_t leng
 bool ImageDecoder::decode(const unsigned char* data, size_t length, unsigned maxDimension, DecodedImage& out)
 {
     out.reset();
+    clearReadError();
     bool ok = false;
     switch (detect(data, length)) {
     case Format::Png:
@@ -38,6 +41,7 @@ bool ImageDecoder::decode(const unsigned char* data, size_t length, unsigned max
         ok = decodeTiff(data, length, maxDimension, out);
         break;
     case Format::Unknown:
+        refuse("not a PNG, JPEG or TIFF image");
         break;
     }
     if (!ok)

@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "host/ReadError.h"
 #include "host/image/ImageDecoder.h"
 
 namespace host {
@@ -55,34 +56,34 @@ unsigned char scale(unsigned a, unsigned b)
 bool run(JpegJob* job)
 {
     if (setjmp(job->jump))
-        return false;
+        return refuse(kCorruptImage);
 
     jpeg_create_decompress(&job->cinfo);
     jpeg_mem_src(&job->cinfo, job->data, static_cast<unsigned long>(job->length));
     if (jpeg_read_header(&job->cinfo, TRUE) != JPEG_HEADER_OK)
-        return false;
+        return refuse(kCorruptImage);
 
     const unsigned width = job->cinfo.image_width;
     const unsigned height = job->cinfo.image_height;
     if (!dimensionsAcceptable(width, height, job->maxDimension))
         return false;
     if (static_cast<uint64_t>(width) * height > static_cast<uint64_t>(job->length) * kMaxPixelsPerByte)
-        return false;
+        return refuse(kImpossibleSize);
 
     const bool cmyk = job->cinfo.jpeg_color_space == JCS_CMYK || job->cinfo.jpeg_color_space == JCS_YCCK;
     job->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&job->cinfo);
     if (job->cinfo.output_width != width || job->cinfo.output_height != height ||
         job->cinfo.output_components != 4)
-        return false;
+        return refuse("unsupported JPEG layout");
 
     job->pixels = new (std::nothrow) unsigned char[static_cast<size_t>(width) * height * 4];
     if (!job->pixels)
-        return false;
+        return refuse("out of memory");
     if (cmyk) {
         job->cmykRow = new (std::nothrow) unsigned char[static_cast<size_t>(width) * 4];
         if (!job->cmykRow)
-            return false;
+            return refuse("out of memory");
     }
     // Files written by the common editors store CMYK inverted (255 = no ink).
     const bool inverted = job->cinfo.saw_Adobe_marker;
@@ -90,7 +91,7 @@ bool run(JpegJob* job)
         unsigned char* out = job->pixels + static_cast<size_t>(job->cinfo.output_scanline) * width * 4;
         JSAMPROW row = cmyk ? job->cmykRow : out;
         if (jpeg_read_scanlines(&job->cinfo, &row, 1) != 1)
-            return false;
+            return refuse(kCorruptImage);
         if (cmyk) {
             for (unsigned x = 0; x < width; ++x) {
                 const unsigned char* s = job->cmykRow + x * 4;
@@ -120,11 +121,11 @@ bool decodeJpeg(const unsigned char* data, size_t length, unsigned maxDimension,
 {
     out.reset();
     if (!data || length < 3)
-        return false;
+        return refuse("not a JPEG image");
 
     std::unique_ptr<JpegJob> job(new (std::nothrow) JpegJob());  // zeroed: destroy is safe even if create never ran
     if (!job)
-        return false;
+        return refuse("out of memory");
     job->data = data;
     job->length = length;
     job->maxDimension = maxDimension > 65535 ? 65535 : maxDimension;

@@ -5,6 +5,7 @@
 #include <new>
 #include <png.h>
 
+#include "host/ReadError.h"
 #include "host/image/ImageDecoder.h"
 
 namespace host {
@@ -44,10 +45,11 @@ void onWarning(png_structp, png_const_charp) {}
 bool run(PngJob* job)
 {
     if (setjmp(png_jmpbuf(job->png)))
-        return false;
+        return refuse(kCorruptImage);
 
     png_set_read_fn(job->png, job, readBytes);
-    png_set_user_limits(job->png, job->maxDimension, job->maxDimension);
+    // The size is checked below, after the header, so the refusal can say why.
+    png_set_user_limits(job->png, 65535, 65535);
     png_read_info(job->png, job->info);
 
     png_uint_32 width = 0, height = 0;
@@ -60,7 +62,7 @@ bool run(PngJob* job)
     const uint64_t rowBytes = (static_cast<uint64_t>(width) * channels * bitDepth + 7) / 8;
     const uint64_t inflated = static_cast<uint64_t>(height) * (rowBytes + 1);
     if (inflated > static_cast<uint64_t>(job->length) * kMaxDeflateRatio)
-        return false;
+        return refuse(kImpossibleSize);
 
     bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0;
     if (colorType == PNG_COLOR_TYPE_PALETTE)
@@ -80,12 +82,12 @@ bool run(PngJob* job)
     png_set_interlace_handling(job->png);
     png_read_update_info(job->png, job->info);
     if (png_get_rowbytes(job->png, job->info) != static_cast<size_t>(width) * 4)
-        return false;
+        return refuse("unsupported PNG layout");
 
     job->pixels = new (std::nothrow) unsigned char[static_cast<size_t>(width) * height * 4];
     job->rows = new (std::nothrow) png_bytep[height];
     if (!job->pixels || !job->rows)
-        return false;
+        return refuse("out of memory");
     for (png_uint_32 y = 0; y < height; ++y)
         job->rows[y] = job->pixels + static_cast<size_t>(y) * width * 4;
     png_read_image(job->png, job->rows);
@@ -102,7 +104,7 @@ bool decodePng(const unsigned char* data, size_t length, unsigned maxDimension, 
 {
     out.reset();
     if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0)
-        return false;
+        return refuse("not a PNG image");
 
     PngJob job;
     job.data = data;
@@ -110,9 +112,9 @@ bool decodePng(const unsigned char* data, size_t length, unsigned maxDimension, 
     job.maxDimension = maxDimension > 65535 ? 65535 : maxDimension;
     job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
     if (!job.png)
-        return false;
+        return refuse("out of memory");
     job.info = png_create_info_struct(job.png);
-    bool ok = job.info && run(&job);
+    bool ok = job.info ? run(&job) : refuse("out of memory");
     png_destroy_read_struct(&job.png, job.info ? &job.info : nullptr, nullptr);
     delete[] job.rows;
     if (!ok) {

@@ -4,6 +4,7 @@
 #include <new>
 #include <tiffio.h>
 
+#include "host/ReadError.h"
 #include "host/image/ImageDecoder.h"
 
 namespace host {
@@ -70,22 +71,22 @@ bool decodeOpened(TIFF* tif, uint64_t length, unsigned maxDimension, DecodedImag
     uint32_t width = 0, height = 0;
     uint16_t samples = 1, bits = 1;
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
-        return false;
+        return refuse("TIFF without a size");
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
     if (!dimensionsAcceptable(width, height, maxDimension))
         return false;
     const uint64_t sampleBytes = (static_cast<uint64_t>(width) * height * samples * bits + 7) / 8;
     if (sampleBytes > length * kMaxExpansion)
-        return false;
+        return refuse(kImpossibleSize);
 
     char message[1024] = {0};
     if (!TIFFRGBAImageOK(tif, message))
-        return false;
+        return refuse("unsupported TIFF layout");
     TIFFRGBAImage image;
     std::memset(&image, 0, sizeof image);
     if (!TIFFRGBAImageBegin(&image, tif, 0, message))
-        return false;
+        return refuse("unsupported TIFF layout");
     bool ok = image.width == width && image.height == height;
     std::unique_ptr<unsigned char[]> pixels;
     if (ok) {
@@ -100,7 +101,7 @@ bool decodeOpened(TIFF* tif, uint64_t length, unsigned maxDimension, DecodedImag
     const bool alpha = image.alpha != 0;
     TIFFRGBAImageEnd(&image);
     if (!ok)
-        return false;
+        return refuse(pixels ? kCorruptImage : "out of memory");
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
     // The raster holds A, B, G, R in a native word; lay the bytes out as R, G, B, A.
@@ -121,12 +122,12 @@ bool decodeTiff(const unsigned char* data, size_t length, unsigned maxDimension,
 {
     out.reset();
     if (!data || length < 8)
-        return false;
+        return refuse("not a TIFF image");
     MemoryFile file{data, static_cast<uint64_t>(length), 0};
 
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options)
-        return false;
+        return refuse("out of memory");
     TIFFOpenOptionsSetErrorHandlerExtR(options, silentHandler, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, silentHandler, nullptr);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAllocation);
@@ -134,7 +135,7 @@ bool decodeTiff(const unsigned char* data, size_t length, unsigned maxDimension,
                                   mapProc, unmapProc, options);
     TIFFOpenOptionsFree(options);
     if (!tif)
-        return false;
+        return refuse("not a readable TIFF image");
     const bool ok = decodeOpened(tif, length, maxDimension > 65535 ? 65535 : maxDimension, out);
     TIFFClose(tif);
     if (!ok)

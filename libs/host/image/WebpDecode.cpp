@@ -2,6 +2,7 @@
 #include <memory>
 #include <webp/decode.h>
 
+#include "host/ReadError.h"
 #include "host/image/ImageDecoder.h"
 
 namespace host {
@@ -9,11 +10,11 @@ namespace host {
 bool decodeWebp(const unsigned char* data, size_t length, unsigned maxDimension, DecodedImage& out)
 {
     out.reset();
+    clearReadError();
     WebPDecoderConfig config;
-    if (!data || length == 0 || !WebPInitDecoderConfig(&config))
-        return false;
-    if (WebPGetFeatures(data, length, &config.input) != VP8_STATUS_OK)
-        return false;
+    if (!data || length == 0 || !WebPInitDecoderConfig(&config) ||
+        WebPGetFeatures(data, length, &config.input) != VP8_STATUS_OK)
+        return refuse("not a WebP image");
     const int width = config.input.width, height = config.input.height;
     if (width <= 0 || height <= 0 || !dimensionsAcceptable(static_cast<unsigned>(width), static_cast<unsigned>(height),
                                                            maxDimension))
@@ -21,7 +22,7 @@ bool decodeWebp(const unsigned char* data, size_t length, unsigned maxDimension,
 
     std::unique_ptr<unsigned char[]> pixels = allocateRGBA(static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (!pixels)
-        return false;
+        return refuse("out of memory");
     const size_t stride = static_cast<size_t>(width) * 4;
     config.output.colorspace = MODE_RGBA;  // straight alpha
     config.output.is_external_memory = 1;
@@ -31,7 +32,7 @@ bool decodeWebp(const unsigned char* data, size_t length, unsigned maxDimension,
     const VP8StatusCode status = WebPDecode(data, length, &config);
     WebPFreeDecBuffer(&config.output);  // frees nothing of ours: the memory is external
     if (status != VP8_STATUS_OK)
-        return false;
+        return refuse(kCorruptImage);
     out.pixels = std::move(pixels);
     out.width = static_cast<unsigned>(width);
     out.height = static_cast<unsigned>(height);
