@@ -252,7 +252,9 @@ TEST_F(LayerTest, ColourLayerFillsItsRectangle) {
     CCLayerColor* layer = CCLayerColor::create(ccc4(255, 0, 0, 255));
     layer->setContentSize(CCSize(100, 50));
     layer->setPosition(10, 20);
+    const unsigned int draws = g_uNumberOfDraws;
     layer->visit();
+    EXPECT_EQ(g_uNumberOfDraws, draws + 1);  // one draw call per layer
     EXPECT_TRUE(nearPixel(readPixel(15, 25), Pixel{255, 0, 0, 255}));
     EXPECT_TRUE(nearPixel(readPixel(109, 69), Pixel{255, 0, 0, 255}));
     EXPECT_TRUE(nearPixel(readPixel(111, 25), Pixel{0, 0, 0, 0}));
