@@ -41,6 +41,9 @@
 #include "draw_nodes/CCDrawNode.h"
 #include "draw_nodes/CCDrawingPrimitives.h"
 
+#include "effects/CCGrabber.h"
+#include "effects/CCGrid.h"
+
 #include "engineVersion.h"
 
 #include "keypad_dispatcher/CCKeypadDelegate.h"
@@ -63,6 +66,7 @@
 
 #include "misc_nodes/CCCamera.h"
 #include "misc_nodes/CCClippingNode.h"
+#include "misc_nodes/CCRenderTexture.h"
 
 #include "particle_nodes/CCParticleSystem.h"
 

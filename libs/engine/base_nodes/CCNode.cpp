@@ -7,6 +7,7 @@
 #include "actions/CCAction.h"
 #include "actions/CCActionManager.h"
 #include "cocoa/CCArray.h"
+#include "effects/CCGrid.h"
 #include "math/kmGL.h"
 #include "misc_nodes/CCCamera.h"
 #include "shaders/CCGLProgram.h"
@@ -72,7 +73,6 @@ CCNode::CCNode()
       m_obContentSize(CCSizeZero),
       m_sTransform(CCAffineTransformIdentity),
       m_sInverse(CCAffineTransformIdentity),
-      m_pGrid(NULL),
       m_nZOrder(0),
       m_pParent(NULL),
       m_nTag(kCCNodeTagInvalid),
@@ -109,6 +109,7 @@ CCNode::~CCNode()
     m_pActionManager = nullptr;
     m_pScheduler = nullptr;
     m_pCamera = nullptr;
+    m_pGrid = nullptr;
     m_pShaderProgram = nullptr;
     m_pUserObject = nullptr;
     if (m_pChildren) {
@@ -276,11 +277,9 @@ void CCNode::ignoreAnchorPointForPosition(bool ignore)
 }
 bool CCNode::isIgnoreAnchorPointForPosition() { return m_bIgnoreAnchorPointForPosition; }
 
-CCGridBase* CCNode::getGrid() { return m_pGrid; }
+CCGridBase* CCNode::getGrid() { return m_pGrid.get(); }
 
-// SEAM(grid): grids come with the effects area; once its class exists this setter
-// retains the new grid and releases the old one. Nothing can make a grid before then.
-void CCNode::setGrid(CCGridBase* grid) { m_pGrid = grid; }
+void CCNode::setGrid(CCGridBase* grid) { m_pGrid.reset(grid); }
 
 int CCNode::getTag() const { return m_nTag; }
 void CCNode::setTag(int tag) { m_nTag = tag; }
@@ -512,7 +511,7 @@ void CCNode::visit()
         return;
 
     kmGLPushMatrix();
-    // SEAM(grid): with a grid set and active, its beforeDraw() runs here.
+    CCGridBase* grid = beginGridDraw(false);
     transform();
 
     if (m_pChildren && m_pChildren->count() > 0) {
@@ -544,8 +543,24 @@ void CCNode::visit()
     // their order and only nodes added or re-ordered since go behind their z-order peers.
     m_uOrderOfArrival = 0;
 
-    // SEAM(grid): with a grid set and active, its afterDraw(this) runs here.
+    endGridDraw(grid);
     kmGLPopMatrix();
+}
+
+CCGridBase* CCNode::beginGridDraw(bool withAncestors)
+{
+    if (!m_pGrid || !m_pGrid->isActive())
+        return NULL;
+    m_pGrid->beforeDraw();
+    if (withAncestors)
+        transformAncestors();
+    return m_pGrid.get();
+}
+
+void CCNode::endGridDraw(CCGridBase* grid)
+{
+    if (grid)
+        grid->afterDraw(this);
 }
 
 void CCNode::transform()
@@ -556,8 +571,8 @@ void CCNode::transform()
     transform4x4.mat[14] = m_fVertexZ;
     kmGLMultMatrix(&transform4x4);
 
-    // SEAM(grid): the camera is skipped while an active grid draws the node.
-    if (m_pCamera) {
+    // While an active grid draws the node, the grid applies the camera to its mesh.
+    if (m_pCamera && !(m_pGrid && m_pGrid->isActive())) {
         const bool translate = m_obAnchorPointInPoints.x != 0.0f || m_obAnchorPointInPoints.y != 0.0f;
         if (translate)
             kmGLTranslatef(m_obAnchorPointInPoints.x, m_obAnchorPointInPoints.y, 0.0f);

@@ -128,7 +128,7 @@ public:
     // Sorts by z-order, then order of arrival, only after an add or re-order.
     virtual void sortAllChildren();
 
-    // Effect grid; no grid object can be made yet, so it stays null.
+    // Effect grid (retained); while it is active the node is drawn through it.
     virtual CCGridBase* getGrid();
     virtual void setGrid(CCGridBase* grid);
 
@@ -230,6 +230,11 @@ public:
     ccScriptType getScriptType() const { return m_eScriptType; }
 
 protected:
+    // With an active grid: its beforeDraw (then, when asked, the ancestors' transforms,
+    // which the grid's projection dropped); returns the grid, or null without one.
+    CCGridBase* beginGridDraw(bool withAncestors);
+    // The grid's afterDraw, when beginGridDraw returned one.
+    void endGridDraw(CCGridBase* grid);
     // Detaches one child: exit calls when running, cleanup when asked, parent cleared,
     // then the array's reference dropped.
     void detachChild(CCNode* child, unsigned int index, bool doCleanup);
@@ -250,7 +255,7 @@ protected:
     CCAffineTransform m_sTransform;
     CCAffineTransform m_sInverse;
     CCRefPtr<CCCamera> m_pCamera;
-    CCGridBase* m_pGrid;
+    CCRefPtr<CCGridBase> m_pGrid;
     int m_nZOrder;
     CCRefPtr<CCArray> m_pChildren;
     CCNode* m_pParent;

@@ -288,11 +288,11 @@ void CCSpriteBatchNode::visit()
     if (!m_bVisible)
         return;
     kmGLPushMatrix();
-    // SEAM(grid): with a grid set and active, its beforeDraw() and transformAncestors() run here.
+    CCGridBase* grid = beginGridDraw(true);
     sortAllChildren();
     transform();
     draw();
-    // SEAM(grid): with a grid set and active, its afterDraw(this) runs here.
+    endGridDraw(grid);
     kmGLPopMatrix();
     setOrderOfArrival(0);
 }

@@ -80,3 +80,23 @@ inline cc::CCRefPtr<cc::CCTexture2D> makeTexture(unsigned int width, unsigned in
 }
 
 } // namespace misctest
+
+namespace misctest {
+
+// One texel of a texture, read through a framebuffer of its own; (0, 0) is the first
+// row GL stored (the bottom row of what was rendered into it).
+inline Pixel texturePixel(cc::CCTexture2D* texture, int x, int y)
+{
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
+    const Pixel p = testsupport::readPixel(x, y);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &fbo);
+    return p;
+}
+
+} // namespace misctest
