@@ -59,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         CCARRAY_FOREACH(map->getTilesets(), item)
         {
-            static_cast<cc::CCTMXTilesetInfo*>(item)->rectForGID(size);
+            cc::CCTMXTilesetInfo* tileset = static_cast<cc::CCTMXTilesetInfo*>(item);
+            tileset->m_tImageSize = cc::CCSize(float(size % 97), float(size % 89));
+            tileset->rectForGID(unsigned(size));
+            tileset->tileCount();
         }
         CCARRAY_FOREACH(map->getObjectGroups(), item)
         {

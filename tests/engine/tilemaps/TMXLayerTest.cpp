@@ -239,4 +239,20 @@ TEST_F(TMXLayerTest, CellsOutsideTheChosenTilesetAreNotDrawn)
     EXPECT_EQ(layer->tileGIDAt(CCPoint(0, 0)), 1u);  // the cells keep their ids
 }
 
+// 16-bit indices reach 16,384 quads: the tiles past them are left out, said once.
+TEST_F(TMXLayerTest, TilesBeyondWhatOneAtlasHoldsAreNotDrawn)
+{
+    writeSolidTileset("maps/tiles.png", 2, kFourColours);
+    CCTMXTiledMap* map =
+        load(tmxMap(tmxTileset(1, "t", "tiles.png", 2) +
+                        tmxLayer("big", 130, 130, tmxData(std::vector<uint32_t>(130 * 130, 1), TmxEncoding::Zlib)),
+                    130, 130, 2, 2));
+    ASSERT_NE(map, nullptr);
+    CCTMXLayer* layer = map->layerNamed("big");
+    EXPECT_EQ(layer->tileQuadCount(), cc::CCTextureAtlas::kMaxQuads);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), cc::CCTextureAtlas::kMaxQuads);
+    EXPECT_TRUE(files.logged({"layer \"big\"", "more than 16384 tiles"}));
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(129, 129)), 1u);
+}
+
 } // namespace
