@@ -28,7 +28,7 @@ bool writeAll(int fd, const char* bytes, size_t size)
 
 } // namespace
 
-bool writeFileAtomically(const std::string& path, const void* data, size_t size)
+bool writeFileAtomically(const std::string& path, const void* data, size_t size, unsigned int mode)
 {
     if (path.empty() || path.back() == '/')
         return false;
@@ -36,7 +36,7 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
     int fd = mkstemp(temporary.data());
     if (fd < 0)
         return false;
-    bool ok = fchmod(fd, 0644) == 0 && writeAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
+    bool ok = fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0 && writeAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = std::rename(temporary.c_str(), path.c_str()) == 0;
