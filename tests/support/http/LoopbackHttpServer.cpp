@@ -1,0 +1,551 @@
+#include "LoopbackHttpServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+namespace testsupport {
+namespace {
+
+constexpr size_t kMaxHeaderBytes = 64 * 1024;
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+const char* reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 302: return "Found";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 409: return "Conflict";
+    case 410: return "Gone";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+// A plain or TLS connection.
+class Connection {
+public:
+    Connection(int fd, SSL* ssl) : m_fd(fd), m_ssl(ssl) {}
+    ~Connection()
+    {
+        if (m_ssl) {
+            SSL_shutdown(m_ssl);
+            SSL_free(m_ssl);
+        }
+        ::close(m_fd);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Bytes read, 0 at the end, -1 on an error.
+    long read(char* buffer, size_t size)
+    {
+        if (m_ssl) {
+            int n = SSL_read(m_ssl, buffer, static_cast<int>(std::min<size_t>(size, 1 << 30)));
+            return n > 0 ? n : (SSL_get_error(m_ssl, n) == SSL_ERROR_ZERO_RETURN ? 0 : -1);
+        }
+        for (;;) {
+            ssize_t n = ::recv(m_fd, buffer, size, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            return n;
+        }
+    }
+
+    bool write(const std::string& bytes)
+    {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            long n;
+            if (m_ssl) {
+                n = SSL_write(m_ssl, bytes.data() + done, static_cast<int>(bytes.size() - done));
+            } else {
+                n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+                if (n < 0 && errno == EINTR)
+                    continue;
+            }
+            if (n <= 0)
+                return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    int m_fd;
+    SSL* m_ssl;
+};
+
+// Reads one request; false when the connection ended before a whole one came.
+bool readRequest(Connection& connection, RecordedRequest& request)
+{
+    std::string data;
+    char buffer[4096];
+    size_t headerEnd = std::string::npos;
+    while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
+        if (data.size() > kMaxHeaderBytes)
+            return false;
+        long n = connection.read(buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        data.append(buffer, static_cast<size_t>(n));
+    }
+
+    size_t lineEnd = data.find("\r\n");
+    const std::string requestLine = data.substr(0, lineEnd);
+    const size_t firstSpace = requestLine.find(' ');
+    const size_t secondSpace = requestLine.rfind(' ');
+    if (firstSpace == std::string::npos || secondSpace == firstSpace)
+        return false;
+    request.method = requestLine.substr(0, firstSpace);
+    request.target = requestLine.substr(firstSpace + 1, secondSpace - firstSpace - 1);
+    const size_t question = request.target.find('?');
+    request.path = request.target.substr(0, question);
+    request.query = question == std::string::npos ? std::string() : request.target.substr(question + 1);
+
+    size_t position = lineEnd + 2;
+    while (position < headerEnd) {
+        size_t end = data.find("\r\n", position);
+        const std::string line = data.substr(position, end - position);
+        position = end + 2;
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        std::string value = line.substr(colon + 1);
+        value.erase(0, std::min(value.find_first_not_of(" \t"), value.size()));
+        request.headers.emplace_back(line.substr(0, colon), value);
+    }
+
+    if (lower(request.header("Expect")) == "100-continue" && !connection.write("HTTP/1.1 100 Continue\r\n\r\n"))
+        return false;
+    size_t length = 0;
+    const std::string lengthText = request.header("Content-Length");
+    if (!lengthText.empty())
+        length = static_cast<size_t>(std::strtoull(lengthText.c_str(), nullptr, 10));
+    request.body = data.substr(headerEnd + 4);
+    while (request.body.size() < length) {
+        long n = connection.read(buffer, std::min(sizeof buffer, length - request.body.size()));
+        if (n <= 0)
+            return false;
+        request.body.append(buffer, static_cast<size_t>(n));
+    }
+    request.body.resize(length);
+    return true;
+}
+
+std::string responseText(const HttpReply& reply)
+{
+    std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) + "\r\n";
+    for (const auto& header : reply.headers)
+        text += header.first + ": " + header.second + "\r\n";
+    if (reply.status != 204 && reply.status >= 200)
+        text += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    text += "Connection: close\r\n\r\n";
+    if (reply.mode == HttpReply::Mode::TruncateBody)
+        text += reply.body.substr(0, reply.body.size() / 2);
+    else if (reply.status != 204)
+        text += reply.body;
+    return text;
+}
+
+struct KeyHolder {
+    EVP_PKEY* key = nullptr;
+    X509* certificate = nullptr;
+    ~KeyHolder()
+    {
+        EVP_PKEY_free(key);
+        X509_free(certificate);
+    }
+};
+
+bool addExtension(X509* certificate, X509* issuer, int nid, const char* value)
+{
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, issuer, certificate, nullptr, nullptr, 0);
+    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+    if (!extension)
+        return false;
+    const bool ok = X509_add_ext(certificate, extension, -1) == 1;
+    X509_EXTENSION_free(extension);
+    return ok;
+}
+
+void makeCertificate(KeyHolder& made, const char* commonName, long serial, const KeyHolder* issuer,
+                     const std::vector<std::pair<int, std::string>>& extensions)
+{
+    made.key = EVP_EC_gen("P-256");
+    made.certificate = X509_new();
+    if (!made.key || !made.certificate)
+        throw std::runtime_error("key generation failed");
+    X509* certificate = made.certificate;
+    X509_set_version(certificate, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate), serial);
+    X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(certificate), 7 * 24 * 3600);
+    X509_set_pubkey(certificate, made.key);
+    X509_NAME* name = X509_get_subject_name(certificate);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
+    X509* issuerCertificate = issuer ? issuer->certificate : certificate;
+    X509_set_issuer_name(certificate, X509_get_subject_name(issuerCertificate));
+    for (const auto& extension : extensions)
+        if (!addExtension(certificate, issuerCertificate, extension.first, extension.second.c_str()))
+            throw std::runtime_error("certificate extension refused");
+    if (!X509_sign(certificate, issuer ? issuer->key : made.key, EVP_sha256()))
+        throw std::runtime_error("signing failed");
+}
+
+std::string pemOf(X509* certificate, EVP_PKEY* key)
+{
+    BIO* bio = BIO_new(BIO_s_mem());
+    if (certificate)
+        PEM_write_bio_X509(bio, certificate);
+    else
+        PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
+    char* data = nullptr;
+    long size = BIO_get_mem_data(bio, &data);
+    std::string pem(data, static_cast<size_t>(size));
+    BIO_free(bio);
+    return pem;
+}
+
+} // namespace
+
+HttpReply HttpReply::json(int status, std::string body)
+{
+    HttpReply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    reply.headers.emplace_back("Content-Type", "application/json");
+    return reply;
+}
+
+HttpReply HttpReply::empty(int status)
+{
+    HttpReply reply;
+    reply.status = status;
+    return reply;
+}
+
+HttpReply HttpReply::closeWithoutAnswer()
+{
+    HttpReply reply;
+    reply.mode = Mode::CloseWithoutAnswer;
+    return reply;
+}
+
+HttpReply HttpReply::truncated(int status, std::string body)
+{
+    HttpReply reply = json(status, std::move(body));
+    reply.mode = Mode::TruncateBody;
+    return reply;
+}
+
+HttpReply HttpReply::held(int status, std::string body)
+{
+    HttpReply reply = json(status, std::move(body));
+    reply.mode = Mode::Hold;
+    return reply;
+}
+
+HttpReply& HttpReply::header(std::string name, std::string value)
+{
+    headers.emplace_back(std::move(name), std::move(value));
+    return *this;
+}
+
+bool RecordedRequest::hasHeader(const std::string& name) const
+{
+    const std::string wanted = lower(name);
+    for (const auto& header : headers)
+        if (lower(header.first) == wanted)
+            return true;
+    return false;
+}
+
+std::string RecordedRequest::header(const std::string& name) const
+{
+    const std::string wanted = lower(name);
+    for (const auto& header : headers)
+        if (lower(header.first) == wanted)
+            return header.second;
+    return std::string();
+}
+
+TestCertificates TestCertificates::make(const std::vector<std::string>& dnsNames, bool loopbackAddress)
+{
+    KeyHolder authority;
+    makeCertificate(authority, "Loopback Test CA", 1, nullptr,
+                    {{NID_basic_constraints, "critical,CA:TRUE"},
+                     {NID_key_usage, "critical,keyCertSign,cRLSign"},
+                     {NID_subject_key_identifier, "hash"}});
+    std::string names;
+    for (const std::string& dns : dnsNames)
+        names += (names.empty() ? "DNS:" : ",DNS:") + dns;
+    if (loopbackAddress)
+        names += names.empty() ? "IP:127.0.0.1" : ",IP:127.0.0.1";
+    KeyHolder server;
+    makeCertificate(server, dnsNames.empty() ? "127.0.0.1" : dnsNames[0].c_str(), 2, &authority,
+                    {{NID_basic_constraints, "critical,CA:FALSE"},
+                     {NID_key_usage, "critical,digitalSignature"},
+                     {NID_ext_key_usage, "serverAuth"},
+                     {NID_subject_alt_name, names},
+                     {NID_authority_key_identifier, "keyid:always"}});
+    TestCertificates made;
+    made.caPem = pemOf(authority.certificate, nullptr);
+    made.certificatePem = pemOf(server.certificate, nullptr);
+    made.keyPem = pemOf(nullptr, server.key);
+    return made;
+}
+
+struct LoopbackHttpServer::State {
+    int listener = -1;
+    int port = 0;
+    SSL_CTX* tls = nullptr;
+    std::thread acceptor;
+    std::atomic<bool> stopping{false};
+
+    mutable std::mutex mutex;
+    std::condition_variable released;
+    mutable std::condition_variable arrived;
+    bool heldReleased = false;
+    std::map<std::pair<std::string, std::string>, std::deque<HttpReply>> script;
+    std::vector<RecordedRequest> recorded;
+    std::vector<std::thread> handlers;
+    std::vector<int> openSockets;
+    int answering = 0;
+    int maxAnswering = 0;
+    int failedHandshakes = 0;
+
+    void acceptLoop();
+    void handle(int fd);
+    HttpReply nextReply(const RecordedRequest& request);
+};
+
+HttpReply LoopbackHttpServer::State::nextReply(const RecordedRequest& request)
+{
+    auto found = script.find({request.method, request.path});
+    if (found == script.end() || found->second.empty())
+        return HttpReply::empty(404);
+    HttpReply reply = found->second.front();
+    if (found->second.size() > 1)
+        found->second.pop_front();
+    return reply;
+}
+
+void LoopbackHttpServer::State::acceptLoop()
+{
+    for (;;) {
+        int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            // Shutting the listener down ends the wait.
+            if (stopping.load() || errno != EINTR)
+                break;
+            continue;
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stopping.load()) {
+            ::close(fd);
+            break;
+        }
+        openSockets.push_back(fd);
+        handlers.emplace_back(&State::handle, this, fd);
+    }
+}
+
+void LoopbackHttpServer::State::handle(int fd)
+{
+    SSL* ssl = nullptr;
+    if (tls) {
+        ssl = SSL_new(tls);
+        SSL_set_fd(ssl, fd);
+        if (SSL_accept(ssl) != 1) {
+            SSL_free(ssl);
+            std::lock_guard<std::mutex> lock(mutex);
+            ++failedHandshakes;
+            openSockets.erase(std::remove(openSockets.begin(), openSockets.end(), fd), openSockets.end());
+            ::close(fd);
+            return;
+        }
+    }
+    {
+        Connection connection(fd, ssl);
+        RecordedRequest request;
+        if (readRequest(connection, request)) {
+            HttpReply reply;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                recorded.push_back(request);
+                arrived.notify_all();
+                reply = nextReply(request);
+                maxAnswering = std::max(maxAnswering, ++answering);
+                if (reply.delay.count() > 0)
+                    released.wait_for(lock, reply.delay, [this] { return stopping.load(); });
+                if (reply.mode == HttpReply::Mode::Hold)
+                    released.wait(lock, [this] { return heldReleased || stopping.load(); });
+                // Counted down before the answer leaves, so that a client's next
+                // request can never overlap this one in the count.
+                --answering;
+            }
+            if (reply.mode != HttpReply::Mode::CloseWithoutAnswer && !stopping.load())
+                connection.write(responseText(reply));
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        openSockets.erase(std::remove(openSockets.begin(), openSockets.end(), fd), openSockets.end());
+    }
+}
+
+LoopbackHttpServer::LoopbackHttpServer() : m_state(new State()) { start(); }
+
+void LoopbackHttpServer::start()
+{
+    // TLS writes to a client that hung up would otherwise end the test program.
+    std::signal(SIGPIPE, SIG_IGN);
+    State& state = *m_state;
+    state.listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int on = 1;
+    ::setsockopt(state.listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    struct sockaddr_in address;
+    std::memset(&address, 0, sizeof address);
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (state.listener < 0 || ::bind(state.listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(state.listener, 64) != 0 ||
+        ::getsockname(state.listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("loopback server: no socket");
+    state.port = ntohs(address.sin_port);
+    state.acceptor = std::thread(&State::acceptLoop, &state);
+}
+
+LoopbackHttpServer::LoopbackHttpServer(const TestCertificates& tls) : m_state(new State())
+{
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    BIO* certificateBio = BIO_new_mem_buf(tls.certificatePem.data(), static_cast<int>(tls.certificatePem.size()));
+    BIO* keyBio = BIO_new_mem_buf(tls.keyPem.data(), static_cast<int>(tls.keyPem.size()));
+    X509* certificate = PEM_read_bio_X509(certificateBio, nullptr, nullptr, nullptr);
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
+    const bool ok = context && certificate && key && SSL_CTX_use_certificate(context, certificate) == 1 &&
+                    SSL_CTX_use_PrivateKey(context, key) == 1;
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+    BIO_free(certificateBio);
+    BIO_free(keyBio);
+    if (!ok) {
+        SSL_CTX_free(context);
+        throw std::runtime_error("loopback server: the certificate was refused");
+    }
+    m_state->tls = context;
+    start();
+}
+
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    State& state = *m_state;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.stopping.store(true);
+        for (int fd : state.openSockets)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    ::shutdown(state.listener, SHUT_RDWR);
+    state.released.notify_all();
+    state.arrived.notify_all();
+    state.acceptor.join();
+    std::vector<std::thread> handlers;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        handlers.swap(state.handlers);
+    }
+    for (std::thread& handler : handlers)
+        handler.join();
+    ::close(state.listener);
+    SSL_CTX_free(state.tls);
+}
+
+int LoopbackHttpServer::port() const { return m_state->port; }
+
+std::string LoopbackHttpServer::baseUrl() const
+{
+    return std::string(m_state->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_state->port) + "/";
+}
+
+void LoopbackHttpServer::on(const std::string& method, const std::string& path, HttpReply reply)
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->script[{method, path}].push_back(std::move(reply));
+}
+
+std::vector<RecordedRequest> LoopbackHttpServer::requests() const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->recorded;
+}
+
+size_t LoopbackHttpServer::requestCount() const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->recorded.size();
+}
+
+void LoopbackHttpServer::waitForRequests(size_t count) const
+{
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    m_state->arrived.wait(lock, [this, count] { return m_state->recorded.size() >= count || m_state->stopping.load(); });
+}
+
+int LoopbackHttpServer::maxConcurrent() const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->maxAnswering;
+}
+
+int LoopbackHttpServer::failedHandshakes() const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->failedHandshakes;
+}
+
+void LoopbackHttpServer::releaseHeld()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->heldReleased = true;
+    }
+    m_state->released.notify_all();
+}
+
+} // namespace testsupport

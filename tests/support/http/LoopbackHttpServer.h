@@ -1,0 +1,96 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+// One scripted answer of the loopback server.
+struct HttpReply {
+    enum class Mode {
+        Answer,              // status, headers and body
+        CloseWithoutAnswer,  // closes the connection after reading the request
+        TruncateBody,        // announces the whole body, sends half of it, then closes
+        Hold                 // answers only once releaseHeld() is called
+    };
+
+    int status = 200;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    Mode mode = Mode::Answer;
+    // The server waits this long before answering (the test itself never waits).
+    std::chrono::milliseconds delay{0};
+
+    static HttpReply json(int status, std::string body);
+    static HttpReply empty(int status);
+    static HttpReply closeWithoutAnswer();
+    static HttpReply truncated(int status, std::string body);
+    static HttpReply held(int status, std::string body);
+    HttpReply& header(std::string name, std::string value);
+};
+
+// A request exactly as it arrived.
+struct RecordedRequest {
+    std::string method;
+    std::string target;  // the raw request target: path and query, as sent
+    std::string path;    // the target before "?"
+    std::string query;   // after "?"
+    std::vector<std::pair<std::string, std::string>> headers;  // in arrival order
+    std::string body;    // the exact bytes
+
+    bool hasHeader(const std::string& name) const;
+    // The first value of the header (names compare case-insensitively); empty if absent.
+    std::string header(const std::string& name) const;
+};
+
+// A certificate authority and a server certificate it signed, both made for one test.
+struct TestCertificates {
+    std::string caPem;
+    std::string certificatePem;
+    std::string keyPem;
+
+    // The server certificate names the DNS names and, when asked, the address 127.0.0.1.
+    static TestCertificates make(const std::vector<std::string>& dnsNames, bool loopbackAddress);
+};
+
+// A scripted HTTP/1.1 server on 127.0.0.1 with an ephemeral port, plain or TLS. One
+// request per connection, each on its own thread. Replies come from a script per
+// (method, path): the queued replies in order, the last one repeating; unscripted
+// requests get 404 with an empty body.
+class LoopbackHttpServer {
+public:
+    LoopbackHttpServer();
+    explicit LoopbackHttpServer(const TestCertificates& tls);
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+    int port() const;
+    // "http://127.0.0.1:<port>/" (https for a TLS server).
+    std::string baseUrl() const;
+
+    // path: the raw path as it arrives, without the query.
+    void on(const std::string& method, const std::string& path, HttpReply reply);
+
+    std::vector<RecordedRequest> requests() const;
+    size_t requestCount() const;
+    // Blocks until count requests have arrived (or the server stops).
+    void waitForRequests(size_t count) const;
+    // The most requests that were being answered at once.
+    int maxConcurrent() const;
+    // TLS handshakes the client gave up on.
+    int failedHandshakes() const;
+    // Lets held replies go.
+    void releaseHeld();
+
+private:
+    void start();
+
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace testsupport
