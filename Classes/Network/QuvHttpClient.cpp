@@ -1,0 +1,493 @@
+#include "Network/QuvHttpClient.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <curl/curl.h>
+
+#include "AtomicFile.h"
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "Network/QuvHttpRequest.h"
+#include "Network/QuvHttpResponse.h"
+#include "platform/CCCommon.h"
+
+using namespace cc;
+
+std::string strCookieFilename;
+
+QuvHttpClient* QuvHttpClient::s_instance = nullptr;
+long QuvHttpClient::s_connectTimeoutMs = 30000;
+long QuvHttpClient::s_transferTimeoutMs = 60000;
+std::string QuvHttpClient::s_extraCAFile;
+
+// What the worker needs of a request: plain data, copied on the main thread.
+struct QuvHttpClient::Transfer {
+    uint64_t id = 0;
+    int method = QuvHttpRequest::kHttpUnknown;
+    std::string url;
+    std::vector<std::string> headers;
+    std::vector<char> body;
+    std::string cookieJar;
+    std::string extraCAFile;
+    long connectTimeoutMs = 0;
+    long transferTimeoutMs = 0;
+};
+
+struct QuvHttpClient::TransferResult {
+    uint64_t id = 0;
+    int status = -1;
+    bool succeeded = false;
+    std::vector<char> body;
+    std::vector<char> headers;
+    std::string errorText;
+};
+
+struct QuvHttpClient::Worker {
+    std::mutex mutex;
+    std::condition_variable wake;      // a request was queued, or quit
+    std::condition_variable finishedCv; // a result was queued, or the worker went idle
+    std::deque<Transfer> requests;
+    std::deque<TransferResult> finished;
+    size_t transferring = 0;
+    std::atomic<bool> quit{false};
+    std::thread thread;
+
+    void run();
+};
+
+namespace {
+
+constexpr size_t kMaxHeaderBytes = size_t(1) << 20;
+constexpr size_t kMaxCookieJarBytes = size_t(1) << 20;
+
+// Serialises the jar's read-compare-write against other writers in this process.
+std::mutex& jarMutex()
+{
+    static std::mutex* s_mutex = new std::mutex();
+    return *s_mutex;
+}
+
+struct Sink {
+    std::vector<char>* bytes;
+    size_t limit;
+    bool overflowed;
+};
+
+size_t appendBytes(char* data, size_t size, size_t count, void* userdata)
+{
+    Sink* sink = static_cast<Sink*>(userdata);
+    const size_t n = size * count;
+    if (n > sink->limit - sink->bytes->size()) {
+        sink->overflowed = true;
+        return 0;  // stops the transfer with a write error
+    }
+    sink->bytes->insert(sink->bytes->end(), data, data + n);
+    return n;
+}
+
+int abortWhenQuitting(void* clientp, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<std::atomic<bool>*>(clientp)->load() ? 1 : 0;
+}
+
+// The jar as it was when a transfer began, so that the transfer writes its cookies
+// back only over that same file: a logout that empties the jar meanwhile wins.
+struct JarState {
+    bool exists = false;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified = {0, 0};
+    std::string bytes;
+
+    bool sameFileAs(const JarState& other) const
+    {
+        return exists == other.exists &&
+               (!exists || (inode == other.inode && size == other.size &&
+                            modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec));
+    }
+};
+
+JarState statJar(const std::string& path)
+{
+    JarState state;
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        state.exists = true;
+        state.inode = info.st_ino;
+        state.size = info.st_size;
+        state.modified = info.st_mtim;
+    }
+    return state;
+}
+
+JarState readJar(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(jarMutex());
+    JarState state = statJar(path);
+    if (state.exists && !host::readRegularFile(path, kMaxCookieJarBytes, state.bytes))
+        state.bytes.clear();
+    return state;
+}
+
+void loadCookies(CURL* handle, const std::string& jar)
+{
+    size_t start = 0;
+    while (start < jar.size()) {
+        size_t end = jar.find('\n', start);
+        if (end == std::string::npos)
+            end = jar.size();
+        std::string line = jar.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && (line[0] != '#' || line.compare(0, 10, "#HttpOnly_") == 0))
+            curl_easy_setopt(handle, CURLOPT_COOKIELIST, line.c_str());
+        start = end + 1;
+    }
+}
+
+void saveCookies(CURL* handle, const std::string& path, const JarState& before)
+{
+    struct curl_slist* cookies = nullptr;
+    if (curl_easy_getinfo(handle, CURLINFO_COOKIELIST, &cookies) != CURLE_OK)
+        return;
+    std::string text = "# Netscape HTTP Cookie File\n";
+    for (struct curl_slist* item = cookies; item; item = item->next)
+        text.append(item->data).push_back('\n');
+    curl_slist_free_all(cookies);
+
+    std::lock_guard<std::mutex> lock(jarMutex());
+    if (!statJar(path).sameFileAs(before) || text == before.bytes)
+        return;
+    // The jar holds the session: readable by its owner only.
+    host::writeFileAtomically(path, text.data(), text.size(), 0600);
+}
+
+// libcurl drops a custom header with nothing after the colon; "Name;" sends it empty.
+std::string headerForCurl(const std::string& line)
+{
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || line.find_first_not_of(" \t", colon + 1) != std::string::npos)
+        return line;
+    return line.substr(0, colon) + ";";
+}
+
+class Transfer {
+public:
+    Transfer() : m_handle(curl_easy_init()), m_headers(nullptr) {}
+    ~Transfer()
+    {
+        if (m_handle)
+            curl_easy_cleanup(m_handle);
+        curl_slist_free_all(m_headers);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    CURL* handle() const { return m_handle; }
+    bool appendHeader(const std::string& line)
+    {
+        struct curl_slist* list = curl_slist_append(m_headers, line.c_str());
+        if (!list)
+            return false;
+        m_headers = list;
+        return true;
+    }
+    struct curl_slist* headers() const { return m_headers; }
+
+private:
+    CURL* m_handle;
+    struct curl_slist* m_headers;
+};
+
+template <typename T>
+bool set(CURL* handle, CURLoption option, T value)
+{
+    return curl_easy_setopt(handle, option, value) == CURLE_OK;
+}
+
+// Options every transfer needs; false when one cannot be set.
+bool configure(CURL* handle, const QuvHttpClient::Transfer& request, char* errorBuffer, Sink& body, Sink& headers,
+               std::atomic<bool>& quit)
+{
+    bool ok = set(handle, CURLOPT_ERRORBUFFER, errorBuffer) && set(handle, CURLOPT_TIMEOUT_MS, request.transferTimeoutMs) &&
+              set(handle, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs) && set(handle, CURLOPT_NOSIGNAL, 1L) &&
+              set(handle, CURLOPT_SSL_VERIFYPEER, 1L) && set(handle, CURLOPT_SSL_VERIFYHOST, 2L) &&
+              set(handle, CURLOPT_PROTOCOLS_STR, "http,https") && set(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
+              set(handle, CURLOPT_COOKIEFILE, "") && set(handle, CURLOPT_URL, request.url.c_str()) &&
+              set(handle, CURLOPT_WRITEFUNCTION, appendBytes) && set(handle, CURLOPT_WRITEDATA, &body) &&
+              set(handle, CURLOPT_HEADERFUNCTION, appendBytes) && set(handle, CURLOPT_HEADERDATA, &headers) &&
+              set(handle, CURLOPT_XFERINFOFUNCTION, abortWhenQuitting) && set(handle, CURLOPT_XFERINFODATA, &quit) &&
+              set(handle, CURLOPT_NOPROGRESS, 0L);
+    // Further authorities come on top of the system's: libcurl still reads its CA folder.
+    if (ok && !request.extraCAFile.empty())
+        ok = set(handle, CURLOPT_CAINFO, request.extraCAFile.c_str());
+    if (!ok)
+        return false;
+
+    const bool follows = request.method == QuvHttpRequest::kHttpGet || request.method == QuvHttpRequest::kHttpDelete;
+    if (follows && !(set(handle, CURLOPT_FOLLOWLOCATION, 1L) &&
+                     set(handle, CURLOPT_MAXREDIRS, static_cast<long>(QuvHttpClient::kMaxRedirects))))
+        return false;
+    const curl_off_t size = static_cast<curl_off_t>(request.body.size());
+    const char* data = request.body.empty() ? "" : request.body.data();
+    switch (request.method) {
+    case QuvHttpRequest::kHttpGet:
+        return true;
+    case QuvHttpRequest::kHttpPost:
+        return set(handle, CURLOPT_POST, 1L) && set(handle, CURLOPT_POSTFIELDSIZE_LARGE, size) &&
+               set(handle, CURLOPT_POSTFIELDS, data);
+    case QuvHttpRequest::kHttpPut:
+        return set(handle, CURLOPT_CUSTOMREQUEST, "PUT") && set(handle, CURLOPT_POSTFIELDSIZE_LARGE, size) &&
+               set(handle, CURLOPT_POSTFIELDS, data);
+    case QuvHttpRequest::kHttpDelete:
+        return set(handle, CURLOPT_CUSTOMREQUEST, "DELETE") && set(handle, CURLOPT_POSTFIELDSIZE_LARGE, size) &&
+               set(handle, CURLOPT_POSTFIELDS, data);
+    default:
+        return false;
+    }
+}
+
+QuvHttpClient::TransferResult perform(const QuvHttpClient::Transfer& request, std::atomic<bool>& quit)
+{
+    QuvHttpClient::TransferResult result;
+    result.id = request.id;
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    Sink body{&result.body, QuvHttpClient::kMaxResponseBytes, false};
+    Sink headers{&result.headers, kMaxHeaderBytes, false};
+
+    Transfer transfer;
+    CURL* handle = transfer.handle();
+    bool ok = handle && configure(handle, request, errorBuffer, body, headers, quit);
+    for (size_t i = 0; ok && i < request.headers.size(); ++i)
+        ok = transfer.appendHeader(headerForCurl(request.headers[i]));
+    if (ok && transfer.headers())
+        ok = set(handle, CURLOPT_HTTPHEADER, transfer.headers());
+    if (!ok) {
+        result.errorText = "the transfer could not be set up";
+        return result;
+    }
+
+    JarState jar;
+    if (!request.cookieJar.empty()) {
+        jar = readJar(request.cookieJar);
+        loadCookies(handle, jar.bytes);
+    }
+
+    const CURLcode code = curl_easy_perform(handle);
+    long status = 0;
+    if (code == CURLE_OK && curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) {
+        result.status = static_cast<int>(status);
+        result.succeeded = status == 200;
+    } else if (body.overflowed) {
+        result.errorText = "the response is larger than the limit";
+    } else {
+        result.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    }
+    if (result.status == -1)
+        result.body.clear();
+
+    if (!request.cookieJar.empty() && !quit.load())
+        saveCookies(handle, request.cookieJar, jar);
+    return result;
+}
+
+} // namespace
+
+void QuvHttpClient::Worker::run()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return quit.load() || !requests.empty(); });
+        if (quit.load())
+            break;
+        Transfer request = std::move(requests.front());
+        requests.pop_front();
+        ++transferring;
+        lock.unlock();
+        TransferResult result = perform(request, quit);
+        lock.lock();
+        --transferring;
+        finished.push_back(std::move(result));
+        finishedCv.notify_all();
+    }
+    finishedCv.notify_all();
+}
+
+QuvHttpClient* QuvHttpClient::getInstance()
+{
+    if (!s_instance)
+        s_instance = new QuvHttpClient();
+    return s_instance;
+}
+
+void QuvHttpClient::destroyInstance()
+{
+    QuvHttpClient* client = s_instance;
+    if (!client)
+        return;
+    s_instance = nullptr;
+    client->stopWorker();
+    CCDirector::sharedDirector()->getScheduler()->unscheduleAllForTarget(client);
+    client->release();
+}
+
+QuvHttpClient::QuvHttpClient() : m_nextTransferId(0), m_pendingCount(0)
+{
+    CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
+    scheduler->scheduleSelector(schedule_selector(QuvHttpClient::dispatchResponseCallbacks), this, 0, false);
+    // Runs only while a response may be waiting.
+    scheduler->pauseTarget(this);
+}
+
+QuvHttpClient::~QuvHttpClient()
+{
+    stopWorker();
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void QuvHttpClient::setTimeouts(long connectMilliseconds, long transferMilliseconds)
+{
+    s_connectTimeoutMs = std::max(1L, connectMilliseconds);
+    s_transferTimeoutMs = std::max(1L, transferMilliseconds);
+}
+
+bool QuvHttpClient::startWorker()
+{
+    if (m_worker)
+        return true;
+    static const CURLcode s_curlReady = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (s_curlReady != CURLE_OK) {
+        CCLog("HttpRequest: libcurl could not be initialised");
+        return false;
+    }
+    std::unique_ptr<Worker> worker(new Worker());
+    try {
+        worker->thread = std::thread(&Worker::run, worker.get());
+    } catch (const std::exception& error) {
+        CCLog("HttpRequest: the worker thread could not start: %s", error.what());
+        return false;
+    }
+    m_worker = std::move(worker);
+    return true;
+}
+
+void QuvHttpClient::stopWorker()
+{
+    if (!m_worker)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_worker->mutex);
+        m_worker->quit.store(true);
+    }
+    m_worker->wake.notify_all();
+    m_worker->thread.join();
+    m_worker.reset();
+    // What was never delivered stays undelivered.
+    m_inFlight.clear();
+    m_pendingCount = 0;
+}
+
+void QuvHttpClient::send(QuvHttpRequest* request)
+{
+    if (!request)
+        return;
+    Transfer transfer;
+    transfer.id = ++m_nextTransferId;
+    transfer.method = request->getRequestType();
+    transfer.url = request->getUrl();
+    transfer.headers = request->getHeaders();
+    transfer.body = request->getRequestData();
+    transfer.cookieJar = strCookieFilename;
+    transfer.extraCAFile = s_extraCAFile;
+    transfer.connectTimeoutMs = s_connectTimeoutMs;
+    transfer.transferTimeoutMs = s_transferTimeoutMs;
+
+    m_inFlight[transfer.id] = CCRefPtr<QuvHttpRequest>(request);
+    if (m_pendingCount++ == 0)
+        CCDirector::sharedDirector()->getScheduler()->resumeTarget(this);
+
+    if (!startWorker()) {
+        // Answered as a failed transfer on a later frame, so whoever waits is told.
+        TransferResult failed;
+        failed.id = transfer.id;
+        failed.errorText = "the transport could not start";
+        m_unsent.push_back(std::move(failed));
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_worker->mutex);
+        m_worker->requests.push_back(std::move(transfer));
+    }
+    m_worker->wake.notify_one();
+}
+
+void QuvHttpClient::dispatchResponseCallbacks(float)
+{
+    TransferResult result;
+    bool taken = false;
+    if (!m_unsent.empty()) {
+        result = std::move(m_unsent.front());
+        m_unsent.erase(m_unsent.begin());
+        taken = true;
+    } else if (m_worker) {
+        std::lock_guard<std::mutex> lock(m_worker->mutex);
+        if (!m_worker->finished.empty()) {
+            result = std::move(m_worker->finished.front());
+            m_worker->finished.pop_front();
+            taken = true;
+        }
+    }
+
+    if (taken) {
+        auto found = m_inFlight.find(result.id);
+        CCRefPtr<QuvHttpRequest> request;
+        if (found != m_inFlight.end()) {
+            request = std::move(found->second);
+            m_inFlight.erase(found);
+        }
+        --m_pendingCount;
+        if (request) {
+            if (result.status == -1)
+                CCLog("HttpRequest failed: %s", result.errorText.c_str());
+            CCRefPtr<QuvHttpResponse> response = CCRefPtr<QuvHttpResponse>::adopt(new QuvHttpResponse(request.get()));
+            response->setResponseCode(result.status);
+            response->setSucceed(result.succeeded);
+            response->setResponseData(std::move(result.body));
+            response->setResponseHeader(std::move(result.headers));
+            response->setErrorBuffer(result.errorText);
+            CCObject* target = request->getTarget();
+            SEL_HttpResponse selector = request->getSelector();
+            if (target && selector)
+                (target->*selector)(this, response.get());
+        }
+    }
+
+    if (m_pendingCount <= 0) {
+        m_pendingCount = 0;
+        CCDirector::sharedDirector()->getScheduler()->pauseTarget(this);
+    }
+}
+
+size_t QuvHttpClient::waitForFinishedResponses(size_t count)
+{
+    if (!m_worker)
+        return m_unsent.size();
+    std::unique_lock<std::mutex> lock(m_worker->mutex);
+    m_worker->finishedCv.wait(lock, [this, count] {
+        const Worker& worker = *m_worker;
+        return m_unsent.size() + worker.finished.size() >= count ||
+               (worker.requests.empty() && worker.transferring == 0) || worker.quit.load();
+    });
+    return m_unsent.size() + m_worker->finished.size();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cocoa/CCObject.h"
+#include "cocoa/CCRefPtr.h"
+
+class QuvHttpRequest;
+
+// What came back for one request. Built on the main thread when the response is
+// delivered; the callback must not keep it.
+class QuvHttpResponse : public cc::CCObject {
+public:
+    // Retains the request.
+    explicit QuvHttpResponse(QuvHttpRequest* request);
+    ~QuvHttpResponse() override;
+
+    QuvHttpRequest* getHttpRequest() const { return m_request.get(); }
+
+    // True only when the transfer completed with status 200.
+    bool isSucceed() const { return m_succeed; }
+    void setSucceed(bool succeed) { m_succeed = succeed; }
+
+    std::vector<char>* getResponseData() { return &m_body; }
+    const std::vector<char>& getResponseBody() const { return m_body; }
+    void setResponseData(std::vector<char> body) { m_body = std::move(body); }
+
+    const std::vector<char>& getResponseHeader() const { return m_headerBytes; }
+    void setResponseHeader(std::vector<char> headers) { m_headerBytes = std::move(headers); }
+
+    // -1 when no HTTP exchange completed.
+    int getResponseCode() const { return m_statusCode; }
+    void setResponseCode(int code) { m_statusCode = code; }
+
+    const std::string& getErrorBuffer() const { return m_errorText; }
+    void setErrorBuffer(const std::string& text) { m_errorText = text; }
+
+private:
+    cc::CCRefPtr<QuvHttpRequest> m_request;
+    bool m_succeed;
+    std::vector<char> m_body;
+    std::vector<char> m_headerBytes;
+    int m_statusCode;
+    std::string m_errorText;
+};
