@@ -4,6 +4,8 @@
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
+#include "Helper/QuvUtils.h"
+#include "host/DeviceIdentifier.h"
 #include "host/FrameDriver.h"
 #include "host/UserDefaults.h"
 #include "platform/linux/CCApplication.h"
@@ -36,6 +38,9 @@ host::Window* processWindow()
     return window;
 }
 
+// The device's own sign-in identity: platform 0 ("ad") with its advertising identifier.
+QuvDeviceIdentity currentDeviceIdentity() { return QuvDeviceIdentity(0, host::deviceIdentifier()); }
+
 } // namespace
 
 AppController::AppController(const Settings& settings) : m_settings(settings), m_window(processWindow()) {}
@@ -54,6 +59,7 @@ AppController::~AppController()
 
 bool AppController::didFinishLaunching()
 {
+    QuvUtils::setDeviceIdentityProvider(&currentDeviceIdentity);
     host::Window::Options options;
     options.width = m_settings.windowWidth;
     options.height = m_settings.windowHeight;

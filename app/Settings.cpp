@@ -9,6 +9,8 @@
 #include "host/Events.h"
 #include "host/Paths.h"
 #include "Helper/QuvUtils.h"
+#include "Network/QuvAPIHelper.h"
+#include "Network/QuvHttpClient.h"
 #include "support/zip_support/ZipUtils.h"
 
 namespace {
@@ -58,6 +60,18 @@ bool parseKey(const std::string& text, unsigned int (&key)[4])
     return true;
 }
 
+// An absolute http or https URL with a host.
+bool isServerUrl(const std::string& text)
+{
+    for (const char* scheme : {"http://", "https://"}) {
+        const size_t length = std::strlen(scheme);
+        if (text.compare(0, length, scheme) == 0)
+            return text.size() > length && text[length] != '/' &&
+                   text.find_first_of(" \t\r\n") == std::string::npos;
+    }
+    return false;
+}
+
 struct Option {
     const char* flag;
     const char* variable;
@@ -73,9 +87,15 @@ const Option kFrames{"--frames", "ORVANDEL_FRAMES"};
 const Option kCczKey{"--ccz-key", "ORVANDEL_CCZ_KEY"};
 const Option kDebugDevice{"--debug-device", "ORVANDEL_DEBUG_DEVICE"};
 const Option kDebugDeviceId{"--debug-device-id", "ORVANDEL_DEBUG_DEVICE_ID"};
+const Option kServer{"--server", "ORVANDEL_SERVER"};
+const Option kCaFile{"--ca-file", "ORVANDEL_CA_FILE"};
+const Option kConnectTimeout{"--connect-timeout", "ORVANDEL_CONNECT_TIMEOUT"};
+const Option kTransferTimeout{"--transfer-timeout", "ORVANDEL_TRANSFER_TIMEOUT"};
 
-const Option* const kOptions[] = {&kResources, &kData,   &kCache,   &kWindowSize, &kIdiom,
-                                  &kKeyboardHeight, &kFrames, &kCczKey, &kDebugDevice, &kDebugDeviceId};
+const Option* const kOptions[] = {&kResources,     &kData,          &kCache,   &kWindowSize,
+                                  &kIdiom,         &kKeyboardHeight, &kFrames,  &kCczKey,
+                                  &kDebugDevice,   &kDebugDeviceId,  &kServer,  &kCaFile,
+                                  &kConnectTimeout, &kTransferTimeout};
 
 // Applies one value; false when it is not valid for the option.
 bool set(Settings& settings, const Option* option, const std::string& value)
@@ -109,6 +129,17 @@ bool set(Settings& settings, const Option* option, const std::string& value)
         settings.debugDevice = value == "on";
     } else if (option == &kDebugDeviceId) {
         settings.debugDeviceId = value;
+    } else if (option == &kServer) {
+        if (!isServerUrl(value))
+            return false;
+        settings.server = value;
+    } else if (option == &kCaFile) {
+        settings.caFile = value;
+    } else if (option == &kConnectTimeout || option == &kTransferTimeout) {
+        if (!parseCount(value, 3600, number) || number == 0)
+            return false;
+        (option == &kConnectTimeout ? settings.connectTimeout : settings.transferTimeout) =
+            static_cast<unsigned int>(number);
     }
     return true;
 }
@@ -179,6 +210,9 @@ void Settings::apply() const
     cc::ZipUtils::ccSetCCZScrambleKey(cczKey[0], cczKey[1], cczKey[2], cczKey[3]);
     QuvUtils::setDebugDevice(debugDevice,
                              debugDeviceId.empty() ? QuvUtils::defaultDebugDeviceIdentifier() : debugDeviceId);
+    QuvAPIHelper::setBaseURL(server);
+    QuvHttpClient::setExtraCAFile(caFile);
+    QuvHttpClient::setTimeouts(static_cast<long>(connectTimeout) * 1000, static_cast<long>(transferTimeout) * 1000);
 }
 
 const char* Settings::helpText()
@@ -206,5 +240,12 @@ const char* Settings::helpText()
            "  --debug-device on|off  ORVANDEL_DEBUG_DEVICE     sign in as the shared debug device instead of\n"
            "                         this device (default: off)\n"
            "  --debug-device-id ID   ORVANDEL_DEBUG_DEVICE_ID  identity of the debug device\n"
-           "                         (default: PDYJC|BVWWICFL|849)\n";
+           "                         (default: PDYJC|BVWWICFL|849)\n"
+
+           "  --server URL           ORVANDEL_SERVER           the game server's base URL, http or https\n"
+           "                         (default: http://127.0.0.1:8080/)\n"
+           "  --ca-file FILE         ORVANDEL_CA_FILE          further trusted certificate authorities\n"
+           "                         (PEM), on top of the system's\n"
+           "  --connect-timeout S    ORVANDEL_CONNECT_TIMEOUT  seconds to connect to the server (default: 30)\n"
+           "  --transfer-timeout S   ORVANDEL_TRANSFER_TIMEOUT seconds for a whole request (default: 60)\n";
 }

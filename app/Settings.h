@@ -18,10 +18,14 @@ struct Settings {
     unsigned int cczKey[4] = {0, 0, 0, 0};  // key of scrambled CCZ resources
     bool debugDevice = false;               // sign in with the shared debug device identity
     std::string debugDeviceId;              // empty: the built-in debug identity
+    std::string server;  // the game server's base URL; empty: the client's default
+    std::string caFile;  // further trusted certificate authorities (PEM)
+    unsigned int connectTimeout = 30;  // seconds
+    unsigned int transferTimeout = 60;  // seconds
 
     // Fills the settings from the environment, then from argv. On Error, `error` says why.
     Outcome parse(int argc, char** argv, std::string& error);
-    // Hands the settings to the host layer.
+    // Hands the settings to the host layer and the game-server client.
     void apply() const;
 
     static const char* helpText();

@@ -14,7 +14,7 @@
 
 #include <curl/curl.h>
 
-#include "AtomicFile.h"
+#include "host/AtomicFile.h"
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "Network/QuvHttpRequest.h"

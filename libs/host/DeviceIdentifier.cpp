@@ -1,12 +1,12 @@
-#include "DeviceIdentifier.h"
+#include "host/DeviceIdentifier.h"
 
 #include <sys/random.h>
 
 #include <cctype>
 #include <cstdio>
 
-#include "AtomicFile.h"
-#include "Paths.h"
+#include "host/AtomicFile.h"
+#include "host/Paths.h"
 
 namespace host {
 namespace {

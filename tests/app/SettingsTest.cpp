@@ -73,6 +73,8 @@ TEST(Settings, BadValuesAndUnknownFlagsAreErrors)
         {"--frames", "-1"},           {"--frames"},               {"--ccz-key", "1:2:3"},
         {"--ccz-key", "1:2:3:123456789"}, {"--ccz-key", "1:2:3:x"}, {"--no-such-flag"},
         {"--debug-device", "yes"},
+        {"--server", "ftp://host/"},  {"--server", "http://"},  {"--server", "game.example"},
+        {"--connect-timeout", "0"},   {"--transfer-timeout", "x"},
     };
     for (const auto& args : bad) {
         Settings settings;
@@ -86,12 +88,30 @@ TEST(Settings, BadValuesAndUnknownFlagsAreErrors)
     EXPECT_EQ(parse(settings, {"--version"}, error), Settings::Outcome::Version);
 }
 
+TEST(Settings, GameServerSettings)
+{
+    setenv("ORVANDEL_SERVER", "http://env.example/", 1);
+    Settings settings;
+    std::string error;
+    ASSERT_EQ(parse(settings, {"--server", "https://game.example:8443/api", "--ca-file", "/tmp/ca.pem",
+                               "--transfer-timeout", "5"},
+                    error),
+              Settings::Outcome::Run)
+        << error;
+    unsetenv("ORVANDEL_SERVER");
+    EXPECT_EQ(settings.server, "https://game.example:8443/api");
+    EXPECT_EQ(settings.caFile, "/tmp/ca.pem");
+    EXPECT_EQ(settings.connectTimeout, 30u);
+    EXPECT_EQ(settings.transferTimeout, 5u);
+}
+
 TEST(Settings, HelpListsEverySetting)
 {
     const std::string help = Settings::helpText();
     for (const char* name : {"--resources", "--data", "--cache", "--window-size", "--idiom", "--keyboard-height",
                              "--frames", "--ccz-key", "ORVANDEL_CCZ_KEY", "--debug-device", "ORVANDEL_DEBUG_DEVICE",
-                             "--debug-device-id", "ORVANDEL_DEBUG_DEVICE_ID"})
+                             "--debug-device-id", "ORVANDEL_DEBUG_DEVICE_ID", "--server", "ORVANDEL_SERVER",
+                             "--ca-file", "--connect-timeout", "--transfer-timeout"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
 }
 

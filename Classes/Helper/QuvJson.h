@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <json/json.h>
+
+// Reading and writing the game server's JSON without exceptions. jsoncpp throws on a
+// read of the wrong kind (asInt of a string, [] of an array); every read of outside
+// data goes through these, which test the kind first and fall back to the default.
+class QuvJson {
+public:
+    // Parses text (comments allowed). False, with out null, for malformed text or
+    // nesting deeper than the reader accepts.
+    static bool parse(const std::string& text, Json::Value& out);
+
+    // Three-space styled text with members in key order and a final line feed, the
+    // form the server's request bodies take.
+    static std::string styled(const Json::Value& value);
+
+    // The member of an object; the null value for a missing key or a value that is
+    // not an object.
+    static const Json::Value& member(const Json::Value& object, const char* key);
+
+    // Conversions with jsoncpp's meaning where jsoncpp has one (null 0, booleans 0 and
+    // 1, reals truncated); a value of another kind, or out of range, gives 0.
+    static int toInt(const Json::Value& value);
+    static uint64_t toUInt64(const Json::Value& value);
+    // Null false, numbers non-zero; other kinds false.
+    static bool toBool(const Json::Value& value);
+    // Strings as they are, null empty, booleans "true"/"false", numbers in decimal;
+    // arrays and objects empty.
+    static std::string toString(const Json::Value& value);
+
+    // The same conversions of a member.
+    static int intOf(const Json::Value& object, const char* key) { return toInt(member(object, key)); }
+    static uint64_t uint64Of(const Json::Value& object, const char* key) { return toUInt64(member(object, key)); }
+    static bool boolOf(const Json::Value& object, const char* key) { return toBool(member(object, key)); }
+    static std::string stringOf(const Json::Value& object, const char* key) { return toString(member(object, key)); }
+};

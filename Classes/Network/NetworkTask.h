@@ -1,0 +1,104 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Network/IQuvAPIHelper.h"
+#include "Network/ISocialShare.h"
+
+class NetworkManager;
+class NetworkTaskParameter;
+class NetworkTaskResponder;
+class NetworkTaskResult;
+
+// Task types 1 to 113: which server operation a task stands for.
+typedef int NetworkTaskType;
+
+// One server operation in flight: started by a NetworkManager starter, answered through
+// the API client's callbacks, ended by taskFinished, which tells the responder and lets
+// the manager delete the task.
+class NetworkTask : public IQuvAPIHelper, public ISocialShare {
+public:
+    NetworkTask();
+    ~NetworkTask() override;
+
+    NetworkTaskType getType() const { return m_type; }
+    void setType(NetworkTaskType type) { m_type = type; }
+    NetworkTaskParameter* getParameter() const { return m_parameter; }
+    // Takes ownership.
+    void setParameter(NetworkTaskParameter* parameter);
+    NetworkTaskResponder* getResponder() const { return m_responder; }
+    void setResponder(NetworkTaskResponder* responder) { m_responder = responder; }
+    int getTag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    // 1 for the first task of the process, then one more for each; never reused.
+    unsigned int getTaskID() const { return m_id; }
+    NetworkManager* getManager() const { return m_manager; }
+    void setManager(NetworkManager* manager) { m_manager = manager; }
+
+    void QuvCallbackSignIn(bool ok, int status, std::string uid) override;
+    void QuvCallbackCreateAccount(bool ok, int status, std::string uid, bool created) override;
+    void QuvCallbackGetAccountBaseInfo(bool ok, int status, std::map<std::string, std::string> info) override;
+    void QuvCallbackUploadAccountData(bool ok, int status) override;
+    void QuvCallbackGetAccountData(bool ok, int status, std::vector<char>* data) override;
+    void QuvCallbackBind(bool ok, int status) override;
+    void QuvCallbackUpdateSettings(bool ok, int status) override;
+    void QuvCallbackGetSettings(bool ok, int status, SettingsData settings) override;
+    void QuvCallbackGetPredefinedNickname(bool ok, int status, std::string nickname) override;
+    void QuvCallbackDeleteMessage(bool ok, int status) override;
+    void QuvCallbackSubmitCharactersListOpened(bool ok, int status) override;
+    void QuvCallbackActivateGroup(bool ok, int status) override;
+    void QuvCallbackResult(bool ok, NetworkErrorInfo* info, QuvMessageType type, Json::Value* reply) override;
+
+    // Logs, prints the parameter and starts the operation of the task's type. A type
+    // with no operation ends as failed on the next frame.
+    virtual void start();
+    // Nothing can be cancelled.
+    virtual void stop() {}
+
+    void SSCallbackWeiboAuth(bool ok, SOCIALSHARE_PLATFORM platform) override;
+    void SSCallbackWeiboGetUserInfo(bool ok, SOCIALSHARE_PLATFORM platform,
+                                    std::map<std::string, std::string> info) override;
+
+    // Leaves the registries of the API client and of the social sign-in.
+    virtual void unregisterObserver();
+
+    // Sends the bind request of the task's BindAccountTaskParameter with this force flag.
+    void startBind(bool force);
+
+    // The end of every task: unregisters, tells the responder, then the manager deletes
+    // the task; a session or version refusal goes on to the error handler.
+    void taskFinished(NetworkTaskResult* result);
+
+protected:
+    // Starts the operation of the task's type with the task as target; false when the
+    // type has none.
+    virtual bool startOperation();
+    // Ends the task as failed on the next frame (never from inside start, so a starter
+    // can still return it).
+    void finishFailedLater();
+
+private:
+    bool startSocialSignIn();
+    // Ends a typed callback: result made with setResult(ok, status).
+    void finishTyped(NetworkTaskResult& result, bool ok, int status);
+    // Logs the outcome, then ends with a plain result, or with a Result whose member
+    // holds the reply's data.
+    void finishPlain(const char* logText, bool ok, int status, bool account = false);
+    template <class Result, class Data>
+    void finishWith(const char* logText, bool ok, int status, Data Result::*member, Data data, bool account = false);
+
+    NetworkTaskType m_type;
+    NetworkTaskParameter* m_parameter;
+    NetworkTaskResponder* m_responder;
+    int m_tag;
+    unsigned int m_id;
+    NetworkManager* m_manager;
+    bool m_finishing;
+    bool m_inResponder;
+    // Removed from its manager while finishing: taskFinished deletes it at the end.
+    bool m_deleteWhenFinished;
+
+    friend class NetworkManager;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <json/value.h>
+
+#include "Network/APIDataRecords.h"
+#include "Network/NetworkError.h"
+#include "Network/QuvPlatform.h"
+
+// What a responder receives when its task ends. Built on the stack of the task's
+// callback: valid only during networkTaskDidFinished, and so is every pointer in it.
+class NetworkTaskResult {
+public:
+    NetworkTaskResult() {}
+    virtual ~NetworkTaskResult() {}
+
+    // Typed replies: failed unless ok; the error code is the HTTP status; the server's
+    // error information stays empty (status 0).
+    virtual void setResult(bool ok, int code);
+    // Numbered replies: as setResult, with the status and the server's error object.
+    virtual void setErrorInfo(bool ok, const NetworkErrorInfo& info);
+
+    bool isFailed() const { return m_failed; }
+    const NetworkError& getError() const { return m_error; }
+
+    // The status of the server error information: 0 for typed replies.
+    int getStatusCode() const { return m_error.info.status; }
+    // The server's sub-error code (the code compared with 4014, 4015, ...).
+    int getErrorCode() const { return m_error.info.subCode; }
+    std::string getSubErrorDescription() const { return m_error.info.subDescription; }
+
+    // The parsed reply of a numbered operation; null otherwise.
+    Json::Value* getJsonData() const { return m_jsonData; }
+    void setJsonData(Json::Value* json) { m_jsonData = json; }
+
+    bool isSessionInvalidated() const { return m_error.info.status == 401; }
+    bool isVersionUnsupported() const { return m_error.info.status == 410; }
+
+private:
+    bool m_failed = false;
+    NetworkError m_error;
+    Json::Value* m_jsonData = nullptr;
+};
+
+class LoginTaskResult : public NetworkTaskResult {
+public:
+    std::string uid;
+};
+
+class CreateAccountTaskResult : public NetworkTaskResult {
+public:
+    std::string uid;
+};
+
+class DownloadAccountInfoTaskResult : public NetworkTaskResult {
+public:
+    std::map<std::string, std::string> info;
+};
+
+class DownloadAccountDataResult : public NetworkTaskResult {
+public:
+    std::vector<char>* data = nullptr;  // borrowed
+};
+
+class BindAccountTaskResult : public NetworkTaskResult {
+public:
+    QUV_PLATFORM platform = QUV_PLATFORM_AD;
+    std::string uid;
+    std::string nickname;
+};
+
+class GetSettingsTaskResult : public NetworkTaskResult {
+public:
+    SettingsData settings;
+};
+
+class GetRecommendNameResult : public NetworkTaskResult {
+public:
+    std::string name;
+};

@@ -1,0 +1,58 @@
+// Reply dispatcher: any status and body for any operation's tag must reach the sender
+// as an outcome, never a crash or an exception.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Helper/QuvJson.h"
+#include "Network/IQuvAPIHelper.h"
+#include "Network/QuvAPIHelper.h"
+#include "Network/QuvHttpRequest.h"
+#include "Network/QuvHttpResponse.h"
+#include "cocoa/CCRefPtr.h"
+
+namespace {
+
+const char* const kTags[] = {"upload_account_data", "get_account_data", "bind", "update_settings", "get_settings",
+                             "get_predefined_nickname", "delete_message", "submit_characters_list_opened",
+                             "activate_group", "52", "118", "129", "0", "unknown"};
+const int kStatuses[] = {200, 201, 204, 400, 401, 403, 404, 409, 410, 500, -1};
+
+class Sink : public IQuvAPIHelper {
+public:
+    void QuvCallbackResult(bool, NetworkErrorInfo* info, QuvMessageType, Json::Value* reply) override
+    {
+        touched += info->description.size() + info->subDescription.size() + reply->size();
+    }
+    size_t touched = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 2)
+        return 0;
+    const char* tag = kTags[data[0] % (sizeof kTags / sizeof kTags[0])];
+    const int status = kStatuses[data[1] % (sizeof kStatuses / sizeof kStatuses[0])];
+    const std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
+
+    QuvAPIHelper* api = QuvAPIHelper::getSharedInstance();
+    Sink sink;
+    api->addObserver(&sink, 52);
+    cc::CCRefPtr<QuvHttpRequest> request = cc::CCRefPtr<QuvHttpRequest>::adopt(new QuvHttpRequest());
+    request->setTag(tag);
+    request->setObserver(&sink, 52);
+    cc::CCRefPtr<QuvHttpResponse> response = cc::CCRefPtr<QuvHttpResponse>::adopt(new QuvHttpResponse(request.get()));
+    response->setResponseCode(status);
+    response->setResponseData(std::vector<char>(body.begin(), body.end()));
+    api->onHttpRequestCompleted(nullptr, response.get());
+    api->removeObserver(&sink);
+
+    api->handlePlayerScenarios(body.c_str());
+    Json::Value parsed;
+    if (QuvJson::parse(body, parsed))
+        api->convertToMap(parsed);
+    return 0;
+}

@@ -1,0 +1,100 @@
+#include <sys/stat.h>
+
+#include <string>
+
+#include "Helper/QuvUtils.h"
+#include "NetworkFixture.h"
+#include "Network/LoginData.h"
+#include "TempFolders.h"
+
+namespace {
+
+class LoginDataTest : public NetworkFixture {
+protected:
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        QuvUtils::setDeviceIdentityProvider([] { return QuvDeviceIdentity(0, std::string(kDevice)); });
+    }
+    void TearDown() override
+    {
+        QuvUtils::setDeviceIdentityProvider(nullptr);
+        NetworkFixture::TearDown();
+    }
+    static constexpr const char* kDevice = "A1B2C3D4-0000-4000-8000-00000000BEEF";
+};
+
+std::string plist(const std::string& platform, const std::string& uid, const std::string& nickname)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>PLATFORM_TYPE</key><string>" + platform + "</string>"
+           "<key>PLATFORM_UID</key><string>" + uid + "</string>"
+           "<key>PLATFORM_NICKNAME</key><string>" + nickname + "</string></dict></plist>\n";
+}
+
+TEST_F(LoginDataTest, WithoutAFileTheDeviceIsTheIdentity)
+{
+    LoginData data;
+    data.readCache();
+    EXPECT_FALSE(data.isLoaded());
+    EXPECT_EQ(data.getPlatform(), QUV_PLATFORM_AD);
+    EXPECT_EQ(data.getUid(), kDevice);
+
+    QuvUtils::setDebugDevice(true, "debug-device");
+    EXPECT_EQ(LoginData().getUid(), "debug-device");
+    QuvUtils::setDebugDevice(false, QuvUtils::defaultDebugDeviceIdentifier());
+}
+
+TEST_F(LoginDataTest, CachedIdentitySurvivesAndStaysPrivate)
+{
+    LoginData written;
+    ASSERT_TRUE(written.cacheData(QUV_PLATFORM_WEIBO, "123", "name"));
+    struct stat info;
+    ASSERT_EQ(stat(LoginData::getFilePath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    LoginData read;
+    read.readCache();
+    EXPECT_TRUE(read.isLoaded());
+    EXPECT_EQ(read.getPlatform(), QUV_PLATFORM_WEIBO);
+    EXPECT_EQ(read.getUid(), "123");
+    EXPECT_EQ(read.getNickname(), "name");
+
+    // Read once: a changed file is not read again.
+    written.cacheData(QUV_PLATFORM_QQ, "456", "other");
+    read.readCache();
+    EXPECT_EQ(read.getUid(), "123");
+}
+
+TEST_F(LoginDataTest, FileCases)
+{
+    struct Case {
+        std::string file;
+        QUV_PLATFORM platform;
+        std::string uid;
+        std::string nickname;
+        bool loaded;
+    };
+    const std::string device = kDevice;
+    const Case cases[] = {
+        // Only the social platforms keep a nickname.
+        {plist("1", "mac-uid", "x"), QUV_PLATFORM_MAC, "mac-uid", "", true},
+        {plist("2", "qq-uid", "Wang"), QUV_PLATFORM_QQ, "qq-uid", "Wang", true},
+        {"<plist version=\"1.0\"><dict><key>PLATFORM_UID</key><string>u</string></dict></plist>", QUV_PLATFORM_AD, "u", "",
+         true},
+        {"<plist version=\"1.0\"><dict></dict></plist>", QUV_PLATFORM_AD, device, "", true},
+        {"not a property list", QUV_PLATFORM_AD, device, "", false},
+        {"<plist version=\"1.0\"><array/></plist>", QUV_PLATFORM_AD, device, "", false},
+    };
+    for (const Case& c : cases) {
+        testsupport::writeFile(LoginData::getFilePath(), c.file);
+        LoginData data;
+        data.readCache();
+        EXPECT_EQ(data.isLoaded(), c.loaded) << c.file;
+        EXPECT_EQ(data.getPlatform(), c.platform) << c.file;
+        EXPECT_EQ(data.getUid(), c.uid) << c.file;
+        EXPECT_EQ(data.getNickname(), c.nickname) << c.file;
+    }
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "NetworkFixture.h"
+#include "Network/QuvHttpClient.h"
+#include "Network/QuvHttpRequest.h"
+#include "Network/QuvHttpResponse.h"
+#include "TempFolders.h"
+#include "cocoa/CCRefPtr.h"
+
+using namespace cc;
+using testsupport::HttpReply;
+using testsupport::LoopbackHttpServer;
+
+namespace {
+
+struct Delivered {
+    std::string tag;
+    int status = 0;
+    bool succeeded = false;
+    std::string body;
+    std::string error;
+};
+
+// Receives responses like the API client does.
+class Receiver : public CCObject {
+public:
+    void onResponse(QuvHttpClient*, QuvHttpResponse* response)
+    {
+        Delivered d;
+        d.tag = response->getHttpRequest()->getTag();
+        d.status = response->getResponseCode();
+        d.succeeded = response->isSucceed();
+        d.body.assign(response->getResponseBody().begin(), response->getResponseBody().end());
+        d.error = response->getErrorBuffer();
+        delivered.push_back(d);
+    }
+    std::vector<Delivered> delivered;
+};
+
+class QuvHttpClientTest : public NetworkFixture {
+protected:
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        receiver = CCRefPtr<Receiver>::adopt(new Receiver());
+    }
+    void TearDown() override
+    {
+        NetworkFixture::TearDown();
+        receiver = nullptr;
+    }
+
+    void send(QuvHttpRequest::HttpRequestType method, const std::string& url, const std::string& body = "",
+              const std::vector<std::string>& headers = {}, const std::string& tag = "t")
+    {
+        CCRefPtr<QuvHttpRequest> request = CCRefPtr<QuvHttpRequest>::adopt(new QuvHttpRequest());
+        request->setRequestType(method);
+        request->setUrl(url);
+        request->setRequestData(body.data(), body.size());
+        request->setHeaders(headers);
+        request->setTag(tag);
+        request->setResponseCallback(receiver.get(), httpresponse_selector(Receiver::onResponse));
+        QuvHttpClient::getInstance()->send(request.get());
+    }
+
+    Delivered fetch(QuvHttpRequest::HttpRequestType method, const std::string& path, const std::string& body = "")
+    {
+        receiver->delivered.clear();
+        send(method, server->baseUrl() + path, body);
+        deliverAll();
+        EXPECT_EQ(receiver->delivered.size(), 1u);
+        return receiver->delivered.empty() ? Delivered() : receiver->delivered[0];
+    }
+
+    CCRefPtr<Receiver> receiver;
+};
+
+TEST_F(QuvHttpClientTest, CarriesMethodPathHeadersAndExactBodyBytes)
+{
+    struct Case {
+        QuvHttpRequest::HttpRequestType method;
+        const char* name;
+        std::string body;
+        std::string bodyOnWire;
+    };
+    const std::string json = "{\n   \"a\" : 1\n}\n";
+    const Case cases[] = {
+        {QuvHttpRequest::kHttpGet, "GET", "\"{}\"\n", ""},  // GET carries no body
+        {QuvHttpRequest::kHttpPost, "POST", json, json},
+        {QuvHttpRequest::kHttpPost, "POST", "", ""},
+        {QuvHttpRequest::kHttpPut, "PUT", json, json},
+        {QuvHttpRequest::kHttpDelete, "DELETE", "{}\n", "{}\n"},
+    };
+    const std::vector<std::string> headers = {"Content-Type: application/json", "X-Orvandel-Version: 1.0",
+                                              "X-Orvandel-Channel: "};
+    for (const Case& c : cases) {
+        server->on(c.name, "//1/a/b", HttpReply::json(200, "{}"));
+        send(c.method, server->baseUrl() + "/1/a/b?force=true", c.body, headers);
+    }
+    deliverAll();
+
+    const std::vector<testsupport::RecordedRequest> seen = server->requests();
+    ASSERT_EQ(seen.size(), 5u);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(seen[i].method, cases[i].name);
+        EXPECT_EQ(seen[i].target, "//1/a/b?force=true");
+        EXPECT_EQ(seen[i].body, cases[i].bodyOnWire);
+        EXPECT_EQ(seen[i].header("Content-Type"), "application/json");
+        EXPECT_EQ(seen[i].header("X-Orvandel-Version"), "1.0");
+        // A header with an empty value still goes out.
+        EXPECT_TRUE(seen[i].hasHeader("X-Orvandel-Channel"));
+        if (cases[i].method != QuvHttpRequest::kHttpGet) {
+            EXPECT_EQ(seen[i].header("Content-Length"), std::to_string(cases[i].bodyOnWire.size()));
+        }
+    }
+}
+
+TEST_F(QuvHttpClientTest, TwoSendsOfOneFrameRunOneAfterTheOtherAndArriveInTwoFrames)
+{
+    server->on("GET", "/first", HttpReply::json(200, "1"));
+    server->on("GET", "/second", HttpReply::json(200, "2"));
+    QuvHttpClient* client = QuvHttpClient::getInstance();
+    send(QuvHttpRequest::kHttpGet, server->baseUrl() + "first", "", {}, "first");
+    send(QuvHttpRequest::kHttpGet, server->baseUrl() + "second", "", {}, "second");
+    EXPECT_EQ(client->getPendingCount(), 2);
+
+    ASSERT_EQ(client->waitForFinishedResponses(2), 2u);
+    // A newly scheduled step starts counting on its first frame.
+    for (int frame = 0; frame < 3 && receiver->delivered.empty(); ++frame)
+        tick();
+    ASSERT_EQ(receiver->delivered.size(), 1u);
+    EXPECT_EQ(receiver->delivered[0].tag, "first");
+    tick();
+    ASSERT_EQ(receiver->delivered.size(), 2u);
+    EXPECT_EQ(receiver->delivered[1].tag, "second");
+    EXPECT_EQ(client->getPendingCount(), 0);
+    EXPECT_EQ(server->maxConcurrent(), 1);
+
+    // Idle, the step stays paused; a later send wakes it without help.
+    tick();
+    server->on("GET", "/third", HttpReply::json(200, "3"));
+    send(QuvHttpRequest::kHttpGet, server->baseUrl() + "third", "", {}, "third");
+    deliverAll();
+    ASSERT_EQ(receiver->delivered.size(), 3u);
+    EXPECT_EQ(receiver->delivered[2].body, "3");
+}
+
+TEST_F(QuvHttpClientTest, StatusesAndBrokenTransfers)
+{
+    std::string huge(QuvHttpClient::kMaxResponseBytes + 1, 'x');
+    struct Case {
+        const char* path;
+        HttpReply reply;
+        int status;
+        bool succeeded;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"/ok-empty", HttpReply::empty(200), 200, true, ""},
+        {"/created", HttpReply::json(201, "{}"), 201, false, "{}"},
+        {"/no-content", HttpReply::empty(204), 204, false, ""},
+        {"/refused", HttpReply::json(403, "{\"error\":{}}"), 403, false, "{\"error\":{}}"},
+        {"/closed", HttpReply::closeWithoutAnswer(), -1, false, ""},
+        {"/truncated", HttpReply::truncated(200, "{\"abcdefgh\":1}"), -1, false, ""},
+        {"/huge", HttpReply::json(200, huge), -1, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        server->on("GET", c.path, c.reply);
+        const Delivered d = fetch(QuvHttpRequest::kHttpGet, c.path + 1);
+        EXPECT_EQ(d.status, c.status);
+        EXPECT_EQ(d.succeeded, c.succeeded);
+        EXPECT_EQ(d.body, c.body);
+        EXPECT_EQ(d.error.empty(), c.status != -1);
+    }
+}
+
+TEST_F(QuvHttpClientTest, AnUnreachableServerAnswersMinusOne)
+{
+    int port = 0;
+    {
+        LoopbackHttpServer gone;
+        port = gone.port();
+    }
+    send(QuvHttpRequest::kHttpPost, "http://127.0.0.1:" + std::to_string(port) + "/x", "{}\n");
+    deliverAll();
+    ASSERT_EQ(receiver->delivered.size(), 1u);
+    EXPECT_EQ(receiver->delivered[0].status, -1);
+    EXPECT_FALSE(receiver->delivered[0].error.empty());
+}
+
+TEST_F(QuvHttpClientTest, ReplyThatNeverComesEndsAtTheTransferTimeout)
+{
+    QuvHttpClient::setTimeouts(30000, 200);
+    server->on("GET", "/slow", HttpReply::held(200, "{}"));
+    const Delivered d = fetch(QuvHttpRequest::kHttpGet, "slow");
+    EXPECT_EQ(d.status, -1);
+    server->releaseHeld();
+}
+
+TEST_F(QuvHttpClientTest, GetAndDeleteFollowRedirectsPostAndPutDoNot)
+{
+    HttpReply moved = HttpReply::empty(302);
+    moved.header("Location", server->baseUrl() + "target");
+    for (const char* method : {"GET", "DELETE", "POST", "PUT"}) {
+        server->on(method, "/moved", moved);
+        server->on(method, "/target", HttpReply::json(200, "here"));
+    }
+    EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "moved").body, "here");
+    EXPECT_EQ(fetch(QuvHttpRequest::kHttpDelete, "moved", "{}\n").body, "here");
+    EXPECT_EQ(fetch(QuvHttpRequest::kHttpPost, "moved", "{}\n").status, 302);
+    EXPECT_EQ(fetch(QuvHttpRequest::kHttpPut, "moved", "{}\n").status, 302);
+
+    // A loop is cut after a few hops.
+    HttpReply loop = HttpReply::empty(302);
+    loop.header("Location", server->baseUrl() + "loop");
+    server->on("GET", "/loop", loop);
+    const size_t before = server->requestCount();
+    EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "loop").status, -1);
+    EXPECT_EQ(server->requestCount() - before, 1u + QuvHttpClient::kMaxRedirects);
+}
+
+TEST_F(QuvHttpClientTest, CookieSurvivesARestartAndNotALogout)
+{
+    HttpReply login = HttpReply::json(200, "{}");
+    login.header("Set-Cookie", "session=s3cr3t-session-value; Path=/");
+    server->on("POST", "/login", login);
+    server->on("GET", "/me", HttpReply::json(200, "{}"));
+
+    fetch(QuvHttpRequest::kHttpPost, "login", "{}\n");
+    struct stat info;
+    ASSERT_EQ(stat(strCookieFilename.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    QuvHttpClient::destroyInstance();
+    fetch(QuvHttpRequest::kHttpGet, "me");
+    EXPECT_EQ(server->requests().back().header("Cookie"), "session=s3cr3t-session-value");
+
+    // Logout empties the jar while a transfer is in flight: it stays empty.
+    server->on("GET", "/held", HttpReply::held(200, "{}"));
+    send(QuvHttpRequest::kHttpGet, server->baseUrl() + "held");
+    server->waitForRequests(3);
+    testsupport::writeFile(strCookieFilename, "");
+    server->releaseHeld();
+    deliverAll();
+    EXPECT_EQ(testsupport::readFile(strCookieFilename), "");
+
+    fetch(QuvHttpRequest::kHttpGet, "me");
+    EXPECT_FALSE(server->requests().back().hasHeader("Cookie"));
+}
+
+TEST_F(QuvHttpClientTest, TlsTrustsOnlyItsAuthoritiesForTheRightName)
+{
+    const testsupport::TestCertificates good = testsupport::TestCertificates::make({"localhost"}, true);
+    const testsupport::TestCertificates otherName = testsupport::TestCertificates::make({"other.example"}, false);
+    const std::string caFile = folders->root() + "ca.pem";
+    testsupport::writeFile(caFile, good.caPem);
+
+    LoopbackHttpServer secure(good);
+    secure.on("GET", "/x", HttpReply::json(200, "secure"));
+    // The system's authorities alone do not know the test CA.
+    send(QuvHttpRequest::kHttpGet, secure.baseUrl() + "x");
+    deliverAll();
+    ASSERT_EQ(receiver->delivered.size(), 1u);
+    EXPECT_EQ(receiver->delivered[0].status, -1);
+
+    QuvHttpClient::setExtraCAFile(caFile);
+    send(QuvHttpRequest::kHttpGet, secure.baseUrl() + "x");
+    deliverAll();
+    ASSERT_EQ(receiver->delivered.size(), 2u);
+    EXPECT_EQ(receiver->delivered[1].status, 200);
+    EXPECT_EQ(receiver->delivered[1].body, "secure");
+
+    // Signed by a trusted CA, but for another host name.
+    testsupport::writeFile(caFile, otherName.caPem);
+    LoopbackHttpServer impostor(otherName);
+    impostor.on("GET", "/x", HttpReply::json(200, "impostor"));
+    send(QuvHttpRequest::kHttpGet, impostor.baseUrl() + "x");
+    deliverAll();
+    ASSERT_EQ(receiver->delivered.size(), 3u);
+    EXPECT_EQ(receiver->delivered[2].status, -1);
+    EXPECT_EQ(impostor.requestCount(), 0u);
+}
+
+} // namespace
