@@ -27,4 +27,14 @@ protected:
     ~CCTextureProtocol() = default;
 };
 
+// A node that shows a text: the three kinds of label.
+class CCLabelProtocol {
+public:
+    virtual void setString(const char* label) = 0;
+    virtual const char* getString() = 0;
+
+protected:
+    ~CCLabelProtocol() = default;
+};
+
 } // namespace cc
