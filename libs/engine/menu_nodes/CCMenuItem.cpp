@@ -1,5 +1,7 @@
 #include "menu_nodes/CCMenuItem.h"
 
+#include <initializer_list>
+
 #include "script_support/CCScriptSupport.h"
 #include "sprite_nodes/CCSprite.h"
 
@@ -209,6 +211,18 @@ void CCMenuItemSprite::setEnabled(bool enabled) {
         return;
     CCMenuItem::setEnabled(enabled);
     updateImagesVisibility();
+}
+
+void CCMenuItemSprite::removeChild(CCNode* child, bool cleanup) {
+    for (CCNode** slot : {&m_pNormalImage, &m_pSelectedImage, &m_pDisabledImage})
+        if (*slot == child)
+            *slot = NULL;
+    CCMenuItem::removeChild(child, cleanup);
+}
+
+void CCMenuItemSprite::removeAllChildrenWithCleanup(bool cleanup) {
+    m_pNormalImage = m_pSelectedImage = m_pDisabledImage = NULL;
+    CCMenuItem::removeAllChildrenWithCleanup(cleanup);
 }
 
 // ---- CCMenuItemImage ----

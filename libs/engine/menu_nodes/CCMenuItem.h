@@ -73,6 +73,12 @@ public:
     void unselected() override;
     void setEnabled(bool enabled) override;
 
+    // An image removed other than through its setter is forgotten, not left dangling.
+    void removeChild(CCNode* child, bool cleanup) override;
+    using CCMenuItem::removeChild;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+    using CCMenuItem::removeAllChildren;
+
 protected:
     CCNode* m_pNormalImage;
     CCNode* m_pSelectedImage;

@@ -97,6 +97,35 @@ TEST_F(MenuItemTest, ImagesAreChildrenAtTheLowerLeftAndTheNormalOneGivesTheSize)
     EXPECT_EQ(shown(item), "-.-");
 }
 
+// Images removed by hand, not through their setters, leave no dangling slot behind:
+// pressing, disabling or replacing afterwards touches only live images.
+TEST_F(MenuItemTest, ImagesRemovedByHandAreForgotten) {
+    const struct {
+        const char* name;
+        std::function<void(CCMenuItemSprite*)> remove;
+        const char* left;  // what shows after pressing and disabling
+        unsigned int children;  // after a new normal image
+    } removals[] = {
+        {"the selected image from its parent", [](CCMenuItemSprite* i) { i->getSelectedImage()->removeFromParent(); },
+         ".-x", 2},
+        {"the disabled image by tag", [](CCMenuItemSprite* i) { i->removeChildByTag(3); }, "x.-", 2},
+        {"every child", [](CCMenuItemSprite* i) { i->removeAllChildren(); }, "---", 1},
+    };
+    for (const auto& r : removals) {
+        SCOPED_TRACE(r.name);
+        auto item = CCRefPtr<CCMenuItemSprite>(
+            CCMenuItemSprite::create(image(30, 20), image(30, 20), image(30, 20), nullptr, nullptr));
+        r.remove(item.get());
+        CCPoolManager::sharedPoolManager()->pop();  // the removed images are gone for good
+        item->selected();
+        item->setEnabled(false);
+        EXPECT_EQ(shown(item.get()), r.left);
+        item->setNormalImage(image(10, 10));
+        item->setEnabled(true);
+        EXPECT_EQ(item->getChildrenCount(), r.children);
+    }
+}
+
 TEST_F(MenuItemTest, ActivationCallsALiveTargetWithTheItem) {
     LoggedItem* item = LoggedItem::create("A", &log, receiver.get(), CCPoint(0, 0));
     EXPECT_EQ(receiver->retainCount(), 1u);  // the item does not keep its target alive
