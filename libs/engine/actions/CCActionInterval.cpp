@@ -376,7 +376,11 @@ void CCReverseTime::update(float t) {
 }
 
 CCActionInterval* CCReverseTime::reverse() {
-    return static_cast<CCActionInterval*>(ccAutoreleasedCopy(m_pOther.get()));
+    CCFiniteTimeAction* forwards = ccAutoreleasedCopy(m_pOther.get());
+    if (CCActionInterval* interval = dynamic_cast<CCActionInterval*>(forwards))
+        return interval;
+    // An instant action is no interval action: a sequence of its own makes it one.
+    return CCSequence::create(forwards, NULL);
 }
 
 // ---- CCMoveBy, CCMoveTo ----

@@ -129,7 +129,8 @@ public:
     void startWithTarget(CCNode* target) override;
     void stop() override;
     void update(float t) override;
-    // A copy of the inner action: reversing twice plays it forwards again.
+    // A copy of the inner action: reversing twice plays it forwards again. An instant
+    // inner action comes back inside a sequence, as an interval action.
     CCActionInterval* reverse() override;
 
 private:

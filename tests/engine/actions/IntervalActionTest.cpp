@@ -1,4 +1,5 @@
 #include <cfloat>
+#include <cmath>
 #include <functional>
 #include <typeinfo>
 
@@ -17,6 +18,7 @@ std::vector<float> rotationOf(CCNodeRGBA* n) { return {n->getRotationX(), n->get
 std::vector<float> skewOf(CCNodeRGBA* n) { return {n->getSkewX(), n->getSkewY()}; }
 std::vector<float> scaleOf(CCNodeRGBA* n) { return {n->getScaleX(), n->getScaleY()}; }
 std::vector<float> opacityOf(CCNodeRGBA* n) { return {float(n->getOpacity())}; }
+std::vector<float> visibilityOf(CCNodeRGBA* n) { return {float(n->isVisible())}; }
 std::vector<float> colourOf(CCNodeRGBA* n) {
     return {float(n->getColor().r), float(n->getColor().g), float(n->getColor().b)};
 }
@@ -258,6 +260,9 @@ TEST_F(IntervalActionTest, ReversesAndCopies) {
         {"delay", [] { return CCDelayTime::create(1); }, none, positionOf, {0, 0}},
         {"reverse time", [] { return CCReverseTime::create(CCMoveBy::create(1, CCPoint(5, 0))); }, none, positionOf,
          {5, 0}},
+        // Reversed twice, an instant action is run forwards as an interval action.
+        {"reverse time of an instant", [] { return CCReverseTime::create(CCHide::create()); }, none, visibilityOf,
+         {0}},
         {"rotate to", [] { return CCRotateTo::create(1, 90); }, none, rotationOf, {}},
         {"skew to", [] { return CCSkewTo::create(1, 9, 9); }, none, skewOf, {}},
         {"scale to", [] { return CCScaleTo::create(1, 2); }, none, scaleOf, {}},
@@ -283,7 +288,7 @@ TEST_F(IntervalActionTest, ReversesAndCopies) {
         auto n = makeNode<CCNodeRGBA>();
         c.setup(n.get());
         run(reverse, n.get());
-        frames(int(reverse->getDuration() / 0.5f + 0.5f) + 1, 0.5f);
+        frames(int(std::ceil(reverse->getDuration() / 0.5f)) + 1, 0.5f);
         std::vector<float> end = c.read(n.get());
         for (size_t i = 0; i < end.size(); ++i)
             EXPECT_NEAR(end[i], c.reverseEnd[i], 1e-4) << "value " << i;
