@@ -1,8 +1,41 @@
 #include "GameDataManager.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "CharacterAttribute.h"
+#include "EquipAttribute.h"
+#include "GameLevel.h"
+#include "Helper/JsonFields.h"
+#include "Helper/QuvRandom.h"
+#include "IBackgroundMusicPlayer.h"
+#include "IGameServerClient.h"
+#include "IGameStateModel.h"
+#include "ResourceManage.h"
+#include "Reward.h"
+#include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
+#include "support/CCNotificationCenter.h"
+#include "support/user_default/CCUserDefault.h"
+
+using cc::CCLog;
+
 namespace {
 
 GameDataManager* s_SharedManager = nullptr;
+
+const char* const kGGZJGroupKey = "QUV_GGZJ_NPC_RUSH_INDEX";
+
+enum Difficulty { kNormal = 0, kHard = 1 };
+
+bool levelScriptExists(int chapter, int stage)
+{
+    char name[64];
+    std::snprintf(name, sizeof(name), "QUV_Level_%u_%u.lua", static_cast<unsigned int>(chapter),
+                  static_cast<unsigned int>(stage));
+    return cc::CCFileUtils::sharedFileUtils()->isFileExist(ResourceManage::fullPathForFilename(name));
+}
 
 } // namespace
 
@@ -19,12 +52,472 @@ void GameDataManager::purgeSharedManager()
     s_SharedManager = nullptr;
 }
 
-GameDataManager::GameDataManager() : m_GameConfig(new GameConfig()), m_GameAchievement(new GameAchievement()) {}
+GameDataManager::GameDataManager()
+    : m_GameConfig(new GameConfig()),
+      m_GameAchievement(new GameAchievement()),
+      m_GGZJChallengeInfo(new GGZJChallengeInfo()),
+      m_SystemBroadcast(new SystemBroadcast())
+{
+}
 
 GameDataManager::~GameDataManager()
 {
+    delete m_RecoverStageChallengeOrder;
+    delete m_ChapterCompleteReward;
+    delete m_SystemBroadcast;
+    delete m_GGZJChallengeInfo;
     delete m_GameAchievement;
+    delete m_GameStateModel;
     delete m_GameConfig;
 }
 
+void GameDataManager::setGameStateModel(IGameStateModel* model)
+{
+    if (model == m_GameStateModel)
+        return;
+    delete m_GameStateModel;
+    m_GameStateModel = model;
+}
+
+void GameDataManager::resetGameState()
+{
+    if (m_GameStateModel)
+        m_GameStateModel->reset();
+    m_GameAchievement->reset();
+    m_GGZJChallengeInfo->reset();
+    m_ResourceLoadingProgress = 0.0f;
+    m_PlayerZhandouli = 0;
+}
+
+void GameDataManager::updateGameState()
+{
+    if (m_GameStateModel)
+        m_GameStateModel->updateState();
+}
+
+bool GameDataManager::isChapterCompleteFinished(int chapter, int difficulty)
+{
+    const ChapterStageInfo* info = m_GameConfig->m_ScriptConfig.getChapterStageInfo(chapter);
+    if (!info)
+        return false;
+    const StageChallengeInfo& record = m_GameAchievement->getChapterChallengeInfo(chapter, difficulty);
+    return info->num != 0 && record.isPassed();
+}
+
+bool GameDataManager::canPlayChapter(int chapter, int difficulty)
+{
+    if (chapter == 1 && difficulty == kNormal)
+        return true;
+    if (m_GameAchievement->getChapterChallengeInfo(chapter, difficulty).state != StageChallengeInfo::kStateNone)
+        return true;
+    if (difficulty == kHard) {
+        if (chapter >= 2 && !isChapterCompleteFinished(chapter - 1, kHard))
+            return false;
+        return isChapterCompleteFinished(chapter, kNormal);
+    }
+    return isChapterCompleteFinished(chapter - 1, kNormal);
+}
+
+bool GameDataManager::canPlayStage(int chapter, int stage, int difficulty)
+{
+    if (stage == 1)
+        return true;
+    if (!levelScriptExists(chapter, stage))
+        return false;
+    return m_GameAchievement->getStageChallengeInfo(chapter, stage - 1, difficulty).isPassed();
+}
+
+bool GameDataManager::canUseFeature(FeatureType feature)
+{
+    return static_cast<long long>(m_GameAchievement->m_PlayerLevel) >= getFeaturePlayerLevelLimit(feature);
+}
+
+int GameDataManager::getFeaturePlayerLevelLimit(FeatureType feature)
+{
+    return m_GameConfig->m_ScriptConfig.getFeaturePlayerLevelLimit(feature);
+}
+
+int GameDataManager::getDailyTaskLevelLimit()
+{
+    return std::min({getFeaturePlayerLevelLimit(kFeatureNMRQ), getFeaturePlayerLevelLimit(kFeatureXTDW),
+                     getFeaturePlayerLevelLimit(kFeatureGGZJ)});
+}
+
+void GameDataManager::updateChapterChallengeData()
+{
+    for (const ChapterStageInfo& chapter : m_GameConfig->m_ScriptConfig.m_ChapterTable.m_Chapters) {
+        for (int difficulty : {kNormal, kHard}) {
+            StageChallengeInfo& record = m_GameAchievement->getChapterChallengeInfo(chapter.id, difficulty);
+            record.count = 0;
+            record.state = StageChallengeInfo::kStateNone;
+            for (int stage = 1; stage <= chapter.num; ++stage) {
+                if (!m_GameAchievement->hasStageChallengeInfo(chapter.id, stage, difficulty))
+                    continue;
+                const StageChallengeInfo& info = m_GameAchievement->getStageChallengeInfo(chapter.id, stage, difficulty);
+                if (info.isPassed())
+                    ++record.count;
+                else if (info.state == StageChallengeInfo::kStateOpen)
+                    record.state = StageChallengeInfo::kStateOpen;
+            }
+            if (record.count >= chapter.num)
+                record.state = StageChallengeInfo::kStatePassed;
+        }
+    }
+}
+
+void GameDataManager::setBackgroundMusicEnable(bool enable)
+{
+    SystemConfig& settings = m_GameConfig->m_SystemConfig;
+    settings.m_BackgroundMusicEnable = enable;
+    if (m_BackgroundMusicPlayer) {
+        if (!enable)
+            m_BackgroundMusicPlayer->stopBackgroundMusic();
+        else if (settings.m_BackgroundMusicID != 0)
+            m_BackgroundMusicPlayer->playBackgroundMusic(settings.m_BackgroundMusicID, true);
+    }
+    m_GameConfig->store();
+}
+
+void GameDataManager::setGameSoundEffectEnable(bool enable)
+{
+    m_GameConfig->m_SystemConfig.m_GameSoundEffectEnable = enable;
+    m_GameConfig->store();
+}
+
+void GameDataManager::clearChapterCompleteReward()
+{
+    delete m_ChapterCompleteReward;
+    m_ChapterCompleteReward = nullptr;
+}
+
+CharacterAttribute* GameDataManager::addHero(unsigned long long uid, unsigned int modelId, int level, int quality,
+                                             int qualityLevel)
+{
+    auto* hero = new CharacterAttribute(CharacterAttribute::kCharacterHero, modelId,
+                                        static_cast<unsigned int>(std::max(level, 1)));
+    if (!hero->loadFromObjFile(ResourceManage::sharedResourceMange()->getObjParseEngine())) {
+        delete hero;
+        return nullptr;
+    }
+    hero->updateQuality(static_cast<unsigned int>(std::max(quality, 0)), static_cast<unsigned int>(std::max(qualityLevel, 0)));
+    hero->m_UID = uid;
+    m_GameAchievement->addHero(hero);
+    return hero;
+}
+
+EquipAttribute* GameDataManager::addEquip(unsigned long long uid, unsigned int modelId, int level)
+{
+    EquipAttribute* item = EquipAttribute::create(modelId, static_cast<unsigned int>(std::max(level, 1)));
+    if (!item)
+        return nullptr;
+    item->m_UID = uid;
+    m_GameAchievement->addEquip(item);
+    return item;
+}
+
+std::string GameDataManager::getCurrentTaskDescription()
+{
+    switch (m_GameStateModel ? m_GameStateModel->getGameMode() : -1) {
+    case 0: {
+        const GameLevel* level = m_GameStateModel->getLevel();
+        return level ? level->m_PassCondition.task_name : std::string();
+    }
+    case 1:
+        return "第" + std::to_string(m_GGZJChallengeInfo->stage + 1) + "关";
+    case 2:
+        return "校武场";
+    case 3:
+        return "南蛮入侵";
+    case 4:
+        return "许田打围";
+    default:
+        return std::string();
+    }
+}
+
+void GameDataManager::updateGGZJInfo(const GGZJChallengeInfo& info)
+{
+    *m_GGZJChallengeInfo = info;
+}
+
+const MissionRushTable* GameDataManager::getGGZJRushTable()
+{
+    cc::CCUserDefault* defaults = cc::CCUserDefault::sharedUserDefault();
+    const std::vector<MissionRushTable>& groups = m_GameConfig->m_ScriptConfig.m_GgzjMission.m_Groups;
+    const int index = std::max(defaults->getIntegerForKey(kGGZJGroupKey, -1), 0);
+    if (static_cast<size_t>(index) < groups.size())
+        return &groups[index];
+    defaults->setIntegerForKey(kGGZJGroupKey, 0);
+    return groups.empty() ? nullptr : &groups[0];
+}
+
+void GameDataManager::setGGZJChallengeGroup(int index)
+{
+    cc::CCUserDefault::sharedUserDefault()->setIntegerForKey(kGGZJGroupKey, index);
+    cc::CCUserDefault::sharedUserDefault()->flush();
+}
+
+std::string GameDataManager::getRandomBroadcast()
+{
+    const std::vector<std::string>& lines = m_SystemBroadcast->lines;
+    if (lines.empty())
+        return std::string();
+    return lines[static_cast<unsigned long>(QuvRandom::random()) % lines.size()];
+}
+
+bool GameDataManager::isPowerEnough(int cost)
+{
+    return m_GameAchievement->m_PowerValue >= static_cast<uint64_t>(static_cast<int64_t>(cost));
+}
+
+void GameDataManager::createRecoverStageChallengeOrder(const StageChallengeInfo& stage, int value)
+{
+    delete m_RecoverStageChallengeOrder;
+    m_RecoverStageChallengeOrder = new RecoverStageChallengeOrder{stage, value};
+}
+
+void GameDataManager::consumeRecoverStageChallengeOrder(NetworkTaskResponder* responder)
+{
+    if (!m_RecoverStageChallengeOrder)
+        return;
+    const StageChallengeInfo& stage = m_RecoverStageChallengeOrder->stageInfo;
+    if (m_GameServerClient)
+        m_GameServerClient->resetAnabasisChallengeTimes(responder, stage.chapter, stage.stage, stage.difficulty);
+    cancelRecoverStageChallengeOrder();
+}
+
+void GameDataManager::cacheLoginData(const std::pair<int, std::string>& identity)
+{
+    if (m_GameServerClient)
+        m_GameServerClient->cacheLoginData(identity.first, identity.second, std::string());
+}
+
+void GameDataManager::cancelRecoverStageChallengeOrder()
+{
+    delete m_RecoverStageChallengeOrder;
+    m_RecoverStageChallengeOrder = nullptr;
+}
+
+void GameDataManager::deleteHeroes(const std::vector<unsigned long long>& uids)
+{
+    for (unsigned long long uid : uids) {
+        CharacterAttribute* hero = m_GameAchievement->getHero(uid);
+        if (!hero)
+            continue;
+        hero->m_EquipSlot.removeAllEquips();
+        m_GameAchievement->deleteNPC(hero);
+    }
+}
+
+void GameDataManager::getHeroesForUpgrade(CharacterAttribute* hero, std::vector<CharacterAttribute*>& heroes)
+{
+    for (CharacterAttribute* owned : m_GameAchievement->m_Heroes) {
+        if (owned != hero && owned->sholdConsumeForUpgrade())
+            heroes.push_back(owned);
+    }
+}
+
+int GameDataManager::getReadyHeroCount()
+{
+    int count = 0;
+    for (const auto& entry : m_GameAchievement->m_BestHeroes)
+        count += entry.second && !entry.second->isFighting();
+    return count;
+}
+
+void GameDataManager::setResourceLoadingProgress(float progress)
+{
+    m_ResourceLoadingProgress = progress;
+    cc::CCNotificationCenter::sharedNotificationCenter()->postNotification("quvevent_game_resource_loading_progress");
+}
+
+void GameDataManager::replaceFightHero(CharacterAttribute* old, CharacterAttribute* newcomer)
+{
+    std::vector<CharacterAttribute*> order = m_GameAchievement->m_HeroFightOrder;
+    const auto found = std::find(order.begin(), order.end(), old);
+    if (found != order.end()) {
+        *found = newcomer;
+        if (old)
+            old->setFightState(false);
+        if (newcomer)
+            newcomer->setFightState(true);
+    }
+    if (old && newcomer && newcomer->m_EquipSlot.getAllEquips().empty()) {
+        for (EquipAttribute::EquipType type :
+             {EquipAttribute::kEquipTypeWeapon, EquipAttribute::kEquipTypeArmour, EquipAttribute::kEquipTypeOrnament}) {
+            if (EquipAttribute* item = old->m_EquipSlot.getEquip(type))
+                newcomer->m_EquipSlot.addEquip(item);
+        }
+    }
+    m_GameAchievement->setHeroFightOrderTable(order);
+}
+
+void GameDataManager::appendHeroToFightTeam(CharacterAttribute* hero)
+{
+    m_GameAchievement->appendFightHero(hero);
+}
+
 void GameDataManager::heroValueDidChange(CharacterAttribute*) {}
+
+void GameDataManager::setPlayerZhandouli(unsigned long long power)
+{
+    if (power != m_PlayerZhandouli)
+        m_PlayerZhandouli = power;
+}
+
+namespace {
+
+using namespace JsonFields;
+
+// One {"id", "amount"} entry of the souls or pieces; refused when either is unusable.
+bool readCount(const Json::Value& entry, uint32_t& id, int& amount)
+{
+    return entry.isObject() && readUInt32(member(entry, "id"), id) && readInt(member(entry, "amount"), amount) &&
+           amount >= 0;
+}
+
+} // namespace
+
+void GameDataManager::updatePlayerData(const Json::Value* player)
+{
+    if (!player || !player->isObject()) {
+        CCLog("GameDataManager: player data refused: not a JSON object");
+        return;
+    }
+    const Json::Value& p = *player;
+    GameAchievement& account = *m_GameAchievement;
+    uint64_t u64 = 0;
+    uint32_t u32 = 0;
+    int i32 = 0;
+    float f = 0.0f;
+
+    if (readUInt64(member(p, "golds"), u64))
+        account.setTongqianAmount(u64);
+    if (readUInt64(member(p, "silvers"), u64))
+        account.setYuanbaoAmount(u64);
+    if (readUInt64(member(p, "powers"), u64))
+        account.setPowerValue(static_cast<uint32_t>(u64));
+    if (readUInt64(member(p, "pills"), u64))
+        account.setJJDAmount(u64);
+    if (readUInt64(member(p, "friend"), u64))
+        account.setYouqingdian(u64);
+    if (readUInt64(member(p, "talvek"), u64))
+        account.setTalvekMiling(u64);
+    const struct {
+        const char* key;
+        uint32_t& flat;
+    } flats[] = {{"groups_attack", account.m_GroupsAttack},
+                 {"groups_defense", account.m_GroupsDefense},
+                 {"groups_life", account.m_GroupsLife}};
+    for (const auto& flat : flats) {
+        if (readUInt64(member(p, flat.key), u64))
+            flat.flat = static_cast<uint32_t>(u64);
+    }
+    const struct {
+        const char* key;
+        float& fraction;
+    } percents[] = {{"groups_attack_percent", account.m_GroupsAttackPercent},
+                    {"groups_defense_percent", account.m_GroupsDefensePercent},
+                    {"groups_life_percent", account.m_GroupsLifePercent}};
+    for (const auto& percent : percents) {
+        if (readFloat(member(p, percent.key), f))
+            percent.fraction = f * 0.01f;
+    }
+    if (readInt(member(p, "level"), i32) && i32 >= 0)
+        account.m_PlayerLevel = static_cast<uint32_t>(i32);
+    if (readInt(member(p, "prestige"), i32))
+        account.m_Prestige = i32;
+    if (readUInt64(member(p, "force"), u64))
+        setPlayerZhandouli(u64);
+
+    for (const Json::Value& entry : arrayMember(p, "souls")) {
+        if (readCount(entry, u32, i32))
+            account.setNPCSoulAmount(u32, i32);
+    }
+    for (const Json::Value& entry : arrayMember(p, "pieces")) {
+        if (readCount(entry, u32, i32))
+            account.setEquippieceAmount(u32, i32);
+    }
+
+    // The old heroes go (their slots let go of the items they wore, so no observer
+    // meets an item whose wearer is freed).
+    account.destroyNPCModels(account.m_Heroes);
+    account.m_BestHeroes.clear();
+
+    ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
+    std::map<uint64_t, CharacterAttribute*> heroes;
+    const Json::Value& characters = arrayMember(p, "characters");
+    if (characters.size() > kMaxHeroesPerUpdate)
+        CCLog("GameDataManager: player data names %u heroes; the first %zu are taken", characters.size(),
+              kMaxHeroesPerUpdate);
+    for (Json::ArrayIndex i = 0; i < characters.size() && i < kMaxHeroesPerUpdate; ++i) {
+        const Json::Value& entry = characters[i];
+        uint32_t model = 0, level = 0, quality = 0, qualityLevel = 0;
+        uint64_t uid = 0, experience = 0;
+        if (!entry.isObject() || !readUInt32(member(entry, "model_id"), model) ||
+            !readUInt32(member(entry, "level"), level) || !readUInt64(member(entry, "uid"), uid) ||
+            !readUInt64(member(entry, "experience"), experience) || !readUInt32(member(entry, "quality"), quality) ||
+            !readUInt32(member(entry, "quality_level"), qualityLevel)) {
+            CCLog("GameDataManager: hero %u of the player data refused: a field of the wrong kind", i);
+            continue;
+        }
+        auto* hero = new CharacterAttribute(CharacterAttribute::kCharacterHero, model, level);
+        if (!hero->loadFromObjFile(tables)) {
+            delete hero;
+            continue;
+        }
+        hero->m_UID = uid;
+        hero->setExp(static_cast<uint32_t>(experience));
+        hero->updateQuality(quality, qualityLevel);
+        account.addHero(hero);
+        heroes[uid] = hero;
+    }
+
+    std::map<uint64_t, uint64_t> wearers;
+    for (const Json::Value& link : arrayMember(p, "equipments_map_characters")) {
+        uint64_t heroUid = 0, equipUid = 0;
+        if (link.isObject() && readUInt64(member(link, "character_uid"), heroUid) &&
+            readUInt64(member(link, "equipment_uid"), equipUid))
+            wearers[equipUid] = heroUid;
+    }
+
+    account.clearAllEquips();
+    const Json::Value& equipments = arrayMember(p, "equipments");
+    if (equipments.size() > kMaxEquipsPerUpdate)
+        CCLog("GameDataManager: player data names %u items; the first %zu are taken", equipments.size(),
+              kMaxEquipsPerUpdate);
+    for (Json::ArrayIndex i = 0; i < equipments.size() && i < kMaxEquipsPerUpdate; ++i) {
+        const Json::Value& entry = equipments[i];
+        uint32_t model = 0, level = 0;
+        uint64_t uid = 0;
+        if (!entry.isObject() || !readUInt32(member(entry, "model_id"), model) ||
+            !readUInt32(member(entry, "level"), level) || !readUInt64(member(entry, "uid"), uid)) {
+            CCLog("GameDataManager: item %u of the player data refused: a field of the wrong kind", i);
+            continue;
+        }
+        EquipAttribute* item = EquipAttribute::create(model, level);
+        if (!item)
+            continue;
+        item->m_UID = uid;
+        const auto wearer = wearers.find(uid);
+        if (wearer != wearers.end()) {
+            const auto hero = heroes.find(wearer->second);
+            if (hero != heroes.end())
+                hero->second->m_EquipSlot.addEquip(item);
+        }
+        account.addEquip(item);
+    }
+
+    account.m_HeroFightOrder.clear();
+    for (const Json::Value& uidValue : arrayMember(p, "characters_sequence")) {
+        uint64_t uid = 0;
+        if (!readUInt64(uidValue, uid))
+            continue;
+        const auto hero = heroes.find(uid);
+        if (hero != heroes.end())
+            account.appendFightHero(hero->second);
+    }
+
+    account.updateBestHeroes();
+    account.notifyObservers(GameAchievement::kHeroes);
+}

@@ -1,27 +1,126 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <json/value.h>
+
+#include "FeatureType.h"
+#include "GGZJChallengeInfo.h"
 #include "GameAchievement.h"
 #include "GameConfig.h"
+#include "StageChallengeInfo.h"
+#include "SystemBroadcast.h"
 
 class CharacterAttribute;
+class EquipAttribute;
+class IBackgroundMusicPlayer;
+class IGameServerClient;
+class IGameStateModel;
+class NetworkTaskResponder;
+class Reward;
+struct MissionRushTable;
 
-// The hub through which the game reaches its configuration and the player's state.
+// The hub through which the game reaches its configuration, the battle state and the
+// signed-in player's state, and which answers the unlock rules: chapters and stages,
+// features by player level, the daily modes.
 class GameDataManager {
 public:
+    // At most this many heroes and items are taken from one player-data reply.
+    static constexpr size_t kMaxHeroesPerUpdate = 1000;
+    static constexpr size_t kMaxEquipsPerUpdate = 3000;
+
     static GameDataManager* sharedManager();
     // Deletes the one manager and everything it owns; the next use makes a fresh one.
     static void purgeSharedManager();
 
     ~GameDataManager();
 
+    // Account reset on log-out and account switch.
+    void resetGameState();
+    // The battle's per-frame win-or-loss test.
+    void updateGameState();
+
+    bool isChapterCompleteFinished(int chapter, int difficulty);
+    bool canPlayChapter(int chapter, int difficulty);
+    bool canPlayStage(int chapter, int stage, int difficulty);
+    bool canUseFeature(FeatureType feature);
+    // 0 when the feature-gate table has no row: open at every level.
+    int getFeaturePlayerLevelLimit(FeatureType feature);
+    // The lowest level at which one of the daily modes opens.
+    int getDailyTaskLevelLimit();
+    // Recounts every chapter record from its stage records.
+    void updateChapterChallengeData();
+
+    void setBackgroundMusicEnable(bool enable);
+    void setGameSoundEffectEnable(bool enable);
+
+    void clearChapterCompleteReward();
+    bool hasChapterCompleteReward() const { return m_ChapterCompleteReward != nullptr; }
+    Reward* getChapterCompleteReward() const { return m_ChapterCompleteReward; }
+
+    // A new owned hero or item; null, with a log line, for a model the tables lack.
+    CharacterAttribute* addHero(unsigned long long uid, unsigned int modelId, int level, int quality, int qualityLevel);
+    EquipAttribute* addEquip(unsigned long long uid, unsigned int modelId, int level);
+
+    // The task shown during the battle.
+    std::string getCurrentTaskDescription();
+
+    void updateGGZJInfo(const GGZJChallengeInfo& info);
+    // The ladder's wave group chosen in the user defaults; null without groups.
+    const MissionRushTable* getGGZJRushTable();
+    void setGGZJChallengeGroup(int index);
+    std::string getRandomBroadcast();
+    bool isPowerEnough(int cost);
+
+    void createRecoverStageChallengeOrder(const StageChallengeInfo& stage, int value);
+    // Sends the pending order (the task answers the responder), then drops it.
+    void consumeRecoverStageChallengeOrder(NetworkTaskResponder* responder);
+    void cancelRecoverStageChallengeOrder();
+    // Caches the login identity with an empty nickname.
+    void cacheLoginData(const std::pair<int, std::string>& identity);
+
+    // Deletes the owned heroes with these uids, taking their equipment off first.
+    void deleteHeroes(const std::vector<unsigned long long>& uids);
+    void getHeroesForUpgrade(CharacterAttribute* hero, std::vector<CharacterAttribute*>& heroes);
+    int getReadyHeroCount();
+    float getResourceLoadingProgress() const { return m_ResourceLoadingProgress; }
+    // Stores the progress and posts "quvevent_game_resource_loading_progress".
+    void setResourceLoadingProgress(float progress);
+    void replaceFightHero(CharacterAttribute* old, CharacterAttribute* newcomer);
+    void appendHeroToFightTeam(CharacterAttribute* hero);
     // Told by a unit whenever its derived values change.
     void heroValueDidChange(CharacterAttribute* hero);
+    void setPlayerZhandouli(unsigned long long power);
+    unsigned long long getCurrentPlayerZhandouli() const { return m_PlayerZhandouli; }
+
+    // Fills the account state from the player JSON of the server. Values of the wrong
+    // kind are skipped, never trusted; a reply that is no object changes nothing.
+    void updatePlayerData(const Json::Value* player);
+
+    // The battle's state model (owned) and the scene's music (not owned), installed by
+    // the subsystems that provide them.
+    void setGameStateModel(IGameStateModel* model);
+    void setBackgroundMusicPlayer(IBackgroundMusicPlayer* player) { m_BackgroundMusicPlayer = player; }
+    void setGameServerClient(IGameServerClient* client) { m_GameServerClient = client; }
 
     GameConfig* m_GameConfig;
+    IGameStateModel* m_GameStateModel = nullptr;
     GameAchievement* m_GameAchievement;
+    GGZJChallengeInfo* m_GGZJChallengeInfo;
+    SystemBroadcast* m_SystemBroadcast;
+    Reward* m_ChapterCompleteReward = nullptr;
+    RecoverStageChallengeOrder* m_RecoverStageChallengeOrder = nullptr;
+    float m_ResourceLoadingProgress = 0.0f;
+    unsigned long long m_PlayerZhandouli = 0;
 
 private:
     GameDataManager();
     GameDataManager(const GameDataManager&) = delete;
     GameDataManager& operator=(const GameDataManager&) = delete;
+
+    IBackgroundMusicPlayer* m_BackgroundMusicPlayer = nullptr;
+    IGameServerClient* m_GameServerClient = nullptr;
 };

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "DataTest.h"
+#include "GameDataTest.h"
 #include "ScriptFixtures.h"
 
 namespace {

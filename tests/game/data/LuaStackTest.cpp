@@ -1,6 +1,6 @@
 #include <climits>
 
-#include "DataTest.h"
+#include "GameDataTest.h"
 #include "Helper/LuaStack.h"
 #include "LuaSysConfig.h"
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "DataTest.h"
+#include "GameDataTest.h"
 
 using datafixtures::EquipBaseRecord;
 using datafixtures::NpcBaseRecord;

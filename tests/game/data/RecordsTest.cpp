@@ -2,7 +2,7 @@
 
 #include "BattleAward.h"
 #include "CharacterAttribute.h"
-#include "DataTest.h"
+#include "GameDataTest.h"
 #include "GGZJChallengeInfo.h"
 #include "HumanPlayer.h"
 #include "JWCPlayer.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "AITable.h"
-#include "DataTest.h"
+#include "GameDataTest.h"
 #include "GameLevel.h"
 #include "ItemTable.h"
 #include "ScriptFixtures.h"

@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 
 #include "host/Clock.h"
-#include "DataTest.h"
+#include "GameDataTest.h"
 #include "Helper/QuvRandom.h"
 #include "base_nodes/CCNode.h"
 #include "platform/CCEGLViewProtocol.h"

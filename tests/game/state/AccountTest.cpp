@@ -1,0 +1,437 @@
+#include <cstdio>
+#include <functional>
+
+#include "EquipAttribute.h"
+#include "Reward.h"
+#include "StateTest.h"
+
+namespace {
+
+using Kinds = std::vector<int>;
+
+const char* const kPlayer = R"({
+  "golds": 1200, "silvers": 35, "powers": 50, "pills": 4, "friend": 0, "talvek": 2,
+  "groups_attack": 5, "groups_defense": 6, "groups_life": 7,
+  "groups_attack_percent": 10, "groups_defense_percent": 20, "groups_life_percent": 5,
+  "level": 12, "prestige": 340, "force": 9876543210, "ignored": [1, 2],
+  "souls": [{"id": 100, "amount": 3}, {"id": 200, "amount": 1}],
+  "pieces": [{"id": 501, "amount": 2}],
+  "characters": [
+    {"model_id": 100, "level": 3, "uid": 11, "experience": 40, "quality": 2, "quality_level": 1},
+    {"model_id": 200, "level": 5, "uid": 12, "experience": 0, "quality": 1, "quality_level": 0},
+    {"model_id": 100, "level": 1, "uid": 13, "experience": 0, "quality": 1, "quality_level": 0}
+  ],
+  "equipments_map_characters": [{"character_uid": 11, "equipment_uid": 21}, {"character_uid": 99, "equipment_uid": 22}],
+  "equipments": [{"model_id": 501, "level": 1, "uid": 21}, {"model_id": 503, "level": 1, "uid": 22},
+                 {"model_id": 504, "level": 2, "uid": 23}],
+  "characters_sequence": [12, 77, 11]
+})";
+
+class AccountTest : public StateTest {};
+
+TEST_F(AccountTest, PlayerDataFillsTheAccountWithItsNotifications)
+{
+    KindLog log;
+    account().addObserver(&log);
+    const Json::Value player = json(kPlayer);
+    manager()->updatePlayerData(&player);
+
+    // Single values tell only when they change ("friend" stays 0, "level" tells nothing);
+    // then one per soul, per piece, per hero, per item and per fight-team member, and the
+    // whole account last.
+    EXPECT_EQ(log.kinds, (Kinds{0, 1, 3, 2, 6, 7, 7, 11, 9, 9, 9, 10, 10, 10, 8, 8, 9}));
+    GameAchievement& a = account();
+    EXPECT_EQ(a.m_TongqianAmount, 1200u);
+    EXPECT_EQ(a.m_YuanbaoAmount, 35u);
+    EXPECT_EQ(a.m_PowerValue, 50u);
+    EXPECT_EQ(a.m_JJDAmount, 4u);
+    EXPECT_EQ(a.m_TalvekMiling, 2u);
+    EXPECT_EQ(a.m_GroupsAttack, 5u);
+    EXPECT_EQ(a.m_GroupsLife, 7u);
+    EXPECT_FLOAT_EQ(a.m_GroupsAttackPercent, 0.1f);
+    EXPECT_FLOAT_EQ(a.m_GroupsLifePercent, 0.05f);
+    EXPECT_EQ(a.m_PlayerLevel, 12u);
+    EXPECT_FALSE(a.m_PlayerLevelUp);
+    EXPECT_EQ(a.m_Prestige, 340);
+    EXPECT_EQ(manager()->getCurrentPlayerZhandouli(), 9876543210u);
+    EXPECT_EQ(a.getNPCSoulAmount(100), 3);
+    EXPECT_EQ(a.getEquippieceAmount(501), 2);
+
+    ASSERT_EQ(a.m_Heroes.size(), 3u);
+    CharacterAttribute* first = a.getHero(11);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_Level, 3u);
+    EXPECT_EQ(first->m_Exp, 40u);
+    EXPECT_EQ(first->getCurrentQuality(), 2);
+    EXPECT_EQ(first->getCurrentQualityLevel(), 1u);
+    EXPECT_EQ(first->m_CharacterType, CharacterAttribute::kCharacterHero);
+    EXPECT_EQ(a.getBestHero(100), first);
+    EXPECT_EQ(a.getBestHero(200), a.getHero(12));
+
+    // Links: 21 on hero 11 (its exclusive weapon); 22 names an unknown hero; 23 none.
+    EquipAttribute* sword = a.getEquip(21);
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(sword->m_Wearer, first);
+    EXPECT_EQ(first->m_EquipSlot.m_AttackAddition, 120u);
+    EXPECT_EQ(a.getEquip(22)->m_Wearer, nullptr);
+    EXPECT_EQ(a.getEquip(23)->m_Level, 2u);
+
+    EXPECT_EQ(a.m_HeroFightOrder, (std::vector<CharacterAttribute*>{a.getHero(12), first}));
+    EXPECT_TRUE(first->isFighting());
+    EXPECT_FALSE(a.getHero(13)->isFighting());
+    // Fighting at level 3: ((200 + 2 × 5) × 1.1 + 120) + 5 with the group bonuses.
+    EXPECT_EQ(first->getCurrentAttack(), 356u);
+    account().removeObserver(&log);
+}
+
+TEST_F(AccountTest, ReplacingThePlayerDataNeverShowsAFreedWearer)
+{
+    const Json::Value first = json(kPlayer);
+    manager()->updatePlayerData(&first);
+
+    // An observer that looks at every item's wearer whenever heroes change.
+    struct WearerWalker : GameAchievementObserver {
+        void gameAchievementUpdated(GameAchievement* subject, GameAchievement::AchievementType kind) override
+        {
+            if (kind != GameAchievement::kHeroes)
+                return;
+            for (EquipAttribute* item : subject->m_Equips)
+                if (item->m_Wearer)
+                    levels += item->m_Wearer->m_Level;
+        }
+        unsigned int levels = 0;
+    } walker;
+    account().addObserver(&walker);
+    const Json::Value second = json(R"({"souls": [{"id": 100, "amount": 0}],
+        "characters": [{"model_id": 200, "level": 9, "uid": 31}],
+        "equipments": [{"model_id": 501, "uid": 41}], "equipments_map_characters": [{"character_uid": 31, "equipment_uid": 41}]})");
+    manager()->updatePlayerData(&second);
+    account().removeObserver(&walker);
+
+    EXPECT_GT(walker.levels, 0u);
+    EXPECT_EQ(account().getNPCSoulAmount(100), 0);  // amount 0 removes
+    EXPECT_EQ(account().getNPCSoulAmount(200), 1);  // not named: kept
+    ASSERT_EQ(account().m_Heroes.size(), 1u);
+    EXPECT_EQ(account().getHero(11), nullptr);
+    EXPECT_EQ(account().m_Equips.size(), 1u);
+    EXPECT_EQ(account().getEquip(41)->m_Wearer, account().getHero(31));
+    EXPECT_TRUE(account().m_HeroFightOrder.empty());
+    EXPECT_EQ(account().m_TongqianAmount, 0u);  // missing reads as 0
+}
+
+TEST_F(AccountTest, PlayerDataOfTheWrongKindsNeverCrashes)
+{
+    // A value of the wrong kind is refused and the old one kept.
+    account().m_TongqianAmount = 77;
+    const Json::Value negative = json(R"({"golds": -5, "talvek": true})");
+    manager()->updatePlayerData(&negative);
+    EXPECT_EQ(account().m_TongqianAmount, 77u);
+    EXPECT_EQ(account().m_TalvekMiling, 1u);
+
+    const char* const replies[] = {
+        "null", "[]", "12", "\"text\"",
+        R"({"characters": [1, "x", [], null, {"model_id": -1, "uid": 5}, {"model_id": 100, "uid": -3}]})",
+        R"({"characters": {"model_id": 100}, "equipments": "all", "souls": 7, "pieces": {"id": 1}})",
+        R"({"silvers": "many", "powers": [], "level": -2, "prestige": 1e30, "force": {"a": 1}})",
+        R"({"souls": [{"id": "100", "amount": 1}, {"id": 100, "amount": -4}, {"id": 1e30, "amount": 1}]})",
+        R"({"characters": [{"model_id": 4294967296, "level": 1, "uid": 1}, {"model_id": 100, "level": 1e12}]})",
+        R"({"equipments": [{"model_id": 777, "uid": 1}, {"model_id": 501, "uid": 1.5e300}, 3],
+            "equipments_map_characters": [[1, 2], {"character_uid": "1"}], "characters_sequence": [{}, -1, "1", 1e99]})",
+        R"({"groups_attack_percent": "ten", "groups_life": -1})",
+    };
+    for (const char* text : replies) {
+        const Json::Value reply = json(text);
+        manager()->updatePlayerData(&reply);
+    }
+    manager()->updatePlayerData(nullptr);
+    EXPECT_TRUE(account().m_Heroes.empty());
+    EXPECT_TRUE(account().m_Equips.empty());
+    EXPECT_EQ(account().getNPCSoulAmount(100), 0);
+    EXPECT_EQ(logged("player data refused: not a JSON object"), 5);
+}
+
+TEST_F(AccountTest, HeroesAndItemsOfOneReplyAreCapped)
+{
+    Json::Value player(Json::objectValue);
+    for (size_t i = 0; i <= GameDataManager::kMaxHeroesPerUpdate; ++i) {
+        Json::Value hero(Json::objectValue);
+        hero["model_id"] = 200;
+        hero["level"] = 1;
+        hero["uid"] = Json::UInt64(i + 1);
+        player["characters"].append(hero);
+    }
+    manager()->updatePlayerData(&player);
+    EXPECT_EQ(account().m_Heroes.size(), GameDataManager::kMaxHeroesPerUpdate);
+    EXPECT_EQ(logged("the first 1000 are taken"), 1);
+}
+
+TEST_F(AccountTest, SingleValuesTellOnlyWhenTheyChange)
+{
+    struct Setter {
+        std::function<void()> set;
+        int kind;
+    };
+    GameAchievement& a = account();
+    const Setter setters[] = {
+        {[&a] { a.setTongqianAmount(5); }, 0}, {[&a] { a.setYuanbaoAmount(5); }, 1},
+        {[&a] { a.setJJDAmount(5); }, 2},      {[&a] { a.setPowerValue(5); }, 3},
+        {[&a] { a.setYouqingdian(5); }, 4},    {[&a] { a.setTalvekMiling(5); }, 6},
+    };
+    KindLog log;
+    a.addObserver(&log);
+    for (const Setter& setter : setters) {
+        log.kinds.clear();
+        setter.set();
+        setter.set();
+        EXPECT_EQ(log.kinds, Kinds{setter.kind});
+    }
+    // Counts, maps and links tell on every call.
+    log.kinds.clear();
+    a.setNPCSoulAmount(1, 2);
+    a.setNPCSoulAmount(1, 2);
+    a.setEquippieceAmount(1, 0);
+    a.setEquipHeroRelation(5, 6);
+    EXPECT_EQ(log.kinds, (Kinds{7, 7, 11, 12}));
+    EXPECT_EQ(a.m_EquipHeroRelations[5], 6u);
+
+    // The level-up flag: raised from a non-zero level that grows only.
+    log.kinds.clear();
+    a.setPlayerLevel(2);
+    EXPECT_TRUE(a.m_PlayerLevelUp);
+    a.setPlayerLevel(2);
+    EXPECT_FALSE(a.m_PlayerLevelUp);
+    a.setPlayerLevel(0);
+    a.setPlayerLevel(5);
+    EXPECT_FALSE(a.m_PlayerLevelUp);
+    EXPECT_EQ(log.kinds, (Kinds{5, 5, 5}));
+    a.removeObserver(&log);
+}
+
+TEST_F(AccountTest, ObserversJoinOnceAndMayLeaveDuringANotification)
+{
+    GameAchievement& a = account();
+    // One that leaves during its call does not disturb the others.
+    struct Leaver : GameAchievementObserver {
+        void gameAchievementUpdated(GameAchievement* subject, GameAchievement::AchievementType) override
+        {
+            subject->removeObserver(this);
+        }
+    } leaver;
+    KindLog first, second;
+    a.addObserver(nullptr);
+    a.addObserver(&first);
+    a.addObserver(&first);
+    a.addObserver(&leaver);
+    a.addObserver(&second);
+    EXPECT_EQ(first.m_Subject, &a);
+    a.notifyObservers(GameAchievement::kEquips);
+    EXPECT_EQ(first.kinds, Kinds{10});  // once, though added twice
+    EXPECT_EQ(second.kinds, Kinds{10});
+    EXPECT_EQ(leaver.m_Subject, nullptr);
+    a.removeObserver(&first);
+    a.removeObserver(&second);
+    a.removeObserver(nullptr);
+
+    // One removed by another during the same notification is not told: of three that
+    // each remove the others, exactly one is told.
+    struct Evictor : GameAchievementObserver {
+        void gameAchievementUpdated(GameAchievement* subject, GameAchievement::AchievementType) override
+        {
+            ++calls;
+            for (GameAchievementObserver* other : others)
+                subject->removeObserver(other);
+        }
+        std::vector<GameAchievementObserver*> others;
+        int calls = 0;
+    } x, y, z;
+    x.others = {&y, &z};
+    y.others = {&x, &z};
+    z.others = {&x, &y};
+    for (Evictor* e : {&x, &y, &z})
+        a.addObserver(e);
+    a.notifyObservers(GameAchievement::kPower);
+    EXPECT_EQ(x.calls + y.calls + z.calls, 1);
+
+    // An observer leaves its account as it goes.
+    {
+        KindLog scoped;
+        a.addObserver(&scoped);
+    }
+    a.notifyObservers(GameAchievement::kPower);
+    for (Evictor* e : {&x, &y, &z})
+        a.removeObserver(e);
+    EXPECT_TRUE(a.m_Observers.empty());
+}
+
+TEST_F(AccountTest, HeroesBestHeroesAndTheFightTeam)
+{
+    GameAchievement& a = account();
+    KindLog log;
+    a.addObserver(&log);
+    CharacterAttribute* weak = manager()->addHero(1, 100, 1, 1, 0);
+    CharacterAttribute* strong = manager()->addHero(2, 100, 5, 1, 0);
+    CharacterAttribute* other = manager()->addHero(3, 200, 1, 1, 0);
+    EXPECT_EQ(manager()->addHero(4, 999, 1, 1, 0), nullptr);  // unknown model: refused
+    EXPECT_TRUE(a.hasCharacter());
+    EXPECT_EQ(a.getBestHero(100), strong);
+    EXPECT_EQ(a.getHero(3), other);
+    EXPECT_EQ(a.getHero(9), nullptr);
+
+    a.setHeroFightOrder({2, 9, 3});
+    EXPECT_EQ(a.m_HeroFightOrder, (std::vector<CharacterAttribute*>{strong, other}));
+    EXPECT_FALSE(strong->isFighting());  // flags untouched
+    a.appendFightHero(weak);
+    a.appendFightHero(weak);
+    EXPECT_TRUE(weak->isFighting());
+    EXPECT_EQ(manager()->getReadyHeroCount(), 2);  // best of 100 (strong) and 200 are not fighting
+
+    log.kinds.clear();
+    CharacterAttribute stranger(CharacterAttribute::kCharacterHero, 100, 1);
+    a.deleteNPC(&stranger);  // not owned: nothing
+    a.deleteNPC(strong);
+    EXPECT_EQ(log.kinds, Kinds{9});
+    EXPECT_EQ(a.getBestHero(100), weak);  // rebuilt
+    EXPECT_EQ(a.m_HeroFightOrder, (std::vector<CharacterAttribute*>{other, weak}));
+    a.destroyNPCModels(a.m_Heroes);
+    EXPECT_TRUE(a.m_HeroFightOrder.empty());
+    EXPECT_EQ(a.getBestHero(200), nullptr);
+    EXPECT_EQ(log.kinds, Kinds{9});  // no notification
+    a.removeObserver(&log);
+}
+
+TEST_F(AccountTest, EquipmentUpdatesAndRemovals)
+{
+    GameAchievement& a = account();
+    CharacterAttribute* hero = manager()->addHero(1, 200, 1, 1, 0);
+    EquipAttribute* sword = manager()->addEquip(21, 501, 1);
+    EquipAttribute* ring = manager()->addEquip(22, 503, 1);
+    EXPECT_EQ(manager()->addEquip(23, 777, 1), nullptr);
+    hero->m_EquipSlot.addEquip(sword);
+    sword->updateSellPrice(40);
+    KindLog log;
+    a.addObserver(&log);
+
+    a.updateEquip(21, 5, 300);  // the server's new level and value
+    EXPECT_EQ(sword->m_Value, 300u);
+    EXPECT_EQ(sword->getSellPrice(), 0u);
+    EXPECT_EQ(hero->getCurrentAttack(), 450u);  // the wearer is recomputed
+    a.updateEquip(99, 1, 1);
+    EXPECT_EQ(log.kinds, Kinds{10});
+
+    a.removeEquips({21, 99});
+    EXPECT_EQ(hero->getCurrentAttack(), 150u);  // taken off before it went
+    EXPECT_EQ(a.getEquip(21), nullptr);
+    EXPECT_EQ(log.kinds, (Kinds{10, 10}));
+    a.clearAllEquips();
+    EXPECT_TRUE(a.m_Equips.empty());
+    EXPECT_EQ(log.kinds, (Kinds{10, 10}));
+    (void)ring;
+    a.removeObserver(&log);
+}
+
+TEST_F(AccountTest, RewardsBecomeAccountState)
+{
+    GameAchievement& a = account();
+    KindLog log;
+    a.addObserver(&log);
+    NPCReward hero;
+    hero.m_ModelID = 100;
+    hero.m_UID = 7;
+    NPCReward unknownHero;
+    unknownHero.m_ModelID = 999;
+    NPCSoulReward soul;
+    soul.m_ModelID = 200;
+    EquipReward item;
+    item.m_ModelID = 504;
+    item.m_UID = 8;
+    EquipReward unknownItem;
+    unknownItem.m_ModelID = 777;
+    EquipPieceReward piece;
+    piece.m_ModelID = 503;
+    ChapterCompleteReward chapter;
+    chapter.m_Tongqian = 500;
+    chapter.m_Yuanbao = 20;
+    JJDReward pills;
+    pills.m_Count = 9;
+    for (Reward* reward : std::vector<Reward*>{&hero, &unknownHero, &soul, &soul, &item, &unknownItem, &piece,
+                                               &chapter, &pills, nullptr})
+        a.applyReward(reward);
+
+    EXPECT_EQ(log.kinds, (Kinds{9, 10}));
+    ASSERT_NE(a.getHero(7), nullptr);
+    EXPECT_EQ(a.getHero(7)->m_Level, 1u);
+    EXPECT_EQ(a.m_Heroes.size(), 1u);
+    EXPECT_EQ(a.getNPCSoulAmount(200), 2);  // one soul each
+    EXPECT_EQ(a.getEquip(8)->m_ID, 504u);
+    EXPECT_EQ(a.m_Equips.size(), 1u);
+    EXPECT_EQ(a.getEquippieceAmount(503), 1);
+    EXPECT_EQ(a.m_TongqianAmount, 500u);
+    EXPECT_EQ(a.m_YuanbaoAmount, 20u);
+    EXPECT_EQ(a.m_JJDAmount, 0u);
+
+    a.m_UncheckedRewards.push_back(new JJDReward());
+    a.m_UncheckedRewards.push_back(new JJDReward());
+    a.removeReward(a.m_UncheckedRewards[0]);
+    a.removeReward(&pills);  // not in the list: nothing
+    EXPECT_EQ(a.m_UncheckedRewards.size(), 1u);
+    a.removeObserver(&log);
+}
+
+TEST_F(AccountTest, CampaignRecords)
+{
+    GameAchievement& a = account();
+    EXPECT_FALSE(a.hasStageChallengeInfo(2, 3, 1));
+    StageChallengeInfo& stage = a.getStageChallengeInfo(2, 3, 1);
+    EXPECT_TRUE(a.hasStageChallengeInfo(2, 3, 1));
+    EXPECT_EQ(stage.chapter, 2);
+    EXPECT_EQ(stage.stage, 3);
+    EXPECT_EQ(stage.difficulty, 1);
+    stage.state = 3;
+    EXPECT_EQ(a.getStageChallengeInfo(2, 3, 1).state, 3);
+    StageChallengeInfo& chapter = a.getChapterChallengeInfo(2, 1);
+    EXPECT_EQ(chapter.stage, 0);
+    EXPECT_EQ(a.m_ChallengeInfos.count("2.0_1"), 1u);
+    EXPECT_EQ(a.m_ChallengeInfos.count("2.3_1"), 1u);
+}
+
+TEST_F(AccountTest, ResetKeepsTheIdObserversAndLinks)
+{
+    const Json::Value player = json(kPlayer);
+    manager()->updatePlayerData(&player);
+    GameAchievement& a = account();
+    a.m_PlayerId = 4242;
+    a.m_PlayerName = "Morvessan";
+    a.setEquipHeroRelation(1, 2);
+    a.getStageChallengeInfo(1, 1, 0);
+    a.m_UncheckedRewards.push_back(new JJDReward());
+    a.setPlayerLevel(13);
+    const std::string file = m_Folders->data() + "player_achievements.plist";
+    ASSERT_TRUE(testsupport::writeFile(file, "<plist/>"));
+    KindLog log;
+    a.addObserver(&log);
+
+    a.reset();
+    EXPECT_EQ(a.m_PlayerId, 4242u);
+    EXPECT_EQ(a.m_PlayerName, "");
+    EXPECT_EQ(a.m_PowerValue, 30u);
+    EXPECT_EQ(a.m_PlayerLevel, 1u);
+    EXPECT_EQ(a.m_TongqianAmount, 0u);
+    EXPECT_EQ(a.m_GroupsAttack, 0u);
+    EXPECT_FLOAT_EQ(a.m_GroupsAttackPercent, 0.0f);
+    EXPECT_TRUE(a.m_Heroes.empty());
+    EXPECT_TRUE(a.m_Equips.empty());
+    EXPECT_TRUE(a.m_BestHeroes.empty());
+    EXPECT_TRUE(a.m_HeroFightOrder.empty());
+    EXPECT_TRUE(a.m_ChallengeInfos.empty());
+    EXPECT_TRUE(a.m_UncheckedRewards.empty());
+    EXPECT_TRUE(a.m_NPCSouls.empty());
+    EXPECT_FALSE(a.m_PlayerLevelUp);
+    EXPECT_EQ(a.m_EquipHeroRelations.size(), 1u);
+    EXPECT_EQ(std::fopen(file.c_str(), "r"), nullptr);
+    EXPECT_TRUE(log.kinds.empty());
+    a.notifyObservers(GameAchievement::kPower);
+    EXPECT_EQ(log.kinds, Kinds{3});  // still registered
+    a.removeObserver(&log);
+}
+
+} // namespace
