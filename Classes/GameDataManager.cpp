@@ -8,10 +8,12 @@
 #include "EquipAttribute.h"
 #include "GameLevel.h"
 #include "Helper/JsonFields.h"
+#include "Helper/QuvJson.h"
 #include "Helper/QuvRandom.h"
 #include "IBackgroundMusicPlayer.h"
 #include "IGameServerClient.h"
 #include "IGameStateModel.h"
+#include "Network/LoginData.h"
 #include "ResourceManage.h"
 #include "Reward.h"
 #include "platform/CCCommon.h"
@@ -55,6 +57,7 @@ void GameDataManager::purgeSharedManager()
 GameDataManager::GameDataManager()
     : m_GameConfig(new GameConfig()),
       m_GameAchievement(new GameAchievement()),
+      m_LoginData(new LoginData()),
       m_GGZJChallengeInfo(new GGZJChallengeInfo()),
       m_SystemBroadcast(new SystemBroadcast())
 {
@@ -66,6 +69,7 @@ GameDataManager::~GameDataManager()
     delete m_ChapterCompleteReward;
     delete m_SystemBroadcast;
     delete m_GGZJChallengeInfo;
+    delete m_LoginData;
     delete m_GameAchievement;
     delete m_GameStateModel;
     delete m_GameConfig;
@@ -286,10 +290,9 @@ void GameDataManager::consumeRecoverStageChallengeOrder(NetworkTaskResponder* re
     cancelRecoverStageChallengeOrder();
 }
 
-void GameDataManager::cacheLoginData(const std::pair<int, std::string>& identity)
+void GameDataManager::cacheLoginData(const std::pair<QUV_PLATFORM, std::string>& identity)
 {
-    if (m_GameServerClient)
-        m_GameServerClient->cacheLoginData(identity.first, identity.second, std::string());
+    m_LoginData->cacheData(identity.first, identity.second.c_str(), "");
 }
 
 void GameDataManager::cancelRecoverStageChallengeOrder()
@@ -368,6 +371,11 @@ void GameDataManager::setPlayerZhandouli(unsigned long long power)
 namespace {
 
 using namespace JsonFields;
+
+const Json::Value& member(const Json::Value& object, const char* key)
+{
+    return QuvJson::member(object, key);
+}
 
 // One {"id", "amount"} entry of the souls or pieces; refused when either is unusable.
 bool readCount(const Json::Value& entry, uint32_t& id, int& amount)

@@ -11,6 +11,7 @@
 #include "GGZJChallengeInfo.h"
 #include "GameAchievement.h"
 #include "GameConfig.h"
+#include "Network/QuvPlatform.h"
 #include "StageChallengeInfo.h"
 #include "SystemBroadcast.h"
 
@@ -19,6 +20,7 @@ class EquipAttribute;
 class IBackgroundMusicPlayer;
 class IGameServerClient;
 class IGameStateModel;
+class LoginData;
 class NetworkTaskResponder;
 class Reward;
 struct MissionRushTable;
@@ -80,7 +82,7 @@ public:
     void consumeRecoverStageChallengeOrder(NetworkTaskResponder* responder);
     void cancelRecoverStageChallengeOrder();
     // Caches the login identity with an empty nickname.
-    void cacheLoginData(const std::pair<int, std::string>& identity);
+    void cacheLoginData(const std::pair<QUV_PLATFORM, std::string>& identity);
 
     // Deletes the owned heroes with these uids, taking their equipment off first.
     void deleteHeroes(const std::vector<unsigned long long>& uids);
@@ -109,6 +111,7 @@ public:
     GameConfig* m_GameConfig;
     IGameStateModel* m_GameStateModel = nullptr;
     GameAchievement* m_GameAchievement;
+    LoginData* m_LoginData;
     GGZJChallengeInfo* m_GGZJChallengeInfo;
     SystemBroadcast* m_SystemBroadcast;
     Reward* m_ChapterCompleteReward = nullptr;

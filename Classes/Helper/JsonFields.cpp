@@ -2,19 +2,13 @@
 
 #include <cmath>
 #include <limits>
-#include <string>
 
+#include "Helper/QuvJson.h"
 #include "Helper/SaturatingCast.h"
 
 namespace JsonFields {
 
 namespace {
-
-const Json::Value& nullValue()
-{
-    static const Json::Value value;
-    return value;
-}
 
 const Json::Value& emptyArray()
 {
@@ -48,17 +42,9 @@ bool readWhole(const Json::Value& value, double& out)
 
 } // namespace
 
-const Json::Value& member(const Json::Value& object, const char* key)
-{
-    if (!object.isObject())
-        return nullValue();
-    const Json::Value* found = object.find(key, key + std::char_traits<char>::length(key));
-    return found ? *found : nullValue();
-}
-
 const Json::Value& arrayMember(const Json::Value& object, const char* key)
 {
-    const Json::Value& value = member(object, key);
+    const Json::Value& value = QuvJson::member(object, key);
     return value.isArray() ? value : emptyArray();
 }
 

@@ -6,6 +6,7 @@
 #include "IBackgroundMusicPlayer.h"
 #include "IGameServerClient.h"
 #include "IGameStateModel.h"
+#include "Network/LoginData.h"
 #include "Reward.h"
 #include "StateTest.h"
 #include "support/CCNotificationCenter.h"
@@ -264,17 +265,11 @@ TEST_F(ManagerTest, SmallQueriesAndOrders)
     manager()->cancelRecoverStageChallengeOrder();
     EXPECT_EQ(manager()->m_RecoverStageChallengeOrder, nullptr);
 
-    // Consuming sends the order once; the login identity is cached with no nickname.
+    // Consuming sends the order once.
     struct Server : IGameServerClient {
-        void resetAnabasisChallengeTimes(NetworkTaskResponder* responder, int chapter, int stage, int difficulty) override
+        void resetAnabasisChallengeTimes(NetworkTaskResponder*, int chapter, int stage, int difficulty) override
         {
-            calls.push_back("reset " + std::to_string(chapter) + "-" + std::to_string(stage) + "/" +
-                            std::to_string(difficulty));
-            (void)responder;
-        }
-        void cacheLoginData(int platform, const std::string& uid, const std::string& nickname) override
-        {
-            calls.push_back("login " + std::to_string(platform) + " " + uid + " [" + nickname + "]");
+            calls.push_back(std::to_string(chapter) + "-" + std::to_string(stage) + "/" + std::to_string(difficulty));
         }
         std::vector<std::string> calls;
     } server;
@@ -284,10 +279,17 @@ TEST_F(ManagerTest, SmallQueriesAndOrders)
     manager()->createRecoverStageChallengeOrder(stage, 0);
     manager()->consumeRecoverStageChallengeOrder(nullptr);
     manager()->consumeRecoverStageChallengeOrder(nullptr);  // nothing pending
-    manager()->cacheLoginData({3, "G:1234"});
-    EXPECT_EQ(server.calls, (std::vector<std::string>{"reset 3-4/1", "login 3 G:1234 []"}));
+    EXPECT_EQ(server.calls, std::vector<std::string>{"3-4/1"});
     EXPECT_EQ(manager()->m_RecoverStageChallengeOrder, nullptr);
     manager()->setGameServerClient(nullptr);
+
+    // The login identity is cached with no nickname, at once.
+    manager()->cacheLoginData({QUV_PLATFORM_GAMECENTER, "G:1234"});
+    LoginData stored;
+    stored.readCache();
+    EXPECT_EQ(stored.getPlatform(), QUV_PLATFORM_GAMECENTER);
+    EXPECT_EQ(stored.getUid(), "G:1234");
+    EXPECT_EQ(stored.getNickname(), "");
 
     // The chapter-complete reward slot.
     EXPECT_FALSE(manager()->hasChapterCompleteReward());
