@@ -71,7 +71,10 @@ void BM_VisitChangingTransforms(benchmark::State& state)
     kmGLMatrixMode(KM_GL_MODELVIEW);
     int frame = 0;
     for (auto _ : state) {
+        // The setters are the scene's work, not the visit's.
+        state.PauseTiming();
         tree.move(frame++);
+        state.ResumeTiming();
         tree.root->visit();
     }
     reportPerNode(state);

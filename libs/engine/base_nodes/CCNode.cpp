@@ -1,5 +1,6 @@
 #include "base_nodes/CCNode.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "CCDirector.h"
@@ -11,7 +12,6 @@
 #include "math/kmGL.h"
 #include "misc_nodes/CCCamera.h"
 #include "shaders/CCGLProgram.h"
-#include "support/TransformUtils.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "support/component/CCComponentContainer.h"
 
@@ -43,6 +43,20 @@ void forEachChild(CCArray* children, Fn fn)
     }
 }
 
+// How many siblings ahead a visit asks the memory for: a child's visit reads its first
+// two cache lines, and asking early hides their latency in large trees.
+constexpr unsigned int kPrefetchDistance = 4;
+
+// Inlined early: as a call GCC would judge it free of effects and drop it.
+[[gnu::always_inline]] inline void prefetchChild(const ccArray* data, unsigned int index)
+{
+    if (index < data->num) {
+        const char* node = reinterpret_cast<const char*>(data->arr[index]);
+        __builtin_prefetch(node);
+        __builtin_prefetch(node + 64);
+    }
+}
+
 int scriptTypeOfInstalledEngine()
 {
     CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
@@ -60,31 +74,32 @@ void forwardScriptEvent(CCNode* node, int event)
 } // namespace
 
 CCNode::CCNode()
-    : m_fRotationX(0.0f),
+    : m_sTransform(CCAffineTransformIdentity),
+      m_fVertexZ(0.0f),
+      m_nZOrder(0),
+      m_pParent(NULL),
+      m_uOrderOfArrival(0),
+      m_bVisible(true),
+      m_bTransformDirty(true),
+      m_bInverseDirty(true),
+      m_bReorderChildDirty(false),
+      m_bRunning(false),
+      m_bIgnoreAnchorPointForPosition(false),
+      m_pGrid(nullptr),
+      m_fRotationX(0.0f),
       m_fRotationY(0.0f),
       m_fScaleX(1.0f),
       m_fScaleY(1.0f),
-      m_fVertexZ(0.0f),
       m_obPosition(CCPointZero),
       m_fSkewX(0.0f),
       m_fSkewY(0.0f),
       m_obAnchorPointInPoints(CCPointZero),
       m_obAnchorPoint(CCPointZero),
       m_obContentSize(CCSizeZero),
-      m_sTransform(CCAffineTransformIdentity),
       m_sInverse(CCAffineTransformIdentity),
-      m_nZOrder(0),
-      m_pParent(NULL),
       m_nTag(kCCNodeTagInvalid),
       m_pUserData(NULL),
       m_eGLServerState(ccGLServerState(0)),
-      m_uOrderOfArrival(0),
-      m_bRunning(false),
-      m_bTransformDirty(true),
-      m_bInverseDirty(true),
-      m_bVisible(true),
-      m_bIgnoreAnchorPointForPosition(false),
-      m_bReorderChildDirty(false),
       m_nScriptHandler(0),
       m_eScriptType(kScriptTypeNone),
       m_pComponentContainer(NULL)
@@ -510,16 +525,26 @@ void CCNode::visit()
     if (!m_bVisible)
         return;
 
-    kmGLPushMatrix();
-    CCGridBase* grid = beginGridDraw(false);
-    transform();
+    CCGridBase* grid = NULL;
+    if (m_pCamera || m_pGrid) {
+        kmGLPushMatrix();
+        grid = beginGridDraw(false);
+        transform();
+    } else {
+        // Without a camera or a grid the push and the node's transform are one step.
+        const CCAffineTransform t = nodeToParentTransform();
+        kmGLPushMultAffine(t.a, t.b, t.c, t.d, t.tx, t.ty, m_fVertexZ);
+    }
 
     if (m_pChildren && m_pChildren->count() > 0) {
         sortAllChildren();
         ccArray* data = m_pChildren->data;
         unsigned int i = 0;
         // Children below z-order 0 are drawn before the node itself.
+        for (unsigned int p = 0; p < kPrefetchDistance; ++p)
+            prefetchChild(data, p);
         for (; i < data->num; ++i) {
+            prefetchChild(data, i + kPrefetchDistance);
             CCNode* child = static_cast<CCNode*>(data->arr[i]);
             if (!child || child->m_nZOrder >= 0)
                 break;
@@ -529,6 +554,7 @@ void CCNode::visit()
         draw();
         // The count and storage are read again after each visit: a visit may add children.
         for (; i < data->num; ++i) {
+            prefetchChild(data, i + kPrefetchDistance);
             CCNode* child = static_cast<CCNode*>(data->arr[i]);
             if (child) {
                 CCRefPtr<CCNode> alive(child);  // the call may remove it from its parent
@@ -565,11 +591,8 @@ void CCNode::endGridDraw(CCGridBase* grid)
 
 void CCNode::transform()
 {
-    kmMat4 transform4x4;
-    CCAffineTransform tmpAffine = nodeToParentTransform();
-    CGAffineToGL(&tmpAffine, transform4x4.mat);
-    transform4x4.mat[14] = m_fVertexZ;
-    kmGLMultMatrix(&transform4x4);
+    const CCAffineTransform t = nodeToParentTransform();
+    kmGLMultAffine(t.a, t.b, t.c, t.d, t.tx, t.ty, m_fVertexZ);
 
     // While an active grid draws the node, the grid applies the camera to its mesh.
     if (m_pCamera && !(m_pGrid && m_pGrid->isActive())) {
@@ -607,16 +630,20 @@ CCAffineTransform CCNode::nodeToParentTransform()
 
         float cx = 1.0f, sx = 0.0f, cy = 1.0f, sy = 0.0f;
         if (m_fRotationX != 0.0f || m_fRotationY != 0.0f) {
-            const float radiansX = -m_fRotationX * kDegreesToRadians;
-            const float radiansY = -m_fRotationY * kDegreesToRadians;
-            cx = cosf(radiansX);
-            sx = sinf(radiansX);
-            cy = cosf(radiansY);
-            sy = sinf(radiansY);
+            sincosf(-m_fRotationX * kDegreesToRadians, &sx, &cx);
+            // Equal X and Y rotations (a plain setRotation) need one evaluation.
+            if (m_fRotationY == m_fRotationX) {
+                sy = sx;
+                cy = cx;
+            } else {
+                sincosf(-m_fRotationY * kDegreesToRadians, &sy, &cy);
+            }
         }
 
         const bool needsSkewMatrix = m_fSkewX != 0.0f || m_fSkewY != 0.0f;
-        const bool hasAnchor = !m_obAnchorPointInPoints.equals(CCPointZero);
+        // As CCPoint::equals(CCPointZero) decides it, without the call.
+        const bool hasAnchor =
+            std::fabs(m_obAnchorPointInPoints.x) >= FLT_EPSILON || std::fabs(m_obAnchorPointInPoints.y) >= FLT_EPSILON;
 
         // Without skew the anchor offset folds into the translation directly.
         if (!needsSkewMatrix && hasAnchor) {
@@ -624,7 +651,7 @@ CCAffineTransform CCNode::nodeToParentTransform()
             y += sy * -m_obAnchorPointInPoints.x * m_fScaleX + cx * -m_obAnchorPointInPoints.y * m_fScaleY;
         }
 
-        m_sTransform = __CCAffineTransformMake(cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y);
+        m_sTransform = CCAffineTransform{cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y};
 
         if (needsSkewMatrix) {
             const CCAffineTransform skewMatrix = __CCAffineTransformMake(

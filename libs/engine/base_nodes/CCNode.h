@@ -241,38 +241,41 @@ protected:
     void insertChild(CCNode* child, int z);
     void setTransformDirty();
 
+    // What every visit reads comes first, so that an unchanged node costs one or two
+    // cache lines.
+    CCAffineTransform m_sTransform;
+    float m_fVertexZ;
+    int m_nZOrder;
+    CCRefPtr<CCArray> m_pChildren;
+    CCNode* m_pParent;
+    unsigned int m_uOrderOfArrival;
+    bool m_bVisible;
+    bool m_bTransformDirty;
+    bool m_bInverseDirty;
+    bool m_bReorderChildDirty;
+    bool m_bRunning;
+    bool m_bIgnoreAnchorPointForPosition;
+    CCRefPtr<CCCamera> m_pCamera;
+    CCRefPtr<CCGridBase> m_pGrid;
+    // What the transform is computed from.
     float m_fRotationX;
     float m_fRotationY;
     float m_fScaleX;
     float m_fScaleY;
-    float m_fVertexZ;
     CCPoint m_obPosition;
     float m_fSkewX;
     float m_fSkewY;
     CCPoint m_obAnchorPointInPoints;
     CCPoint m_obAnchorPoint;
     CCSize m_obContentSize;
-    CCAffineTransform m_sTransform;
     CCAffineTransform m_sInverse;
-    CCRefPtr<CCCamera> m_pCamera;
-    CCRefPtr<CCGridBase> m_pGrid;
-    int m_nZOrder;
-    CCRefPtr<CCArray> m_pChildren;
-    CCNode* m_pParent;
     int m_nTag;
     void* m_pUserData;
     CCRefPtr<CCObject> m_pUserObject;
     CCRefPtr<CCGLProgram> m_pShaderProgram;
     ccGLServerState m_eGLServerState;
-    unsigned int m_uOrderOfArrival;
     CCRefPtr<CCScheduler> m_pScheduler;
     CCRefPtr<CCActionManager> m_pActionManager;
-    bool m_bRunning;
-    bool m_bTransformDirty;
-    bool m_bInverseDirty;
-    bool m_bVisible;
-    bool m_bIgnoreAnchorPointForPosition;
-    bool m_bReorderChildDirty;
     int m_nScriptHandler;
     ccScriptType m_eScriptType;
     CCComponentContainer* m_pComponentContainer;

@@ -54,19 +54,6 @@ CCObject::~CCObject()
         m_pWeakRefs->reset(NULL);
 }
 
-void CCObject::retain()
-{
-    ++m_uReference;
-}
-
-void CCObject::release()
-{
-    --m_uReference;
-    if (m_uReference == 0) {
-        delete this;
-    }
-}
-
 CCObject* CCObject::autorelease()
 {
     CCPoolManager::sharedPoolManager()->addObject(this);

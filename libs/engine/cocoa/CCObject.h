@@ -45,9 +45,15 @@ public:
     CCObject& operator=(const CCObject& other);
     virtual ~CCObject();
 
-    void retain();
+    // Inline: scene-graph walks hold every child they visit.
+    void retain() { ++m_uReference; }
     // Destroys the object when the count drops to 0; never touches the pools.
-    void release();
+    void release()
+    {
+        --m_uReference;
+        if (m_uReference == 0)
+            delete this;
+    }
     // One deferred release: the current pool takes over the caller's reference.
     CCObject* autorelease();
     CCObject* copy();

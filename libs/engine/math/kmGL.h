@@ -23,6 +23,11 @@ void kmGLPopMatrix();
 void kmGLLoadIdentity();
 // top = top x m.
 void kmGLMultMatrix(const kmMat4* m);
+// top = top x the 2D affine transform (a, b, c, d, tx, ty) lifted to 3D with z as its
+// depth: what kmGLMultMatrix gives for that matrix, at half the multiplications.
+void kmGLMultAffine(float a, float b, float c, float d, float tx, float ty, float z);
+// Pushes top x that same affine transform: a node's step down in a visit.
+void kmGLPushMultAffine(float a, float b, float c, float d, float tx, float ty, float z);
 // top = top x translation(x, y, z).
 void kmGLTranslatef(float x, float y, float z);
 // Copies the top of the mode's stack; an unknown mode leaves out unchanged.

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "math/kmGL.h"
@@ -194,3 +195,30 @@ TEST_F(kmGLStacksDeathTest, MisuseAbortsWithItsMessage)
 }
 
 } // namespace
+
+// The affine shortcut gives the full product, also across the pushes that grow the stack.
+TEST_F(kmGLStacks, AffinePushEqualsPushAndFullMultiply)
+{
+    kmMat4 reference;
+    kmMat4PerspectiveProjection(&reference, 60, 0.75f, 1, 100);
+    kmGLMultMatrix(&reference);
+    for (int depth = 0; depth < 80; ++depth) {
+        const float angle = 0.1f * depth;
+        const float a = std::cos(angle), b = std::sin(angle), c = -0.5f * b, d = 1.5f * a;
+        const float tx = 3.0f * depth, ty = -2.0f, z = 0.25f * depth;
+        kmMat4 affine;
+        kmMat4Identity(&affine);
+        affine.mat[0] = a, affine.mat[1] = b, affine.mat[4] = c, affine.mat[5] = d;
+        affine.mat[12] = tx, affine.mat[13] = ty, affine.mat[14] = z;
+        kmMat4Multiply(&reference, &reference, &affine);
+        kmGLPushMultAffine(a, b, c, d, tx, ty, z);
+        const kmMat4 got = top(KM_GL_MODELVIEW);
+        for (int i = 0; i < 16; ++i)
+            ASSERT_NEAR(got.mat[i], reference.mat[i], 1e-4f * (1 + std::fabs(reference.mat[i]))) << depth << " " << i;
+    }
+    for (int depth = 0; depth < 80; ++depth)
+        kmGLPopMatrix();
+    kmMat4 projection;
+    kmMat4PerspectiveProjection(&projection, 60, 0.75f, 1, 100);
+    expectMatrixEq(top(KM_GL_MODELVIEW), projection);
+}

@@ -231,3 +231,53 @@ TEST_F(NodeTransformTest, CameraIsAppliedAroundTheAnchor)
 }
 
 } // namespace
+
+// The visit multiplies node transforms in their 2D form; the matrices drawn with must be
+// the full 4 x 4 products of the parent's matrix, within float rounding, for every kind
+// of transform, under a projection-like parent matrix with perspective terms.
+TEST_F(NodeTransformTest, VisitMatricesEqualTheFullProducts)
+{
+    struct Case {
+        const char* name;
+        float rotationX, rotationY, scaleX, scaleY, skewX, skewY, vertexZ;
+        bool ignoreAnchor;
+    };
+    const Case cases[] = {
+        {"plain", 0, 0, 1, 1, 0, 0, 0, false},
+        {"rotated", 33, 33, 1, 1, 0, 0, 0, false},
+        {"rotated apart", 30, -75, 1, 1, 0, 0, 0, false},
+        {"scaled", 0, 0, 2.5f, -0.5f, 0, 0, 0, false},
+        {"skewed", 10, 10, 1.5f, 1, 20, -15, 0, false},
+        {"deep", 45, 45, 1, 1, 0, 0, -7.5f, true},
+    };
+    kmMat4 parentMatrix;
+    kmMat4PerspectiveProjection(&parentMatrix, 60, 640.0f / 960.0f, 0.5f, 1500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kmGLLoadIdentity();
+        kmGLMultMatrix(&parentMatrix);
+        MatrixProbe* node = MatrixProbe::create();
+        node->setContentSize(CCSize(40, 30));
+        node->setAnchorPoint(CCPoint(0.25f, 0.75f));
+        node->setPosition(120, -35);
+        node->setRotationX(c.rotationX);
+        node->setRotationY(c.rotationY);
+        node->setScaleX(c.scaleX);
+        node->setScaleY(c.scaleY);
+        node->setSkewX(c.skewX);
+        node->setSkewY(c.skewY);
+        node->setVertexZ(c.vertexZ);
+        node->ignoreAnchorPointForPosition(c.ignoreAnchor);
+        node->visit();
+
+        const CCAffineTransform t = node->nodeToParentTransform();
+        kmMat4 local;
+        kmMat4Identity(&local);
+        local.mat[0] = t.a, local.mat[1] = t.b, local.mat[4] = t.c, local.mat[5] = t.d;
+        local.mat[12] = t.tx, local.mat[13] = t.ty, local.mat[14] = c.vertexZ;
+        kmMat4 expected;
+        kmMat4Multiply(&expected, &parentMatrix, &local);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(node->drawn.mat[i], expected.mat[i], 1e-5f * (1 + std::fabs(expected.mat[i]))) << i;
+    }
+}
