@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "CCConfiguration.h"
+#include "OffscreenGL.h"
 #include "host/Paths.h"
 #include "host/Window.h"
 #include "platform/CCFileUtils.h"
@@ -52,14 +52,8 @@ struct Setup {
 
     Setup()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        host::Window::Options options;
-        options.hidden = true;
-        if (!window.create(options)) {
-            std::fprintf(stderr, "no GL context: %s\n", window.error().c_str());
+        if (!bench::openOffscreenWindow(window))
             return;
-        }
-        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
 
         char dir[] = "/tmp/bench-texture-XXXXXX";
         if (!mkdtemp(dir))

@@ -59,18 +59,18 @@ CCRect scaled(const CCRect& r, float f) { return CCRect(r.origin.x * f, r.origin
 CCSprite::CCSprite()
     : m_pobTextureAtlas(NULL),
       m_uAtlasIndex(CCSpriteIndexNotInitialized),
-      m_pobBatchNode(NULL),
       m_bDirty(false),
       m_bRecursiveDirty(false),
       m_bHasChildren(false),
       m_bShouldBeHidden(false),
-      m_transformToBatch(CCAffineTransformIdentity),
-      m_sBlendFunc(kCCBlendFuncDefault),
+      m_pobBatchNode(NULL),
       m_obRect(CCRectZero),
-      m_bRectRotated(false),
       m_obOffsetPosition(CCPointZero),
-      m_obUnflippedOffsetPositionFromCenter(CCPointZero),
+      m_transformToBatch(CCAffineTransformIdentity),
       m_sQuad(),
+      m_sBlendFunc(kCCBlendFuncDefault),
+      m_obUnflippedOffsetPositionFromCenter(CCPointZero),
+      m_bRectRotated(false),
       m_bOpacityModifyRGB(true),
       m_bFlipX(false),
       m_bFlipY(false)
@@ -431,9 +431,8 @@ void CCSprite::updateTransform()
         if (m_pParent && m_pParent != m_pobBatchNode)
             parentSprite = dynamic_cast<CCSprite*>(m_pParent);
 
+        ccVertex3F bl = {0.0f, 0.0f, 0.0f}, br = bl, tl = bl, tr = bl;
         if (!m_bVisible || (parentSprite && parentSprite->m_bShouldBeHidden)) {
-            const ccVertex3F origin = {0.0f, 0.0f, 0.0f};
-            m_sQuad.br.vertices = m_sQuad.tl.vertices = m_sQuad.tr.vertices = m_sQuad.bl.vertices = origin;
             m_bShouldBeHidden = true;
         } else {
             m_bShouldBeHidden = false;
@@ -445,18 +444,33 @@ void CCSprite::updateTransform()
             const float x2 = x1 + m_obRect.size.width;
             const float y2 = y1 + m_obRect.size.height;
             const float z = m_fVertexZ;
-            m_sQuad.bl.vertices = ccVertex3F{t.a * x1 + t.c * y1 + t.tx, t.b * x1 + t.d * y1 + t.ty, z};
-            m_sQuad.br.vertices = ccVertex3F{t.a * x2 + t.c * y1 + t.tx, t.b * x2 + t.d * y1 + t.ty, z};
-            m_sQuad.tl.vertices = ccVertex3F{t.a * x1 + t.c * y2 + t.tx, t.b * x1 + t.d * y2 + t.ty, z};
-            m_sQuad.tr.vertices = ccVertex3F{t.a * x2 + t.c * y2 + t.tx, t.b * x2 + t.d * y2 + t.ty, z};
+            bl = ccVertex3F{t.a * x1 + t.c * y1 + t.tx, t.b * x1 + t.d * y1 + t.ty, z};
+            br = ccVertex3F{t.a * x2 + t.c * y1 + t.tx, t.b * x2 + t.d * y1 + t.ty, z};
+            tl = ccVertex3F{t.a * x1 + t.c * y2 + t.tx, t.b * x1 + t.d * y2 + t.ty, z};
+            tr = ccVertex3F{t.a * x2 + t.c * y2 + t.tx, t.b * x2 + t.d * y2 + t.ty, z};
         }
 
-        if (m_pobTextureAtlas)
-            m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
+        // The atlas gets the whole quad: colours and texture coordinates copied while the
+        // sprite's quad still holds them unchanged, the new corners written to both, so
+        // that no fresh store is read straight back.
+        ccV3F_C4B_T2F_Quad* atlasQuad = m_pobTextureAtlas ? m_pobTextureAtlas->quadForWriting(m_uAtlasIndex) : NULL;
+        if (atlasQuad)
+            *atlasQuad = m_sQuad;
+        m_sQuad.bl.vertices = bl;
+        m_sQuad.br.vertices = br;
+        m_sQuad.tl.vertices = tl;
+        m_sQuad.tr.vertices = tr;
+        if (atlasQuad) {
+            atlasQuad->bl.vertices = bl;
+            atlasQuad->br.vertices = br;
+            atlasQuad->tl.vertices = tl;
+            atlasQuad->tr.vertices = tr;
+        }
         m_bRecursiveDirty = false;
         setDirty(false);
     }
-    CCNode::updateTransform();
+    if (m_bHasChildren)
+        CCNode::updateTransform();
 }
 
 // ---- drawing ----

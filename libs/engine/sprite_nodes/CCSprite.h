@@ -131,21 +131,22 @@ protected:
     // After a geometry change: a batched sprite and its sprite children need new quads.
     void markDirtyRecursively();
 
+    // What updateTransform reads and writes comes first.
     CCTextureAtlas* m_pobTextureAtlas;
     unsigned int m_uAtlasIndex;
-    CCSpriteBatchNode* m_pobBatchNode;
     bool m_bDirty;
     bool m_bRecursiveDirty;
     bool m_bHasChildren;
     bool m_bShouldBeHidden;
+    CCSpriteBatchNode* m_pobBatchNode;
+    CCRect m_obRect;
+    CCPoint m_obOffsetPosition;
     CCAffineTransform m_transformToBatch;
+    ccV3F_C4B_T2F_Quad m_sQuad;
     ccBlendFunc m_sBlendFunc;
     CCRefPtr<CCTexture2D> m_pobTexture;
-    CCRect m_obRect;
-    bool m_bRectRotated;
-    CCPoint m_obOffsetPosition;
     CCPoint m_obUnflippedOffsetPositionFromCenter;
-    ccV3F_C4B_T2F_Quad m_sQuad;
+    bool m_bRectRotated;
     bool m_bOpacityModifyRGB;
     bool m_bFlipX;
     bool m_bFlipY;

@@ -29,6 +29,16 @@ unsigned int countSprites(CCSprite* sprite)
 
 GLuint nameOf(CCTexture2D* texture) { return texture ? texture->getName() : 0; }
 
+constexpr unsigned int kPrefetchDistance = 2;
+
+// A sprite's refresh reads most of the object: every cache line of it.
+[[gnu::always_inline]] inline void prefetchSprite(const CCObject* sprite)
+{
+    const char* p = reinterpret_cast<const char*>(sprite);
+    for (size_t offset = 0; offset < sizeof(CCSprite); offset += 64)
+        __builtin_prefetch(p + offset);
+}
+
 } // namespace
 
 CCSpriteBatchNode::CCSpriteBatchNode() : m_blendFunc(kCCBlendFuncDefault) {}
@@ -306,12 +316,23 @@ void CCSpriteBatchNode::draw()
     program->use();
     program->setUniformsForBuiltins();
 
-    ccArray* children = m_pChildren->data;
-    for (unsigned int i = 0, n = children->num; i < n; ++i)
-        static_cast<CCNode*>(children->arr[i])->updateTransform();
-
+    updateTransform();
     ccGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
     m_pobTextureAtlas->drawQuads();
+}
+
+void CCSpriteBatchNode::updateTransform()
+{
+    // Sprites only write their own quads here, so the children are walked without holding
+    // each one; the next children are asked for early, since a frame touches them all.
+    ccArray* children = m_pChildren->data;
+    CCObject** arr = children->arr;
+    const unsigned int n = children->num;
+    for (unsigned int i = 0; i < n; ++i) {
+        if (i + kPrefetchDistance < n)
+            prefetchSprite(arr[i + kPrefetchDistance]);
+        static_cast<CCNode*>(arr[i])->updateTransform();
+    }
 }
 
 void CCSpriteBatchNode::insertQuadFromSprite(CCSprite* sprite, unsigned int index)

@@ -47,7 +47,10 @@ public:
     // Sorts children by z-order, then renumbers the atlas depth first.
     void sortAllChildren() override;
     void visit() override;
+    // Refreshes the quads of dirty sprites, then draws every quad with one call.
     void draw() override;
+    // Lets every child sprite refresh its quad (and its children's).
+    void updateTransform() override;
 
     // Puts the sprite and its sprite children at the end of the atlas; false, with
     // nothing changed, when the atlas cannot grow to hold them.

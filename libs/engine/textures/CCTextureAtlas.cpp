@@ -181,16 +181,9 @@ bool CCTextureAtlas::mapBuffers()
     return !glRanOutOfMemory();
 }
 
-void CCTextureAtlas::updateQuad(const ccV3F_C4B_T2F_Quad* quad, unsigned int index)
+void CCTextureAtlas::refuseQuad(unsigned int index)
 {
-    if (index >= m_uCapacity) {
-        CCLog("texture atlas: quad %u refused, the capacity is %u", index, m_uCapacity);
-        return;
-    }
-    if (index + 1 > m_uTotalQuads)
-        m_uTotalQuads = index + 1;
-    m_pQuads[index] = *quad;
-    m_bDirty = true;
+    CCLog("texture atlas: quad %u refused, the capacity is %u", index, m_uCapacity);
 }
 
 void CCTextureAtlas::insertQuad(const ccV3F_C4B_T2F_Quad* quad, unsigned int index)

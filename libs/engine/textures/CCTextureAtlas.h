@@ -34,7 +34,24 @@ public:
     bool initWithTexture(CCTexture2D* texture, unsigned int capacity);
 
     // Copies the quad to `index`; the quads in use grow to cover it.
-    void updateQuad(const ccV3F_C4B_T2F_Quad* quad, unsigned int index);
+    void updateQuad(const ccV3F_C4B_T2F_Quad* quad, unsigned int index)
+    {
+        if (ccV3F_C4B_T2F_Quad* target = quadForWriting(index))
+            *target = *quad;
+    }
+    // The quad at `index` for the caller to write, as updateQuad would (taken into use,
+    // atlas dirty); null past the capacity. Inline: batched sprites write a quad each.
+    ccV3F_C4B_T2F_Quad* quadForWriting(unsigned int index)
+    {
+        if (index >= m_uCapacity) {
+            refuseQuad(index);
+            return NULL;
+        }
+        if (index + 1 > m_uTotalQuads)
+            m_uTotalQuads = index + 1;
+        m_bDirty = true;
+        return m_pQuads + index;
+    }
     // Moves the quads from `index` up one place and copies the quad in.
     void insertQuad(const ccV3F_C4B_T2F_Quad* quad, unsigned int index);
     // Moves the quads after `index` down one place.
@@ -73,6 +90,7 @@ private:
     CCTextureAtlas(const CCTextureAtlas&) = delete;
     CCTextureAtlas& operator=(const CCTextureAtlas&) = delete;
 
+    void refuseQuad(unsigned int index);
     void setupIndices();
     // Creates the buffers (and vertex array object) and fills them from memory; false
     // when GL runs out of memory.
