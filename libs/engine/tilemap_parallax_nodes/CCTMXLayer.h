@@ -93,6 +93,8 @@ private:
     unsigned int m_uLayerOrientation;
     CCRefPtr<CCDictionary> m_pProperties;
     std::string m_sLayerName;
+    // Where the layer came from, so that its log lines say which map they are about.
+    std::string m_sMapFile;
     unsigned char m_cOpacity;
     int m_nVertexZvalue;
     bool m_bUseAutomaticVertexZ;

@@ -235,8 +235,27 @@ TEST_F(TMXLayerTest, CellsOutsideTheChosenTilesetAreNotDrawn)
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getTileSet()->m_sName, "b");
     EXPECT_EQ(layer->tileQuadCount(), 1u);
-    EXPECT_TRUE(files.logged({"layer \"mixed\"", "3 cells", "tileset \"b\""}));
+    EXPECT_TRUE(
+        files.logged({files.folders.resources() + "maps/map.tmx", "layer \"mixed\"", "3 cells", "tileset \"b\""}));
     EXPECT_EQ(layer->tileGIDAt(CCPoint(0, 0)), 1u);  // the cells keep their ids
+}
+
+// The game asks such a layer for its cells (walls), so it stays, drawing nothing.
+TEST_F(TMXLayerTest, ALayerWhoseImageIsMissingKeepsItsCells)
+{
+    CCTMXTiledMap* map = load(tmxMap(tmxTileset(1, "t", "gone.png", 8) + tmxLayer("stop", 2, 1, tmxData({1, 2})), 2, 1,
+                                     8, 8),
+                              "maps/walls.tmx");
+    ASSERT_NE(map, nullptr);
+    CCTMXLayer* layer = map->layerNamed("stop");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->tileGIDAt(CCPoint(1, 0)), 2u);
+    EXPECT_EQ(layer->tileQuadCount(), 0u);
+    EXPECT_TRUE(files.logged({files.folders.resources() + "maps/walls.tmx", "layer \"stop\"", "gone.png",
+                              "cannot be loaded"}));
+    clear();
+    map->visit();
+    EXPECT_EQ(testsupport::readPixel(4, 4), (testsupport::Pixel{0, 0, 0, 0}));
 }
 
 // 16-bit indices reach 16,384 quads: the tiles past them are left out, said once.
@@ -251,7 +270,8 @@ TEST_F(TMXLayerTest, TilesBeyondWhatOneAtlasHoldsAreNotDrawn)
     CCTMXLayer* layer = map->layerNamed("big");
     EXPECT_EQ(layer->tileQuadCount(), cc::CCTextureAtlas::kMaxQuads);
     EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), cc::CCTextureAtlas::kMaxQuads);
-    EXPECT_TRUE(files.logged({"layer \"big\"", "more than 16384 tiles"}));
+    EXPECT_TRUE(
+        files.logged({files.folders.resources() + "maps/map.tmx", "layer \"big\"", "more than 16384 tiles"}));
     EXPECT_EQ(layer->tileGIDAt(CCPoint(129, 129)), 1u);
 }
 
