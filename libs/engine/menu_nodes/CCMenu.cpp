@@ -85,15 +85,26 @@ void CCMenu::removeAllChildrenWithCleanup(bool cleanup) {
     CCLayerRGBA::removeAllChildrenWithCleanup(cleanup);
 }
 
-void CCMenu::onExit() {
-    if (m_eState == kCCMenuStateTrackingTouch) {
-        if (m_pSelectedItem) {
-            m_pSelectedItem->unselected();
-            m_pSelectedItem = NULL;
-        }
-        m_eState = kCCMenuStateWaiting;
+void CCMenu::stopTracking() {
+    if (m_eState != kCCMenuStateTrackingTouch)
+        return;
+    if (m_pSelectedItem) {
+        m_pSelectedItem->unselected();
+        m_pSelectedItem = NULL;
     }
+    m_eState = kCCMenuStateWaiting;
+}
+
+void CCMenu::onExit() {
+    stopTracking();
     CCLayerRGBA::onExit();
+}
+
+void CCMenu::setTouchEnabled(bool enabled) {
+    // The dispatcher tells a removed delegate nothing of the touch it claimed.
+    if (!enabled)
+        stopTracking();
+    CCLayerRGBA::setTouchEnabled(enabled);
 }
 
 void CCMenu::registerWithTouchDispatcher() {

@@ -45,6 +45,9 @@ public:
 
     // A pressed item is let go, so the menu waits for a new touch when it returns.
     void onExit() override;
+    // Switched off (also to re-register at a new mode or priority), the menu loses the
+    // touch it tracks and lets its item go as when it leaves the stage.
+    void setTouchEnabled(bool enabled) override;
 
     bool ccTouchBegan(CCTouch* touch, CCEvent* event) override;
     void ccTouchMoved(CCTouch* touch, CCEvent* event) override;
@@ -63,6 +66,8 @@ public:
 protected:
     // The first visible, enabled item in child order whose content holds the touch.
     CCMenuItem* itemForTouch(CCTouch* touch);
+    // Unselects the tracked item and waits for a new touch.
+    void stopTracking();
 
     bool m_bEnabled;
     tCCMenuState m_eState;

@@ -153,17 +153,34 @@ TEST_F(MenuTest, SelectedItemRemovedDuringTrackingIsForgotten) {
     }
 }
 
-TEST_F(MenuTest, LeavingTheStageLetsThePressedItemGo) {
-    LoggedItem* a = LoggedItem::create("A", &log, receiver.get(), CCPoint(0, 0));
-    CCMenu* menu = CCMenu::create(a, NULL);
-    stage(menu);
-    auto touch = touchAt(kCentreX, kCentreY);
-    ASSERT_TRUE(menu->ccTouchBegan(touch.get(), nullptr));
-    scene->onExit();
-    EXPECT_FALSE(a->isSelected());
-    EXPECT_EQ(menu->getState(), kCCMenuStateWaiting);
-    scene->onEnter();
-    EXPECT_TRUE(menu->ccTouchBegan(touch.get(), nullptr));
+// Each way the dispatcher forgets the touch a menu tracks lets the pressed item go, so
+// the menu takes a new touch afterwards instead of waiting for an end that never comes.
+TEST_F(MenuTest, LosingItsRegistrationLetsThePressedItemGo) {
+    const struct {
+        const char* name;
+        std::function<void(CCScene*, CCMenu*)> lose, regain;
+    } cases[] = {
+        {"leaving the stage", [](CCScene* s, CCMenu*) { s->onExit(); }, [](CCScene* s, CCMenu*) { s->onEnter(); }},
+        {"touches switched off", [](CCScene*, CCMenu* m) { m->setTouchEnabled(false); },
+         [](CCScene*, CCMenu* m) { m->setTouchEnabled(true); }},
+        {"a new priority", [](CCScene*, CCMenu* m) { m->setTouchPriority(-200); }, [](CCScene*, CCMenu*) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggedItem* a = LoggedItem::create("A", &log, receiver.get(), CCPoint(0, 0));
+        CCMenu* menu = CCMenu::create(a, NULL);
+        stage(menu);
+        auto touch = touchAt(kCentreX, kCentreY);
+        ASSERT_TRUE(menu->ccTouchBegan(touch.get(), nullptr));
+        c.lose(scene.get(), menu);
+        EXPECT_FALSE(a->isSelected());
+        EXPECT_EQ(menu->getState(), kCCMenuStateWaiting);
+        c.regain(scene.get(), menu);
+        EXPECT_NE(director->getTouchDispatcher()->findHandler(menu), nullptr);
+        EXPECT_TRUE(menu->ccTouchBegan(touch.get(), nullptr));
+        menu->ccTouchCancelled(touch.get(), nullptr);
+        menu->removeFromParent();
+    }
 }
 
 // Records the names (user objects) of the items that call it.
