@@ -867,8 +867,9 @@ void CCAnimate::stop() {
 void CCAnimate::update(float t) {
     if (t < 1.0f) {
         t *= m_pAnimation->getLoops();
-        // A new loop starts from the first frame again.
-        const unsigned int loopNumber = static_cast<unsigned int>(t);
+        // A new loop starts from the first frame again. Times below 0 (from an
+        // overshooting ease) are in no loop yet.
+        const unsigned int loopNumber = t > 0 ? static_cast<unsigned int>(t) : 0;
         if (loopNumber > m_uExecutedLoops) {
             m_nNextFrame = 0;
             ++m_uExecutedLoops;

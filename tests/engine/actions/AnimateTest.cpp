@@ -127,6 +127,18 @@ TEST_F(AnimateTest, ReverseAndCopy) {
     EXPECT_EQ(play(3, 0.25f), (std::vector<int>{0, 2, 2}));
 }
 
+// An overshooting ease hands the animate times below 0; they count no loop, so the
+// next loop still starts again at the first frame.
+TEST_F(AnimateTest, TimesBelowZeroCountNoLoop) {
+    auto animate = CCRefPtr<CCAnimate>(CCAnimate::create(animation({0, 1, 2, 3}, {1, 1, 1, 1}, 10)));
+    animate->startWithTarget(sprite.get());
+    animate->update(-0.15f);  // a loop and a half before the start
+    animate->update(0.05f);   // half the first loop
+    EXPECT_EQ(shown(), 2);
+    animate->update(0.125f);  // a quarter into the second loop
+    EXPECT_EQ(shown(), 1);
+}
+
 TEST_F(AnimateTest, FlipXFlipsTheSpriteAndItsReverseFlipsBack) {
     auto flip = CCRefPtr<CCFlipX>(CCFlipX::create(true));
     run(flip.get(), sprite.get());
