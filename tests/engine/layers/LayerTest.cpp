@@ -227,7 +227,7 @@ TEST_F(LayerTest, LayersOfAScriptEngineHandOverTheirInput) {
 
 // ---- colour layers ----
 
-TEST_F(LayerTest, ColourLayersStartAsSpecified) {
+TEST_F(LayerTest, ColourLayersStartTransparentOrInTheirColourOverTheWindow) {
     auto clear = make<CCLayerColor>();
     EXPECT_TRUE(clear->getContentSize().equals(CCSize(640, 960)));
     EXPECT_EQ(clear->getOpacity(), 0);
