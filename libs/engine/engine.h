@@ -50,6 +50,9 @@
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
 
 #include "label_nodes/CCBMFontConfiguration.h"
+#include "label_nodes/CCLabelAtlas.h"
+#include "label_nodes/CCLabelBMFont.h"
+#include "label_nodes/CCLabelTTF.h"
 
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
