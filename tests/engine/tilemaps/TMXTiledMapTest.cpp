@@ -76,7 +76,9 @@ TEST_F(TMXTiledMapTest, EachLayerFindsItsTileset)
     } layers[] = {
         {"below", {1, 0, 57, 100}, "low"},
         {"one high cell", {1, 0, 0, 101}, "high"},
-        {"flagged", {0, 0x80000065u, 0, 1}, "high"},  // 0x65 is 101
+        {"flagged high", {0, 0x80000065u, 0, 1}, "high"},  // 0x65 is 101
+        // Unmasked, these flagged ids of the first tileset would reach the second.
+        {"flagged low", {0x80000001u, 0, 0x20000064u, 0x40000002u}, "low"},
         {"empty", {0, 0, 0, 0}, nullptr},
     };
     std::string body = tmxTileset(1, "low", "low.png", 2) + tmxTileset(101, "high", "high.png", 2);
@@ -84,7 +86,7 @@ TEST_F(TMXTiledMapTest, EachLayerFindsItsTileset)
         body += tmxLayer(l.name, 2, 2, tmxData(l.gids));
     CCTMXTiledMap* map = load(tmxMap(body, 2, 2, 2, 2));
     ASSERT_NE(map, nullptr);
-    ASSERT_EQ(map->getChildrenCount(), 4u);
+    ASSERT_EQ(map->getChildrenCount(), 5u);
     for (const auto& l : layers) {
         CCTMXLayer* layer = map->layerNamed(l.name);
         ASSERT_NE(layer, nullptr) << l.name;
