@@ -209,6 +209,24 @@ TEST_F(TMXTiledMapTest, OrthogonalMapDrawsEveryTileAtItsCell)
     EXPECT_EQ(readPixel(1, 3 * T + 1), kClear);
 }
 
+// Tileset images are sampled without filtering, so a magnified tile keeps its hard
+// edges and no tile bleeds into its neighbour in the image.
+TEST_F(TMXTiledMapTest, MagnifiedTilesKeepHardEdges)
+{
+    const int T = 16;
+    files.write("maps/quad.png",
+                tilemaptest::tilesetPng(1, 1, T, 0, 0, [&](int, int x, int y) { return quadrant(x, y, T); }));
+    CCTMXTiledMap* map =
+        load(tmxMap(tmxTileset(1, "quad", "quad.png", T) + tmxLayer("L", 1, 1, tmxData({1})), 1, 1, T, T));
+    ASSERT_NE(map, nullptr);
+    map->setScale(8);
+    clear();
+    map->visit();
+    // Either side of the edge between the red and green quadrants (screen x 64).
+    EXPECT_EQ(readPixel(63, 96), pixel(kRed));
+    EXPECT_EQ(readPixel(64, 96), pixel(kGreen));
+}
+
 // Cells of isometric and hexagonal maps land where their formulas put them; only the
 // corner cells are filled, so no two quads overlap.
 TEST_F(TMXTiledMapTest, IsometricAndHexagonalCellsLandWhereExpected)
