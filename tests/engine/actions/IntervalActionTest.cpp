@@ -279,6 +279,16 @@ TEST_F(IntervalActionTest, ReversesAndCopies) {
         EXPECT_EQ(copy->getDuration(), action->getDuration());
         EXPECT_EQ(copy->retainCount(), 1u);
 
+        // Halfway through, the copy has changed its node as the original has.
+        auto original = makeNode<CCNodeRGBA>();
+        auto copied = makeNode<CCNodeRGBA>();
+        c.setup(original.get());
+        c.setup(copied.get());
+        run(action, original.get());
+        run(copy.get(), copied.get());
+        frames(3, action->getDuration() / 4);
+        EXPECT_EQ(c.read(copied.get()), c.read(original.get()));
+
         CCActionInterval* reverse = action->reverse();
         if (c.reverseEnd.empty()) {
             EXPECT_EQ(reverse, nullptr);
