@@ -11,6 +11,7 @@
 
 #include "Helper/QuvRandom.h"
 #include "Helper/SaturatingCast.h"
+#include "Network/JsonEngine.h"
 #include "SimpleAudioEngine.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
@@ -106,6 +107,11 @@ void QuvUtils::initSoundVolume()
 {
     ccaudio::SimpleAudioEngine::sharedEngine()->setBackgroundMusicVolume(0.5f);
     ccaudio::SimpleAudioEngine::sharedEngine()->setEffectsVolume(0.5f);
+}
+
+void QuvUtils::initChannelInfo()
+{
+    JsonEngine::loadChannelFile();
 }
 
 QUV_DIRECT QuvUtils::getDirection(unsigned int code)

@@ -58,6 +58,8 @@ public:
     static float getLowPassDistanceForSlide();
 
     static void initSoundVolume();
+    // The distribution channel from "channel.json".
+    static void initChannelInfo();
 
     // Script direction code (1 up, 2 down, 3 left, 4 right) to QUV_DIRECT; others down.
     static QUV_DIRECT getDirection(unsigned int code);

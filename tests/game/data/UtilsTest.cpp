@@ -4,6 +4,7 @@
 #include "host/Clock.h"
 #include "GameDataTest.h"
 #include "Helper/QuvRandom.h"
+#include "Network/AppInfoManager.h"
 #include "base_nodes/CCNode.h"
 #include "platform/CCEGLViewProtocol.h"
 
@@ -191,6 +192,13 @@ TEST_F(UtilsTest, FilesOfTheWritableFolder)
     QuvUtils::clearCookie(cookie);
     EXPECT_EQ(testsupport::readFile(cookie), "");
     EXPECT_FALSE(QuvUtils::saveFile("x", m_Folders->data() + "no/such/folder/file"));
+}
+
+TEST_F(UtilsTest, ChannelFromTheResourceFile)
+{
+    write("channel.json", R"({"channelID": "store-7"})");
+    QuvUtils::initChannelInfo();
+    EXPECT_EQ(AppInfoManager::getInstance()->getChannelID(), "store-7");
 }
 
 TEST_F(UtilsTest, DebugDeviceIdentityIsASettingOffByDefault)
