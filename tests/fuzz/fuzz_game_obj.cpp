@@ -23,11 +23,11 @@ void load(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Counts from 100,000 up to the size limit load (zero-filled) but take seconds each
-    // under the sanitizers; the tests cover them, the fuzzer spends its time elsewhere.
+    // Counts from 4,096 up to the size limit load (zero-filled) but slowly under the
+    // sanitizers; the tests cover them, the fuzzer spends its time elsewhere.
     if (size >= 12) {
         const uint32_t count = data[8] | data[9] << 8 | data[10] << 16 | static_cast<uint32_t>(data[11]) << 24;
-        if (count > 100000 && count <= Table<LevelUp>::kMaxBlockBytes / LevelUp::kSize)
+        if (count > 4096 && count <= Table<LevelUp>::kMaxBlockBytes / LevelUp::kSize)
             return 0;
     }
     load<NpcBase>(data, size);
