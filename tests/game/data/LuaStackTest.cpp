@@ -91,6 +91,8 @@ TEST_F(LuaStackTest, HostileOrBrokenScriptsFailWithALogLine)
         {"endless loop", "while true do end", "instruction limit"},
         {"loop that swallows its errors", "while true do pcall(function() while true do end end) end",
          "instruction limit"},
+        {"endless loop in a coroutine", "local co = coroutine.wrap(function() while true do end end) co()",
+         "instruction limit"},
         {"endless recursion", "local function f() return 1 + f() end f()", "stack overflow"},
         {"memory bomb", "local t = {} while true do t[#t + 1] = {} end", "memory"},
         {"doubling string", "local s = 'x' while true do s = s .. s end", "memory"},
