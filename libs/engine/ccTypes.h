@@ -5,6 +5,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstddef>
+
 namespace cc {
 
 // A colour of three unsigned bytes.
@@ -43,13 +45,14 @@ typedef _ccColor4F ccColor4F;
 inline constexpr ccColor4F ccc4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { return ccColor4F{r, g, b, a}; }
 inline ccColor4F ccc4FFromccc3B(ccColor3B c) { return ccColor4F{c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f}; }
 inline ccColor4F ccc4FFromccc4B(ccColor4B c) { return ccColor4F{c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f}; }
-// A colour channel as a byte: x 255, truncated toward zero, low 8 bits. Values far
-// out of range (and NaN) give 0 instead of an undefined conversion.
+// A colour channel as a byte: x 255, truncated toward zero, low 8 bits. Values far out
+// of range (and NaN) are clamped first instead of converting undefinedly.
 inline GLubyte ccColorByte(GLfloat channel)
 {
-    const GLfloat scaled = channel * 255.0f;
-    if (!(scaled > -2147483648.0f && scaled < 2147483648.0f))
-        return 0;
+    // Clamped (NaN to the low end) without branches: particles convert four a vertex.
+    GLfloat scaled = channel * 255.0f;
+    scaled = scaled > -2147483520.0f ? scaled : -2147483520.0f;
+    scaled = scaled < 2147483520.0f ? scaled : 2147483520.0f;
     return static_cast<GLubyte>(static_cast<unsigned int>(static_cast<int>(scaled)) & 0xFFu);
 }
 inline ccColor4B ccc4BFromccc4F(ccColor4F c)
@@ -110,6 +113,22 @@ struct _ccV3F_C4B_T2F_Quad {
     ccV3F_C4B_T2F br;
 };
 typedef _ccV3F_C4B_T2F_Quad ccV3F_C4B_T2F_Quad;
+
+// Indices drawing each of `quads` packed quads as two triangles, (top-left,
+// bottom-left, top-right) and (bottom-right, top-right, bottom-left): 6 per quad.
+inline void ccFillQuadIndices(GLushort* indices, unsigned int quads)
+{
+    for (unsigned int i = 0; i < quads; ++i) {
+        const GLushort first = static_cast<GLushort>(i * 4);
+        GLushort* index = indices + static_cast<size_t>(i) * 6;
+        index[0] = first;
+        index[1] = first + 1;
+        index[2] = first + 2;
+        index[3] = first + 3;
+        index[4] = first + 2;
+        index[5] = first + 1;
+    }
+}
 
 static_assert(sizeof(ccV2F_C4B_T2F) == 20, "vertex records go to GL unchanged");
 static_assert(sizeof(ccV3F_C4B_T2F) == 24, "vertex records go to GL unchanged");

@@ -71,7 +71,9 @@
 #include "misc_nodes/CCClippingNode.h"
 #include "misc_nodes/CCRenderTexture.h"
 
+#include "particle_nodes/CCParticleBatchNode.h"
 #include "particle_nodes/CCParticleSystem.h"
+#include "particle_nodes/CCParticleSystemQuad.h"
 
 #include "platform/CCAccelerometer.h"
 #include "platform/CCAccelerometerDelegate.h"

@@ -12,7 +12,8 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
-#include "particle_nodes/CCParticleSystem.h"
+#include "host/Window.h"
+#include "particle_nodes/CCParticleSystemQuad.h"
 #include "textures/CCTextureCache.h"
 
 namespace {
@@ -58,11 +59,25 @@ std::string gzipBase64(const std::string& raw)
     return out;
 }
 
+// A real GL context (offscreen), so textures and quad buffers are made as in the game.
+bool glReady()
+{
+    static bool ready = [] {
+        static host::Window window;
+        host::Window::Options options;
+        options.hidden = true;
+        options.width = 64;
+        options.height = 64;
+        return window.create(options) && window.makeCurrent();
+    }();
+    return ready;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 1 << 16)
+    if (size > 1 << 16 || !glReady())
         return 0;
     cc::CCDictionary* list = new cc::CCDictionary();
     size_t at = 0;
@@ -78,12 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text->release();
     }
 
-    cc::CCParticleSystem* emitter = new cc::CCParticleSystem();
+    cc::CCParticleSystemQuad* emitter = new cc::CCParticleSystemQuad();
     if (emitter->initWithDictionary(list, "")) {
         const float steps[] = {0.0f, 1.0f / 60, 0.5f, 3.0f, 1.0f / 60};
         for (float dt : steps)
             emitter->update(dt);
-        emitter->resetSystem();
+        emitter->draw();
+        emitter->setTotalParticles(emitter->getTotalParticles() + 7);
         emitter->update(1.0f / 60);
         if (emitter->getParticleCount() > emitter->getTotalParticles())
             std::abort();

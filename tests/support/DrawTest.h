@@ -7,12 +7,15 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CCDirector.h"
 #include "GLTest.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/EAGLView.h"
 #include "shaders/ccGLStateCache.h"
+#include "textures/CCTexture2D.h"
 
 namespace testsupport {
 
@@ -53,5 +56,16 @@ protected:
 
     cc::CCDirector* director = nullptr;
 };
+
+// A texture of RGBA texels (straight alpha), row 0 first, sampled nearest.
+inline cc::CCRefPtr<cc::CCTexture2D> makeTexture(unsigned int width, unsigned int height,
+                                                 const std::vector<GLubyte>& rgba)
+{
+    cc::CCRefPtr<cc::CCTexture2D> texture = cc::CCRefPtr<cc::CCTexture2D>::adopt(new cc::CCTexture2D());
+    texture->initWithData(rgba.data(), cc::kCCTexture2DPixelFormat_RGBA8888, width, height,
+                          cc::CCSize(float(width), float(height)));
+    texture->setAliasTexParameters();
+    return texture;
+}
 
 } // namespace testsupport

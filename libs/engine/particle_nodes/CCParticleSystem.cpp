@@ -7,6 +7,7 @@
 #include <new>
 
 #include "cocoa/CCDictionary.h"
+#include "particle_nodes/CCParticleBatchNode.h"
 #include "cocoa/CCString.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
@@ -287,7 +288,7 @@ bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles)
     m_uAllocatedParticles = numberOfParticles;
 
     if (m_pBatchNode) {
-        for (unsigned int i = 0; i < m_uTotalParticles; i++)
+        for (unsigned int i = 0; i < m_uAllocatedParticles; i++)
             m_pParticles[i].atlasIndex = i;
     }
 
@@ -403,19 +404,33 @@ void CCParticleSystem::update(float dt)
         currentPosition = m_obPosition;
 
     if (m_bVisible) {
+        // Read once: the drawing hook is virtual, so the compiler cannot keep them.
+        const bool gravityMode = m_nEmitterMode == kCCParticleModeGravity;
+        const bool fromStart = m_ePositionType == kCCPositionTypeFree || m_ePositionType == kCCPositionTypeRelative;
+        const bool batched = m_pBatchNode != NULL;
+        const CCPoint gravity = modeA.gravity;
+        const CCPoint position = m_obPosition;
         while (m_uParticleIdx < m_uParticleCount) {
             tCCParticle* p = &m_pParticles[m_uParticleIdx];
             p->timeToLive -= dt;
 
             if (p->timeToLive > 0) {
-                if (m_nEmitterMode == kCCParticleModeGravity) {
-                    CCPoint radial = CCPointZero;
-                    if (p->pos.x != 0.0f || p->pos.y != 0.0f)
-                        radial = ccpNormalize(p->pos);
-                    const CCPoint tangential = CCPoint(-radial.y, radial.x) * p->modeA.tangentialAccel;
-                    radial = radial * p->modeA.radialAccel;
-                    p->modeA.dir = p->modeA.dir + (radial + tangential + modeA.gravity) * dt;
-                    p->pos = p->pos + p->modeA.dir * dt;
+                // Plain float arithmetic: this loop runs for every particle every frame.
+                if (gravityMode) {
+                    float radialX = 0, radialY = 0;
+                    if (p->pos.x != 0.0f || p->pos.y != 0.0f) {
+                        const float inverse = 1.0f / sqrtf(p->pos.x * p->pos.x + p->pos.y * p->pos.y);
+                        radialX = p->pos.x * inverse;
+                        radialY = p->pos.y * inverse;
+                    }
+                    const float tangentialX = -radialY * p->modeA.tangentialAccel;
+                    const float tangentialY = radialX * p->modeA.tangentialAccel;
+                    radialX *= p->modeA.radialAccel;
+                    radialY *= p->modeA.radialAccel;
+                    p->modeA.dir.x += (radialX + tangentialX + gravity.x) * dt;
+                    p->modeA.dir.y += (radialY + tangentialY + gravity.y) * dt;
+                    p->pos.x += p->modeA.dir.x * dt;
+                    p->pos.y += p->modeA.dir.y * dt;
                 } else {
                     p->modeB.angle += p->modeB.degreesPerSecond * dt;
                     p->modeB.radius += p->modeB.deltaRadius * dt;
@@ -431,15 +446,29 @@ void CCParticleSystem::update(float dt)
                 p->rotation += p->deltaRotation * dt;
 
                 CCPoint newPosition = p->pos;
-                if (m_ePositionType == kCCPositionTypeFree || m_ePositionType == kCCPositionTypeRelative)
-                    newPosition = p->pos - (currentPosition - p->startPos);
+                if (fromStart) {
+                    newPosition.x -= currentPosition.x - p->startPos.x;
+                    newPosition.y -= currentPosition.y - p->startPos.y;
+                }
+                // A batch node draws in its own space: the emitter adds its position.
+                if (batched) {
+                    newPosition.x += position.x;
+                    newPosition.y += position.y;
+                }
 
                 updateQuadWithParticle(p, newPosition);
                 ++m_uParticleIdx;
             } else {
                 // The last live particle takes the dead one's slot and is processed next.
+                const unsigned int deadQuad = p->atlasIndex;
                 if (m_uParticleIdx != m_uParticleCount - 1)
                     m_pParticles[m_uParticleIdx] = m_pParticles[m_uParticleCount - 1];
+                // In a batch the dead particle's quad is collapsed and handed to the slot
+                // the moved particle left, so every live particle keeps its own quad.
+                if (m_pBatchNode) {
+                    m_pBatchNode->disableParticle(m_uAtlasIndex + deadQuad);
+                    m_pParticles[m_uParticleCount - 1].atlasIndex = deadQuad;
+                }
                 --m_uParticleCount;
 
                 if (m_uParticleCount == 0 && m_bIsAutoRemoveOnFinish) {
@@ -472,7 +501,7 @@ void CCParticleSystem::setBatchNode(CCParticleBatchNode* batchNode)
         return;
     m_pBatchNode = batchNode;
     if (batchNode) {
-        for (unsigned int i = 0; i < m_uTotalParticles; i++)
+        for (unsigned int i = 0; i < m_uAllocatedParticles; i++)
             m_pParticles[i].atlasIndex = i;
     }
 }

@@ -119,6 +119,8 @@ public:
     virtual void setAtlasIndex(unsigned int index) { m_uAtlasIndex = index; }
 
     virtual unsigned int getParticleCount() { return m_uParticleCount; }
+    // Particle slots in memory (at least the total); a batch node reserves a quad for each.
+    unsigned int getAllocatedParticles() const { return m_uAllocatedParticles; }
     virtual float getDuration() { return m_fDuration; }
     virtual void setDuration(float duration) { m_fDuration = duration; }
     // Centre of emission relative to the emitter's origin.

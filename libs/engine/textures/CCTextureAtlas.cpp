@@ -116,17 +116,7 @@ bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity
 
 void CCTextureAtlas::setupIndices()
 {
-    for (unsigned int i = 0; i < m_uCapacity; ++i) {
-        const GLushort first = static_cast<GLushort>(i * 4);
-        GLushort* index = m_pIndices + i * 6;
-        // Triangles (top-left, bottom-left, top-right) and (bottom-right, top-right, bottom-left).
-        index[0] = first;
-        index[1] = first + 1;
-        index[2] = first + 2;
-        index[3] = first + 3;
-        index[4] = first + 2;
-        index[5] = first + 1;
-    }
+    ccFillQuadIndices(m_pIndices, m_uCapacity);
 }
 
 void CCTextureAtlas::bindAttributes()

@@ -68,16 +68,7 @@ private:
     std::vector<GLfloat> m_positions;
 };
 
-// A texture of RGBA texels, row 0 at the top, sampled nearest.
-inline cc::CCRefPtr<cc::CCTexture2D> makeTexture(unsigned int width, unsigned int height,
-                                                 const std::vector<GLubyte>& rgba)
-{
-    cc::CCRefPtr<cc::CCTexture2D> texture = cc::CCRefPtr<cc::CCTexture2D>::adopt(new cc::CCTexture2D());
-    texture->initWithData(rgba.data(), cc::kCCTexture2DPixelFormat_RGBA8888, width, height,
-                          cc::CCSize(float(width), float(height)));
-    texture->setAliasTexParameters();
-    return texture;
-}
+using testsupport::makeTexture;
 
 } // namespace misctest
 
