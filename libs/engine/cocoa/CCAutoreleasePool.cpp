@@ -8,6 +8,24 @@ namespace cc {
 
 namespace {
 CCPoolManager* s_pPoolManager = NULL;
+
+// A drain under way; a destructor may start another inside it. Its entries below
+// `pending` are not walked yet but count as lowered, so every count reads as lowered
+// before any entry is released while the walk touches each object only once.
+struct Drain {
+    CCObject* const* entries;
+    unsigned int pending;
+    const Drain* outer;
+};
+const Drain* s_pDrain = NULL;
+}
+
+// Here rather than with CCObject so that the way into the current pool inlines: it
+// runs once per autoreleased object.
+CCObject* CCObject::autorelease()
+{
+    CCPoolManager::sharedPoolManager()->addObject(this);
+    return this;
 }
 
 // ---- CCAutoreleasePool ------------------------------------------------------
@@ -27,10 +45,12 @@ CCAutoreleasePool::~CCAutoreleasePool()
 
 void CCAutoreleasePool::addObject(CCObject* pObject)
 {
-    m_pManagedObjectArray->addObject(pObject);
+    // The entry takes over the reference the caller gives up: no retain, no release.
+    ccArray* entries = m_pManagedObjectArray->data;
+    if (entries->num == entries->max)
+        ccArrayDoubleCapacity(entries);
+    entries->arr[entries->num++] = pObject;
     ++pObject->m_uAutoReleaseCount;
-    // The entry now owns the reference the caller gave up.
-    pObject->release();
 }
 
 unsigned int CCAutoreleasePool::removeEntries(CCObject* pObject, unsigned int limit)
@@ -59,19 +79,36 @@ void CCAutoreleasePool::clear()
     m_pSpareArray = NULL;
     std::swap(m_pManagedObjectArray->data, draining);
 
-    // Lower every count first, so an object destroyed during the drain does not try to
-    // take itself out of a pool.
-    for (unsigned int i = draining->num; i > 0; --i) {
-        --draining->arr[i - 1]->m_uAutoReleaseCount;
+    // One walk, last autoreleased first released.
+    Drain drain = {draining->arr, draining->num, s_pDrain};
+    s_pDrain = &drain;
+    constexpr unsigned int kPrefetchAhead = 8;
+    while (drain.pending > 0) {
+        // The walk runs backwards through memory the objects were allocated forwards in.
+        if (drain.pending > kPrefetchAhead)
+            __builtin_prefetch(drain.entries[drain.pending - kPrefetchAhead - 1], 1);
+        CCObject* object = drain.entries[--drain.pending];
+        --object->m_uAutoReleaseCount;
+        object->release();
     }
-    // Last autoreleased, first released.
-    ccArrayRemoveAllObjects(draining);
+    s_pDrain = drain.outer;
+    draining->num = 0;
 
     if (m_pSpareArray == NULL) {
         m_pSpareArray = draining;
     } else {
         ccArrayFree(draining);
     }
+}
+
+unsigned int CCAutoreleasePool::entriesBeingDrained(const CCObject* pObject)
+{
+    unsigned int count = 0;
+    for (const Drain* drain = s_pDrain; drain; drain = drain->outer) {
+        for (unsigned int i = 0; i < drain->pending; ++i)
+            count += drain->entries[i] == pObject ? 1 : 0;
+    }
+    return count;
 }
 
 unsigned int CCAutoreleasePool::entryCount() const

@@ -24,6 +24,10 @@ public:
     // Number of entries held.
     unsigned int entryCount() const;
 
+    // Entries of the object in drains under way that the walk has not reached yet:
+    // they count as lowered already.
+    static unsigned int entriesBeingDrained(const CCObject* pObject);
+
 private:
     unsigned int removeEntries(CCObject* pObject, unsigned int limit);
 

@@ -46,7 +46,7 @@ CCObject::~CCObject()
 {
     // An object destroyed while still pooled (over-released) must not be released
     // again when its pool drains.
-    if (m_uAutoReleaseCount > 0) {
+    if (m_uAutoReleaseCount > 0 && autoreleaseCount() > 0) {
         CCPoolManager::sharedPoolManager()->removeObject(this);
     }
     // No script engine is installed in this system, so there is no script object to drop.
@@ -54,10 +54,9 @@ CCObject::~CCObject()
         m_pWeakRefs->reset(NULL);
 }
 
-CCObject* CCObject::autorelease()
+unsigned int CCObject::autoreleaseCount() const
 {
-    CCPoolManager::sharedPoolManager()->addObject(this);
-    return this;
+    return m_uAutoReleaseCount - CCAutoreleasePool::entriesBeingDrained(this);
 }
 
 CCObject* CCObject::copy()

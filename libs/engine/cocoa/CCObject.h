@@ -50,8 +50,7 @@ public:
     // Destroys the object when the count drops to 0; never touches the pools.
     void release()
     {
-        --m_uReference;
-        if (m_uReference == 0)
+        if (--m_uReference == 0)
             delete this;
     }
     // One deferred release: the current pool takes over the caller's reference.
@@ -59,8 +58,9 @@ public:
     CCObject* copy();
 
     unsigned int retainCount() const { return m_uReference; }
-    // How many autorelease-pool entries refer to the object right now.
-    unsigned int autoreleaseCount() const { return m_uAutoReleaseCount; }
+    // How many autorelease-pool entries refer to the object right now. While a pool
+    // drains, its entries all count as gone already.
+    unsigned int autoreleaseCount() const;
 
     virtual bool isEqual(const CCObject* pObject);
     virtual void acceptVisitor(CCDataVisitor& visitor);

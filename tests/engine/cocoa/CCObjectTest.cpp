@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 
 #include "CocoaTestSupport.h"
@@ -124,6 +125,33 @@ TEST_F(AutoreleasePoolTest, DrainLowersEveryCountFirstThenReleasesInReverseOrder
     c->autorelease();
     endFrame();
     EXPECT_EQ((std::vector<std::string>{"c", "c own 0", "c sees 0", "b", "a"}), log);
+}
+
+// A destructor may push and drain a pool of its own inside the frame's drain: an
+// entry of the outer drain that waits its turn still reads as out of its pool.
+TEST_F(AutoreleasePoolTest, DrainInsideADrainSeesTheOuterEntriesLowered)
+{
+    struct Nester : Probe {
+        using Probe::Probe;
+        std::function<void()> onDestroy;
+        ~Nester() override { onDestroy(); }
+    };
+    std::vector<std::string> log;
+    Probe* a = new Probe("a", &log);
+    Nester* n = new Nester("n", &log);
+    n->onDestroy = [&] {
+        CCPoolManager* manager = CCPoolManager::sharedPoolManager();
+        manager->push();
+        Probe* inner = new Probe("i", &log);
+        inner->watch = a;
+        inner->autorelease();
+        manager->pop();
+    };
+    a->autorelease();
+    n->autorelease();
+    endFrame();
+    EXPECT_EQ((std::vector<std::string>{"i", "i own 0", "i sees 0", "n", "a"}), log);
+    EXPECT_EQ(1u, CCPoolManager::sharedPoolManager()->poolCount());
 }
 
 TEST_F(AutoreleasePoolTest, PopRules)
