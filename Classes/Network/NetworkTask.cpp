@@ -1,6 +1,7 @@
 #include "Network/NetworkTask.h"
 
 #include "Helper/DeferredCalls.h"
+#include "Helper/QuvJson.h"
 #include "Network/LogMask.h"
 #include "Network/NetworkErrorHandler.h"
 #include "Network/NetworkManager.h"
@@ -136,14 +137,144 @@ void NetworkTask::QuvCallbackGetPredefinedNickname(bool ok, int status, std::str
     finishWith("获取随机名字(getPredefinedNickname) %s", ok, status, &GetRecommendNameResult::name, std::move(nickname));
 }
 
+void NetworkTask::QuvCallbackUpdatePlayerInfo(bool ok, int status) { finishPlain("update player info %s", ok, status); }
+
+void NetworkTask::QuvCallbackDeleteCharacters(bool ok, int status) { finishPlain("delete heroes %s", ok, status); }
+
+void NetworkTask::QuvCallbackSendPowers(bool ok, int status) { finishPlain("send power %s", ok, status); }
+
+void NetworkTask::QuvCallbackReceivePowers(bool ok, int status) { finishPlain("receive power %s", ok, status); }
+
+void NetworkTask::QuvCallbackGetBattleCharacterInfo(bool ok, int status, std::vector<CharacterInfo> characters)
+{
+    finishWith("get computer player detail info %s", ok, status, &GetComputerDetailInfoResult::characters,
+               std::move(characters));
+}
+
+void NetworkTask::QuvCallbackGetMessages(bool ok, int status, GetMessagesResult messages)
+{
+    logOutcome("get messages %s", ok, status, false);
+    GetSystemMessageTaskResult result;
+    result.now = std::move(messages.now);
+    result.history = std::move(messages.history);
+    finishTyped(result, ok, status);
+}
+
 void NetworkTask::QuvCallbackDeleteMessage(bool ok, int status) { finishPlain("delete message %s", ok, status); }
+
+void NetworkTask::QuvCallbackGetMessagesCountWithoutHandle(bool ok, int status, GetMessagesCountWithoutHandleResult count)
+{
+    finishWith("get system message count %s", ok, status, &GetSystemMessageCountTaskResult::count, count.count);
+}
+
+void NetworkTask::QuvCallbackGetShopCharactersInfo(bool ok, int status, GetShopCharactersInfoResult info)
+{
+    finishWith("get dianjiang info %s", ok, status, &GetDianjiangInfoResult::data, std::move(info));
+}
+
+void NetworkTask::QuvCallbackRefreshShopCharactersInfo(bool ok, int status, RefreshShopCharactersInfoResult info)
+{
+    finishWith("refresh dianjiang info %s", ok, status, &GetDianjiangInfoResult::data,
+               GetShopCharactersInfoResult(std::move(info)));
+}
+
+void NetworkTask::QuvCallbackPointShopCharacter(bool ok, int status, PointShopCharacterResult draw)
+{
+    finishWith("start dianjiang info %s", ok, status, &StartDianjiangResult::data, draw);
+}
+
+void NetworkTask::QuvCallbackGetPowerInfo(bool ok, int status, GetPowerInfoResult info)
+{
+    finishWith("查询恢复体力价格(getPowerInfo) %s", ok, status, &GetPowerRecoverPriceResult::data, info);
+}
+
+void NetworkTask::QuvCallbackBuyPower(bool ok, int status, BuyPowerResult bought)
+{
+    finishWith("购买体力(buyPower) %s", ok, status, &BuyPowerRecoverResult::data, bought);
+}
+
+void NetworkTask::QuvCallbackGetShopCharactersStateInfo(bool ok, int status, ShopCharactersStateResult state)
+{
+    finishWith("查询点将历史(getShopCharactersStateInfo) %s", ok, status, &GetLastDianjiangCardsInfoResult::data,
+               std::move(state));
+}
 
 void NetworkTask::QuvCallbackSubmitCharactersListOpened(bool ok, int status)
 {
     finishPlain("提交点将翻卡(submitCharactersListOpened) %s", ok, status);
 }
 
+void NetworkTask::finishDrawn(const char* logText, bool ok, int status, const PointOneGroupCharactersResult& draw)
+{
+    logOutcome(logText, ok, status, false);
+    DianjiangCardsResult result;
+    result.number_of_group = draw.number_of_group;
+    result.character_model_ids = draw.character_model_ids;
+    finishTyped(result, ok, status);
+}
+
+void NetworkTask::QuvCallbackPointOneGroupCharacters(bool ok, int status, PointOneGroupCharactersResult draw)
+{
+    finishDrawn("抽一次(pointOneGroupCharacters) %s", ok, status, draw);
+}
+
+void NetworkTask::QuvCallbackPointSeveralGroupsCharacters(bool ok, int status, PointSeveralGroupsCharactersResult draw)
+{
+    finishDrawn("抽十次(pointSeveralGroupCharacters) %s", ok, status, draw);
+}
+
+void NetworkTask::QuvCallbackGetShopCoppersInfo(bool ok, int status, GetShopCoppersInfoResult info)
+{
+    finishWith("查询招财信息(getShopCoppersInfo) %s", ok, status, &GetZhaocaiInfoResult::data, info);
+}
+
+void NetworkTask::QuvCallbackDealShopCoppers(bool ok, int status, DealShopCoppersResult info)
+{
+    finishWith("招财(dealShopCoppers) %s", ok, status, &GetZhaocaiInfoResult::data, GetShopCoppersInfoResult(info));
+}
+
+void NetworkTask::QuvCallbackBuyChallengeTimes(bool ok, int status, BuyChallengeTimesResult bought)
+{
+    finishWith("buy jwc tickets (buy challenge times) %s", ok, status, &BuyJWCChallengeTicketResult::data, bought);
+}
+
+void NetworkTask::QuvCallbackGetBuyAvailableChallengeTimes(bool ok, int status, GetBuyAvailableChallengeTimesResult price)
+{
+    finishWith("get jwc ticket price (get buy available challenge times) %s", ok, status,
+               &GetJWCChallengePriceResult::data, price);
+}
+
+void NetworkTask::QuvCallbackGetSystemBroadcast(bool ok, int status, GetSystemBroadcastResult broadcast)
+{
+    finishWith("get broadcast %s", ok, status, &GetBroadcastResult::data, std::move(broadcast));
+}
+
+void NetworkTask::QuvCallbackGetCharacterModelIDs(bool ok, int status, GetCharacterModelIDsResult ids)
+{
+    logOutcome("get npc model owned record %s", ok, status, false);
+    GetNPCModelOwnedRecordResult result;
+    result.setHoldingNPCModelList(ids.holding);
+    result.setHeldNPCModelList(ids.held);
+    finishTyped(result, ok, status);
+}
+
+void NetworkTask::QuvCallbackGetGroupInfo(bool ok, int status, GetGroupInfoResult groups)
+{
+    finishWith("get jxl group info %s", ok, status, &GetJXLGroupTableResult::data, std::move(groups));
+}
+
 void NetworkTask::QuvCallbackActivateGroup(bool ok, int status) { finishPlain("activate jxl group %s", ok, status); }
+
+void NetworkTask::QuvCallbackGetCanActivateGroupsCount(bool ok, int status, GetCanActivateGroupsCountResult count)
+{
+    finishWith("get jxl message count %s", ok, status, &GetJXLMessageCountTaskResult::data, count);
+}
+
+void NetworkTask::QuvCallbackGetPowerCountWithoutAccepting(bool ok, int status, GetPowerCountWithoutAcceptingResult count)
+{
+    finishWith("get unaccepted power message count %s", ok, status, &GetUnacceptedPowerMessageCountTaskResult::data,
+               count);
+}
 
 void NetworkTask::QuvCallbackResult(bool ok, NetworkErrorInfo* info, QuvMessageType, Json::Value* reply)
 {
@@ -162,12 +293,368 @@ void NetworkTask::start()
         finishFailedLater();
 }
 
+namespace {
+
+// The task types whose operation takes nothing but the task.
+struct PlainOperation {
+    NetworkTaskType type;
+    void (QuvAPIHelper::*start)(TargetBase* target);
+};
+
+const PlainOperation kPlainOperations[] = {
+    {2, &QuvAPIHelper::getAccountData},
+    {5, &QuvAPIHelper::getPlayerInfo},
+    {6, &QuvAPIHelper::getRecommendedFriends},
+    {7, &QuvAPIHelper::getFriendsList},
+    {10, &QuvAPIHelper::getFriendsRequestMessages},
+    {16, &QuvAPIHelper::getPlayersListOfProvideHelp},
+    {17, &QuvAPIHelper::getMessages},
+    {19, &QuvAPIHelper::getSystemBroadcast},
+    {20, &QuvAPIHelper::getMessagesCountWithoutHandle},
+    {21, &QuvAPIHelper::getPowerCountWithoutAccepting},
+    {22, &QuvAPIHelper::getCanActivateGroupsCount},
+    {25, &QuvAPIHelper::getFriendListOfSendPowersToMeWithNoReceive},
+    {26, &QuvAPIHelper::getFriendListWithISendPowerToday},
+    {27, &QuvAPIHelper::getChallengeInfo},
+    {31, &QuvAPIHelper::buyChallengeTimes},
+    {32, &QuvAPIHelper::getBuyAvailableChallengeTimes},
+    {34, &QuvAPIHelper::getSettings},
+    {35, &QuvAPIHelper::getShopCharactersInfo},
+    {36, &QuvAPIHelper::refreshShopCharactersInfo},
+    {37, &QuvAPIHelper::pointShopCharacter},
+    {38, &QuvAPIHelper::getShopTalvekJinNangInfo},
+    {40, &QuvAPIHelper::getShopCharactersStateInfo},
+    {41, &QuvAPIHelper::pointOneGroupCharacters},
+    {42, &QuvAPIHelper::pointSeveralGroupsCharacters},
+    {44, &QuvAPIHelper::getShopCoppersInfo},
+    {45, &QuvAPIHelper::dealShopCoppers},
+    {46, &QuvAPIHelper::getPowerInfo},
+    {47, &QuvAPIHelper::buyPower},
+    {48, &QuvAPIHelper::getPredefinedNickname},
+    {49, &QuvAPIHelper::getCharacterModelIDs},
+    {52, &QuvAPIHelper::getAnabasisInfo},
+    {55, &QuvAPIHelper::getShopAnabasisInfo},
+    {57, &QuvAPIHelper::getShopPillsInfo},
+    {63, &QuvAPIHelper::getAllCharactersBriefInfo},
+    {72, &QuvAPIHelper::getEquipmentArmInfo},
+    {73, &QuvAPIHelper::getEquipmentArmorInfo},
+    {74, &QuvAPIHelper::getEquipmentOrnamentInfo},
+    {79, &QuvAPIHelper::getXutianStateToday},
+    {80, &QuvAPIHelper::openNewXutianActivity},
+    {82, &QuvAPIHelper::getSoulsInfo},
+    {84, &QuvAPIHelper::getArmsPiecesInfo},
+    {85, &QuvAPIHelper::getArmorsPiecesInfo},
+    {86, &QuvAPIHelper::getOrnamentsPiecesInfo},
+    {88, &QuvAPIHelper::getNanmanStateToday},
+    {89, &QuvAPIHelper::openNewNanmanActivity},
+    {96, &QuvAPIHelper::getRandomDefinedNickname},
+    {100, &QuvAPIHelper::getGuoGuanState},
+    {104, &QuvAPIHelper::getPointCharacterInfo},
+    {106, &QuvAPIHelper::getPlayerAwardInfo},
+    {108, &QuvAPIHelper::getAwardCountWithoutReceive},
+    {109, &QuvAPIHelper::getPlayerAchievementsCount},
+    {113, &QuvAPIHelper::getAnnouncement},
+};
+
+// The task types whose operation takes one id of the JSON parameter.
+struct IdOperation {
+    NetworkTaskType type;
+    const char* key;
+    void (QuvAPIHelper::*start)(TargetBase* target, uint64_t id);
+};
+
+const IdOperation kIdOperations[] = {
+    {64, "characterID", &QuvAPIHelper::getCharacterDetailInfo},
+    // The detailed form names no hero of its own either; it asks for the one given.
+    {65, "characterID", &QuvAPIHelper::getCharacterDetailInfo},
+    {67, "characterID", &QuvAPIHelper::getCharacterRatingInfo},
+    {68, "characterID", &QuvAPIHelper::upgradeCharacterRating},
+    {69, "characterID", &QuvAPIHelper::getCharacterRecoverInfo},
+    {70, "characterID", &QuvAPIHelper::recoverCharacter},
+    {75, "equipmentID", &QuvAPIHelper::previewEquipmentLevelUp},
+    {76, "equipmentID", &QuvAPIHelper::upgradeEquipmentLevel},
+    {83, "soulModelID", &QuvAPIHelper::recruitCharacter},
+    {87, "pieceModelID", &QuvAPIHelper::createEquipmentWithPiece},
+    {90, "nanmanID", &QuvAPIHelper::requestMoreNanmanNpcs},
+    {92, "uID", &QuvAPIHelper::getAccountSettingInfo},
+    {94, "uID", &QuvAPIHelper::getAccountGuideInfo},
+};
+
+} // namespace
+
+template <class Parameter>
+Parameter* NetworkTask::parameterAs() const
+{
+    return dynamic_cast<Parameter*>(m_parameter);
+}
+
 bool NetworkTask::startOperation()
 {
+    QuvAPIHelper* api = QuvAPIHelper::getSharedInstance();
+    for (const PlainOperation& operation : kPlainOperations) {
+        if (operation.type == m_type) {
+            (api->*operation.start)(this);
+            return true;
+        }
+    }
+    // From here on every type needs its parameter.
+    if (!m_parameter)
+        return false;
+    const Json::Value& json = m_parameter->value;
+    for (const IdOperation& operation : kIdOperations) {
+        if (operation.type == m_type) {
+            (api->*operation.start)(this, QuvJson::uint64Of(json, operation.key));
+            return true;
+        }
+    }
+
     switch (m_type) {
+    case 1:
+        if (UploadPlayerDataTaskParameter* p = parameterAs<UploadPlayerDataTaskParameter>())
+            return api->uploadAccountData(this, p->data);
+        return false;
     case 3:
     case 4:
         return startSocialSignIn();
+    case 8:
+        if (SearchPlayersTaskParameter* p = parameterAs<SearchPlayersTaskParameter>()) {
+            api->searchFriendByNickName(this, p->nickname);
+            return true;
+        }
+        return false;
+    case 9:
+    case 11:
+    case 12:
+    case 13:
+        if (AddFriendsTaskParameter* p = parameterAs<AddFriendsTaskParameter>()) {
+            if (m_type == 9)
+                api->addFriendsByIDs(this, p->uid);
+            else if (m_type == 11)
+                api->acceptFriendsRequestByIDs(this, p->uid, p->requestId);
+            else if (m_type == 12)
+                api->refuseFriendsRequestByIDs(this, p->uid, p->requestId);
+            else
+                api->deleteFriendsByIDs(this, p->uid);
+            return true;
+        }
+        return false;
+    case 14:
+        if (GetFriendDetailInfoTaskParameter* p = parameterAs<GetFriendDetailInfoTaskParameter>()) {
+            api->getFriendLatestScenarios(this, p->uid);
+            return true;
+        }
+        return false;
+    case 15:
+        if (GetFriendCharacterEquipTaskParameter* p = parameterAs<GetFriendCharacterEquipTaskParameter>()) {
+            api->getFriendCharacterEquipmentsInfo(this, p->uid, p->characterId);
+            return true;
+        }
+        return false;
+    case 18:
+        if (DeleteSystemMessageParameter* p = parameterAs<DeleteSystemMessageParameter>()) {
+            api->deleteMessage(this, p->messageId);
+            return true;
+        }
+        return false;
+    case 23:
+        if (SendPowerTaskParameter* p = parameterAs<SendPowerTaskParameter>()) {
+            std::vector<uint64_t> uids = p->uids;
+            api->sendPowers(this, uids);
+            return true;
+        }
+        return false;
+    case 24:
+        if (ReceivePowerTaskParameter* p = parameterAs<ReceivePowerTaskParameter>()) {
+            std::vector<uint64_t> uids = p->uids;
+            api->receivePowers(this, uids);
+            return true;
+        }
+        return false;
+    case 28:
+        if (JWCStartParameter* p = parameterAs<JWCStartParameter>()) {
+            api->createChallenge(this, p->uid, p->type, p->rank);
+            return true;
+        }
+        return false;
+    case 29:
+        if (JWCFinishParameter* p = parameterAs<JWCFinishParameter>()) {
+            api->finishChallenge(this, p->challengeId, p->win);
+            return true;
+        }
+        return false;
+    case 30:
+        if (GetComputerPlayerDetailInfoParameter* p = parameterAs<GetComputerPlayerDetailInfoParameter>()) {
+            api->getBattleCharacterInfo(this, p->npcId);
+            return true;
+        }
+        return false;
+    case 33:
+        if (UpdateSettingsTaskParameter* p = parameterAs<UpdateSettingsTaskParameter>()) {
+            api->updateSettings(this, p->settings);
+            return true;
+        }
+        return false;
+    case 39:
+        if (OpenJinnangParameter* p = parameterAs<OpenJinnangParameter>()) {
+            api->openShopTalvekJinNang(this, p->type);
+            return true;
+        }
+        return false;
+    case 43:
+        if (OpenDianjiangCardsParameter* p = parameterAs<OpenDianjiangCardsParameter>()) {
+            api->submitCharactersListOpened(this, p->ids);
+            return true;
+        }
+        return false;
+    case 50:
+        if (GetJXLGroupTableParameter* p = parameterAs<GetJXLGroupTableParameter>()) {
+            api->getGroupInfo(this, static_cast<GROUP_TYPE>(p->group));
+            return true;
+        }
+        return false;
+    case 51:
+        if (ActivateJXLGroupParameter* p = parameterAs<ActivateJXLGroupParameter>()) {
+            api->activateGroup(this, p->groupId, p->force);
+            return true;
+        }
+        return false;
+    case 53:
+        if (CreateAnabasisParameter* p = parameterAs<CreateAnabasisParameter>()) {
+            api->openNewAnabasis(this, p->rp);
+            return true;
+        }
+        return false;
+    case 54:
+        if (FinishAnabasisParameter* p = parameterAs<FinishAnabasisParameter>()) {
+            api->finishAnabasis(this, p->rp);
+            return true;
+        }
+        return false;
+    case 56:
+        api->buyShopAnabasis(this, QuvJson::intOf(json, "difficulty"), QuvJson::intOf(json, "chapter"),
+                             QuvJson::intOf(json, "section"));
+        return true;
+    case 58:
+        api->buyShopPills(this, QuvJson::intOf(json, "amount"));
+        return true;
+    case 59:
+    case 60:
+    case 61:
+    case 62:
+        if (HeroUpgradeParameter* p = parameterAs<HeroUpgradeParameter>()) {
+            if (m_type == 59)
+                api->createUpgradeCharactersLevelFullStuffs(this, p->heroId);
+            else if (m_type == 60)
+                api->createUpgradeCharactersLevelFullPreview(this, p->heroId);
+            else if (m_type == 61)
+                api->createUpgradeCharactersLevelPreview(this, p->heroId, p->materialIds);
+            else
+                api->upgradeCharactersLevel(this, p->heroId, p->materialIds);
+            return true;
+        }
+        return false;
+    case 66:
+        if (UpdateCharacterEquipmentsParameter* p = parameterAs<UpdateCharacterEquipmentsParameter>()) {
+            api->updateCharacterEquipments(this, p->heroId, p->rp);
+            return true;
+        }
+        return false;
+    case 71:
+        if (UpdateBattleCharacterInfoParameter* p = parameterAs<UpdateBattleCharacterInfoParameter>()) {
+            api->updateBattleCharacterInfo(this, p->detail, p->heroIds);
+            return true;
+        }
+        return false;
+    case 77:
+        if (EvaluateEquipmentsParameter* p = parameterAs<EvaluateEquipmentsParameter>()) {
+            api->evaluateEquipments(this, p->equipmentIds);
+            return true;
+        }
+        return false;
+    case 78:
+        if (SaleEquipmentsParameter* p = parameterAs<SaleEquipmentsParameter>()) {
+            api->saleEquipments(this, p->equipmentIds);
+            return true;
+        }
+        return false;
+    case 81:
+        if (FinishXutianActivityParameter* p = parameterAs<FinishXutianActivityParameter>()) {
+            api->finishXutianActivity(this, p->activityId, p->loots);
+            return true;
+        }
+        return false;
+    case 91:
+        if (FinishNanmanActivityParameter* p = parameterAs<FinishNanmanActivityParameter>()) {
+            api->finishNanmanActivity(this, p->nanmanId, p->rp);
+            return true;
+        }
+        return false;
+    case 93:
+        if (UpdateAccountSettingInfoParameter* p = parameterAs<UpdateAccountSettingInfoParameter>()) {
+            api->updateAccountSettingInfo(this, p->uid, p->rp);
+            return true;
+        }
+        return false;
+    case 95:
+        if (UpdateAccountGuideInfoParameter* p = parameterAs<UpdateAccountGuideInfoParameter>()) {
+            api->updateAccountGuideInfo(this, p->uid, p->rp);
+            return true;
+        }
+        return false;
+    case 97:
+        api->checkNicknameValidity(this, QuvJson::stringOf(json, "nickName"));
+        return true;
+    case 98:
+        if (SignUpParameter* p = parameterAs<SignUpParameter>()) {
+            api->signUp(this, &p->rp);
+            return true;
+        }
+        return false;
+    case 99:
+        if (SignInParameter* p = parameterAs<SignInParameter>()) {
+            api->signIn(this, &p->rp);
+            return true;
+        }
+        return false;
+    case 101:
+        if (OpenNewGuoGuanActivityParameter* p = parameterAs<OpenNewGuoGuanActivityParameter>()) {
+            api->openNewGuoGuanActivity(this, p->rp);
+            return true;
+        }
+        return false;
+    case 102:
+        if (FinishGuoGuanActivityParameter* p = parameterAs<FinishGuoGuanActivityParameter>()) {
+            api->finishGuoGuanActivity(this, p->activityId, p->rp);
+            return true;
+        }
+        return false;
+    case 103:
+        api->getGuoGuanTops(this, static_cast<DAY>(QuvJson::intOf(json, "day")));
+        return true;
+    case 105:
+        api->pointCharacter(this, QuvJson::intOf(json, "type"));
+        return true;
+    case 107:
+        if (AcceptSystemRewardTaskParameter* p = parameterAs<AcceptSystemRewardTaskParameter>()) {
+            api->receiveAward(this, p->awardId);
+            return true;
+        }
+        return false;
+    case 110:
+        if (GetAchievementInfoTaskParameter* p = parameterAs<GetAchievementInfoTaskParameter>()) {
+            api->getPlayerAchievementsInfo(this, p->type);
+            return true;
+        }
+        return false;
+    case 111:
+        if (AcceptAchievementTaskParameter* p = parameterAs<AcceptAchievementTaskParameter>()) {
+            api->receiveAchievement(this, p->type, p->param);
+            return true;
+        }
+        return false;
+    case 112:
+        api->exchangeGift(this, QuvJson::stringOf(json, "giftID"));
+        return true;
     default:
         return false;
     }

@@ -46,9 +46,33 @@ public:
     void QuvCallbackUpdateSettings(bool ok, int status) override;
     void QuvCallbackGetSettings(bool ok, int status, SettingsData settings) override;
     void QuvCallbackGetPredefinedNickname(bool ok, int status, std::string nickname) override;
+    void QuvCallbackUpdatePlayerInfo(bool ok, int status) override;
+    void QuvCallbackDeleteCharacters(bool ok, int status) override;
+    void QuvCallbackSendPowers(bool ok, int status) override;
+    void QuvCallbackReceivePowers(bool ok, int status) override;
+    void QuvCallbackGetBattleCharacterInfo(bool ok, int status, std::vector<CharacterInfo> characters) override;
+    void QuvCallbackGetMessages(bool ok, int status, GetMessagesResult messages) override;
     void QuvCallbackDeleteMessage(bool ok, int status) override;
+    void QuvCallbackGetMessagesCountWithoutHandle(bool ok, int status, GetMessagesCountWithoutHandleResult count) override;
+    void QuvCallbackGetShopCharactersInfo(bool ok, int status, GetShopCharactersInfoResult info) override;
+    void QuvCallbackRefreshShopCharactersInfo(bool ok, int status, RefreshShopCharactersInfoResult info) override;
+    void QuvCallbackPointShopCharacter(bool ok, int status, PointShopCharacterResult draw) override;
+    void QuvCallbackGetPowerInfo(bool ok, int status, GetPowerInfoResult info) override;
+    void QuvCallbackBuyPower(bool ok, int status, BuyPowerResult bought) override;
+    void QuvCallbackGetShopCharactersStateInfo(bool ok, int status, ShopCharactersStateResult state) override;
     void QuvCallbackSubmitCharactersListOpened(bool ok, int status) override;
+    void QuvCallbackPointOneGroupCharacters(bool ok, int status, PointOneGroupCharactersResult draw) override;
+    void QuvCallbackPointSeveralGroupsCharacters(bool ok, int status, PointSeveralGroupsCharactersResult draw) override;
+    void QuvCallbackGetShopCoppersInfo(bool ok, int status, GetShopCoppersInfoResult info) override;
+    void QuvCallbackDealShopCoppers(bool ok, int status, DealShopCoppersResult info) override;
+    void QuvCallbackBuyChallengeTimes(bool ok, int status, BuyChallengeTimesResult bought) override;
+    void QuvCallbackGetBuyAvailableChallengeTimes(bool ok, int status, GetBuyAvailableChallengeTimesResult price) override;
+    void QuvCallbackGetSystemBroadcast(bool ok, int status, GetSystemBroadcastResult broadcast) override;
+    void QuvCallbackGetCharacterModelIDs(bool ok, int status, GetCharacterModelIDsResult ids) override;
+    void QuvCallbackGetGroupInfo(bool ok, int status, GetGroupInfoResult groups) override;
     void QuvCallbackActivateGroup(bool ok, int status) override;
+    void QuvCallbackGetCanActivateGroupsCount(bool ok, int status, GetCanActivateGroupsCountResult count) override;
+    void QuvCallbackGetPowerCountWithoutAccepting(bool ok, int status, GetPowerCountWithoutAcceptingResult count) override;
     void QuvCallbackResult(bool ok, NetworkErrorInfo* info, QuvMessageType type, Json::Value* reply) override;
 
     // Logs, prints the parameter and starts the operation of the task's type. A type
@@ -80,6 +104,8 @@ protected:
     void finishFailedLater();
 
 private:
+    template <class Parameter>
+    Parameter* parameterAs() const;
     bool startSocialSignIn();
     // Ends a typed callback: result made with setResult(ok, status).
     void finishTyped(NetworkTaskResult& result, bool ok, int status);
@@ -88,6 +114,7 @@ private:
     void finishPlain(const char* logText, bool ok, int status, bool account = false);
     template <class Result, class Data>
     void finishWith(const char* logText, bool ok, int status, Data Result::*member, Data data, bool account = false);
+    void finishDrawn(const char* logText, bool ok, int status, const PointOneGroupCharactersResult& draw);
 
     NetworkTaskType m_type;
     NetworkTaskParameter* m_parameter;

@@ -6,6 +6,7 @@
 
 #include <json/value.h>
 
+#include "ItemLoots.h"
 #include "Network/APIDataRecords.h"
 #include "Network/QuvPlatform.h"
 
@@ -160,6 +161,61 @@ public:
     std::string type;
 };
 
+class CreateAnabasisParameter : public NetworkTaskParameter {
+public:
+    OpenNewAnabasisRP rp;
+};
+
+class FinishAnabasisParameter : public NetworkTaskParameter {
+public:
+    FinishAnabasisRP rp;
+};
+
+class OpenNewGuoGuanActivityParameter : public NetworkTaskParameter {
+public:
+    OpenNewGuoGuanActivityRP rp;
+};
+
+class FinishGuoGuanActivityParameter : public NetworkTaskParameter {
+public:
+    uint64_t activityId = 0;
+    FinishGuoGuanActivityRP rp;
+};
+
+class SignInParameter : public NetworkTaskParameter {
+public:
+    SignInRP rp;
+};
+
+class SignUpParameter : public NetworkTaskParameter {
+public:
+    SignUpRP rp;
+};
+
+class UpdateAccountGuideInfoParameter : public NetworkTaskParameter {
+public:
+    uint64_t uid = 0;
+    UpdateAccountGuideInfoRP rp;
+};
+
+class FinishNanmanActivityParameter : public NetworkTaskParameter {
+public:
+    uint64_t nanmanId = 0;
+    FinishNanmanActivityRP rp;
+};
+
+class FinishXutianActivityParameter : public NetworkTaskParameter {
+public:
+    uint64_t activityId = 0;
+    ItemLoots loots;
+};
+
+class UpdateCharacterEquipmentsParameter : public NetworkTaskParameter {
+public:
+    uint64_t heroId = 0;
+    UpdateCharacterEquipmentsRP rp;
+};
+
 // The records of task types that no starter creates.
 class UploadPlayerDataTaskParameter : public NetworkTaskParameter {
 public:
@@ -175,4 +231,10 @@ public:
 class OpenDianjiangCardsParameter : public NetworkTaskParameter {
 public:
     std::vector<uint64_t> ids;
+};
+
+class UpdateAccountSettingInfoParameter : public NetworkTaskParameter {
+public:
+    uint64_t uid = 0;
+    UpdateAccountSettingInfoRP rp;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,4 +82,102 @@ public:
 class GetRecommendNameResult : public NetworkTaskResult {
 public:
     std::string name;
+};
+
+// The typed results below each carry one copy of their reply's record.
+
+class BuyJWCChallengeTicketResult : public NetworkTaskResult {
+public:
+    BuyChallengeTimesResult data;
+};
+
+class GetJWCChallengePriceResult : public NetworkTaskResult {
+public:
+    GetBuyAvailableChallengeTimesResult data;
+};
+
+class GetComputerDetailInfoResult : public NetworkTaskResult {
+public:
+    std::vector<CharacterInfo> characters;
+};
+
+class GetSystemMessageTaskResult : public NetworkTaskResult {
+public:
+    std::vector<Message> now;
+    std::vector<Message> history;
+};
+
+class GetSystemMessageCountTaskResult : public NetworkTaskResult {
+public:
+    int count = 0;
+};
+
+class GetJXLMessageCountTaskResult : public NetworkTaskResult {
+public:
+    GetCanActivateGroupsCountResult data;
+};
+
+class GetUnacceptedPowerMessageCountTaskResult : public NetworkTaskResult {
+public:
+    GetPowerCountWithoutAcceptingResult data;
+};
+
+class GetBroadcastResult : public NetworkTaskResult {
+public:
+    GetSystemBroadcastResult data;
+};
+
+class GetDianjiangInfoResult : public NetworkTaskResult {
+public:
+    GetShopCharactersInfoResult data;
+};
+
+class StartDianjiangResult : public NetworkTaskResult {
+public:
+    PointShopCharacterResult data;
+};
+
+class GetNPCModelOwnedRecordResult : public NetworkTaskResult {
+public:
+    // Each replaces the list held with a copy of the argument.
+    void setHoldingNPCModelList(const std::vector<uint64_t>& ids) { m_holding.reset(new std::vector<uint64_t>(ids)); }
+    void setHeldNPCModelList(const std::vector<uint64_t>& ids) { m_held.reset(new std::vector<uint64_t>(ids)); }
+    // Null until set.
+    const std::vector<uint64_t>* getHoldingNPCModelList() const { return m_holding.get(); }
+    const std::vector<uint64_t>* getHeldNPCModelList() const { return m_held.get(); }
+
+private:
+    std::unique_ptr<std::vector<uint64_t>> m_holding;
+    std::unique_ptr<std::vector<uint64_t>> m_held;
+};
+
+class GetJXLGroupTableResult : public NetworkTaskResult {
+public:
+    GetGroupInfoResult data;
+};
+
+class GetLastDianjiangCardsInfoResult : public NetworkTaskResult {
+public:
+    ShopCharactersStateResult data;
+};
+
+class DianjiangCardsResult : public NetworkTaskResult {
+public:
+    int number_of_group = 0;
+    std::vector<uint64_t> character_model_ids;
+};
+
+class GetZhaocaiInfoResult : public NetworkTaskResult {
+public:
+    GetShopCoppersInfoResult data;
+};
+
+class GetPowerRecoverPriceResult : public NetworkTaskResult {
+public:
+    GetPowerInfoResult data;
+};
+
+class BuyPowerRecoverResult : public NetworkTaskResult {
+public:
+    BuyPowerResult data;
 };

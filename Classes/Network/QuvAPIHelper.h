@@ -6,11 +6,14 @@
 
 #include <json/value.h>
 
+#include "Network/APIDataRecords.h"
 #include "Network/ObserverBase.h"
 #include "Network/PlayerScenarios.h"
 #include "Network/QuvPlatform.h"
 #include "cocoa/CCObject.h"
 
+class FightDataSource;
+class ItemLoots;
 class QuvHttpClient;
 class QuvHttpResponse;
 class TargetBase;
@@ -62,11 +65,148 @@ public:
     static const char* const kBraceStringBody;
     static const char* const kEmptyObjectBody;
 
-    // PUT user/bind?force=true|false {"platform_name", "platform_uid"}, message type 6.
+    // The battle recorder the campaign finish request reads (not owned; null sends
+    // "fightdata" as null).
+    static void setFightDataSource(FightDataSource* source) { s_fightDataSource = source; }
+
+    // The builders: each registers the target under its operation's message type and
+    // sends one request; its reply comes back as the operation's callback.
+
+    // Account, settings and player.
+    // False, with nothing registered or sent, when the file is missing or empty.
+    bool uploadAccountData(TargetBase* target, const std::string& path);
+    void getAccountData(TargetBase* target);
     void bind(TargetBase* target, QUV_PLATFORM platform, const std::string& uid, bool force);
+    void updateSettings(TargetBase* target, const SettingsData& settings);
+    void getSettings(TargetBase* target);
+    void getPredefinedNickname(TargetBase* target);
+    void getPlayerInfo(TargetBase* target);
+
+    // Awards, achievements, messages, announcements and gifts.
+    void getPlayerAwardInfo(TargetBase* target);
+    void receiveAward(TargetBase* target, uint64_t awardId);
+    void getAwardCountWithoutReceive(TargetBase* target);
+    void getPlayerAchievementsCount(TargetBase* target);
+    void getPlayerAchievementsInfo(TargetBase* target, std::string type);
+    void receiveAchievement(TargetBase* target, std::string type, uint64_t param);
+    void exchangeGift(TargetBase* target, std::string giftId);
+    void getAnnouncement(TargetBase* target);
+    void getMessages(TargetBase* target);
+    void deleteMessage(TargetBase* target, int messageId);
+    void getMessagesCountWithoutHandle(TargetBase* target);
+
+    // Friends and stamina gifts.
+    void getFriendsList(TargetBase* target);
+    void deleteFriendsByIDs(TargetBase* target, uint64_t uid);
+    void addFriendsByIDs(TargetBase* target, uint64_t uid);
+    void acceptFriendsRequestByIDs(TargetBase* target, uint64_t uid, int requestId);
+    void refuseFriendsRequestByIDs(TargetBase* target, uint64_t uid, int requestId);
+    void getFriendsRequestMessages(TargetBase* target);
+    void getRecommendedFriends(TargetBase* target);
+    void searchFriendByNickName(TargetBase* target, const std::string& nickname);
+    void sendPowers(TargetBase* target, std::vector<uint64_t>& uids);
+    void receivePowers(TargetBase* target, std::vector<uint64_t>& uids);
+    void getFriendListOfSendPowersToMeWithNoReceive(TargetBase* target);
+    void getFriendLatestScenarios(TargetBase* target, uint64_t uid);
+    void getFriendCharacterEquipmentsInfo(TargetBase* target, uint64_t uid, uint64_t characterId);
+    void getPlayersListOfProvideHelp(TargetBase* target);
+    void getPowerCountWithoutAccepting(TargetBase* target);
+    void getFriendListWithISendPowerToday(TargetBase* target);
+
+    // Arena. type: ChallengePlayerInfo::CharacterType.
+    void getChallengeInfo(TargetBase* target);
+    void createChallenge(TargetBase* target, uint64_t uid, int type, int rank);
+    void finishChallenge(TargetBase* target, uint64_t challengeId, bool win);
+    void getBattleCharacterInfo(TargetBase* target, uint64_t npcId);
+
+    // Shop. pointCharacter: 1 yong, 2 hu, 3 shen1, 4 shen10; openShopTalvekJinNang: 2
+    // normal, 3 advanced; buyShopAnabasis: difficulty 0 normal, 1 hard.
+    void getPointCharacterInfo(TargetBase* target);
+    void pointCharacter(TargetBase* target, int category);
+    void getShopCharactersInfo(TargetBase* target);
+    void refreshShopCharactersInfo(TargetBase* target);
+    void pointShopCharacter(TargetBase* target);
+    void getShopCharactersStateInfo(TargetBase* target);
+    void submitCharactersListOpened(TargetBase* target, std::vector<uint64_t> ids);
+    void pointOneGroupCharacters(TargetBase* target);
+    void pointSeveralGroupsCharacters(TargetBase* target);
+    void getShopTalvekJinNangInfo(TargetBase* target);
+    void openShopTalvekJinNang(TargetBase* target, int grade);
+    void getPowerInfo(TargetBase* target);
+    void buyPower(TargetBase* target);
+    void getShopCoppersInfo(TargetBase* target);
+    void dealShopCoppers(TargetBase* target);
+    void buyChallengeTimes(TargetBase* target);
+    void getBuyAvailableChallengeTimes(TargetBase* target);
+    void getShopAnabasisInfo(TargetBase* target);
+    void buyShopAnabasis(TargetBase* target, int difficulty, int chapter, int section);
+    void getShopPillsInfo(TargetBase* target);
+    void buyShopPills(TargetBase* target, int amount);
+
+    // Heroes, equipment, souls and pieces.
+    void getAllCharactersBriefInfo(TargetBase* target);
+    void getCharacterDetailInfo(TargetBase* target, uint64_t characterId);
+    void updateCharacterEquipments(TargetBase* target, uint64_t characterId, UpdateCharacterEquipmentsRP& rp);
+    void createUpgradeCharactersLevelFullStuffs(TargetBase* target, uint64_t characterId);
+    void createUpgradeCharactersLevelFullPreview(TargetBase* target, uint64_t characterId);
+    void createUpgradeCharactersLevelPreview(TargetBase* target, uint64_t characterId, std::vector<uint64_t> consumedIds);
+    void upgradeCharactersLevel(TargetBase* target, uint64_t characterId, std::vector<uint64_t> consumedIds);
+    void getCharacterRatingInfo(TargetBase* target, uint64_t characterId);
+    void upgradeCharacterRating(TargetBase* target, uint64_t characterId);
+    void getCharacterRecoverInfo(TargetBase* target, uint64_t characterId);
+    void recoverCharacter(TargetBase* target, uint64_t characterId);
+    void updateBattleCharacterInfo(TargetBase* target, bool detail, std::vector<uint64_t> characterIds);
+    void getEquipmentArmInfo(TargetBase* target);
+    void getEquipmentArmorInfo(TargetBase* target);
+    void getEquipmentOrnamentInfo(TargetBase* target);
+    void previewEquipmentLevelUp(TargetBase* target, uint64_t equipmentId);
+    void upgradeEquipmentLevel(TargetBase* target, uint64_t equipmentId);
+    void evaluateEquipments(TargetBase* target, std::vector<uint64_t> equipmentIds);
+    void saleEquipments(TargetBase* target, std::vector<uint64_t> equipmentIds);
+    void getSoulsInfo(TargetBase* target);
+    void recruitCharacter(TargetBase* target, uint64_t soulId);
+    void getArmsPiecesInfo(TargetBase* target);
+    void getArmorsPiecesInfo(TargetBase* target);
+    void getOrnamentsPiecesInfo(TargetBase* target);
+    void createEquipmentWithPiece(TargetBase* target, uint64_t pieceId);
+
+    // Battle modes: the campaign, the hunt (xutian), the invasion (nanman) and the
+    // ladder (guoguan).
+    void openNewAnabasis(TargetBase* target, OpenNewAnabasisRP rp);
+    void finishAnabasis(TargetBase* target, FinishAnabasisRP rp);
+    void getAnabasisInfo(TargetBase* target);
+    void getXutianStateToday(TargetBase* target);
+    void openNewXutianActivity(TargetBase* target);
+    void finishXutianActivity(TargetBase* target, uint64_t activityId, const ItemLoots& loots);
+    void getNanmanStateToday(TargetBase* target);
+    void openNewNanmanActivity(TargetBase* target);
+    void requestMoreNanmanNpcs(TargetBase* target, uint64_t activityId);
+    void finishNanmanActivity(TargetBase* target, uint64_t activityId, FinishNanmanActivityRP& rp);
+    void getGuoGuanState(TargetBase* target);
+    void openNewGuoGuanActivity(TargetBase* target, OpenNewGuoGuanActivityRP& rp);
+    void finishGuoGuanActivity(TargetBase* target, uint64_t activityId, FinishGuoGuanActivityRP& rp);
+    void getGuoGuanTops(TargetBase* target, DAY day);
+
+    // Groups and the broadcast.
+    void getSystemBroadcast(TargetBase* target);
+    void getCharacterModelIDs(TargetBase* target);
+    void getGroupInfo(TargetBase* target, GROUP_TYPE group);
+    void activateGroup(TargetBase* target, uint64_t groupId, bool force);
+    void getCanActivateGroupsCount(TargetBase* target);
+
+    // Account settings and tutorial, nicknames, sign-up and sign-in.
+    void getAccountSettingInfo(TargetBase* target, uint64_t accountId);
+    void updateAccountSettingInfo(TargetBase* target, uint64_t accountId, UpdateAccountSettingInfoRP& rp);
+    void getAccountGuideInfo(TargetBase* target, uint64_t accountId);
+    void updateAccountGuideInfo(TargetBase* target, uint64_t accountId, UpdateAccountGuideInfoRP& rp);
+    void getRandomDefinedNickname(TargetBase* target);
+    void checkNicknameValidity(TargetBase* target, std::string nickname);
+    void signUp(TargetBase* target, SignUpRP* rp);
+    void signIn(TargetBase* target, SignInRP* rp);
 
 private:
     QuvAPIHelper() {}
 
     static std::string s_baseURL;
+    static FightDataSource* s_fightDataSource;
 };

@@ -10,13 +10,20 @@
 #include "Network/QuvAPIHelper.h"
 #include "Network/QuvHttpRequest.h"
 #include "Network/QuvHttpResponse.h"
+#include "Network/QuvReplyReader.h"
 #include "cocoa/CCRefPtr.h"
 
 namespace {
 
 const char* const kTags[] = {"upload_account_data", "get_account_data", "bind", "update_settings", "get_settings",
-                             "get_predefined_nickname", "delete_message", "submit_characters_list_opened",
-                             "activate_group", "52", "118", "129", "0", "unknown"};
+                             "get_predefined_nickname", "get_battle_character_info", "get_messages", "delete_message",
+                             "get_messages_count_without_handle", "get_shop_characters_info",
+                             "refresh_shop_characters_info", "point_shop_character", "get_power_info", "buy_power",
+                             "get_shop_characters_state_info", "submit_characters_list_opened",
+                             "point_one_group_characters", "point_several_groups_characters", "get_shop_coppers_info",
+                             "deal_shop_coppers", "buy_challenge_times", "get_buy_available_challenge_times",
+                             "get_system_broadcast", "get_character_model_ids", "get_group_info", "activate_group",
+                             "get_can_activate_groups_count", "52", "118", "129", "0", "unknown"};
 const int kStatuses[] = {200, 201, 204, 400, 401, 403, 404, 409, 410, 500, -1};
 
 class Sink : public IQuvAPIHelper {
@@ -52,7 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     api->handlePlayerScenarios(body.c_str());
     Json::Value parsed;
-    if (QuvJson::parse(body, parsed))
+    if (QuvJson::parse(body, parsed)) {
+        // The readers responders use on numbered replies.
         api->convertToMap(parsed);
+        QuvReplyReader::readPlayerAwards(parsed);
+        QuvReplyReader::readChallengePlayers(parsed);
+        QuvReplyReader::readCreateChallenge(parsed, status);
+        QuvReplyReader::readFinishChallenge(parsed);
+        QuvReplyReader::readChampionshipTops(parsed);
+        QuvReplyReader::readFriends(parsed, "friends");
+        QuvReplyReader::readFriendsRequestMessage(parsed);
+        QuvReplyReader::readReinforcements(parsed);
+        QuvReplyReader::readEquipments(parsed);
+        QuvReplyReader::readPowerCount(parsed);
+        QuvReplyReader::readAwardCount(parsed);
+        QuvReplyReader::readUserTutorial(parsed);
+    }
     return 0;
 }

@@ -342,6 +342,7 @@ struct LoopbackHttpServer::State {
     mutable std::condition_variable arrived;
     bool heldReleased = false;
     std::map<std::pair<std::string, std::string>, std::deque<HttpReply>> script;
+    HttpReply fallback = HttpReply::empty(404);
     std::vector<RecordedRequest> recorded;
     std::vector<std::thread> handlers;
     std::vector<int> openSockets;
@@ -358,7 +359,7 @@ HttpReply LoopbackHttpServer::State::nextReply(const RecordedRequest& request)
 {
     auto found = script.find({request.method, request.path});
     if (found == script.end() || found->second.empty())
-        return HttpReply::empty(404);
+        return fallback;
     HttpReply reply = found->second.front();
     if (found->second.size() > 1)
         found->second.pop_front();
@@ -507,6 +508,12 @@ void LoopbackHttpServer::on(const std::string& method, const std::string& path, 
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->script[{method, path}].push_back(std::move(reply));
+}
+
+void LoopbackHttpServer::otherwise(HttpReply reply)
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->fallback = std::move(reply);
 }
 
 std::vector<RecordedRequest> LoopbackHttpServer::requests() const

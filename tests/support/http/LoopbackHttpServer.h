@@ -58,8 +58,8 @@ struct TestCertificates {
 
 // A scripted HTTP/1.1 server on 127.0.0.1 with an ephemeral port, plain or TLS. One
 // request per connection, each on its own thread. Replies come from a script per
-// (method, path): the queued replies in order, the last one repeating; unscripted
-// requests get 404 with an empty body.
+// (method, path): the queued replies in order, the last one repeating; other requests
+// get the fallback reply.
 class LoopbackHttpServer {
 public:
     LoopbackHttpServer();
@@ -74,6 +74,8 @@ public:
 
     // path: the raw path as it arrives, without the query.
     void on(const std::string& method, const std::string& path, HttpReply reply);
+    // The answer to requests no script names (404 with an empty body unless set).
+    void otherwise(HttpReply reply);
 
     std::vector<RecordedRequest> requests() const;
     size_t requestCount() const;
