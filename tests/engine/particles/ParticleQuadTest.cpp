@@ -326,4 +326,28 @@ TEST_F(ParticleQuadTest, BatchNodeDrawsSeveralEmittersInOneCall)
     EXPECT_EQ(readPixel(300, 100), green);
 }
 
+TEST_F(ParticleQuadTest, BatchedEmitterThatFinishesLeavesTheBatch)
+{
+    CCParticleBatchNode* batch = CCParticleBatchNode::createWithTexture(white.get(), 8);
+    ASSERT_NE(batch, nullptr);
+    CCParticleSystemQuad* first = keep(CCParticleSystemQuad::create());
+    CCParticleSystemQuad* last = keep(CCParticleSystemQuad::create());
+    for (CCParticleSystemQuad* e : {first, last}) {
+        e->setTexture(white.get());
+        stillParticles(e, 4, ccc4f(1, 1, 1, 1));
+        e->setLife(0.5f);
+        e->setAutoRemoveOnFinish(true);
+        batch->addChild(e);
+        e->addParticle();
+    }
+    first->update(1.0f);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(first->getBatchNode(), nullptr);
+    EXPECT_EQ(last->getAtlasIndex(), 0u) << "the remaining block moved down";
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 150u);
+    last->update(1.0f);
+    EXPECT_EQ(batch->getChildrenCount(), 0u);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 0u);
+}
+
 } // namespace
