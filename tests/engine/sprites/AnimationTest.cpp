@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "SpriteTestSupport.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionManager.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCRefPtr.h"
@@ -194,6 +196,41 @@ TEST_F(AnimationTest, ListsOfBothVersionsLoadTheirSheetsAndFrames)
     cc::CCSprite* sprite = cc::CCSprite::createWithSpriteFrameName("quad.png");
     sprite->setDisplayFrameWithAnimationName("swing", 1);
     EXPECT_TRUE(sprite->isFrameDisplayed(frames()->spriteFrameByName("turned.png")));
+}
+
+// A loaded animation played on a sprite by explicit ticks shows its frames for their
+// units of delay, then the sprite's own frame again.
+TEST_F(AnimationTest, LoadedAnimationPlaysThroughItsFramesOnTicks)
+{
+    auto frame = [](const char* name, double units) {
+        return dict({{"spriteframe", str(name)}, {"delayUnits", real(units)}});
+    };
+    write("anim/play.plist",
+          xml(dict({{"animations", dict({{"hit", dict({{"frames", array({frame("red.png", 1), frame("turned.png", 2),
+                                                                           frame("trimmed.png", 1)})},
+                                                       {"delayPerUnit", real(0.25)},
+                                                       {"restoreOriginalFrame", PlistValue::makeBoolean(true)}})}})},
+                    {"properties", dict({{"format", PlistValue::makeInteger(2)},
+                                         {"spritesheets", array({str("effects.plist")})}})}})));
+    animations()->addAnimationsWithFile("anim/play.plist");
+    CCAnimation* hit = animations()->animationByName("hit");
+    ASSERT_NE(hit, nullptr);
+
+    CCRefPtr<cc::CCSprite> sprite(cc::CCSprite::createWithSpriteFrameName("quad.png"));
+    CCRefPtr<cc::CCActionManager> manager = CCRefPtr<cc::CCActionManager>::adopt(new cc::CCActionManager());
+    manager->addAction(cc::CCAnimate::create(hit), sprite.get(), false);
+    std::vector<std::string> shown;
+    for (int tick = 0; tick < 6; ++tick) {
+        manager->update(0.25f);
+        std::string name = "?";
+        for (const char* candidate : {"red.png", "turned.png", "trimmed.png", "quad.png"}) {
+            if (sprite->isFrameDisplayed(frames()->spriteFrameByName(candidate)))
+                name = candidate;
+        }
+        shown.push_back(name);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"red.png", "turned.png", "turned.png", "trimmed.png", "quad.png",
+                                               "quad.png"}));
 }
 
 TEST_F(AnimationTest, UnusableListsAddNothingAndSayWhy)
