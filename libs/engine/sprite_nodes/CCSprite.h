@@ -114,6 +114,20 @@ public:
     bool isFlipY() const { return m_bFlipY; }
 
     const ccV3F_C4B_T2F_Quad& getQuad() const { return m_sQuad; }
+
+    // Asks the memory early for what updateTransform reads: the node's transform fields
+    // and the sprite's own up to its quad. For batch nodes walking many sprites.
+    void prefetchForUpdate() const
+    {
+        const char* self = reinterpret_cast<const char*>(this);
+        for (size_t offset = 0; offset < 192; offset += 64)
+            __builtin_prefetch(self + offset);
+        const char* own = reinterpret_cast<const char*>(&m_pobTextureAtlas);
+        const char* end = reinterpret_cast<const char*>(&m_sQuad + 1);
+        for (const char* p = own; p < end; p += 64)
+            __builtin_prefetch(p);
+        __builtin_prefetch(end - 1);
+    }
     bool isTextureRectRotated() const { return m_bRectRotated; }
     unsigned int getAtlasIndex() const { return m_uAtlasIndex; }
     void setAtlasIndex(unsigned int atlasIndex) { m_uAtlasIndex = atlasIndex; }

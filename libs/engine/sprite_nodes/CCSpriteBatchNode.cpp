@@ -31,14 +31,6 @@ GLuint nameOf(CCTexture2D* texture) { return texture ? texture->getName() : 0; }
 
 constexpr unsigned int kPrefetchDistance = 2;
 
-// A sprite's refresh reads most of the object: every cache line of it.
-[[gnu::always_inline]] inline void prefetchSprite(const CCObject* sprite)
-{
-    const char* p = reinterpret_cast<const char*>(sprite);
-    for (size_t offset = 0; offset < sizeof(CCSprite); offset += 64)
-        __builtin_prefetch(p + offset);
-}
-
 } // namespace
 
 CCSpriteBatchNode::CCSpriteBatchNode() : m_blendFunc(kCCBlendFuncDefault) {}
@@ -330,7 +322,7 @@ void CCSpriteBatchNode::updateTransform()
     const unsigned int n = children->num;
     for (unsigned int i = 0; i < n; ++i) {
         if (i + kPrefetchDistance < n)
-            prefetchSprite(arr[i + kPrefetchDistance]);
+            static_cast<const CCSprite*>(arr[i + kPrefetchDistance])->prefetchForUpdate();
         static_cast<CCNode*>(arr[i])->updateTransform();
     }
 }
