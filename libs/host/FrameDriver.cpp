@@ -1,6 +1,7 @@
 #include "host/FrameDriver.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <SDL.h>
 
@@ -12,6 +13,20 @@ namespace host {
 
 FrameDriver* FrameDriver::s_live = nullptr;
 bool FrameDriver::s_quit = false;
+
+namespace {
+
+// Video drivers without a window system cannot wake a wait on an event: SDL then waits
+// in 1 ms polls, so the loop sleeps instead.
+bool eventsCanWakeAWait()
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS) || !SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+} // namespace
 
 int FrameDriver::intervalForSeconds(double seconds)
 {
@@ -25,14 +40,14 @@ int FrameDriver::intervalForSeconds(double seconds)
 
 FrameDriver::~FrameDriver() { invalidate(); }
 
-void FrameDriver::start(Callback callback, int interval)
+void FrameDriver::start(Callback callback, int interval, bool firstAtOnce)
 {
     if (s_live && s_live != this)
         s_live->invalidate();
     m_callback = std::move(callback);
     m_interval = interval < 1 ? 1 : interval;
     m_startMicros = Clock::nowMicros();
-    m_lastRefresh = 0;
+    m_lastRefresh = firstAtOnce ? -m_interval : 0;
     s_live = this;
 }
 
@@ -99,6 +114,7 @@ void FrameDriver::run(Events* events)
 {
     s_quit = false;
     auto quitting = [events] { return s_quit || (events && events->quitRequested()); };
+    const bool eventWait = eventsCanWakeAWait();
     while (!quitting()) {
         if (events)
             events->pump();
@@ -113,10 +129,13 @@ void FrameDriver::run(Events* events)
         int64_t wait = microsUntilDue();
         if (wait == 0)
             continue;
-        // Wake at least every 50 ms, also while paused or with no driver, so the
-        // streaming music never runs dry between frames.
-        int waitMs = wait < 0 ? 50 : std::min(50, static_cast<int>((wait + 999) / 1000));
-        if (SDL_WasInit(SDL_INIT_EVENTS))
+        // Sleep until the next refresh is due; streaming music wants feeding at least
+        // every 50 ms, and with no driver the loop still looks at the events now and then.
+        const int64_t longest = MusicPlayer::anyPlaying() ? 50'000 : 250'000;
+        if (wait < 0 || wait > longest)
+            wait = longest;
+        const int waitMs = static_cast<int>((wait + 999) / 1000);
+        if (eventWait)
             SDL_WaitEventTimeout(nullptr, waitMs);  // an event ends the wait early
         else
             SDL_Delay(static_cast<Uint32>(waitMs));

@@ -27,8 +27,10 @@ public:
     FrameDriver& operator=(const FrameDriver&) = delete;
 
     // Makes this the live driver, counting refreshes from now; the first call
-    // comes `interval` refreshes later. An interval below 1 counts as 1.
-    void start(Callback callback, int interval);
+    // comes `interval` refreshes later, or at the next turn with firstAtOnce (a
+    // program's first frame should not wait for a refresh). An interval below 1
+    // counts as 1.
+    void start(Callback callback, int interval, bool firstAtOnce = false);
     // Stops firing; the driver is no longer live.
     void invalidate();
     bool isLive() const { return s_live == this; }
@@ -40,8 +42,8 @@ public:
     // feeds the streaming music, then calls the live driver if its refresh has
     // come. True when it fired.
     static bool pumpOnce(Events* events);
-    // Turns until quit is asked (by the events or requestQuit), waiting for the
-    // next refresh in between.
+    // Turns until quit is asked (by the events or requestQuit), sleeping until the
+    // next refresh is due in between (at most 50 ms while music streams).
     static void run(Events* events);
     static void requestQuit() { s_quit = true; }
     // Microseconds until the live driver's next refresh is due (0 when due now,

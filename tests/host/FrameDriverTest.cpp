@@ -54,6 +54,16 @@ TEST(FrameDriver, FiresEveryIntervalRefreshesOfTheClock)
     advanceRefreshes(clock, 1);
     EXPECT_TRUE(FrameDriver::pumpOnce(nullptr));
     EXPECT_EQ(frames, 3);
+
+    // A first call at once, then the interval as usual.
+    driver.start([&] { ++frames; }, 2, true);
+    EXPECT_EQ(FrameDriver::microsUntilDue(), 0);
+    EXPECT_TRUE(FrameDriver::pumpOnce(nullptr));
+    advanceRefreshes(clock, 1);
+    EXPECT_FALSE(FrameDriver::pumpOnce(nullptr));
+    advanceRefreshes(clock, 1);
+    EXPECT_TRUE(FrameDriver::pumpOnce(nullptr));
+    EXPECT_EQ(frames, 5);
 }
 
 TEST(FrameDriver, MissedRefreshesGiveOneCallAndTheClockMayStepBack)

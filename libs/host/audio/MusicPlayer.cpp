@@ -325,6 +325,12 @@ bool MusicPlayer::updateQueue()
     return true;
 }
 
+bool MusicPlayer::anyPlaying()
+{
+    const auto& alive = players();
+    return std::any_of(alive.begin(), alive.end(), [](const MusicPlayer* player) { return player->isPlaying(); });
+}
+
 void MusicPlayer::updateAll()
 {
     const std::vector<MusicPlayer*> snapshot = players();

@@ -51,6 +51,8 @@ public:
     void update();
     // update() of every player alive.
     static void updateAll();
+    // True while some player is playing.
+    static bool anyPlaying();
 
 private:
     enum class State { Stopped, Playing, Paused };

@@ -129,13 +129,16 @@ TEST_F(Application, RunLaunchesTheGameThenTheDisplayDrivesTheMainLoop)
     EXPECT_EQ(host::FrameDriver::live(), caller->getDisplayLink());
     EXPECT_EQ(caller->getInterval(), 1);
 
-    // No refresh, no frame; then one frame per refresh.
+    // The first frame at the first turn, without waiting for a refresh; then none
+    // until a refresh, and one per refresh.
     const unsigned int before = CCDirector::sharedDirector()->getTotalFrames();
     host::FrameDriver::pumpOnce(&host::Events::shared());
-    EXPECT_EQ(CCDirector::sharedDirector()->getTotalFrames(), before);
+    EXPECT_EQ(CCDirector::sharedDirector()->getTotalFrames(), before + 1);
+    host::FrameDriver::pumpOnce(&host::Events::shared());
+    EXPECT_EQ(CCDirector::sharedDirector()->getTotalFrames(), before + 1);
     EXPECT_EQ(framesIn(4), 4);
     EXPECT_EQ(CCDirector::sharedDirector()->getRunningScene(), app->scene);
-    EXPECT_EQ(app->scene->draws, 4);
+    EXPECT_EQ(app->scene->draws, 5);
 
     // Each frame makes the surface's context current first.
     SDL_GL_MakeCurrent(testsupport::glWindow().sdlWindow(), nullptr);

@@ -28,22 +28,23 @@ void CCDirectorCaller::destroy()
     s_sharedDirectorCaller = NULL;
 }
 
-void CCDirectorCaller::replaceDisplayLink()
+void CCDirectorCaller::replaceDisplayLink(bool firstAtOnce)
 {
     // The old driver fires no more before the new one is added.
     m_displayLink.reset();
     m_displayLink.reset(new host::FrameDriver());
-    m_displayLink->start([this] { doCaller(); }, m_interval.load());
+    m_displayLink->start([this] { doCaller(); }, m_interval.load(), firstAtOnce);
 }
 
-void CCDirectorCaller::startMainLoop() { replaceDisplayLink(); }
+// The first frame is drawn at once rather than a refresh after start.
+void CCDirectorCaller::startMainLoop() { replaceDisplayLink(true); }
 
 void CCDirectorCaller::setAnimationInterval(double seconds)
 {
     m_displayLink.reset();
     // Below one refresh a display cannot go: such intervals count as 1.
     m_interval.store(host::FrameDriver::intervalForSeconds(seconds));
-    replaceDisplayLink();
+    replaceDisplayLink(false);
 }
 
 void CCDirectorCaller::doCaller()

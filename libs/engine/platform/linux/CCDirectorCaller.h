@@ -18,7 +18,8 @@ public:
     // Stops the driver and forgets the instance.
     static void destroy();
 
-    // A new driver at the current interval, in place of the old one.
+    // A new driver at the current interval, in place of the old one; its first call
+    // comes at the next turn of the run loop.
     void startMainLoop();
     // Refreshes per frame = the integer part of 60 x seconds; then a new driver.
     void setAnimationInterval(double seconds);
@@ -36,7 +37,7 @@ private:
     CCDirectorCaller(const CCDirectorCaller&) = delete;
     CCDirectorCaller& operator=(const CCDirectorCaller&) = delete;
 
-    void replaceDisplayLink();
+    void replaceDisplayLink(bool firstAtOnce);
 
     std::unique_ptr<host::FrameDriver> m_displayLink;
     std::atomic<int> m_interval;
