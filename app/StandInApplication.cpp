@@ -1,11 +1,10 @@
 #include "StandInApplication.h"
 
-#include <GLES2/gl2.h>
-
 #include <cstdlib>
 #include <ctime>
 
 #include "CCDirector.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/linux/CCEGLView.h"
 
@@ -16,7 +15,8 @@ namespace {
 // The program's one application object, made before main runs.
 StandInApplication s_application;
 
-// Fills the design area with one colour; the bars around it stay black.
+// Fills the design area with one colour, drawn as a colour layer over the director's
+// clear, so each frame clears once; the bars around it stay black.
 class StandInScene : public CCScene {
 public:
     static StandInScene* create()
@@ -30,19 +30,15 @@ public:
         return scene;
     }
 
-    void draw() override
+    bool init() override
     {
-        CCDirector* director = CCDirector::sharedDirector();
-        CCEGLView* view = director->getOpenGLView();
-        if (!view)
-            return;
-        const CCSize size = director->getWinSize();
-        glEnable(GL_SCISSOR_TEST);
-        view->setScissorInPoints(0, 0, size.width, size.height);
-        glClearColor(0.11f, 0.15f, 0.22f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glDisable(GL_SCISSOR_TEST);
+        if (!CCScene::init())
+            return false;
+        CCLayerColor* background = CCLayerColor::create(ccc4(28, 38, 56, 255));
+        if (!background)
+            return false;
+        addChild(background);
+        return true;
     }
 };
 
