@@ -3,10 +3,14 @@
 // The GL context of a benchmark program: a hidden 640 x 960 window on the offscreen video
 // driver (Mesa's software renderer), with the GPU facts the engine reads gathered.
 
+#include <GLES2/gl2.h>
+
 #include <cstdio>
 #include <cstdlib>
 
 #include "CCConfiguration.h"
+#include "math/kmGL.h"
+#include "math/kmMat4.h"
 #include "host/Window.h"
 
 namespace bench {
@@ -23,6 +27,20 @@ inline bool openOffscreenWindow(host::Window& window)
     }
     cc::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
     return true;
+}
+
+// A viewport of width x height pixels with the director's 2D projection: a unit is a
+// pixel, (0, 0) the bottom-left one.
+inline void load2DProjection(int width, int height)
+{
+    glViewport(0, 0, width, height);
+    cc::kmMat4 ortho;
+    cc::kmMat4OrthographicProjection(&ortho, 0, float(width), 0, float(height), -1024, 1024);
+    cc::kmGLMatrixMode(cc::KM_GL_PROJECTION);
+    cc::kmGLLoadIdentity();
+    cc::kmGLMultMatrix(&ortho);
+    cc::kmGLMatrixMode(cc::KM_GL_MODELVIEW);
+    cc::kmGLLoadIdentity();
 }
 
 } // namespace bench

@@ -55,14 +55,7 @@ struct Context {
     {
         if (!bench::openOffscreenWindow(window))
             return;
-        glViewport(0, 0, kWidth, kHeight);
-        kmMat4 ortho;
-        kmMat4OrthographicProjection(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
-        kmGLMatrixMode(KM_GL_PROJECTION);
-        kmGLLoadIdentity();
-        kmGLMultMatrix(&ortho);
-        kmGLMatrixMode(KM_GL_MODELVIEW);
-        kmGLLoadIdentity();
+        bench::load2DProjection(kWidth, kHeight);
 
         // Round, soft-edged blobs of many colours: every frame has transparent corners.
         std::vector<unsigned char> rgba(size_t(kSheetSide) * kSheetSide * 4);

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdio>
 #include <string>
 
 #include "CCConfiguration.h"
@@ -12,11 +13,14 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "draw_nodes/CCDrawingPrimitives.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
-#include "label_nodes/CCBMFontConfiguration.h"
+#include "label_nodes/CCLabelAtlas.h"
+#include "label_nodes/CCLabelBMFont.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "math/kmGL.h"
 #include "math/kmVec3.h"
 #include "platform/CCAccelerometer.h"
+#include "platform/CCImage.h"
+#include "platform/CCImage_fps.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCEGLView.h"
@@ -43,6 +47,12 @@ constexpr double kDefaultFPS = 60;
 // The paused frame rate: 4 frames per second.
 constexpr double kPausedAnimationInterval = 1.0 / 4;
 
+// The statistics texts change at most this often, in seconds.
+constexpr float kStatsRefreshInterval = 0.5f;
+
+// The texture-cache key of the statistics digits.
+const char* const kFPSImagesKey = "cc_fps_images";
+
 } // namespace
 
 CCDirector* CCDirector::sharedDirector()
@@ -64,9 +74,6 @@ CCDirector::CCDirector()
       m_bDisplayStats(false),
       m_fAccumDt(0.0f),
       m_fFrameRate(0.0f),
-      m_pFPSLabel(NULL),
-      m_pSPFLabel(NULL),
-      m_pDrawsLabel(NULL),
       m_bPaused(false),
       m_uTotalFrames(0),
       m_uFrames(0),
@@ -112,7 +119,7 @@ bool CCDirector::init()
 
     m_fAccumDt = 0.0f;
     m_fFrameRate = 0.0f;
-    m_pFPSLabel = m_pSPFLabel = m_pDrawsLabel = NULL;
+    m_pFPSLabel = m_pSPFLabel = m_pDrawsLabel = nullptr;
     m_uTotalFrames = m_uFrames = 0;
     m_fSecondsPerFrame = 0.0f;
     for (char& c : m_szFPS)
@@ -201,7 +208,7 @@ void CCDirector::setOpenGLView(CCEGLView* openGLView)
     conf->dumpInfo();
 
     m_obWinSizeInPoints = m_pobOpenGLView->getDesignResolutionSize();
-    // SEAM(statistics): createStatsLabel() runs here.
+    createStatsLabel();
     setGLDefaultValues();
 
     m_pobOpenGLView->setTouchDelegate(m_pTouchDispatcher.get());
@@ -211,7 +218,7 @@ void CCDirector::setOpenGLView(CCEGLView* openGLView)
 void CCDirector::viewDidChangeDesignResolution(const CCSize& size)
 {
     m_obWinSizeInPoints = size;
-    // SEAM(statistics): the statistics labels are rebuilt here once they exist.
+    createStatsLabel();
     setGLDefaultValues();
 }
 
@@ -368,7 +375,8 @@ void CCDirector::drawScene()
     kmGLPushMatrix();
     if (m_pRunningScene)
         m_pRunningScene->visit();
-    // SEAM(statistics): showStats() runs here when the display-stats flag is set.
+    if (m_bDisplayStats)
+        showStats();
     kmGLPopMatrix();
 
     m_uTotalFrames++;
@@ -444,9 +452,10 @@ void CCDirector::purgeDirector()
     m_pobScenesStack->removeAllObjects();
 
     stopAnimation();
+    m_pFPSLabel = m_pSPFLabel = m_pDrawsLabel = nullptr;
 
     // Every engine cache lets go of what it holds.
-    FNTConfigRemoveCache();
+    CCLabelBMFont::purgeCachedData();
     ccDrawFree();
     CCAnimationCache::purgeSharedAnimationCache();
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();
@@ -465,6 +474,77 @@ void CCDirector::purgeDirector()
 
     // The singleton's own reference: the destructor runs here.
     release();
+}
+
+void CCDirector::createStatsLabel()
+{
+    if (m_pFPSLabel && m_pSPFLabel) {
+        m_pFPSLabel = m_pSPFLabel = m_pDrawsLabel = nullptr;
+        CCTextureCache::sharedTextureCache()->removeTextureForKey(kFPSImagesKey);
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+    if (!m_pobOpenGLView)
+        return;
+
+    const CCTexture2DPixelFormat currentFormat = CCTexture2D::defaultAlphaPixelFormat();
+    CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
+    CCRefPtr<CCImage> image = CCRefPtr<CCImage>::adopt(new CCImage());
+    CCTexture2D* texture = NULL;
+    if (image->initWithImageData(const_cast<unsigned char*>(cc_fps_images_png), int(cc_fps_images_len()),
+                                 CCImage::kFmtUnKnown))
+        texture = CCTextureCache::sharedTextureCache()->addUIImage(image.get(), kFPSImagesKey);
+    image = nullptr;
+
+    if (texture) {
+        const float factor = m_pobOpenGLView->getDesignResolutionSize().height / 320.0f;
+        auto makeLabel = [texture, factor](const char* text) {
+            CCRefPtr<CCLabelAtlas> label = CCRefPtr<CCLabelAtlas>::adopt(new CCLabelAtlas());
+            label->setIgnoreContentScaleFactor(true);
+            if (!label->initWithString(text, texture, 12, 32, '.'))
+                return CCRefPtr<CCLabelAtlas>();
+            label->setScale(factor);
+            return label;
+        };
+        m_pFPSLabel = makeLabel("00.0");
+        m_pSPFLabel = makeLabel("0.000");
+        m_pDrawsLabel = makeLabel("000");
+
+        const CCPoint origin = m_pobOpenGLView->getVisibleOrigin();
+        if (m_pDrawsLabel)
+            m_pDrawsLabel->setPosition(origin + CCPoint(0, 34 * factor));
+        if (m_pSPFLabel)
+            m_pSPFLabel->setPosition(origin + CCPoint(0, 17 * factor));
+        if (m_pFPSLabel)
+            m_pFPSLabel->setPosition(origin);
+    }
+    CCTexture2D::setDefaultAlphaPixelFormat(currentFormat);
+}
+
+void CCDirector::showStats()
+{
+    m_uFrames++;
+    m_fAccumDt += m_fDeltaTime;
+
+    if (m_bDisplayStats && m_pFPSLabel && m_pSPFLabel && m_pDrawsLabel) {
+        if (m_fAccumDt > kStatsRefreshInterval) {
+            // The buffer holds 9 characters: longer texts are cut.
+            int written = std::snprintf(m_szFPS, sizeof m_szFPS, "%.3f", m_fSecondsPerFrame);
+            m_pSPFLabel->setString(written < 0 ? "" : m_szFPS);
+
+            m_fFrameRate = m_uFrames / m_fAccumDt;
+            m_uFrames = 0;
+            m_fAccumDt = 0;
+
+            written = std::snprintf(m_szFPS, sizeof m_szFPS, "%.1f", m_fFrameRate);
+            m_pFPSLabel->setString(written < 0 ? "" : m_szFPS);
+            written = std::snprintf(m_szFPS, sizeof m_szFPS, "%4lu", static_cast<unsigned long>(g_uNumberOfDraws));
+            m_pDrawsLabel->setString(written < 0 ? "" : m_szFPS);
+        }
+        m_pDrawsLabel->visit();
+        m_pFPSLabel->visit();
+        m_pSPFLabel->visit();
+    }
+    g_uNumberOfDraws = 0;
 }
 
 // ---- CCDisplayLinkDirector ----

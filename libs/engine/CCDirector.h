@@ -139,6 +139,12 @@ protected:
     // Ends the running scene, empties every engine cache, ends the GL view and
     // releases the director itself.
     void purgeDirector();
+    // Builds (again) the three statistics labels over the digits image, sized to the
+    // view's design resolution.
+    void createStatsLabel();
+    // Counts the frame; with statistics on, refreshes the texts twice a second and draws
+    // the labels. Resets the draw counter.
+    void showStats();
     void setNextScene();
     void calculateDeltaTime();
     void calculateMPF();
@@ -160,10 +166,10 @@ protected:
     bool m_bDisplayStats;
     float m_fAccumDt;
     float m_fFrameRate;
-    // SEAM(statistics): the three labels stay null until the statistics are built.
-    CCLabelAtlas* m_pFPSLabel;
-    CCLabelAtlas* m_pSPFLabel;
-    CCLabelAtlas* m_pDrawsLabel;
+    // The statistics labels: frames per second, seconds per frame, draw calls.
+    CCRefPtr<CCLabelAtlas> m_pFPSLabel;
+    CCRefPtr<CCLabelAtlas> m_pSPFLabel;
+    CCRefPtr<CCLabelAtlas> m_pDrawsLabel;
 
     bool m_bPaused;
     unsigned int m_uTotalFrames;
@@ -184,6 +190,8 @@ protected:
     CCDirectorDelegate* m_pProjectionDelegate;
 
 private:
+    friend class CCDirectorTestPeer;
+
     CCDirector(const CCDirector&) = delete;
     CCDirector& operator=(const CCDirector&) = delete;
 };

@@ -9,10 +9,26 @@
 #include "GLTest.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "host/Clock.h"
+#include "label_nodes/CCLabelAtlas.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/EAGLView.h"
+
+// The director's statistics, which have no accessors of their own.
+namespace cc {
+class CCDirectorTestPeer {
+public:
+    static CCLabelAtlas* fps(CCDirector* d) { return d->m_pFPSLabel.get(); }
+    static CCLabelAtlas* spf(CCDirector* d) { return d->m_pSPFLabel.get(); }
+    static CCLabelAtlas* draws(CCDirector* d) { return d->m_pDrawsLabel.get(); }
+    static void restartCounting(CCDirector* d)
+    {
+        d->m_uFrames = 0;
+        d->m_fAccumDt = 0;
+    }
+};
+} // namespace cc
 
 namespace directortest {
 
@@ -51,8 +67,12 @@ public:
     void swapBuffers() override
     {
         note("swap");
+        if (beforeSwap)
+            beforeSwap();
         cc::CCEGLView::swapBuffers();
     }
+    // Runs while the frame is still in the back buffer, to read its pixels.
+    std::function<void()> beforeSwap;
 };
 
 inline RecordingView& recordingView()

@@ -238,7 +238,8 @@ TEST_F(FrameLoopTest, ServicesAreOwnedAndReplaceable)
     // The action manager updates before everything else, at the lowest priority.
     CCActionManager* actions = director->getActionManager();
     ASSERT_NE(actions, nullptr);
-    EXPECT_EQ(actions->retainCount(), 2u);  // the director and the scheduler
+    // The director, the scheduler and the three statistics labels, nodes that hold it too.
+    EXPECT_EQ(actions->retainCount(), 5u);
 
     CCKeypadDispatcher* keypad = director->getKeypadDispatcher();
     ASSERT_NE(keypad, nullptr);

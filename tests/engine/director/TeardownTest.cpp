@@ -8,6 +8,8 @@
 #include "label_nodes/CCBMFontConfiguration.h"
 #include "platform/CCFileUtils.h"
 #include "shaders/CCGLProgram.h"
+#include "sprite_nodes/CCAnimation.h"
+#include "sprite_nodes/CCAnimationCache.h"
 #include "shaders/CCShaderCache.h"
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCAnimationCache.h"
@@ -70,6 +72,10 @@ TEST_F(TeardownTest, EndingTheDirectorEmptiesEveryCacheAndReleasesItself)
     CCNotificationCenter::sharedNotificationCenter()->addObserver(listener.get(), callfuncO_selector(Listener::onNotice),
                                                                   "notice", NULL);
     CCFileUtils::sharedFileUtils()->addSearchPath("extra");
+    CCRefPtr<CCAnimation> walk(CCAnimation::createWithSpriteFrames(NULL, 0.1f));
+    CCAnimationCache::sharedAnimationCache()->addAnimation(walk.get(), "walk");
+    CCRefPtr<CCLabelAtlas> stats(CCDirectorTestPeer::fps(director));
+    ASSERT_TRUE(stats);
     CCPoolManager::sharedPoolManager()->pop();
 
     director->end();
@@ -86,6 +92,8 @@ TEST_F(TeardownTest, EndingTheDirectorEmptiesEveryCacheAndReleasesItself)
     EXPECT_EQ(texture->retainCount(), 1u);
     EXPECT_EQ(font->retainCount(), 1u);
     EXPECT_EQ(program->retainCount(), 1u);
+    EXPECT_EQ(stats->retainCount(), 1u);
+    EXPECT_EQ(walk->retainCount(), 1u);
 
     CCNotificationCenter::sharedNotificationCenter()->postNotification("notice");
     EXPECT_EQ(listener->notices, 0);
