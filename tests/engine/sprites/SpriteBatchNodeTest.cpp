@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "SpriteTestSupport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCRefPtr.h"
@@ -15,6 +18,7 @@ using cc::CCSprite;
 using cc::CCSpriteBatchNode;
 using cc::CCTexture2D;
 using cc::CCTextureAtlas;
+using cc::ccV3F_C4B_T2F_Quad;
 using namespace spritetest;
 
 namespace {
@@ -223,6 +227,43 @@ TEST_F(SpriteBatchNodeTest, SpritesOutlivingTheirBatchDrawThemselves)
     render(survivor.get());
     EXPECT_EQ(readPixel(54, 4), kRed);
     EXPECT_EQ(readPixel(124, 4), kRed);
+}
+
+} // namespace
+
+namespace {
+
+// Every change of a batched sprite's geometry reaches its atlas quad on the next draw,
+// the two-value scale and the anchor switch included.
+TEST_F(SpriteBatchNodeTest, EveryGeometryChangeMarksTheQuad)
+{
+    struct Change {
+        const char* what;
+        std::function<void(CCSprite*)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"position", [](CCSprite* s) { s->setPosition(CCPoint(40, 0)); }},
+        {"scale x and y", [](CCSprite* s) { s->setScale(2.0f, 3.0f); }},
+        {"rotation", [](CCSprite* s) { s->setRotation(90); }},
+        {"skew", [](CCSprite* s) { s->setSkewX(30); }},
+        {"anchor", [](CCSprite* s) { s->setAnchorPoint(CCPoint(1, 1)); }},
+        {"anchor ignored", [](CCSprite* s) { s->ignoreAnchorPointForPosition(true); }},
+        {"vertex z", [](CCSprite* s) { s->setVertexZ(5); }},
+        {"hidden", [](CCSprite* s) { s->setVisible(false); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        CCSprite* s = sprite(10);
+        s->setAnchorPoint(CCPoint(0.5f, 0.5f));
+        batch->addChild(s);
+        render(batch);
+        const ccV3F_C4B_T2F_Quad before = batch->getTextureAtlas()->quads()[s->getAtlasIndex()];
+        change.apply(s);
+        render(batch);
+        const ccV3F_C4B_T2F_Quad& after = batch->getTextureAtlas()->quads()[s->getAtlasIndex()];
+        EXPECT_NE(std::memcmp(&before, &after, sizeof before), 0);
+        batch->removeChild(s, true);
+    }
 }
 
 } // namespace
