@@ -6,6 +6,7 @@
 
 #include <json/value.h>
 
+#include "GonggaoControlResponder.h"
 #include "Network/APIDataRecords.h"
 #include "Network/ObserverBase.h"
 #include "Network/PlayerScenarios.h"
@@ -21,7 +22,7 @@ class TargetBase;
 // The one object through which the game talks to its server. Each builder registers its
 // target under the operation's message type and sends one request; the reply comes back
 // on the main thread to onHttpRequestCompleted, which answers the target that sent it.
-class QuvAPIHelper : public cc::CCObject, public ObserverBase {
+class QuvAPIHelper : public cc::CCObject, public ObserverBase, public GonggaoControlResponder {
 public:
     static QuvAPIHelper* getSharedInstance();
 

@@ -222,6 +222,12 @@ TEST_F(QuvHttpClientTest, GetAndDeleteFollowRedirectsPostAndPutDoNot)
     const size_t before = server->requestCount();
     EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "loop").status, -1);
     EXPECT_EQ(server->requestCount() - before, 1u + QuvHttpClient::kMaxRedirects);
+
+    // Only to http and https.
+    HttpReply elsewhere = HttpReply::empty(302);
+    elsewhere.header("Location", "file:///etc/hostname");
+    server->on("GET", "/elsewhere", elsewhere);
+    EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "elsewhere").status, -1);
 }
 
 TEST_F(QuvHttpClientTest, CookieSurvivesARestartAndNotALogout)
