@@ -11,9 +11,9 @@
 #include "Helper/QuvJson.h"
 #include "Helper/QuvRandom.h"
 #include "IBackgroundMusicPlayer.h"
-#include "IGameServerClient.h"
 #include "IGameStateModel.h"
 #include "Network/LoginData.h"
+#include "Network/NetworkManager.h"
 #include "ResourceManage.h"
 #include "Reward.h"
 #include "platform/CCCommon.h"
@@ -285,8 +285,8 @@ void GameDataManager::consumeRecoverStageChallengeOrder(NetworkTaskResponder* re
     if (!m_RecoverStageChallengeOrder)
         return;
     const StageChallengeInfo& stage = m_RecoverStageChallengeOrder->stageInfo;
-    if (m_GameServerClient)
-        m_GameServerClient->resetAnabasisChallengeTimes(responder, stage.chapter, stage.stage, stage.difficulty);
+    NetworkManager::sharedManager()->resetAnabasisChallengeTimes(responder, stage.chapter, stage.stage,
+                                                                 stage.difficulty);
     cancelRecoverStageChallengeOrder();
 }
 

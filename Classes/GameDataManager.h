@@ -18,7 +18,6 @@
 class CharacterAttribute;
 class EquipAttribute;
 class IBackgroundMusicPlayer;
-class IGameServerClient;
 class IGameStateModel;
 class LoginData;
 class NetworkTaskResponder;
@@ -106,7 +105,6 @@ public:
     // the subsystems that provide them.
     void setGameStateModel(IGameStateModel* model);
     void setBackgroundMusicPlayer(IBackgroundMusicPlayer* player) { m_BackgroundMusicPlayer = player; }
-    void setGameServerClient(IGameServerClient* client) { m_GameServerClient = client; }
 
     GameConfig* m_GameConfig;
     IGameStateModel* m_GameStateModel = nullptr;
@@ -125,5 +123,4 @@ private:
     GameDataManager& operator=(const GameDataManager&) = delete;
 
     IBackgroundMusicPlayer* m_BackgroundMusicPlayer = nullptr;
-    IGameServerClient* m_GameServerClient = nullptr;
 };

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "GameDataManager.h"
+#include "Helper/QuvJson.h"
 #include "IAlertPresenter.h"
-#include "IMessageCountRequests.h"
+#include "Network/NetworkManager.h"
+#include "Network/NetworkTask.h"
+#include "Network/NetworkTaskResult.h"
 #include "platform/CCCommon.h"
 #include "platform/CCImage.h"
 
@@ -31,71 +34,88 @@ void GameMessageManager::purgeSharedManager()
 
 void GameMessageManager::updateSystemMessage()
 {
-    if (m_Requests)
-        m_Requests->getSystemMessageCount(this);
+    NetworkManager::sharedManager()->getSystemMessageCount(this);
 }
 
 void GameMessageManager::updateUnacceptedPowerMessage()
 {
-    if (m_Requests)
-        m_Requests->getUnacceptedPowerMessageCount(this);
+    NetworkManager::sharedManager()->getUnacceptedPowerMessageCount(this);
 }
 
 void GameMessageManager::updateJXLMessage()
 {
-    if (m_Requests)
-        m_Requests->getJXLMessageCount(this);
+    NetworkManager::sharedManager()->getJXLMessageCount(this);
 }
 
 void GameMessageManager::updateRewardMessage()
 {
-    if (m_Requests)
-        m_Requests->getRewardMessageCount(this);
+    NetworkManager::sharedManager()->getRewardMessageCount(this);
 }
 
-void GameMessageManager::alertFailure(const char* title, const CountReply& reply)
+void GameMessageManager::alertFailure(const char* title, const NetworkError& error)
 {
     if (m_Alerts)
-        m_Alerts->showAlert(std::string(title) + reply.errorText, 1, cc::kCCTextAlignmentCenter);
+        m_Alerts->showAlert(error.getErrorWithTitle(title), 1, cc::kCCTextAlignmentCenter);
 }
 
-void GameMessageManager::countRequestFinished(const CountReply& reply)
+namespace {
+
+// "count" of a numbered reply; 0 without a usable one.
+int replyCount(const NetworkTaskResult* result)
 {
-    switch (reply.taskType) {
-    case kTaskSystemCount:
-        if (reply.failed) {
-            alertFailure("获取系统消息数量失败", reply);
+    const Json::Value* json = result->getJsonData();
+    return json ? QuvJson::intOf(*json, "count") : 0;
+}
+
+} // namespace
+
+void GameMessageManager::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
+{
+    if (!task || !result)
+        return;
+    // Types 20 and 22 go by the failed flag and read their typed records; types 21 and
+    // 108 go by the HTTP status and read the reply's "count".
+    switch (task->getType()) {
+    case kTaskSystemCount: {
+        const auto* counted = dynamic_cast<const GetSystemMessageCountTaskResult*>(result);
+        if (result->isFailed() || !counted) {
+            alertFailure("获取系统消息数量失败", result->getError());
             return;
         }
-        CCLog("获取系统消息数量成功,共%d条", reply.count);
-        setSystemMessageCount(reply.count);
+        CCLog("获取系统消息数量成功,共%d条", counted->count);
+        setSystemMessageCount(counted->count);
         break;
-    case kTaskPowerCount:
-        if (reply.statusCode != 200) {
+    }
+    case kTaskPowerCount: {
+        if (result->getStatusCode() != 200) {
             setUnacceptedPowerMessageCount(0);
-            alertFailure("获取体力消息数量失败", reply);
+            alertFailure("获取体力消息数量失败", result->getError());
             return;
         }
-        CCLog("获取体力消息数量成功,共%d条", reply.count);
-        setUnacceptedPowerMessageCount(reply.count);
+        const int count = replyCount(result);
+        CCLog("获取体力消息数量成功,共%d条", count);
+        setUnacceptedPowerMessageCount(count);
         break;
-    case kTaskJXLCount:
-        if (reply.failed) {
-            alertFailure("获取将星录消息数量失败", reply);
+    }
+    case kTaskJXLCount: {
+        const auto* counted = dynamic_cast<const GetJXLMessageCountTaskResult*>(result);
+        if (result->isFailed() || !counted) {
+            alertFailure("获取将星录消息数量失败", result->getError());
             return;
         }
-        CCLog("获取将星录消息数量成功,共%d条", reply.count);
-        m_JXLFirstVolumeCount = reply.firstVolume;
-        m_JXLSecondVolumeCount = reply.secondVolume;
-        setJXLTotalMessageCount(reply.count);
+        CCLog("获取将星录消息数量成功,共%d条", counted->data.count);
+        m_JXLFirstVolumeCount = counted->data.han;
+        m_JXLSecondVolumeCount = counted->data.warlord;
+        setJXLTotalMessageCount(counted->data.count);
         break;
+    }
     case kTaskRewardCount:
-        if (reply.statusCode != 200) {
+        if (result->getStatusCode() != 200) {
             setRewardMessageCount(0);
-            CCLog("获取奖励消息数量失败:%d", reply.errorCode);
+            CCLog("获取奖励消息数量失败:%d", result->getErrorCode());
             return;
         }
-        setRewardMessageCount(reply.count);
+        setRewardMessageCount(replyCount(result));
         break;
     default:
         break;

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
+#include "Network/NetworkTaskResponder.h"
+
 class IAlertPresenter;
-class IMessageCountRequests;
+class NetworkError;
 
 enum GameMessageType {
     kGameMessageSystem = 0,  // unread system messages
@@ -22,22 +23,10 @@ public:
 
 // The counts behind the badges of the home menu's main buttons, asked of the game
 // server and kept for the life of the program (they survive log-out).
-class GameMessageManager {
+class GameMessageManager : public NetworkTaskResponder {
 public:
     // Task types of the count requests.
     enum { kTaskSystemCount = 20, kTaskPowerCount = 21, kTaskJXLCount = 22, kTaskRewardCount = 108 };
-
-    // One finished count request, as the task layer reports it.
-    struct CountReply {
-        int taskType = 0;
-        bool failed = false;        // the task failed (types 20 and 22 go by it)
-        int statusCode = 0;         // HTTP status (types 21 and 108 go by it)
-        int errorCode = 0;          // the server's error code
-        std::string errorText;      // the server's error description
-        int count = 0;              // the count, or the book's total
-        int firstVolume = 0;        // type 22: of the total, in the first volume
-        int secondVolume = 0;       // type 22: in the second
-    };
 
     static GameMessageManager* sharedManager();
     // Deletes the one manager; the next use makes a fresh one.
@@ -48,7 +37,7 @@ public:
     void updateJXLMessage();
     void updateRewardMessage();
     // The reply of one of the four requests; other task types are ignored.
-    void countRequestFinished(const CountReply& reply);
+    void networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result) override;
 
     // In registration order, each once; observers remove themselves before they go.
     void addObserver(GameMessageObserver* observer);
@@ -73,15 +62,13 @@ public:
     void activateOneHMZL();
     void activateOneQXGJ();
 
-    // The task layer's requests and the alert, installed by the subsystems that
-    // provide them (not owned).
-    void setRequests(IMessageCountRequests* requests) { m_Requests = requests; }
+    // The alert, installed by the game flow (not owned).
     void setAlertPresenter(IAlertPresenter* alerts) { m_Alerts = alerts; }
 
 private:
     GameMessageManager() = default;
     void notify(GameMessageType type);
-    void alertFailure(const char* title, const CountReply& reply);
+    void alertFailure(const char* title, const NetworkError& error);
 
     std::vector<GameMessageObserver*> m_Observers;
     int m_SystemCount = 0;
@@ -90,6 +77,5 @@ private:
     int m_JXLTotalCount = 0;
     int m_JXLFirstVolumeCount = 0;
     int m_JXLSecondVolumeCount = 0;
-    IMessageCountRequests* m_Requests = nullptr;
     IAlertPresenter* m_Alerts = nullptr;
 };

@@ -4,7 +4,6 @@
 #include "GameLevel.h"
 #include "Helper/QuvRandom.h"
 #include "IBackgroundMusicPlayer.h"
-#include "IGameServerClient.h"
 #include "IGameStateModel.h"
 #include "Network/LoginData.h"
 #include "Reward.h"
@@ -264,24 +263,6 @@ TEST_F(ManagerTest, SmallQueriesAndOrders)
     EXPECT_EQ(manager()->m_RecoverStageChallengeOrder->stageInfo.chapter, 3);
     manager()->cancelRecoverStageChallengeOrder();
     EXPECT_EQ(manager()->m_RecoverStageChallengeOrder, nullptr);
-
-    // Consuming sends the order once.
-    struct Server : IGameServerClient {
-        void resetAnabasisChallengeTimes(NetworkTaskResponder*, int chapter, int stage, int difficulty) override
-        {
-            calls.push_back(std::to_string(chapter) + "-" + std::to_string(stage) + "/" + std::to_string(difficulty));
-        }
-        std::vector<std::string> calls;
-    } server;
-    manager()->setGameServerClient(&server);
-    stage.stage = 4;
-    stage.difficulty = 1;
-    manager()->createRecoverStageChallengeOrder(stage, 0);
-    manager()->consumeRecoverStageChallengeOrder(nullptr);
-    manager()->consumeRecoverStageChallengeOrder(nullptr);  // nothing pending
-    EXPECT_EQ(server.calls, std::vector<std::string>{"3-4/1"});
-    EXPECT_EQ(manager()->m_RecoverStageChallengeOrder, nullptr);
-    manager()->setGameServerClient(nullptr);
 
     // The login identity is cached with no nickname, at once.
     manager()->cacheLoginData({QUV_PLATFORM_GAMECENTER, "G:1234"});
