@@ -1,6 +1,7 @@
 #include "Helper/LuaStack.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -261,7 +262,16 @@ auto readElement(lua_State* state, int table, int index, Read read) -> decltype(
 bool topText(lua_State* state, std::string& out)
 {
     const int type = lua_type(state, -1);
-    if (type != LUA_TSTRING && type != LUA_TNUMBER)
+    if (type == LUA_TNUMBER) {
+        // Formatted here as Lua would: lua_tolstring would make a new Lua string for
+        // every number read, and a failed allocation outside a protected call ends the
+        // process.
+        char text[LUAI_MAXNUMBER2STR];
+        std::snprintf(text, sizeof(text), LUA_NUMBER_FMT, static_cast<double>(lua_tonumber(state, -1)));
+        out = text;
+        return true;
+    }
+    if (type != LUA_TSTRING)
         return false;
     size_t length = 0;
     const char* text = lua_tolstring(state, -1, &length);

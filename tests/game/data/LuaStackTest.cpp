@@ -137,5 +137,25 @@ TEST_F(LuaStackTest, ScriptFilesMustExistAndHoldText)
     stack->closeLuaState();
 }
 
+TEST_F(LuaStackTest, ReadingNumbersAsTextNeedsNoScriptMemory)
+{
+    // A script that keeps most of its memory cap and stops its collector: turning
+    // 300,000 numbers into text must not allocate in its heap, where a failure outside
+    // a protected call would end the process.
+    LuaStack* stack = run("pads = {} for i = 1, 46 do pads[i] = string.rep(string.char(i), 2^20) end\n"
+                          "nums = {} for i = 1, 300000 do nums[i] = i + 0.5 end\n"
+                          "last = 1e15 + 0.5\n"
+                          "collectgarbage() collectgarbage('setpause', 1000)");
+    {
+        LuaStack::Table nums = stack->global("nums");
+        ASSERT_EQ(nums.length(), 300000);
+        std::string text;
+        for (int i = 1; i <= nums.length(); ++i)
+            ASSERT_TRUE(nums.text(i, text));
+        EXPECT_EQ(text, "300000.5");
+    }
+    EXPECT_EQ(stack->readString("last"), "1e+15");  // Lua's own number format
+    stack->closeLuaState();
+}
 
 } // namespace
