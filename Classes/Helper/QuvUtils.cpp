@@ -171,12 +171,16 @@ CCRect QuvUtils::calOffsetRect(CCRect rect, QUV_FULL_DIRECT direction, CCSize si
 
 namespace {
 
-// rand() mod (|a − b| + 1) + min(a, b), span and minimum truncated to integers.
+// rand() mod (|a − b| + 1) + min(a, b), span and minimum truncated to integers. In
+// double precision: corners read from data scripts may lie beyond any integer type.
 float randBetween(float a, float b)
 {
-    const long long span = saturatingCast<long long>(std::fabs(a - b));
-    const long long low = saturatingCast<long long>(std::min(a, b));
-    return static_cast<float>(QuvRandom::rand() % (span + 1) + low);
+    const double span = std::trunc(std::fabs(static_cast<double>(a) - static_cast<double>(b)));
+    const double low = std::trunc(std::min(a, b));
+    const int r = QuvRandom::rand();
+    // rand() never exceeds RAND_MAX, so a wider span leaves it as it is.
+    const double offset = span >= RAND_MAX ? r : r % (static_cast<int>(span) + 1);
+    return saturatingFloat(low + offset);
 }
 
 } // namespace

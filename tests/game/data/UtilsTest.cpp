@@ -153,6 +153,14 @@ TEST_F(UtilsTest, RandomPoints)
         EXPECT_TRUE(QuvUtils::randPoint(CCPoint(11, 30), CCPoint(10.7f, 20)).equals(CCPoint(10, 20)));
     }
     {
+        // Corners from a data script may be far apart: the point stays between them.
+        ScriptedRandom random({12345, 7});
+        const CCPoint point = QuvUtils::randPoint(CCPoint(-3e38f, 1e30f), CCPoint(3e38f, 1e30f));
+        EXPECT_GE(point.x, -3e38f);
+        EXPECT_LE(point.x, 3e38f);
+        EXPECT_GE(point.y, 1e30f);
+    }
+    {
         host::ManualClock clock(1700000000LL * 1000000);
         ScriptedRandom random({5, 0, 1 << 30});
         QuvUtils::m_ResolutionScale = 2.0f;
