@@ -92,6 +92,7 @@ CCDirector::~CCDirector()
 {
     // Nothing in the program destroys the director; when a teardown does, it leaves no
     // pool or singleton pointing at it.
+    m_pFPSLabel = m_pSPFLabel = m_pDrawsLabel = nullptr;
     m_pRunningScene = nullptr;
     m_pobScenesStack = nullptr;
     m_pScheduler = nullptr;

@@ -208,6 +208,12 @@ TEST_F(LabelBMFontTest, BreaksLinesAtTheWidth)
         EXPECT_EQ(displayed(label), c.laidOut);
         EXPECT_EQ(std::string(label->getString()), c.text);
     }
+
+    // Hidden glyphs of a longer earlier text, one of them where a line feed now stands,
+    // do not put the walk out of step.
+    CCLabelBMFont* reused = CCLabelBMFont::create("aaaaaaaa", "fonts/mono.fnt", 45);
+    reused->setString("aa\nbb cc");
+    EXPECT_EQ(displayed(reused), "aa\nbb\ncc");
 }
 
 TEST_F(LabelBMFontTest, LineBreakingMeasuresWithTheHorizontalScale)
