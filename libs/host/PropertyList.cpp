@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <plist/plist.h>
 
 #include "host/AtomicFile.h"
+#include "host/PlistXmlReader.h"
 #include "host/ReadError.h"
 
 namespace host {
@@ -22,10 +24,16 @@ using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
 const std::string kTooDeep = "nested deeper than " + std::to_string(kMaxPlistDepth);
 const std::string kTooManyValues = "more than " + std::to_string(kMaxPlistNodes) + " values";
+const std::string kTooLargeExpanded =
+    "shared values expand to more than " + std::to_string(kMaxPlistExpandedBytes >> 20) + " MiB";
 
-// --- Shape checks made before libplist sees the data: its binary reader recurses
-// without limit and expands shared references, and freeing a very deep tree
-// recurses too, so depth and size are bounded here first.
+// What one value costs once read, besides its bytes: a node in each tree it passes through.
+constexpr uint64_t kPlistValueCost = 64;
+
+// --- Shape checks made before libplist sees binary data: its reader recurses without
+// limit and copies shared objects once per reference (dictionary keys once per entry),
+// and freeing a very deep tree recurses too, so depth, values and the bytes the
+// references expand to are bounded here first, in time linear in the file.
 
 uint64_t readBigEndian(const unsigned char* p, unsigned int size)
 {
@@ -101,26 +109,39 @@ struct BinaryLayout {
     }
 
     // Dictionary keys must be strings without a zero character: libplist asserts
-    // (aborting the program) when it meets one while handing out keys.
-    bool keyIsUsable(uint64_t index) const
+    // (aborting the program) when it meets one while handing out keys. Answers the
+    // bytes each use of the key costs once copied (UTF-16 may triple in UTF-8), or -1.
+    int64_t keyCost(uint64_t index) const
     {
         uint64_t offset = objectOffset(index);
         if (offset == 0)
-            return false;
+            return -1;
         unsigned int kind = data[offset] >> 4;
         uint64_t length = 0;
         uint64_t position = 0;
         if ((kind != 0x5 && kind != 0x6) || !count(offset, length, position))
-            return false;
+            return -1;
         uint64_t unit = kind == 0x6 ? 2 : 1;
         if (length > (tableOffset - position) / unit)
-            return false;
+            return -1;
         for (uint64_t i = 0; i < length; ++i) {
             const unsigned char* c = data + position + i * unit;
             if (c[0] == 0 && (unit == 1 || c[1] == 0))
-                return false;
+                return -1;
         }
-        return true;
+        return static_cast<int64_t>(length * (unit == 2 ? 3 : 1) + 1);
+    }
+
+    // The bytes a scalar's value takes once copied out (strings, data).
+    uint64_t scalarCost(uint64_t offset) const
+    {
+        unsigned int kind = data[offset] >> 4;
+        if (kind != 0x4 && kind != 0x5 && kind != 0x6)
+            return 0;
+        uint64_t length = 0;
+        uint64_t position = 0;
+        count(offset, length, position);
+        return kind == 0x6 ? length * 3 : length;
     }
 };
 
@@ -145,6 +166,9 @@ bool binaryShapeIsBounded(const unsigned char* data, size_t length)
     };
     std::vector<Pending> stack{{top, 1}};
     size_t nodes = 0;
+    uint64_t expanded = 0;
+    // Each key object is checked once however many entries use it; its cost counts per use.
+    std::unordered_map<uint64_t, int64_t> keyCosts;
     while (!stack.empty()) {
         Pending item = stack.back();
         stack.pop_back();
@@ -159,64 +183,37 @@ bool binaryShapeIsBounded(const unsigned char* data, size_t length)
         if (kind != 0xA && kind != 0xC && kind != 0xD) {
             if (!layout.scalarFits(offset))
                 return refuse("value runs past its data");
+            expanded += kPlistValueCost + layout.scalarCost(offset);
+            if (expanded > kMaxPlistExpandedBytes)
+                return refuse(kTooLargeExpanded);
             continue;
         }
+        expanded += kPlistValueCost;
         uint64_t count = 0;
         uint64_t position = 0;
         uint64_t perEntry = kind == 0xD ? 2 : 1;
         if (!layout.count(offset, count, position) ||
             count > (layout.tableOffset - position) / layout.refSize / perEntry)
             return refuse("value runs past its data");
+        // Every element becomes a value to visit: refuse before walking too many.
+        if (nodes + stack.size() + count > kMaxPlistNodes)
+            return refuse(kTooManyValues);
         for (uint64_t i = 0; i < count * perEntry; ++i) {
             uint64_t ref = readBigEndian(data + position + i * layout.refSize, layout.refSize);
             if (ref >= layout.objectCount)
                 return refuse("broken binary layout");
-            if (kind == 0xD && i < count && !layout.keyIsUsable(ref))
-                return refuse("dictionary key that is not a string");
+            if (kind == 0xD && i < count) {
+                auto cost = keyCosts.find(ref);
+                if (cost == keyCosts.end())
+                    cost = keyCosts.emplace(ref, layout.keyCost(ref)).first;
+                if (cost->second < 0)
+                    return refuse("dictionary key that is not a string");
+                expanded += static_cast<uint64_t>(cost->second);
+                if (expanded > kMaxPlistExpandedBytes)
+                    return refuse(kTooLargeExpanded);
+                continue;
+            }
             stack.push_back({ref, item.depth + 1});
-        }
-        if (stack.size() > kMaxPlistNodes)
-            return refuse(kTooManyValues);
-    }
-    return true;
-}
-
-// Element nesting of an XML text. Only comments and CDATA are skipped whole (the
-// places where "<" may stand as text); everything else that opens a tag counts, so
-// the count can only exceed the parser's depth, never fall short of it.
-bool xmlDepthIsBounded(const char* text, size_t length)
-{
-    auto skipPast = [&](size_t from, const char* terminator) -> size_t {
-        size_t termLength = std::strlen(terminator);
-        for (size_t i = from; i + termLength <= length; ++i)
-            if (std::memcmp(text + i, terminator, termLength) == 0)
-                return i + termLength;
-        return length;
-    };
-    int depth = 0;
-    size_t i = 0;
-    while (i < length) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
-        size_t rest = length - i;
-        if (rest >= 4 && std::memcmp(text + i, "<!--", 4) == 0) {
-            i = skipPast(i + 4, "-->");
-        } else if (rest >= 9 && std::memcmp(text + i, "<![CDATA[", 9) == 0) {
-            i = skipPast(i + 9, "]]>");
-        } else if (rest >= 2 && (text[i + 1] == '?' || text[i + 1] == '!')) {
-            i += 2;
-        } else if (rest >= 2 && text[i + 1] == '/') {
-            if (depth > 0)
-                --depth;
-            i = skipPast(i + 2, ">");
-        } else {
-            size_t end = skipPast(i + 1, ">");
-            bool selfClosing = end - i >= 3 && text[end - 1] == '>' && text[end - 2] == '/';
-            if (!selfClosing && ++depth > kMaxPlistDepth)
-                return refuse(kTooDeep);
-            i = end;
         }
     }
     return true;
@@ -468,9 +465,7 @@ bool parsePropertyList(const void* data, size_t length, PlistValue& out)
             return false;
         plist_from_bin(bytes, static_cast<uint32_t>(length), &root);
     } else {
-        if (!xmlDepthIsBounded(bytes, length))
-            return false;
-        plist_from_xml(bytes, static_cast<uint32_t>(length), &root);
+        return parseXmlPropertyList(bytes, length, out);
     }
     PlistPtr owner(root);
     if (!root)

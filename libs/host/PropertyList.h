@@ -38,9 +38,13 @@ enum class PlistFormat { Xml, Binary };
 constexpr int kMaxPlistDepth = 256;
 constexpr size_t kMaxPlistNodes = size_t(1) << 20;
 constexpr size_t kMaxPlistFileSize = size_t(64) << 20;
+// Bytes the values of a binary list may take once shared references are expanded
+// (strings, data and keys counted once per use, and a little for every value).
+constexpr uint64_t kMaxPlistExpandedBytes = uint64_t(128) << 20;
 
 // Parses an XML or binary property list. False for malformed data, nesting deeper
-// than kMaxPlistDepth or more than kMaxPlistNodes values, with the reason in readError().
+// than kMaxPlistDepth, more than kMaxPlistNodes values or, in binary lists, shared
+// references that expand beyond kMaxPlistExpandedBytes, with the reason in readError().
 bool parsePropertyList(const void* data, size_t length, PlistValue& out);
 // Reads and parses a regular file of at most kMaxPlistFileSize bytes.
 bool readPropertyList(const std::string& path, PlistValue& out);

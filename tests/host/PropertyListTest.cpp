@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <limits>
@@ -7,11 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "PlistFixtures.h"
 #include "TempFolders.h"
 #include "host/AtomicFile.h"
 #include "host/PropertyList.h"
+#include "host/ReadError.h"
 
 using host::PlistValue;
+
+constexpr int kMaxPlistDepthForTests = host::kMaxPlistDepth;
 
 namespace {
 
@@ -129,38 +134,19 @@ TEST(PropertyList, BooleanAndIntegerReadingsOfStrings)
 
 // --- Hostile inputs.
 
-void putBigEndian(std::string& out, uint64_t value, int size)
-{
-    for (int i = size - 1; i >= 0; --i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-}
+using fixtures::putBigEndian;
 
 // A binary list of count objects where object i is an array holding refsPerArray
 // references to object i + 1 (the last is empty): a chain when 1, a doubling DAG when 2.
 std::string binaryChain(uint64_t count, int refsPerArray)
 {
-    std::string out = "bplist00";
-    std::vector<uint64_t> offsets;
+    fixtures::BinaryPlist list;
     for (uint64_t i = 0; i < count; ++i) {
-        offsets.push_back(out.size());
-        if (i + 1 < count) {
-            out.push_back(static_cast<char>(0xA0 | refsPerArray));
-            for (int r = 0; r < refsPerArray; ++r)
-                putBigEndian(out, i + 1, 4);
-        } else {
-            out.push_back(static_cast<char>(0xA0));
-        }
+        const uint32_t next = static_cast<uint32_t>(i + 1);
+        list.add(fixtures::BinaryPlist::array(i + 1 < count ? std::vector<uint32_t>(refsPerArray, next)
+                                                           : std::vector<uint32_t>()));
     }
-    uint64_t table = out.size();
-    for (uint64_t offset : offsets)
-        putBigEndian(out, offset, 8);
-    out.append(6, '\0');
-    out.push_back(8);
-    out.push_back(4);
-    putBigEndian(out, count, 8);
-    putBigEndian(out, 0, 8);
-    putBigEndian(out, table, 8);
-    return out;
+    return list.bytes();
 }
 
 bool parses(const std::string& bytes)
@@ -188,6 +174,145 @@ TEST(PropertyList, NestingAndExpansionAreBounded)
     EXPECT_TRUE(parses(xmlNest(200)));
     EXPECT_FALSE(parses(xmlNest(300)));
     EXPECT_FALSE(parses(xmlNest(200000)));
+}
+
+// A compact picture of a value: S[text], I[n], B[0|1], A(...), {key=...;}.
+std::string shape(const PlistValue& v)
+{
+    switch (v.type) {
+    case PlistValue::Type::String:
+        return "S[" + v.text + "]";
+    case PlistValue::Type::Integer:
+        return "I[" + std::to_string(v.integer) + "]";
+    case PlistValue::Type::Boolean:
+        return v.boolean ? "B[1]" : "B[0]";
+    case PlistValue::Type::Array: {
+        std::string out = "A(";
+        for (const PlistValue& item : v.items)
+            out += shape(item) + ",";
+        return out + ")";
+    }
+    case PlistValue::Type::Dictionary: {
+        std::string out = "{";
+        for (const auto& entry : v.entries)
+            out += entry.first + "=" + shape(entry.second) + ";";
+        return out + "}";
+    }
+    default:
+        return "?";
+    }
+}
+
+TEST(PropertyList, XmlReadsAsTheXmlRulesSay)
+{
+    const struct {
+        const char* xml;
+        const char* shape;
+    } cases[] = {
+        {"<plist><dict><key>a</key><integer>5</integer></dict></plist>", "{a=I[5];}"},
+        {"<dict><key>a</key><integer>5</integer></dict>", "{a=I[5];}"},
+        {"<?xml version=\"1.0\"?><!DOCTYPE plist PUBLIC \"-//x//y\" \"a>b.dtd\"><plist version=\"1.0\">"
+         "<string>x&amp;y&lt;&#65;&#x42;&#xe9;</string></plist>",
+         "S[x&y<AB\xc3\xa9]"},
+        {"<plist><string><![CDATA[a<b>]]>c</string></plist>", "S[a<b>c]"},
+        {"<plist><!-- <dict> --><?pi <dict>?><string>a<!-- </string> -->b<?p </string>?></string></plist>",
+         "S[ab]"},
+        {"<plist><array><integer> 12 </integer><integer>-3</integer><integer>0x10</integer>"
+         "<integer>010</integer></array></plist>",
+         "A(I[12],I[-3],I[16],I[8],)"},
+        {"<plist><array><true/><false/><string/><array/><dict/></array></plist>", "A(B[1],B[0],S[],A(),{},)"},
+        {"<plist><dict><key>a</key><string>1</string><key>b</key><string>2</string><key>a</key>"
+         "<string>3</string></dict></plist>",
+         "{a=S[3];b=S[2];}"},
+        {"<plist><array><key>k</key></array></plist>", "A(S[k],)"},
+        {"<plist><dict><key>lone</key></dict></plist>", "{}"},
+        {"<plist ><array ><string a='x>y'>v</string></array ></plist >", "A(S[v],)"},
+    };
+    for (const auto& c : cases) {
+        PlistValue v;
+        ASSERT_TRUE(host::parsePropertyList(c.xml, std::strlen(c.xml), v)) << c.xml << ": " << host::readError();
+        EXPECT_EQ(shape(v), c.shape) << c.xml;
+    }
+
+    const char* refused[] = {
+        "<plist><dict><key>a</key><key>b</key><string>2</string></dict></plist>",
+        "<plist><dict><string>x</string></dict></plist>",
+        "<plist><foo/></plist>",
+        "<plist></plist>",
+        "<plist><string>a<b/></string></plist>",
+        "<plist><array>text<string>x</string></array></plist>",
+        "<plist><string>a&nbsp;b</string></plist>",
+        "<plist><string>&#0;</string></plist>",
+        "<!DOCTYPE plist [<!ENTITY x \"y\">]><plist><string>&x;</string></plist>",
+        "<plist><array><string>a</string></dict></plist>",
+        "<plist><!-- unclosed <string>a</string></plist>",
+        "<plist><array><string>a</string>",
+    };
+    for (const char* xml : refused) {
+        PlistValue v;
+        EXPECT_FALSE(host::parsePropertyList(xml, std::strlen(xml), v)) << xml;
+        EXPECT_FALSE(host::readError().empty()) << xml;
+    }
+}
+
+// Markup the reader skips (processing instructions, comments, CDATA) cannot hide how
+// deep a list nests: 200,000 arrays in 7 MB, each level followed by close tags in
+// such markup, are refused at the 257th level, long before the end.
+TEST(PropertyList, XmlNestingCannotHideInSkippedMarkup)
+{
+    auto nest = [](int depth) {
+        std::string s = "<plist>";
+        for (int i = 0; i < depth; ++i) {
+            s += "<array>";
+            s += i % 3 == 0 ? "<?pi </array></array>?>" : i % 3 == 1 ? "<!-- </array></array> -->"
+                                                                       : "<string><![CDATA[</array></array>]]></string>";
+        }
+        for (int i = 0; i < depth; ++i)
+            s += "</array>";
+        return s + "</plist>";
+    };
+    PlistValue v;
+    const std::string allowed = nest(kMaxPlistDepthForTests);
+    ASSERT_TRUE(host::parsePropertyList(allowed.data(), allowed.size(), v)) << host::readError();
+    const std::string hostile = nest(200000);
+    EXPECT_GT(hostile.size(), 5u << 20);
+    EXPECT_FALSE(host::parsePropertyList(hostile.data(), hostile.size(), v));
+    EXPECT_EQ(host::readError(), "nested deeper than 256");
+}
+
+// Shared references are bounded by the bytes they expand to, keys included, and each
+// key is checked once however many entries share it.
+TEST(PropertyList, BinarySharedReferencesAreBoundedByTheirExpansion)
+{
+    using fixtures::BinaryPlist;
+    auto sharedString = [](uint32_t uses, size_t length) {
+        BinaryPlist list;
+        list.add(BinaryPlist::array(std::vector<uint32_t>(uses, 1)));
+        list.add(BinaryPlist::ascii(std::string(length, 's')));
+        return list.bytes();
+    };
+    auto sharedKey = [](uint32_t entries, size_t length) {
+        BinaryPlist list;
+        list.add(BinaryPlist::dictionary(std::vector<uint32_t>(entries, 1), std::vector<uint32_t>(entries, 2)));
+        list.add(BinaryPlist::ascii(std::string(length, 'k')));
+        list.add(BinaryPlist::ascii("v"));
+        return list.bytes();
+    };
+    PlistValue v;
+    const std::string fine = sharedString(100, 1024);
+    ASSERT_TRUE(host::parsePropertyList(fine.data(), fine.size(), v)) << host::readError();
+    EXPECT_EQ(v.items.size(), 100u);
+    const std::string manyKeys = sharedKey(10000, 1024);
+    ASSERT_TRUE(host::parsePropertyList(manyKeys.data(), manyKeys.size(), v)) << host::readError();
+
+    // 2,000 uses of a 1 MiB string (a 1 MiB file) would take 2 GiB; 2,000 entries of one
+    // 1 MiB key the same; 600,000 entries of one 2.5 MiB key (a 5 MB file) far more.
+    const std::string hostile[] = {sharedString(2000, 1 << 20), sharedKey(2000, 1 << 20),
+                                   sharedKey(600000, 5 << 19)};
+    for (const std::string& bytes : hostile) {
+        EXPECT_FALSE(host::parsePropertyList(bytes.data(), bytes.size(), v)) << bytes.size();
+        EXPECT_EQ(host::readError(), "shared values expand to more than 128 MiB") << bytes.size();
+    }
 }
 
 TEST(PropertyList, MalformedBinaryIsRefused)
@@ -221,25 +346,12 @@ TEST(PropertyList, MalformedBinaryIsRefused)
 // A binary dictionary with one key (as raw ASCII or UTF-16 bytes) mapped to "x".
 std::string binaryDictionary(const std::string& keyBytes, bool utf16)
 {
-    std::string out = "bplist00";
-    std::vector<uint64_t> offsets;
-    offsets.push_back(out.size());
-    out += "\xD1\x01\x02";
-    offsets.push_back(out.size());
-    out.push_back(static_cast<char>((utf16 ? 0x60 : 0x50) | (keyBytes.size() / (utf16 ? 2 : 1))));
-    out += keyBytes;
-    offsets.push_back(out.size());
-    out += "\x51x";
-    uint64_t table = out.size();
-    for (uint64_t offset : offsets)
-        out.push_back(static_cast<char>(offset));
-    out.append(6, '\0');
-    out.push_back(1);
-    out.push_back(1);
-    putBigEndian(out, 3, 8);
-    putBigEndian(out, 0, 8);
-    putBigEndian(out, table, 8);
-    return out;
+    using fixtures::BinaryPlist;
+    BinaryPlist list;
+    list.add(BinaryPlist::dictionary({1}, {2}));
+    list.add(BinaryPlist::marker(utf16 ? 0x6 : 0x5, keyBytes.size() / (utf16 ? 2 : 1)) + keyBytes);
+    list.add(BinaryPlist::ascii("x"));
+    return list.bytes();
 }
 
 TEST(PropertyList, BinaryKeysMustBeStringsAndObjectsMustFit)
@@ -256,15 +368,20 @@ TEST(PropertyList, BinaryKeysMustBeStringsAndObjectsMustFit)
     // libplist would abort the program on these.
     EXPECT_FALSE(parses(binaryDictionary(std::string("a\0b", 3), false)));
     EXPECT_FALSE(parses(binaryDictionary(std::string("\0a\0\0", 4), true)));
+    // The header (8 bytes) and the dictionary (a marker, two 4-byte references) come
+    // first: the key object starts at 17 and the value ("x") at 20.
+    const size_t key = 17, value = 20;
+    ASSERT_EQ(good.substr(key, 3), "\x52" "ab");
+    ASSERT_EQ(good.substr(value, 2), "\x51x");
     std::string numberKey = good;
-    numberKey[11] = 0x10;  // the key object becomes an integer
+    numberKey[key] = 0x10;  // the key object becomes an integer
     EXPECT_FALSE(parses(numberKey));
 
     std::string longValue = good;
-    longValue[14] = 0x5E;  // the value claims 14 characters, running into the offset table
+    longValue[value] = 0x5E;  // the value claims 14 characters, running into the offset table
     EXPECT_FALSE(parses(longValue));
     std::string badKind = good;
-    badKind[14] = 0x71;  // no such object kind
+    badKind[value] = 0x71;  // no such object kind
     EXPECT_FALSE(parses(badKind));
 }
 
