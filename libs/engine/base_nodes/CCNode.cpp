@@ -160,9 +160,11 @@ void CCNode::setTransformDirty()
 
 void CCNode::setZOrder(int zOrder)
 {
-    _setZOrder(zOrder);
+    // The parent is asked first, while the child still has its old z-order: parents that
+    // skip an unchanged z-order (batch nodes, batched sprites) must see the change.
     if (m_pParent)
         m_pParent->reorderChild(this, zOrder);
+    _setZOrder(zOrder);
 }
 
 void CCNode::_setZOrder(int z) { m_nZOrder = z; }

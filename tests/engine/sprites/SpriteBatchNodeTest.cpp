@@ -115,6 +115,34 @@ TEST_F(SpriteBatchNodeTest, ReorderRenumbersTheAtlas)
     EXPECT_EQ(atlasOrder(), (std::vector<float>{3, 2, 1, 12, 11, 10}));
 }
 
+// A sprite's own setZOrder re-sorts the batch as its parent's reorderChild does, under the
+// batch node and under a batched sprite alike.
+TEST_F(SpriteBatchNodeTest, SetZOrderRenumbersTheAtlas)
+{
+    CCSprite* a = sprite(1);
+    CCSprite* b = sprite(2);
+    batch->addChild(a);
+    batch->addChild(b);
+    CCSprite* c = sprite(3);
+    CCSprite* d = sprite(4);
+    b->addChild(c);
+    b->addChild(d);
+    render(batch);
+    EXPECT_EQ(atlasOrder(), (std::vector<float>{1, 2, 3, 4}));
+
+    a->setZOrder(5);
+    render(batch);
+    EXPECT_EQ(atlasOrder(), (std::vector<float>{2, 3, 4, 1}));
+
+    c->setZOrder(5);
+    render(batch);
+    EXPECT_EQ(atlasOrder(), (std::vector<float>{2, 4, 3, 1}));
+
+    d->setZOrder(-1);
+    render(batch);
+    EXPECT_EQ(atlasOrder(), (std::vector<float>{4, 2, 3, 1}));
+}
+
 TEST_F(SpriteBatchNodeTest, RemovalRenumbersAndSpritesDrawThemselvesAgain)
 {
     CCSprite* a = sprite(1);
