@@ -384,6 +384,34 @@ bool readCount(const Json::Value& entry, uint32_t& id, int& amount)
            amount >= 0;
 }
 
+bool isHeroModel(uint32_t id)
+{
+    return ResourceManage::sharedResourceMange()->getNPCBaseDataForModel(id) != nullptr;
+}
+
+bool isEquipModel(uint32_t id)
+{
+    return ResourceManage::sharedResourceMange()->getEquipBaseDataForModel(id) != nullptr;
+}
+
+// The souls or the pieces of the player data. Counts of models the tables lack are
+// skipped: nothing could show or use them, and the maps stay bounded by the tables.
+void applyCounts(const Json::Value& list, const char* what, bool (*isKnown)(uint32_t), GameAchievement& account,
+                 void (GameAchievement::*set)(unsigned int, int))
+{
+    uint32_t id = 0;
+    int amount = 0;
+    for (const Json::Value& entry : list) {
+        if (!readCount(entry, id, amount))
+            continue;
+        if (!isKnown(id)) {
+            CCLog("GameDataManager: %s of unknown model %u skipped", what, id);
+            continue;
+        }
+        (account.*set)(id, amount);
+    }
+}
+
 } // namespace
 
 void GameDataManager::updatePlayerData(const Json::Value* player)
@@ -395,7 +423,6 @@ void GameDataManager::updatePlayerData(const Json::Value* player)
     const Json::Value& p = *player;
     GameAchievement& account = *m_GameAchievement;
     uint64_t u64 = 0;
-    uint32_t u32 = 0;
     int i32 = 0;
     float f = 0.0f;
 
@@ -438,14 +465,8 @@ void GameDataManager::updatePlayerData(const Json::Value* player)
     if (readUInt64(member(p, "force"), u64))
         setPlayerZhandouli(u64);
 
-    for (const Json::Value& entry : arrayMember(p, "souls")) {
-        if (readCount(entry, u32, i32))
-            account.setNPCSoulAmount(u32, i32);
-    }
-    for (const Json::Value& entry : arrayMember(p, "pieces")) {
-        if (readCount(entry, u32, i32))
-            account.setEquippieceAmount(u32, i32);
-    }
+    applyCounts(arrayMember(p, "souls"), "soul", isHeroModel, account, &GameAchievement::setNPCSoulAmount);
+    applyCounts(arrayMember(p, "pieces"), "piece", isEquipModel, account, &GameAchievement::setEquippieceAmount);
 
     // The old heroes go (their slots let go of the items they wore, so no observer
     // meets an item whose wearer is freed).

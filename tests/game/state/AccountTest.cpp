@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <functional>
+#include <map>
 
 #include "EquipAttribute.h"
 #include "Reward.h"
@@ -150,19 +151,57 @@ TEST_F(AccountTest, PlayerDataOfTheWrongKindsNeverCrashes)
     EXPECT_EQ(logged("player data refused: not a JSON object"), 5);
 }
 
+TEST_F(AccountTest, BadEntriesAreSkippedAndTheirNeighboursTaken)
+{
+    // Each list mixes entries of the wrong kind, negative or unknown ids with good ones.
+    const Json::Value player = json(R"({
+      "souls": [{"id": "100", "amount": 1}, {"id": 100, "amount": -4}, {"id": 999, "amount": 2}, {"id": 200, "amount": 3}],
+      "pieces": [7, {"id": 777, "amount": 1}, {"id": 503, "amount": 2}],
+      "characters": [1, "x", {"model_id": 100, "level": 1, "uid": -3}, {"model_id": 999, "level": 1, "uid": 6},
+                     {"model_id": 100, "level": "2", "uid": 7}, {"model_id": 100, "level": 2, "uid": 5}],
+      "equipments_map_characters": [[5, 22], {"character_uid": "5", "equipment_uid": 22},
+                                    {"character_uid": 5, "equipment_uid": 21}],
+      "equipments": [3, {"model_id": 777, "uid": 20}, {"model_id": 501, "uid": -21},
+                     {"model_id": 501, "level": 1, "uid": 21}, {"model_id": 503, "level": 1, "uid": 22}],
+      "characters_sequence": [{}, -5, "5", 6, 7, 5]
+    })");
+    manager()->updatePlayerData(&player);
+
+    GameAchievement& a = account();
+    EXPECT_EQ(a.m_NPCSouls, (std::map<unsigned int, long long>{{200, 3}}));
+    EXPECT_EQ(a.m_Equippieces, (std::map<unsigned int, long long>{{503, 2}}));
+    EXPECT_EQ(logged("soul of unknown model 999 skipped"), 1);
+    EXPECT_EQ(logged("piece of unknown model 777 skipped"), 1);
+    ASSERT_EQ(a.m_Heroes.size(), 1u);
+    CharacterAttribute* hero = a.getHero(5);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->m_Level, 2u);
+    ASSERT_EQ(a.m_Equips.size(), 2u);
+    EXPECT_EQ(a.getEquip(21)->m_Wearer, hero);
+    EXPECT_EQ(a.getEquip(22)->m_Wearer, nullptr);
+    EXPECT_EQ(a.m_HeroFightOrder, std::vector<CharacterAttribute*>{hero});
+}
+
 TEST_F(AccountTest, HeroesAndItemsOfOneReplyAreCapped)
 {
+    // One entry more than the cap of each list.
     Json::Value player(Json::objectValue);
-    for (size_t i = 0; i <= GameDataManager::kMaxHeroesPerUpdate; ++i) {
-        Json::Value hero(Json::objectValue);
-        hero["model_id"] = 200;
-        hero["level"] = 1;
-        hero["uid"] = Json::UInt64(i + 1);
-        player["characters"].append(hero);
-    }
+    auto fill = [&player](const char* key, int model, size_t cap) {
+        for (size_t i = 0; i <= cap; ++i) {
+            Json::Value entry(Json::objectValue);
+            entry["model_id"] = model;
+            entry["level"] = 1;
+            entry["uid"] = Json::UInt64(i + 1);
+            player[key].append(entry);
+        }
+    };
+    fill("characters", 200, GameDataManager::kMaxHeroesPerUpdate);
+    fill("equipments", 504, GameDataManager::kMaxEquipsPerUpdate);
     manager()->updatePlayerData(&player);
     EXPECT_EQ(account().m_Heroes.size(), GameDataManager::kMaxHeroesPerUpdate);
-    EXPECT_EQ(logged("the first 1000 are taken"), 1);
+    EXPECT_EQ(account().m_Equips.size(), GameDataManager::kMaxEquipsPerUpdate);
+    EXPECT_EQ(logged("heroes; the first 1000 are taken"), 1);
+    EXPECT_EQ(logged("items; the first 3000 are taken"), 1);
 }
 
 TEST_F(AccountTest, SingleValuesTellOnlyWhenTheyChange)
