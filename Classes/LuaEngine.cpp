@@ -69,9 +69,16 @@ public:
     explicit operator bool() const { return m_Ran; }
     LuaStack& stack() { return *m_Stack; }
 
+    // The loader's result: false when reading ran past its limits, so what was read
+    // is incomplete.
+    bool done(bool read) const { return read && !m_Stack->readLimitReached(); }
+
     // Logs why the script's data was refused; returns false for the loader to return.
+    // Past the read limits every read gives nothing: the stack has said why already.
     bool fail(const char* format, ...) __attribute__((format(printf, 2, 3)))
     {
+        if (m_Stack->readLimitReached())
+            return false;
         char reason[256];
         va_list args;
         va_start(args, format);
@@ -166,6 +173,8 @@ bool forEachRow(ScriptRun& run, const LuaTable& list, const char* name, BadRow b
 {
     for (int i = 1, n = list.length(); i <= n; ++i) {
         LuaTable row = list.table(i);
+        if (list.readLimitReached())
+            return false;
         if (row)
             visit(row, i);
         else if (bad == BadRow::Fail)
@@ -221,7 +230,7 @@ int ladderEnemyType(int type)
 void readRoute(ScriptRun& run, const LuaTable& row, const Transform& transform, RushTable& wave)
 {
     LuaTable route = row.table("route");
-    for (int i = 1, n = route.length(); i <= n; ++i) {
+    for (int i = 1, n = route.length(); i <= n && !route.readLimitReached(); ++i) {
         LuaTable point = route.table(i);
         if (point)
             wave.m_Route.push_back(transform(point, "x", "y"));
@@ -539,14 +548,14 @@ bool LuaEngine::loadSysConfigScriptFile(const char* fileName, LuaSysConfig* conf
     }
     {
         LuaTable broadcast = stack.global("Broadcast_Table");
-        for (int i = 1, n = broadcast.length(); i <= n; ++i) {
+        for (int i = 1, n = broadcast.length(); i <= n && !broadcast.readLimitReached(); ++i) {
             std::string line;
             broadcast.text(i, line);
             config->Broadcast_Table.push_back(line);
         }
     }
-    return readColorRows(run, "Herosoul_Table", config->Herosoul_Table) &&
-           readColorRows(run, "Equippieces_Table", config->Equippieces_Table);
+    return run.done(readColorRows(run, "Herosoul_Table", config->Herosoul_Table) &&
+                    readColorRows(run, "Equippieces_Table", config->Equippieces_Table));
 }
 
 bool LuaEngine::loadLevelScriptFile(const char* fileName, GameLevel& level)
@@ -599,7 +608,7 @@ bool LuaEngine::loadLevelScriptFile(const char* fileName, GameLevel& level)
         for (const char* key : {"npc_id", "item_id"}) {
             LuaTable ids = pass.table(key);
             std::vector<int>& list = key[0] == 'n' ? condition.npc_id : condition.item_id;
-            for (int i = 1, n = ids.length(); i <= n; ++i)
+            for (int i = 1, n = ids.length(); i <= n && !ids.readLimitReached(); ++i)
                 list.push_back(ids.integer(i));
         }
         condition.num = pass.integer("num");
@@ -617,8 +626,8 @@ bool LuaEngine::loadLevelScriptFile(const char* fileName, GameLevel& level)
 
     LuaTable scene = stack.global("Scene_Table");
     if (!scene)
-        return true;
-    return forEachRow(run, scene, "Scene_Table", BadRow::Fail, [&](const LuaTable& row, int) {
+        return run.done(true);
+    const bool read = forEachRow(run, scene, "Scene_Table", BadRow::Fail, [&](const LuaTable& row, int) {
         SceneTable object;
         object.npc_id = row.integer("npc_id");
         object.level = row.integer("level");
@@ -649,6 +658,7 @@ bool LuaEngine::loadLevelScriptFile(const char* fileName, GameLevel& level)
         object.lasttime = number(row, "lasttime");
         level.m_SceneTables.push_back(object);
     });
+    return run.done(read);
 }
 
 bool LuaEngine::loadSkillAttribute(const char* fileName, SkillAttribute& skill)
@@ -677,6 +687,10 @@ bool LuaEngine::loadSkillAttribute(const char* fileName, SkillAttribute& skill)
             if (static_cast<double>(id) == key)
                 cache.rows[id] = readSkillRow(row);
         });
+        if (!run.done(true)) {
+            cache.rows.clear();
+            cache.hasTable = false;
+        }
         if (!cache.hasTable)
             return run.fail("Skill_Table is not a table");
     } else if (!cache.hasTable) {
@@ -741,7 +755,7 @@ bool LuaEngine::loadItemScriptFile(const char* fileName, ItemTable& items)
         items.reset();
         return false;
     }
-    return true;
+    return run.done(true);
 }
 
 bool LuaEngine::loadAITableScriptFile(const char* fileName, AITable& ai)
@@ -750,7 +764,7 @@ bool LuaEngine::loadAITableScriptFile(const char* fileName, AITable& ai)
     if (!run)
         return false;
     LuaTable table = run.stack().global("AI_Table");
-    for (int i = 1, n = table.length(); i <= n; ++i) {
+    for (int i = 1, n = table.length(); i <= n && !table.readLimitReached(); ++i) {
         // A row that is no table keeps its place (waves name rows by number) with no steps.
         std::vector<AIInfo> steps;
         LuaTable row = table.table(i);
@@ -773,7 +787,7 @@ bool LuaEngine::loadAITableScriptFile(const char* fileName, AITable& ai)
         });
         ai.m_AIInfos.push_back(steps);
     }
-    return true;
+    return run.done(true);
 }
 
 bool LuaEngine::loadAbilityScriptFile(const char* fileName, HeroLevel& level)
@@ -811,7 +825,7 @@ bool LuaEngine::loadAbilityScriptFile(const char* fileName, HeroLevel& level)
     level.ratio_armor = fees.integer("ratio_armor");
     level.ratio_ornament = fees.integer("ratio_ornament");
     level.sale_percent = fraction(fees, "sale_percent", 100.0);
-    return true;
+    return run.done(true);
 }
 
 bool LuaEngine::loadChapterScriptFile(const char* fileName, ChapterTable& chapters)
@@ -823,7 +837,7 @@ bool LuaEngine::loadChapterScriptFile(const char* fileName, ChapterTable& chapte
     if (!table)
         return run.fail("Chapter_Table is not a table");
     const float k = scriptScale();
-    for (int i = 1, n = table.length(); i <= n; ++i) {
+    for (int i = 1, n = table.length(); i <= n && !table.readLimitReached(); ++i) {
         LuaTable row = table.table(i);
         if (!row) {
             chapters.m_Chapters.clear();  // one bad row empties the campaign
@@ -843,7 +857,7 @@ bool LuaEngine::loadChapterScriptFile(const char* fileName, ChapterTable& chapte
         chapter.id = i;
         chapters.m_Chapters.push_back(chapter);
     }
-    return true;
+    return run.done(true);
 }
 
 bool LuaEngine::loadGgzjMissionScriptFile(const char* fileName, GgzjMission& mission)
@@ -861,7 +875,7 @@ bool LuaEngine::loadGgzjMissionScriptFile(const char* fileName, GgzjMission& mis
     mission._award_point_var = stack.readInt("_award_point_var");
     mission._award_copper_var = stack.readInt("_award_copper_var");
     const Transform transform = mapTransform(stack);
-    const bool read = [&] {
+    const bool read = run.done([&] {
         if (!readMapIds(run, mission.m_MapId, mission.m_MaskId))
             return false;
         mission._music_var = stack.readInt("_music_var");
@@ -879,7 +893,7 @@ bool LuaEngine::loadGgzjMissionScriptFile(const char* fileName, GgzjMission& mis
             LuaTable table = stack.global("Award_Rank_Table");
             if (!table)
                 return run.fail("Award_Rank_Table is not a table");
-            for (int i = 1, n = table.length(); i <= n; ++i)
+            for (int i = 1, n = table.length(); i <= n && !table.readLimitReached(); ++i)
                 mission.Award_Rank_Table.push_back(table.integer(i));
         }
         LuaTable groups = stack.global("Rush_Table");
@@ -891,7 +905,7 @@ bool LuaEngine::loadGgzjMissionScriptFile(const char* fileName, GgzjMission& mis
             });
             mission.m_Groups.push_back(group);
         });
-    }();
+    }());
     if (!read)
         mission.reset();
     return read;
@@ -909,7 +923,7 @@ bool LuaEngine::loadJwcScriptFile(const char* fileName, Jwc& jwc)
     jwc._time_limit_var = stack.readInt("_time_limit_var");
     jwc.m_Speed = saturatingCast<int>(static_cast<float>(stack.readInt("_speed_var")) * QuvUtils::getResolutionScale());
     jwc._exp_var = stack.readInt("_exp_var");
-    const bool read = [&] {
+    const bool read = run.done([&] {
         if (!readMapIds(run, jwc.m_MapId, jwc.m_MaskId))
             return false;
         jwc._music_var = stack.readInt("_music_var");
@@ -930,7 +944,7 @@ bool LuaEngine::loadJwcScriptFile(const char* fileName, Jwc& jwc)
             }))
             return false;
         LuaTable routes = stack.global("Npc_Route_Table");
-        for (int i = 1, n = routes.length(); i <= n; ++i) {
+        for (int i = 1, n = routes.length(); i <= n && !routes.readLimitReached(); ++i) {
             LuaTable row = routes.table(i);
             LuaTable birth = row.table("birth_pos");
             if (!birth)
@@ -946,7 +960,7 @@ bool LuaEngine::loadJwcScriptFile(const char* fileName, Jwc& jwc)
                 jwc.m_OpponentStart = route;
         }
         return true;
-    }();
+    }());
     if (!read)
         jwc.reset();
     return read;
@@ -1001,7 +1015,7 @@ bool LuaEngine::loadNmrqScriptFile(const char* fileName, NmrqInfo& info)
     if (!home)
         return run.fail("home_pos is not a table");
     info.home_pos = transform(home, "x", "y");
-    return true;
+    return run.done(true);
 }
 
 bool LuaEngine::loadXtdwScriptFile(const char* fileName, XtdwInfo& info)
@@ -1037,7 +1051,7 @@ bool LuaEngine::loadXtdwScriptFile(const char* fileName, XtdwInfo& info)
             return false;
     }
     LuaTable table = stack.global("Tree_Table");
-    for (int i = 1, n = table.length(); i <= n; ++i) {
+    for (int i = 1, n = table.length(); i <= n && !table.readLimitReached(); ++i) {
         LuaTable row = table.table(i);
         LuaTable npc = row.table("npc");
         if (!npc)
@@ -1051,7 +1065,7 @@ bool LuaEngine::loadXtdwScriptFile(const char* fileName, XtdwInfo& info)
         });
         info.Tree_Table.push_back(tree);
     }
-    return true;
+    return run.done(true);
 }
 
 bool LuaEngine::loadWjzhScriptFile(const char* fileName, GroupTable& groups)
@@ -1060,12 +1074,12 @@ bool LuaEngine::loadWjzhScriptFile(const char* fileName, GroupTable& groups)
     if (!run)
         return false;
     LuaTable table = run.stack().global("Group_Table");
-    return forEachRow(run, table, "Group_Table", BadRow::Skip, [&groups](const LuaTable& row, int) {
+    const bool read = forEachRow(run, table, "Group_Table", BadRow::Skip, [&groups](const LuaTable& row, int) {
         GroupInfo group;
         row.text("name", group.name);
         {
             LuaTable members = row.table("npc");
-            for (int m = 1, count = members.length(); m <= count; ++m)
+            for (int m = 1, count = members.length(); m <= count && !members.readLimitReached(); ++m)
                 group.npc.push_back(static_cast<uint64_t>(static_cast<int64_t>(members.integer(m))));
         }
         group.defense = fraction(row, "defense", 100.0);
@@ -1073,6 +1087,7 @@ bool LuaEngine::loadWjzhScriptFile(const char* fileName, GroupTable& groups)
         group.attack = fraction(row, "attack", 100.0);
         groups.m_Groups.push_back(group);
     });
+    return run.done(read);
 }
 
 bool LuaEngine::loadOpenScriptFile(const char* fileName, OpenInfo& info)
@@ -1081,9 +1096,10 @@ bool LuaEngine::loadOpenScriptFile(const char* fileName, OpenInfo& info)
     if (!run)
         return false;
     LuaTable table = run.stack().global("Function_Open_Table");
-    return forEachRow(run, table, "Function_Open_Table", BadRow::Skip, [&info](const LuaTable& row, int) {
+    const bool read = forEachRow(run, table, "Function_Open_Table", BadRow::Skip, [&info](const LuaTable& row, int) {
         info.m_Functions.push_back({row.integer("level"), row.integer("functions")});
     });
+    return run.done(read);
 }
 
 bool LuaEngine::loadGuideScriptFile(const char* fileName, GuideInfo& info)
@@ -1094,7 +1110,7 @@ bool LuaEngine::loadGuideScriptFile(const char* fileName, GuideInfo& info)
     for (int list = 0; list < GuideInfo::kListCount; ++list) {
         LuaTable table = run.stack().global(GuideInfo::kTableNames[list]);
         // A row that is no table keeps its place (steps count from the list's start).
-        for (int i = 1, n = table.length(); i <= n; ++i) {
+        for (int i = 1, n = table.length(); i <= n && !table.readLimitReached(); ++i) {
             LuaTable row = table.table(i);
             PassItem item;
             const int type = row.integer("type");
@@ -1104,5 +1120,5 @@ bool LuaEngine::loadGuideScriptFile(const char* fileName, GuideInfo& info)
             info.m_Lists[list].push_back(item);
         }
     }
-    return true;
+    return run.done(true);
 }

@@ -30,9 +30,37 @@ struct LuaStack::Budget {
     size_t used = 0;
     size_t limit = kMemoryLimit;
     uint64_t instructionsLeft = kInstructionLimit;
+    uint64_t readsLeft = kReadLimit;
+    size_t textLeft = kTextLimit;
+    bool readLimitReached = false;
+    std::string name;  // of the script, for the log
 };
 
 namespace {
+
+LuaStack::Budget* budgetOf(lua_State* state)
+{
+    void* ud = nullptr;
+    lua_getallocf(state, &ud);
+    return static_cast<LuaStack::Budget*>(ud);
+}
+
+// Counts reads and bytes of text copied out; false, with one log line, past the limits.
+bool spendRead(lua_State* state, uint64_t reads, size_t textBytes)
+{
+    LuaStack::Budget* budget = budgetOf(state);
+    if (budget->readLimitReached)
+        return false;
+    if (reads <= budget->readsLeft && textBytes <= budget->textLeft) {
+        budget->readsLeft -= reads;
+        budget->textLeft -= textBytes;
+        return true;
+    }
+    budget->readLimitReached = true;
+    CCLog("LuaStack: %s refused: reading it back exceeds the limits of what a script may hold",
+          budget->name.c_str());
+    return false;
+}
 
 void* allocate(void* ud, void* ptr, size_t osize, size_t nsize)
 {
@@ -53,9 +81,7 @@ void* allocate(void* ud, void* ptr, size_t osize, size_t nsize)
 
 void countHook(lua_State* state, lua_Debug*)
 {
-    void* ud = nullptr;
-    lua_getallocf(state, &ud);
-    auto* budget = static_cast<LuaStack::Budget*>(ud);
+    LuaStack::Budget* budget = budgetOf(state);
     if (budget->instructionsLeft > static_cast<uint64_t>(kHookInterval)) {
         budget->instructionsLeft -= kHookInterval;
         return;
@@ -139,6 +165,10 @@ bool LuaStack::executeString(const char* text, const char* name)
     }
     const std::string chunkName = std::string("=") + name;
     m_Budget->instructionsLeft = kInstructionLimit;
+    m_Budget->readsLeft = kReadLimit;
+    m_Budget->textLeft = kTextLimit;
+    m_Budget->readLimitReached = false;
+    m_Budget->name = name;
     int status = luaL_loadbuffer(m_State, text, std::strlen(text), chunkName.c_str());
     if (status == 0) {
         lua_sethook(m_State, countHook, LUA_MASKCOUNT, kHookInterval);
@@ -175,6 +205,11 @@ std::string LuaStack::readString(const char* name)
     return text;
 }
 
+bool LuaStack::readLimitReached() const
+{
+    return m_Budget && m_Budget->readLimitReached;
+}
+
 void LuaStack::closeLuaState()
 {
     if (m_State) {
@@ -204,9 +239,14 @@ LuaStack::Table::~Table()
         lua_settop(m_State, m_Index - 1);
 }
 
+bool LuaStack::Table::readLimitReached() const
+{
+    return m_State && budgetOf(m_State)->readLimitReached;
+}
+
 int LuaStack::Table::length() const
 {
-    if (!m_Index)
+    if (!m_Index || readLimitReached())
         return 0;
     const size_t length = lua_objlen(m_State, m_Index);
     return length > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(length);
@@ -222,7 +262,7 @@ LuaStack::Table LuaStack::Table::child() const
 
 LuaStack::Table LuaStack::Table::table(const char* key) const
 {
-    if (!m_Index)
+    if (!m_Index || !spendRead(m_State, 1, 0))
         return Table(m_State, 0);
     lua_pushstring(m_State, key);
     lua_rawget(m_State, m_Index);
@@ -231,7 +271,7 @@ LuaStack::Table LuaStack::Table::table(const char* key) const
 
 LuaStack::Table LuaStack::Table::table(int index) const
 {
-    if (!m_Index)
+    if (!m_Index || !spendRead(m_State, 1, 0))
         return Table(m_State, 0);
     lua_rawgeti(m_State, m_Index, index);
     return child();
@@ -275,6 +315,8 @@ bool topText(lua_State* state, std::string& out)
         return false;
     size_t length = 0;
     const char* text = lua_tolstring(state, -1, &length);
+    if (!spendRead(state, 0, length))
+        return false;
     out.assign(text, length);
     return true;
 }
@@ -283,14 +325,14 @@ bool topText(lua_State* state, std::string& out)
 
 double LuaStack::Table::number(const char* key) const
 {
-    if (!m_Index)
+    if (!m_Index || !spendRead(m_State, 1, 0))
         return 0.0;
     return readField(m_State, m_Index, key, [this] { return static_cast<double>(lua_tonumber(m_State, -1)); });
 }
 
 double LuaStack::Table::number(int index) const
 {
-    if (!m_Index)
+    if (!m_Index || !spendRead(m_State, 1, 0))
         return 0.0;
     return readElement(m_State, m_Index, index, [this] { return static_cast<double>(lua_tonumber(m_State, -1)); });
 }
@@ -312,28 +354,28 @@ int64_t LuaStack::Table::integer64(const char* key) const
 
 bool LuaStack::Table::flag(const char* key) const
 {
-    if (!m_Index)
+    if (!m_Index || !spendRead(m_State, 1, 0))
         return false;
     return readField(m_State, m_Index, key, [this] { return lua_toboolean(m_State, -1) != 0; });
 }
 
 bool LuaStack::Table::isNil(const char* key) const
 {
-    if (!m_Index)
+    if (!m_Index || !spendRead(m_State, 1, 0))
         return true;
     return readField(m_State, m_Index, key, [this] { return lua_isnil(m_State, -1) != 0; });
 }
 
 bool LuaStack::Table::text(const char* key, std::string& out) const
 {
-    if (!m_Index)
+    if (!m_Index || !spendRead(m_State, 1, 0))
         return false;
     return readField(m_State, m_Index, key, [this, &out] { return topText(m_State, out); });
 }
 
 bool LuaStack::Table::text(int index, std::string& out) const
 {
-    if (!m_Index)
+    if (!m_Index || !spendRead(m_State, 1, 0))
         return false;
     return readElement(m_State, m_Index, index, [this, &out] { return topText(m_State, out); });
 }
@@ -342,7 +384,13 @@ bool LuaStack::Table::nextRow(int& step) const
 {
     if (!m_Index)
         return false;
-    if (step++ == 0)
+    const bool first = step++ == 0;
+    if (!spendRead(m_State, 1, 0)) {
+        if (!first)
+            lua_pop(m_State, 1);  // the key of the last row
+        return false;
+    }
+    if (first)
         lua_pushnil(m_State);
     while (lua_next(m_State, m_Index) != 0) {
         if (lua_type(m_State, -2) == LUA_TNUMBER && lua_type(m_State, -1) == LUA_TTABLE)

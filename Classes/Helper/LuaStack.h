@@ -13,11 +13,16 @@ struct lua_State;
 // (without the functions that load code or files), string, table and math are open;
 // a run is bounded by an instruction budget and a memory cap, and every read is raw
 // (no metamethod runs) and type-checked, so no script can reach the process or hang it.
+// Reading back is bounded too: a script may name one text or table many times, and
+// what is read is copied once per reference.
 class LuaStack : public cc::CCObject {
 public:
     // Limits of one script run.
     static constexpr uint64_t kInstructionLimit = 20000000;
     static constexpr size_t kMemoryLimit = 64u << 20;
+    // Limits of reading one run back: values read, and bytes of text copied out.
+    static constexpr uint64_t kReadLimit = 4000000;
+    static constexpr size_t kTextLimit = 64u << 20;
 
     // Autoreleased; null when the state cannot be opened.
     static LuaStack* create();
@@ -36,6 +41,10 @@ public:
     // Closes the state; reads afterwards are not allowed. The handle is kept.
     void closeLuaState();
 
+    // Whether reading back ran past its limits (logged once); every later read gives
+    // nothing, so what was read is incomplete.
+    bool readLimitReached() const;
+
     lua_State* getLuaState() const { return m_State; }
 
     // A table on the Lua stack, popped when the object dies. Objects must die in the
@@ -50,8 +59,10 @@ public:
         ~Table();
 
         explicit operator bool() const { return m_Index != 0; }
-        // The sequence length; 0 when not a table.
+        // The sequence length; 0 when not a table or past the read limits.
         int length() const;
+        // Whether reading back ran past its limits.
+        bool readLimitReached() const;
 
         Table table(const char* key) const;
         Table table(int index) const;

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cmath>
+#include <functional>
 
 #include "AITable.h"
 #include "GameDataTest.h"
@@ -241,6 +242,45 @@ TEST_F(ScriptsTest, LevelFailures)
         EXPECT_FALSE(level.loadFromLuaEngine(engine(), 9, 9));  // no such file
         EXPECT_EQ(level._chapter_name_var, "kept");
     }
+}
+
+TEST_F(ScriptsTest, SharedValuesCannotMultiplyWhatIsRead)
+{
+    // Each script stays well inside its memory cap, but names one text or one table
+    // 100,000 times: copied once per reference, that would be some 100 GB.
+    struct Case {
+        const char* file;
+        std::string text;
+        std::function<bool()> load;
+    };
+    LuaSysConfig config;
+    GameLevel level(0);
+    SkillAttribute skill(7);
+    const Case cases[] = {
+        {"SysConfig.lua",
+         replaced(scripts::kSysConfig, "Broadcast_Table = {\"hello\", 5, {}}",
+                  "local line = string.rep('x', 2^20) Broadcast_Table = {}\n"
+                  "for i = 1, 100000 do Broadcast_Table[i] = line end"),
+         [&] { return engine()->loadSysConfigScriptFile("SysConfig.lua", &config); }},
+        {"QUV_Level_1_1.lua",
+         std::string(scripts::kLevel) + "local points = {} for i = 1, 100000 do points[i] = {x = 1, y = 2} end\n"
+                                        "local wave = {route = points} Rush_Table = {}\n"
+                                        "for i = 1, 100000 do Rush_Table[i] = wave end",
+         [&] { return level.loadFromLuaEngine(engine(), 1, 1); }},
+        {"skill.lua",
+         "local text = string.rep('d', 2^20) Skill_Table = {}\n"
+         "for i = 1, 100000 do Skill_Table[i] = {skill_des = text} end",
+         [&] { return skill.loadFromLuaEngine(engine()); }},
+    };
+    for (const Case& c : cases) {
+        write(c.file, c.text);
+        m_Log.clear();
+        EXPECT_FALSE(c.load()) << c.file;
+        EXPECT_EQ(logged(std::string(c.file) + " refused: reading it back exceeds"), 1) << c.file;
+    }
+    EXPECT_LE(config.Broadcast_Table.size(), 64u);
+    EXPECT_TRUE(level.m_RushTables.empty());
+    EXPECT_EQ(skill.skill_des, "");
 }
 
 TEST_F(ScriptsTest, SkillRowsAreScaledAndConverted)
