@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ImageFixtures.h"
+#include "host/ReadError.h"
 #include "host/image/ImageDecoder.h"
 
 using fixtures::bytes;
@@ -279,6 +280,120 @@ TEST(ImageDecoder, SizesTheDataCannotHoldAreRefused)
     const char dims[4] = {char(0x3E), char(0x80), char(0x3E), char(0x80)};
     jpeg.replace(sof + 5, 4, dims, 4);
     EXPECT_FALSE(decode(jpeg, image, 16384));
+}
+
+// A little-endian grey TIFF written by hand, so that its strips can lie: rowsPerStrip
+// rows a strip, each stored as it is or as one PackBits literal run, then `padding`
+// bytes more. Each strip's byte count covers its rows; a single strip's also covers
+// the padding.
+std::string greyTiff(uint32_t width, uint32_t height, uint32_t rowsPerStrip, bool packBits, size_t padding)
+{
+    auto put = [](std::string& out, uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const uint32_t strips = (height + rowsPerStrip - 1) / rowsPerStrip;
+    const uint32_t stripBytes = width * rowsPerStrip + (packBits ? 1 : 0);
+    const uint32_t ifd = 8, entries = 9;
+    const uint32_t offsetsAt = ifd + 2 + entries * 12 + 4;
+    const uint32_t countsAt = offsetsAt + 4 * strips;
+    const uint32_t dataAt = countsAt + 4 * strips;
+    std::string out("II*\0", 4);
+    put(out, ifd, 4);
+    put(out, entries, 2);
+    auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+        put(out, tag, 2);
+        put(out, type, 2);
+        put(out, count, 4);
+        put(out, value, 4);
+    };
+    const uint16_t kShort = 3, kLong = 4;
+    entry(256, kLong, 1, width);
+    entry(257, kLong, 1, height);
+    entry(258, kShort, 1, 8);
+    entry(259, kShort, 1, packBits ? 32773 : 1);
+    entry(262, kShort, 1, 1);  // black is zero
+    entry(273, kLong, strips, strips == 1 ? dataAt : offsetsAt);
+    entry(277, kShort, 1, 1);
+    entry(278, kLong, 1, rowsPerStrip);
+    entry(279, kLong, strips, strips == 1 ? stripBytes + static_cast<uint32_t>(padding) : countsAt);
+    put(out, 0, 4);
+    if (strips > 1) {
+        for (uint32_t i = 0; i < strips; ++i)
+            put(out, dataAt + i * stripBytes, 4);
+        for (uint32_t i = 0; i < strips; ++i)
+            put(out, stripBytes, 4);
+    }
+    out.resize(dataAt);
+    for (uint32_t strip = 0; strip < strips && (strips > 1 || !padding); ++strip) {
+        if (packBits)
+            out.push_back(static_cast<char>(width * rowsPerStrip - 1));  // a literal run of the whole strip
+        for (uint32_t i = 0; i < width * rowsPerStrip; ++i)
+            out.push_back(static_cast<char>(i * 37 + strip));
+    }
+    return out + std::string(padding, '\0');
+}
+
+// Damaged scan data is refused even when the decoder could fill it in, and the size
+// bounds count the image data, so padding a file cannot make a huge claim possible.
+TEST(ImageDecoder, CutScansAndPaddedClaimsAreRefused)
+{
+    DecodedImage image;
+    auto refused = [&](const std::string& file, const char* reason) {
+        const bool ok = ImageDecoder::decode(bytes(file), file.size(), 16384, image);
+        if (ok || host::readError() != reason)
+            ADD_FAILURE() << (ok ? "decoded" : host::readError());
+        return !ok && host::readError() == reason && image.pixels == nullptr;
+    };
+    const char* const corrupt = "corrupt or truncated image data";
+    const char* const impossible = "claims more pixels than its data can hold";
+
+    // A JPEG whose scan data stops halfway but which keeps its end marker.
+    std::vector<uint8_t> grey;
+    for (unsigned i = 0; i < 64 * 64; ++i)
+        grey.push_back(static_cast<uint8_t>(i * 31 + i / 64 * 7));
+    const std::string jpeg = fixtures::encodeJpeg(64, 64, 1, grey, 95);
+    ASSERT_TRUE(decode(jpeg, image));
+    const size_t scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    const size_t scanData = scan + 2 + ((static_cast<uint8_t>(jpeg[scan + 2]) << 8) | static_cast<uint8_t>(jpeg[scan + 3]));
+    EXPECT_TRUE(refused(jpeg.substr(0, (scanData + jpeg.size()) / 2) + "\xFF\xD9", corrupt));
+
+    // A TIFF of 8 compressed strips cut after the second: what is left could hold
+    // the picture, but 6 strips cannot be read.
+    const std::string whole = greyTiff(8, 8, 1, true, 0);
+    ASSERT_TRUE(decode(whole, image)) << host::readError();
+    EXPECT_TRUE(refused(whole.substr(0, whole.size() - 6 * 9), corrupt));
+
+    // 16384 x 16384 claimed by files padded with what is not image data: a JPEG with
+    // 41 KB of comments, an uncompressed TIFF with 200 KB (its strip claims them, but
+    // stored samples cannot expand), a PNG with a 1.1 MB private chunk.
+    std::string bigJpeg = fixtures::encodeJpeg(8, 8, 1, fixtures::solid(8, 8, {9}));
+    const size_t sof = bigJpeg.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    bigJpeg.replace(sof + 5, 4, "\x40\x00\x40\x00", 4);
+    std::string comments;
+    for (int i = 0; i < 41; ++i)
+        comments += std::string("\xFF\xFE\x04\x02", 4) + std::string(1024, 'c');
+    bigJpeg.insert(2, comments);
+    EXPECT_GT(bigJpeg.size(), 41u * 1024);
+    EXPECT_TRUE(refused(bigJpeg, impossible));
+
+    EXPECT_TRUE(refused(greyTiff(16384, 16384, 16384, false, 200 * 1024), impossible));
+
+    std::string bigPng = fixtures::encodeRgbaPng(1, 1, {1, 2, 3, 255});
+    bigPng.replace(16, 8, "\x00\x00\x40\x00\x00\x00\x40\x00", 8);
+    auto crcBytes = [](const std::string& typeAndData) {
+        const uint32_t crc = crc32Of(bytes(typeAndData), typeAndData.size());
+        return std::string{char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
+    };
+    bigPng.replace(29, 4, crcBytes(bigPng.substr(12, 17)));
+    const std::string padding = "prVt" + std::string(1100 * 1024, 'p');
+    const uint32_t paddingLength = static_cast<uint32_t>(padding.size() - 4);
+    bigPng.insert(33, std::string{char(paddingLength >> 24), char(paddingLength >> 16), char(paddingLength >> 8),
+                                  char(paddingLength)} +
+                          padding + crcBytes(padding));
+    EXPECT_TRUE(refused(bigPng, impossible));
 }
 
 TEST(ImageDecoder, GarbageIsRefused)

@@ -15,8 +15,41 @@ namespace {
 
 // Every scan codes each block of its component with at least one bit, and a
 // component can be subsampled 4 x 4 against the largest one: a picture of more
-// pixels than this per byte of file cannot be real.
+// pixels than this per byte of scan data cannot be real.
 const uint64_t kMaxPixelsPerByte = 8 * 64 * 16;
+
+// The bytes of entropy-coded scan data in the file: what the pixels are made from, as
+// opposed to markers, tables and metadata, which can pad a file to any size.
+uint64_t scanDataBytes(const unsigned char* data, size_t length)
+{
+    uint64_t total = 0;
+    size_t p = 2;  // after SOI
+    while (p + 1 < length) {
+        if (data[p] != 0xFF) {
+            ++p;
+            continue;
+        }
+        const unsigned char marker = data[p + 1];
+        p += 2;
+        if (marker == 0xFF || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;  // fill byte, TEM, SOI and restarts stand alone
+        if (marker == 0xD9 || p + 2 > length)
+            break;  // EOI
+        const size_t segment = (static_cast<size_t>(data[p]) << 8) | data[p + 1];
+        p += segment;
+        if (marker != 0xDA)
+            continue;
+        // SOS: entropy-coded data runs to the next marker other than a restart
+        // (0xFF 0x00 is a stuffed data byte).
+        const size_t start = p;
+        while (p + 1 < length &&
+               !(data[p] == 0xFF && data[p + 1] != 0x00 && !(data[p + 1] >= 0xD0 && data[p + 1] <= 0xD7)))
+            ++p;
+        if (p > start && p <= length)
+            total += p - start;
+    }
+    return total;
+}
 
 struct JpegJob {
     jpeg_decompress_struct cinfo;
@@ -36,12 +69,24 @@ void onError(j_common_ptr cinfo)
     longjmp(job->jump, 1);
 }
 
-// A file that ends early is refused rather than shown half grey.
+// Scan data that is missing or damaged is refused rather than shown grey or garbled:
+// the decoder only warns about it and fills in.
 void onMessage(j_common_ptr cinfo, int level)
 {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
-        JpegJob* job = static_cast<JpegJob*>(cinfo->client_data);
-        longjmp(job->jump, 1);
+    if (level >= 0)
+        return;
+    switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_NOT_SEQUENTIAL:
+        longjmp(static_cast<JpegJob*>(cinfo->client_data)->jump, 1);
+    default:
+        break;  // an unknown colour transform or version number, a bad ICC profile: harmless
     }
 }
 
@@ -67,7 +112,7 @@ bool run(JpegJob* job)
     const unsigned height = job->cinfo.image_height;
     if (!dimensionsAcceptable(width, height, job->maxDimension))
         return false;
-    if (static_cast<uint64_t>(width) * height > static_cast<uint64_t>(job->length) * kMaxPixelsPerByte)
+    if (static_cast<uint64_t>(width) * height > scanDataBytes(job->data, job->length) * kMaxPixelsPerByte)
         return refuse(kImpossibleSize);
 
     const bool cmyk = job->cinfo.jpeg_color_space == JCS_CMYK || job->cinfo.jpeg_color_space == JCS_YCCK;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
@@ -12,8 +13,28 @@ namespace host {
 namespace {
 
 // Deflate cannot expand more than about 1032:1, so a header whose rows need more
-// inflated bytes than that from the file is lying about its size.
+// inflated bytes than that from its image data is lying about its size.
 const uint64_t kMaxDeflateRatio = 1032;
+
+// The bytes of image data (IDAT chunks) present in the file; other chunks can pad a
+// file to any size.
+uint64_t imageDataBytes(const unsigned char* data, size_t length)
+{
+    uint64_t total = 0;
+    size_t p = 8;  // after the signature
+    while (p + 8 <= length) {
+        const uint64_t chunk = (uint64_t(data[p]) << 24) | (uint64_t(data[p + 1]) << 16) |
+                               (uint64_t(data[p + 2]) << 8) | data[p + 3];
+        const size_t body = p + 8;
+        const uint64_t present = std::min<uint64_t>(chunk, length - body);
+        if (std::memcmp(data + p + 4, "IDAT", 4) == 0)
+            total += present;
+        if (chunk > length - body)
+            break;
+        p = body + static_cast<size_t>(chunk) + 4;  // and its CRC
+    }
+    return total;
+}
 
 struct PngJob {
     const unsigned char* data = nullptr;
@@ -61,7 +82,7 @@ bool run(PngJob* job)
     const uint64_t channels = png_get_channels(job->png, job->info);
     const uint64_t rowBytes = (static_cast<uint64_t>(width) * channels * bitDepth + 7) / 8;
     const uint64_t inflated = static_cast<uint64_t>(height) * (rowBytes + 1);
-    if (inflated > static_cast<uint64_t>(job->length) * kMaxDeflateRatio)
+    if (inflated > imageDataBytes(job->data, job->length) * kMaxDeflateRatio)
         return refuse(kImpossibleSize);
 
     bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0;

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 #include <tiffio.h>
 
 #include "host/ReadError.h"
@@ -10,9 +13,23 @@
 namespace host {
 namespace {
 
-// LZW with 12-bit codes and deflate both stay below this expansion (fax coding of
-// 1-bit pictures aside, which this bound still admits for ordinary widths).
-const uint64_t kMaxExpansion = 4096;
+// How many bytes of samples one byte of strip data can at most become: stored as they
+// are, run-length coded, or through a dictionary coder (LZW with 12-bit codes and
+// deflate both stay below 4096; fax coding of 1-bit pictures aside, which this bound
+// still admits for ordinary widths).
+uint64_t maxExpansion(TIFF* tif)
+{
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return 1;
+    case COMPRESSION_PACKBITS:
+        return 64;  // 2 bytes repeat one up to 128 times
+    default:
+        return 4096;
+    }
+}
 // Largest single buffer libtiff may allocate for strips or tiles.
 const tmsize_t kMaxSingleAllocation = 256 * 1024 * 1024;
 
@@ -66,6 +83,30 @@ void unmapProc(thandle_t, void*, toff_t) {}
 
 int silentHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
+// The bytes of strip or tile data present in the file, each byte once however many
+// strips claim it: what the pixels are made from, as opposed to padding.
+uint64_t imageDataBytes(TIFF* tif, uint64_t length)
+{
+    const uint32_t striles = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    std::vector<std::pair<uint64_t, uint64_t>> ranges;
+    ranges.reserve(striles);
+    for (uint32_t i = 0; i < striles; ++i) {
+        const uint64_t offset = TIFFGetStrileOffset(tif, i);
+        const uint64_t count = TIFFGetStrileByteCount(tif, i);
+        if (offset < length && count > 0)
+            ranges.emplace_back(offset, offset + std::min(count, length - offset));
+    }
+    std::sort(ranges.begin(), ranges.end());
+    uint64_t total = 0, covered = 0;
+    for (const auto& range : ranges) {
+        const uint64_t start = std::max(range.first, covered);
+        if (range.second > start)
+            total += range.second - start;
+        covered = std::max(covered, range.second);
+    }
+    return total;
+}
+
 bool decodeOpened(TIFF* tif, uint64_t length, unsigned maxDimension, DecodedImage& out)
 {
     uint32_t width = 0, height = 0;
@@ -77,7 +118,7 @@ bool decodeOpened(TIFF* tif, uint64_t length, unsigned maxDimension, DecodedImag
     if (!dimensionsAcceptable(width, height, maxDimension))
         return false;
     const uint64_t sampleBytes = (static_cast<uint64_t>(width) * height * samples * bits + 7) / 8;
-    if (sampleBytes > length * kMaxExpansion)
+    if (sampleBytes > imageDataBytes(tif, length) * maxExpansion(tif))
         return refuse(kImpossibleSize);
 
     char message[1024] = {0};
@@ -85,7 +126,9 @@ bool decodeOpened(TIFF* tif, uint64_t length, unsigned maxDimension, DecodedImag
         return refuse("unsupported TIFF layout");
     TIFFRGBAImage image;
     std::memset(&image, 0, sizeof image);
-    if (!TIFFRGBAImageBegin(&image, tif, 0, message))
+    // Stop at the first strip or tile that cannot be read: a cut file is refused, not
+    // shown with a hole.
+    if (!TIFFRGBAImageBegin(&image, tif, 1, message))
         return refuse("unsupported TIFF layout");
     bool ok = image.width == width && image.height == height;
     std::unique_ptr<unsigned char[]> pixels;
