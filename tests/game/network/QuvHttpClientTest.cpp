@@ -202,6 +202,28 @@ TEST_F(QuvHttpClientTest, ReplyThatNeverComesEndsAtTheTransferTimeout)
     server->releaseHeld();
 }
 
+TEST_F(QuvHttpClientTest, StoppingCutsATransferShortAndDropsWhatWasQueued)
+{
+    server->on("GET", "/held", HttpReply::held(200, "{}"));
+    server->on("GET", "/queued", HttpReply::json(200, "{}"));
+    send(QuvHttpRequest::kHttpGet, server->baseUrl() + "held");
+    send(QuvHttpRequest::kHttpGet, server->baseUrl() + "queued");
+    server->waitForRequests(1);
+
+    // Returns while the server still holds its answer: the transfer is aborted, not
+    // waited for (a stop that waited would hang here).
+    QuvHttpClient::destroyInstance();
+    for (int frame = 0; frame < 3; ++frame)
+        tick();
+    EXPECT_TRUE(receiver->delivered.empty());
+    EXPECT_EQ(server->requestCount(), 1u);
+    server->releaseHeld();
+
+    // The next client starts afresh.
+    EXPECT_EQ(QuvHttpClient::getInstance()->getPendingCount(), 0);
+    EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "queued").status, 200);
+}
+
 TEST_F(QuvHttpClientTest, GetAndDeleteFollowRedirectsPostAndPutDoNot)
 {
     HttpReply moved = HttpReply::empty(302);
