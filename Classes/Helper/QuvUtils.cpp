@@ -12,6 +12,7 @@
 #include "Helper/QuvRandom.h"
 #include "Helper/SaturatingCast.h"
 #include "Network/JsonEngine.h"
+#include "Network/QuvHttpClient.h"
 #include "SimpleAudioEngine.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
@@ -304,7 +305,8 @@ bool QuvUtils::saveFile(const char* text, std::string path)
 
 void QuvUtils::clearCookie(std::string path)
 {
-    saveFile("", path);
+    // Through the transport, so that a transfer in flight cannot restore the session.
+    QuvHttpClient::emptyCookieJar(path);
 }
 
 void QuvUtils::setColor(cc::CCNodeRGBA* node, const cc::ccColor3B& color)

@@ -1,6 +1,8 @@
 #include "Network/QuvHttpClient.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -354,6 +356,16 @@ QuvHttpClient::~QuvHttpClient()
     stopWorker();
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+bool QuvHttpClient::emptyCookieJar(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(jarMutex());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 void QuvHttpClient::setTimeouts(long connectMilliseconds, long transferMilliseconds)

@@ -51,6 +51,10 @@ public:
     static void setExtraCAFile(const std::string& path) { s_extraCAFile = path; }
     static const std::string& getExtraCAFile() { return s_extraCAFile; }
 
+    // Empties the cookie jar at path (logout). Ordered with the transfers' own writes of
+    // the jar, so a transfer in flight cannot put the emptied cookies back.
+    static bool emptyCookieJar(const std::string& path);
+
     // A larger response body fails the request.
     static constexpr size_t kMaxResponseBytes = size_t(16) << 20;
     static constexpr int kMaxRedirects = 5;

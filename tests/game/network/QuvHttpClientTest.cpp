@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Helper/QuvUtils.h"
 #include "NetworkFixture.h"
 #include "Network/QuvHttpClient.h"
 #include "Network/QuvHttpRequest.h"
@@ -272,7 +273,7 @@ TEST_F(QuvHttpClientTest, CookieSurvivesARestartAndNotALogout)
     server->on("GET", "/held", HttpReply::held(200, "{}"));
     send(QuvHttpRequest::kHttpGet, server->baseUrl() + "held");
     server->waitForRequests(3);
-    testsupport::writeFile(strCookieFilename, "");
+    QuvUtils::clearCookie(strCookieFilename);
     server->releaseHeld();
     deliverAll();
     EXPECT_EQ(testsupport::readFile(strCookieFilename), "");
