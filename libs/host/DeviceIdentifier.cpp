@@ -48,19 +48,28 @@ std::string makeIdentifier()
 
 std::string deviceIdentifier()
 {
+    // The last identity this process knew for the folder: one that could not be saved,
+    // or whose file was damaged, still answers the same until the program ends.
+    static std::string* s_knownFor = new std::string();
+    static std::string* s_known = new std::string();
+
     const std::string dir = Paths::dataDir();
     const std::string path = dir + kFileName;
     std::string stored;
     if (readRegularFile(path, 64, stored)) {
         while (!stored.empty() && std::isspace(static_cast<unsigned char>(stored.back())))
             stored.pop_back();
-        if (isIdentifier(stored))
+        if (isIdentifier(stored)) {
+            *s_knownFor = dir;
+            *s_known = stored;
             return stored;
+        }
     }
-    std::string made = makeIdentifier();
-    // Unsaved, it still serves this launch.
+    std::string made = *s_knownFor == dir && !s_known->empty() ? *s_known : makeIdentifier();
     if (!made.empty() && Paths::makeDirs(dir))
         writeFileAtomically(path, made.data(), made.size(), 0600);
+    *s_knownFor = dir;
+    *s_known = made;
     return made;
 }
 
