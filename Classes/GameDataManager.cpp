@@ -133,7 +133,8 @@ bool GameDataManager::canPlayStage(int chapter, int stage, int difficulty)
 
 bool GameDataManager::canUseFeature(FeatureType feature)
 {
-    return static_cast<long long>(m_GameAchievement->m_PlayerLevel) >= getFeaturePlayerLevelLimit(feature);
+    // Unsigned, as the level is: a negative limit in the table keeps the feature closed.
+    return m_GameAchievement->m_PlayerLevel >= static_cast<uint32_t>(getFeaturePlayerLevelLimit(feature));
 }
 
 int GameDataManager::getFeaturePlayerLevelLimit(FeatureType feature)

@@ -128,13 +128,17 @@ TEST_F(ManagerTest, ChapterRecordsCountPassedStages)
 
 TEST_F(ManagerTest, FeatureLevels)
 {
-    config().m_OpenInfo.m_Functions = {{10, kFeatureNMRQ}, {15, kFeatureXTDW}, {20, kFeatureGGZJ}, {4, kFeatureNMRQ}};
+    config().m_OpenInfo.m_Functions = {
+        {10, kFeatureNMRQ}, {15, kFeatureXTDW}, {20, kFeatureGGZJ}, {4, kFeatureNMRQ}, {-1, kFeatureHeroXiejia}};
     EXPECT_EQ(manager()->getDailyTaskLevelLimit(), 10);
     EXPECT_EQ(manager()->getFeaturePlayerLevelLimit(kFeatureJWC), 0);
     account().m_PlayerLevel = 10;
     EXPECT_TRUE(manager()->canUseFeature(kFeatureNMRQ));
     EXPECT_FALSE(manager()->canUseFeature(kFeatureXTDW));
     EXPECT_TRUE(manager()->canUseFeature(kFeatureJWC));  // no row: always open
+    EXPECT_FALSE(manager()->canUseFeature(kFeatureHeroXiejia));  // a negative limit never opens
+    account().m_PlayerLevel = 0x7fffffff;
+    EXPECT_FALSE(manager()->canUseFeature(kFeatureHeroXiejia));
 }
 
 TEST_F(ManagerTest, LadderWaveGroupFromTheUserDefaults)
