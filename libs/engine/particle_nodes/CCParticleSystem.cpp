@@ -480,6 +480,10 @@ void CCParticleSystem::update(float dt)
                 }
             }
         }
+    } else if (m_pBatchNode) {
+        // The batch node draws every quad of its atlas: a hidden emitter's would show.
+        for (unsigned int i = 0; i < m_uParticleCount; ++i)
+            m_pBatchNode->disableParticle(m_uAtlasIndex + m_pParticles[i].atlasIndex);
     }
 
     if (!m_pBatchNode)

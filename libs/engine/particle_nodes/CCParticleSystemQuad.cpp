@@ -303,7 +303,8 @@ void CCParticleSystemQuad::setBatchNode(CCParticleBatchNode* batchNode)
         if (!allocMemory())
             return;
         initIndices();
-        setTexture(oldBatch->getTexture());
+        // The texture rectangle it showed in the batch stays.
+        setTextureWithRect(oldBatch->getTexture(), m_tTextureRect);
         setupVBOandVAO();
     } else if (!oldBatch) {
         // The batch node's atlas takes over the quads, texture coordinates included.
@@ -311,6 +312,10 @@ void CCParticleSystemQuad::setBatchNode(CCParticleBatchNode* batchNode)
         if (m_pQuads && m_uAtlasIndex < atlas->getCapacity()) {
             const unsigned int count = std::min(m_uAllocatedParticles, atlas->getCapacity() - m_uAtlasIndex);
             std::memcpy(atlas->getQuads() + m_uAtlasIndex, m_pQuads.get(), sizeof(ccV3F_C4B_T2F_Quad) * count);
+            // Past the quads of the last update lie those of particles since dead: the
+            // batch draws its whole block, so they collapse like any dead particle's.
+            for (unsigned int i = std::min(m_uParticleIdx, count); i < count; ++i)
+                batchNode->disableParticle(m_uAtlasIndex + i);
         }
         m_pQuads.reset();
         m_pIndices.reset();

@@ -326,6 +326,59 @@ TEST_F(ParticleQuadTest, BatchNodeDrawsSeveralEmittersInOneCall)
     EXPECT_EQ(readPixel(300, 100), green);
 }
 
+// Joining and leaving a batch node changes how an emitter draws, never what it shows.
+TEST_F(ParticleQuadTest, EmitterShowsTheSameParticlesInAndOutOfABatch)
+{
+    // Texel 0 red, texel 1 green; the emitter shows only the green one.
+    CCRefPtr<CCTexture2D> pair = testsupport::makeTexture(2, 1, {255, 0, 0, 255, 0, 255, 0, 255});
+    CCParticleBatchNode* batch = CCParticleBatchNode::createWithTexture(pair.get(), 4);
+    ASSERT_NE(batch, nullptr);
+    QuadProbe* e = keep(QuadProbe::make(2));
+    e->setTextureWithRect(pair.get(), CCRect(1, 0, 1, 1));
+    stillParticles(e, 20, ccc4f(1, 1, 1, 1));
+    e->setPosition(CCPoint(300, 300));
+    const Pixel green{0, 255, 0, 255};
+
+    // A particle that died while the emitter drew itself leaves its quad behind (at the
+    // emitter's origin, in its own space); the batch must not draw it.
+    e->addParticle();
+    e->update(0.1f);
+    e->resetSystem();
+    e->update(0.1f);
+    ASSERT_EQ(e->getParticleCount(), 0u);
+    batch->addChild(e);
+    batch->visit();
+    EXPECT_EQ(readPixel(5, 5), kClear) << "a dead particle drawn by the batch";
+
+    e->addParticle();
+    e->update(0.1f);
+    clear();
+    batch->visit();
+    EXPECT_EQ(readPixel(295, 300), green);
+    EXPECT_EQ(readPixel(305, 300), green);
+
+    // Hidden, the emitter's particles leave the batch's drawing too.
+    e->setVisible(false);
+    e->update(0.1f);
+    clear();
+    batch->visit();
+    EXPECT_EQ(readPixel(300, 300), kClear) << "a hidden emitter drawn by the batch";
+    e->setVisible(true);
+    e->update(0.1f);
+    clear();
+    batch->visit();
+    EXPECT_EQ(readPixel(300, 300), green);
+
+    // Drawing itself again, it keeps its texture rectangle.
+    batch->removeChild(e, false);
+    expectTexCoords(e->quad(0), 0.75f, 0.5f, 0.75f, 0.5f);
+    e->update(0.1f);
+    clear();
+    e->visit();
+    EXPECT_EQ(readPixel(295, 300), green);
+    EXPECT_EQ(readPixel(305, 300), green);
+}
+
 TEST_F(ParticleQuadTest, BatchedEmitterThatFinishesLeavesTheBatch)
 {
     CCParticleBatchNode* batch = CCParticleBatchNode::createWithTexture(white.get(), 8);
