@@ -10,6 +10,7 @@
 #include "Network/QuvHttpClient.h"
 #include "Network/SocialShareManager.h"
 #include "Network/QuvGameCenterManager.h"
+#include "platform/CCFileUtils.h"
 #include "platform/linux/CCApplication.h"
 
 namespace {
@@ -29,6 +30,8 @@ void NetworkFixture::SetUp()
     static TestApplication* s_application = new TestApplication();
     (void)s_application;
     folders.reset(new testsupport::TempFolders());
+    // Paths found in an earlier test's folders are gone with them.
+    cc::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
     strCookieFilename = folders->data() + "cookieFile.txt";
     QuvHttpClient::setTimeouts(30000, 60000);
     QuvHttpClient::setExtraCAFile("");
