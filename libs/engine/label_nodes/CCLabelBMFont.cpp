@@ -1,6 +1,7 @@
 #include "label_nodes/CCLabelBMFont.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -168,11 +169,13 @@ void CCLabelBMFont::createFontChars()
 
     // A line feed at the very end starts no line.
     const unsigned int lines = 1 + unsigned(std::count(m_sString.begin(), m_sString.end() - 1, kLineFeed));
-    const unsigned int totalHeight = unsigned(commonHeight) * lines;
-    int nextX = 0;
-    int nextY = commonHeight * int(lines - 1);
+    // Kerning and line height come from the file and the text can be long: the pen is
+    // wide enough that no sum of them overflows.
+    const int64_t totalHeight = int64_t(commonHeight) * lines;
+    int64_t nextX = 0;
+    int64_t nextY = int64_t(commonHeight) * (lines - 1);
     unsigned short previous = 0xFFFF;
-    int longestLine = 0;
+    int64_t longestLine = 0;
     const ccBMFontDef* lastPlaced = NULL;
 
     std::vector<CCSprite*> glyphs = glyphsByTag();
@@ -219,7 +222,7 @@ void CCLabelBMFont::createFontChars()
             glyph->setPosition(CCPoint(x / scale, y / scale));
         }
 
-        nextX += fontDef->xAdvance + kerning;
+        nextX += int64_t(fontDef->xAdvance) + kerning;
         previous = c;
         longestLine = std::max(longestLine, nextX);
         lastPlaced = fontDef;

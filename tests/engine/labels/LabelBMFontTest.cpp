@@ -104,6 +104,27 @@ TEST_F(LabelBMFontTest, LaysOutGlyphsWithAdvancesOffsetsAndKerning)
     EXPECT_EQ(readPixel(117, 118), kRed);  // A starts at 16, over V's last column
 }
 
+// The pen adds numbers from the file: the largest kerning and line height a description
+// may hold, over one pair or many lines, still give plain arithmetic.
+TEST_F(LabelBMFontTest, PenArithmeticHoldsAtTheLimitsOfTheDescription)
+{
+    folders.writeResource("fonts/wide.fnt", fixtures::fntDescription("letters.png", 32, kLetters, {{'A', 'B', 2147483647}}));
+    CCLabelBMFont* kerned = CCLabelBMFont::create("AB", "fonts/wide.fnt");
+    ASSERT_NE(kerned, nullptr);
+    EXPECT_FLOAT_EQ(glyph(kerned, 1)->getPositionX(), 20 + 12.5f + 2147483647.0f);
+    EXPECT_FLOAT_EQ(kerned->getContentSize().width, 20 + 22 + 2147483647.0f + 3);
+
+    const int tallest = cc::CCBMFontConfiguration::kMaxLineHeight;
+    folders.writeResource("fonts/tall.fnt", fixtures::fntDescription("letters.png", tallest, kLetters));
+    CCLabelBMFont* tall = CCLabelBMFont::create("A", "fonts/tall.fnt");
+    ASSERT_NE(tall, nullptr);
+    const unsigned lines = 140000;
+    tall->setString(("A" + std::string(lines - 1, '\n') + "A").c_str());
+    EXPECT_FLOAT_EQ(tall->getContentSize().height, float(tallest) * lines);
+    EXPECT_FLOAT_EQ(glyph(tall, lines)->getPositionY(), float(tallest - 2 - 12));
+    EXPECT_FLOAT_EQ(glyph(tall, 0)->getPositionY(), float(tallest) * (lines - 1) + tallest - 2 - 12);
+}
+
 TEST_F(LabelBMFontTest, LinesAndCharactersTheFontLacks)
 {
     CCLabelBMFont* label = CCLabelBMFont::create("A\nB", "fonts/letters.fnt");
