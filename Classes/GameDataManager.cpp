@@ -228,7 +228,8 @@ std::string GameDataManager::getCurrentTaskDescription()
         return level ? level->m_PassCondition.task_name : std::string();
     }
     case 1:
-        return "第" + std::to_string(m_GGZJChallengeInfo->stage + 1) + "关";
+        // Widened: the stage comes from a server reply and may be the largest int.
+        return "第" + std::to_string(static_cast<long long>(m_GGZJChallengeInfo->stage) + 1) + "关";
     case 2:
         return "校武场";
     case 3:

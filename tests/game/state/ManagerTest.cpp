@@ -184,6 +184,9 @@ TEST_F(ManagerTest, TaskDescriptionByGameMode)
         model->level = c.level;
         EXPECT_EQ(manager()->getCurrentTaskDescription(), c.text) << c.mode;
     }
+    model->mode = 1;
+    manager()->m_GGZJChallengeInfo->stage = 2147483647;
+    EXPECT_EQ(manager()->getCurrentTaskDescription(), "第2147483648关");
     manager()->updateGameState();
     EXPECT_EQ(calls, std::vector<std::string>{"updateState"});
     GameDataManager::purgeSharedManager();
