@@ -446,6 +446,8 @@ TEST_F(AccountTest, ResetKeepsTheIdObserversAndLinks)
     a.setPlayerLevel(13);
     const std::string file = m_Folders->data() + "player_achievements.plist";
     ASSERT_TRUE(testsupport::writeFile(file, "<plist/>"));
+    // Only the data folder's copy goes; one of the same name among the resources stays.
+    const std::string bundled = m_Folders->writeResource("player_achievements.plist", "<plist/>");
     KindLog log;
     a.addObserver(&log);
 
@@ -466,7 +468,8 @@ TEST_F(AccountTest, ResetKeepsTheIdObserversAndLinks)
     EXPECT_TRUE(a.m_NPCSouls.empty());
     EXPECT_FALSE(a.m_PlayerLevelUp);
     EXPECT_EQ(a.m_EquipHeroRelations.size(), 1u);
-    EXPECT_EQ(std::fopen(file.c_str(), "r"), nullptr);
+    EXPECT_FALSE(cc::CCFileUtils::sharedFileUtils()->isFileExist(file));
+    EXPECT_TRUE(cc::CCFileUtils::sharedFileUtils()->isFileExist(bundled));
     EXPECT_TRUE(log.kinds.empty());
     a.notifyObservers(GameAchievement::kPower);
     EXPECT_EQ(log.kinds, Kinds{3});  // still registered
