@@ -4,12 +4,13 @@
 
 #include "ImageFixtures.h"
 #include "TempFolders.h"
+#include "CCConfiguration.h"
 #include "cocoa/CCArray.h"
+#include "draw_nodes/CCDrawingPrimitives.h"
+#include "host/FrameDriver.h"
 #include "label_nodes/CCBMFontConfiguration.h"
 #include "platform/CCFileUtils.h"
 #include "shaders/CCGLProgram.h"
-#include "sprite_nodes/CCAnimation.h"
-#include "sprite_nodes/CCAnimationCache.h"
 #include "shaders/CCShaderCache.h"
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCAnimationCache.h"
@@ -66,8 +67,13 @@ TEST_F(TeardownTest, EndingTheDirectorEmptiesEveryCacheAndReleasesItself)
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("s.plist");
     CCRefPtr<CCSpriteFrame> frame(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("a.png"));
     CCRefPtr<CCAnimation> animation(CCAnimation::createWithSpriteFrames(CCArray::create(), 0.1f));
-    CCAnimationCache::sharedAnimationCache()->addAnimation(animation.get(), "walk");
+    CCAnimationCache::sharedAnimationCache()->addAnimation(animation.get(), "run");
     ASSERT_TRUE(texture && font && program && frame);
+    // The drawing primitives hold their program once they have drawn.
+    ccDrawSolidRect(CCPointZero, CCPoint(1, 1), ccc4f(0, 0, 0, 0));
+    CCRefPtr<CCGLProgram> primitives(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_Position_uColor));
+    ASSERT_GT(CCConfiguration::sharedConfiguration()->getMaxTextureSize(), 0);
+    ASSERT_NE(host::FrameDriver::live(), nullptr);
     CCRefPtr<Listener> listener = CCRefPtr<Listener>::adopt(new Listener());
     CCNotificationCenter::sharedNotificationCenter()->addObserver(listener.get(), callfuncO_selector(Listener::onNotice),
                                                                   "notice", NULL);
@@ -94,16 +100,21 @@ TEST_F(TeardownTest, EndingTheDirectorEmptiesEveryCacheAndReleasesItself)
     EXPECT_EQ(program->retainCount(), 1u);
     EXPECT_EQ(stats->retainCount(), 1u);
     EXPECT_EQ(walk->retainCount(), 1u);
+    EXPECT_EQ(primitives->retainCount(), 1u);
+    // The view has ended: no frame driver fires any more.
+    EXPECT_EQ(host::FrameDriver::live(), nullptr);
 
     CCNotificationCenter::sharedNotificationCenter()->postNotification("notice");
     EXPECT_EQ(listener->notices, 0);
     const std::vector<std::string>& paths = CCFileUtils::sharedFileUtils()->getSearchPaths();
     EXPECT_EQ(std::count_if(paths.begin(), paths.end(), [](const std::string& p) { return p.find("extra") != std::string::npos; }), 0);
 
-    // A fresh director: no scene, no view, its animation running on the next request.
+    // A fresh director: no scene, no view, its animation running on the next request;
+    // the configuration is new, its GPU facts not yet gathered from a view.
     CCDirector* fresh = CCDirector::sharedDirector();
     EXPECT_EQ(fresh->getRunningScene(), nullptr);
     EXPECT_EQ(fresh->getOpenGLView(), nullptr);
+    EXPECT_EQ(CCConfiguration::sharedConfiguration()->getMaxTextureSize(), 0);
 }
 
 } // namespace
