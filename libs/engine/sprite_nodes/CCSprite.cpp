@@ -424,6 +424,14 @@ void CCSprite::ignoreAnchorPointForPosition(bool value)
     markDirtyRecursively();
 }
 
+void CCSprite::setContentSize(const CCSize& size)
+{
+    if (size.equals(m_obContentSize))
+        return;
+    CCNode::setContentSize(size);
+    markDirtyRecursively();
+}
+
 void CCSprite::updateTransform()
 {
     if (isDirty()) {

@@ -59,6 +59,8 @@ public:
     void setRotationX(float rotationX) override;
     void setRotationY(float rotationY) override;
     void ignoreAnchorPointForPosition(bool value) override;
+    // Moves the anchor in points, so a batched sprite's children need new quads too.
+    void setContentSize(const CCSize& size) override;
 
     using CCNode::addChild;
     // While batched, only sprites of the batch node's texture are taken as children.

@@ -262,7 +262,8 @@ TEST_F(SpriteBatchNodeTest, SpritesOutlivingTheirBatchDrawThemselves)
 namespace {
 
 // Every change of a batched sprite's geometry reaches its atlas quad on the next draw,
-// the two-value scale and the anchor switch included.
+// and its child's quad, which rides on it: the two-value scale, the anchor switch and a
+// new content size (a frame of another untrimmed size) included.
 TEST_F(SpriteBatchNodeTest, EveryGeometryChangeMarksTheQuad)
 {
     struct Change {
@@ -278,18 +279,40 @@ TEST_F(SpriteBatchNodeTest, EveryGeometryChangeMarksTheQuad)
         {"anchor ignored", [](CCSprite* s) { s->ignoreAnchorPointForPosition(true); }},
         {"vertex z", [](CCSprite* s) { s->setVertexZ(5); }},
         {"hidden", [](CCSprite* s) { s->setVisible(false); }},
+        {"content size", [](CCSprite* s) { s->setContentSize(cc::CCSize(48, 40)); }},
+        {"untrimmed size", [](CCSprite* s) { s->setTextureRect(CCRect(0, 0, 16, 16), false, cc::CCSize(40, 40)); }},
+    };
+    // The batch sits at the origin untransformed, so a quad is the node's world transform
+    // of its rect; a hidden sprite's quad is collapsed to the origin.
+    auto expectQuadFollows = [this](CCSprite* s, bool hidden) {
+        const ccV3F_C4B_T2F_Quad& q = batch->getTextureAtlas()->quads()[s->getAtlasIndex()];
+        const CCPoint lowerLeft = s->getOffsetPosition();
+        const CCPoint upperRight(lowerLeft.x + s->getTextureRect().size.width, lowerLeft.y + s->getTextureRect().size.height);
+        const CCPoint bl = hidden ? CCPoint(0, 0) : cc::__CCPointApplyAffineTransform(lowerLeft, s->nodeToWorldTransform());
+        const CCPoint tr = hidden ? CCPoint(0, 0) : cc::__CCPointApplyAffineTransform(upperRight, s->nodeToWorldTransform());
+        EXPECT_NEAR(q.bl.vertices.x, bl.x, 1e-3f);
+        EXPECT_NEAR(q.bl.vertices.y, bl.y, 1e-3f);
+        EXPECT_NEAR(q.tr.vertices.x, tr.x, 1e-3f);
+        EXPECT_NEAR(q.tr.vertices.y, tr.y, 1e-3f);
+        EXPECT_EQ(q.bl.vertices.z, hidden ? 0.0f : s->getVertexZ());
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         CCSprite* s = sprite(10);
         s->setAnchorPoint(CCPoint(0.5f, 0.5f));
+        CCSprite* child = sprite(20);
+        s->addChild(child);
         batch->addChild(s);
         render(batch);
-        const ccV3F_C4B_T2F_Quad before = batch->getTextureAtlas()->quads()[s->getAtlasIndex()];
+        const ccV3F_C4B_T2F_Quad* quads = batch->getTextureAtlas()->quads();
+        const ccV3F_C4B_T2F_Quad before[2] = {quads[s->getAtlasIndex()], quads[child->getAtlasIndex()]};
         change.apply(s);
         render(batch);
-        const ccV3F_C4B_T2F_Quad& after = batch->getTextureAtlas()->quads()[s->getAtlasIndex()];
-        EXPECT_NE(std::memcmp(&before, &after, sizeof before), 0);
+        quads = batch->getTextureAtlas()->quads();
+        const ccV3F_C4B_T2F_Quad after[2] = {quads[s->getAtlasIndex()], quads[child->getAtlasIndex()]};
+        EXPECT_NE(std::memcmp(before, after, sizeof before), 0);  // the change moves something
+        expectQuadFollows(s, !s->isVisible());
+        expectQuadFollows(child, !s->isVisible());
         batch->removeChild(s, true);
     }
 }
