@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,24 +27,80 @@ bool writeAll(int fd, const char* bytes, size_t size)
     return true;
 }
 
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Flushes the folder's entries, so a rename in it is on disk too. File systems that
+// cannot flush a folder say so with EINVAL; that is not a failure.
+bool syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+// Creates the temporary file, owner-only; one left by a killed writer is replaced.
+int createTemporary(const std::string& temporary)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+        ::unlink(temporary.c_str());
+    }
+    return -1;
+}
+
 } // namespace
+
+std::string temporaryFileFor(const std::string& path) { return path + ".tmp"; }
 
 bool writeFileAtomically(const std::string& path, const void* data, size_t size, unsigned int mode)
 {
     if (path.empty() || path.back() == '/')
         return false;
-    std::string temporary = path + ".tmp-XXXXXX";
-    int fd = mkstemp(temporary.data());
+    const std::string temporary = temporaryFileFor(path);
+    const int fd = createTemporary(temporary);
     if (fd < 0)
         return false;
-    bool ok = fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0 && writeAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
+    bool ok = writeAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0 &&
+              fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
+    if (!ok) {
         ::unlink(temporary.c_str());
-    return ok;
+        return false;
+    }
+    return syncFolder(folderOf(path));
 }
+
+void removeStaleTemporaryFiles(const std::string& path)
+{
+    const std::string folder = folderOf(path);
+    const std::string base = path.substr(path.rfind('/') + 1);
+    ::unlink(temporaryFileFor(path).c_str());
+    // Earlier versions named them base + ".tmp-" + six random characters.
+    const std::string prefix = base + ".tmp-";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            ::unlinkat(dirfd(dir), name.c_str(), 0);
+    }
+    closedir(dir);
+}
+
 
 bool readRegularFile(const std::string& path, size_t maxSize, std::string& out)
 {

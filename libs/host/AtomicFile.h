@@ -5,12 +5,21 @@
 
 namespace host {
 
-// Replaces the file at path with the bytes: writes a temporary file in the same
-// folder, flushes it to disk, then renames it over the target, so readers see either
-// the old or the new contents, never a torn file. False on any failure (the old file
-// is then untouched). The new file gets the permission bits of mode (0600 keeps a
-// secret to its owner).
+// Replaces the file at path with the bytes: writes the temporary file path + ".tmp"
+// (readable by its owner only while it holds the bytes), flushes it to disk, renames
+// it over the target and flushes the folder, so readers see either the old or the new
+// contents, never a torn file, and the new file survives a power loss. False on any
+// failure; the old file is then untouched unless only the folder's flush failed. The
+// new file gets the permission bits of mode (0600 keeps a secret to its owner). A
+// process killed while writing leaves at most that one temporary file.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size, unsigned int mode = 0644);
+
+// The name of the temporary file writeFileAtomically uses for path.
+std::string temporaryFileFor(const std::string& path);
+
+// Removes temporary files left next to path by writers that were killed: the one
+// writeFileAtomically uses, and the randomly named ones of earlier versions.
+void removeStaleTemporaryFiles(const std::string& path);
 
 // Reads a whole regular file of at most maxSize bytes. False for a missing file, a
 // directory or device or a larger file, with the reason in readError().

@@ -66,7 +66,7 @@ std::string deviceIdentifier()
         }
     }
     std::string made = *s_knownFor == dir && !s_known->empty() ? *s_known : makeIdentifier();
-    if (!made.empty() && Paths::makeDirs(dir))
+    if (!made.empty() && Paths::makeDirs(dir, Paths::kPrivateFolderMode))
         writeFileAtomically(path, made.data(), made.size(), 0600);
     *s_knownFor = dir;
     *s_known = made;

@@ -51,7 +51,7 @@ std::string xdgDir(const char* variable, const char* fallback)
 const std::string& ensured(std::string& cached, const std::string& path)
 {
     cached = withSlash(path);
-    Paths::makeDirs(cached);
+    Paths::makeDirs(cached, Paths::kPrivateFolderMode);
     return cached;
 }
 
@@ -108,7 +108,7 @@ void Paths::setCacheDir(const std::string& dir)
         ensured(g_cacheDir, dir);
 }
 
-bool Paths::makeDirs(const std::string& dir)
+bool Paths::makeDirs(const std::string& dir, unsigned int mode)
 {
     std::string partial;
     size_t start = 0;
@@ -117,7 +117,7 @@ bool Paths::makeDirs(const std::string& dir)
         if (slash == std::string::npos)
             slash = dir.size();
         partial = dir.substr(0, slash);
-        if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
+        if (!partial.empty() && mkdir(partial.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
             return false;
         start = slash + 1;
     }

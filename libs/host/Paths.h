@@ -13,7 +13,8 @@ class Paths {
 public:
     // Default: "Resources" beside the executable, or $ORVANDEL_RESOURCES.
     static std::string resourceRoot();
-    // Default: $XDG_DATA_HOME/orvandel/ (or ~/.local/share/orvandel/).
+    // Default: $XDG_DATA_HOME/orvandel/ (or ~/.local/share/orvandel/). Made 0700, as it
+    // holds the settings and the login.
     static std::string dataDir();
     // Default: $XDG_CACHE_HOME/orvandel/ (or ~/.cache/orvandel/).
     static std::string cacheDir();
@@ -26,8 +27,10 @@ public:
     // Folder of the running executable, with a trailing "/".
     static std::string executableDir();
 
-    // mkdir -p; true when the folder exists afterwards.
-    static bool makeDirs(const std::string& dir);
+    // mkdir -p, missing folders made with mode; true when the folder exists afterwards.
+    static bool makeDirs(const std::string& dir, unsigned int mode = 0755);
+    // Folders the program makes for its own data: its owner's only.
+    static constexpr unsigned int kPrivateFolderMode = 0700;
 };
 
 // The version of the program, from the build.

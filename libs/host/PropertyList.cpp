@@ -511,10 +511,10 @@ bool serializePropertyList(const PlistValue& value, PlistFormat format, std::str
     return !out.empty();
 }
 
-bool writePropertyList(const std::string& path, const PlistValue& value, PlistFormat format)
+bool writePropertyList(const std::string& path, const PlistValue& value, PlistFormat format, unsigned int mode)
 {
     std::string bytes;
-    return serializePropertyList(value, format, bytes) && writeFileAtomically(path, bytes.data(), bytes.size());
+    return serializePropertyList(value, format, bytes) && writeFileAtomically(path, bytes.data(), bytes.size(), mode);
 }
 
 std::string stringValue(const PlistValue& value)

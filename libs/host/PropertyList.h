@@ -51,8 +51,10 @@ bool readPropertyList(const std::string& path, PlistValue& out);
 
 // Serialises a value tree. False when it nests deeper than kMaxPlistDepth.
 bool serializePropertyList(const PlistValue& value, PlistFormat format, std::string& out);
-// Writes atomically (temporary file, then rename). False when the file was not written.
-bool writePropertyList(const std::string& path, const PlistValue& value, PlistFormat format = PlistFormat::Xml);
+// Writes atomically (temporary file, then rename) with the permission bits of mode.
+// False when the file was not written.
+bool writePropertyList(const std::string& path, const PlistValue& value, PlistFormat format = PlistFormat::Xml,
+                       unsigned int mode = 0644);
 
 // Text of a string, or of a number: integers in decimal, reals with the fewest digits
 // that read back to the same value, booleans as "1" and "0". Empty for other types.

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "host/AtomicFile.h"
 #include "host/Paths.h"
+#include "host/ReadError.h"
 
 namespace host {
 namespace {
@@ -19,10 +21,18 @@ void flushAtExit() { UserDefaults::persistStandard(); }
 
 UserDefaults::UserDefaults(std::string path) : m_path(std::move(path))
 {
+    // A save cut short by a kill leaves its temporary file, which holds the settings.
+    removeStaleTemporaryFiles(m_path);
     PlistValue root;
-    if (readPropertyList(m_path, root) && root.type == PlistValue::Type::Dictionary) {
-        for (auto& entry : root.entries)
-            m_values[entry.first] = std::move(entry.second);
+    if (readPropertyList(m_path, root)) {
+        if (root.type == PlistValue::Type::Dictionary) {
+            for (auto& entry : root.entries)
+                m_values[entry.first] = std::move(entry.second);
+        } else {
+            m_loadError = "not a dictionary";
+        }
+    } else if (isRegularFile(m_path) || readError() != "not found") {
+        m_loadError = readError();
     }
 }
 
@@ -82,8 +92,9 @@ bool UserDefaults::flush()
         root.entries.emplace_back(entry.first, entry.second);
     size_t slash = m_path.rfind('/');
     if (slash != std::string::npos && slash > 0)
-        Paths::makeDirs(m_path.substr(0, slash));  // the folder may have been removed meanwhile
-    if (!writePropertyList(m_path, root, PlistFormat::Xml))
+        Paths::makeDirs(m_path.substr(0, slash), Paths::kPrivateFolderMode);  // it may have been removed meanwhile
+    // Owner-only: the store holds the login.
+    if (!writePropertyList(m_path, root, PlistFormat::Xml, 0600))
         return false;
     m_dirty = false;
     return true;

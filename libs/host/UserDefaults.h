@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "host/PropertyList.h"
 
@@ -13,8 +14,9 @@ namespace host {
 // to the background, quitting), so a normal exit never loses a setting.
 class UserDefaults {
 public:
-    // A store backed by the file at path; reads it when present. A missing or
-    // unreadable file starts an empty store.
+    // A store backed by the file at path; reads it when present, after removing the
+    // temporary files of saves that were cut short. A missing or unreadable file
+    // starts an empty store. The file is written owner-only (it holds the login).
     explicit UserDefaults(std::string path);
     // Flushes pending changes.
     ~UserDefaults();
@@ -41,9 +43,13 @@ public:
     bool flush();
 
     const std::string& path() const { return m_path; }
+    // Why a file that was there could not be read (empty when it was read or missing);
+    // said once, so that it is reported once: later calls answer empty.
+    std::string takeLoadError() { return std::exchange(m_loadError, std::string()); }
 
 private:
     std::string m_path;
+    std::string m_loadError;
     std::map<std::string, PlistValue> m_values;
     bool m_dirty = false;
 };

@@ -1,6 +1,12 @@
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include "TempFolders.h"
 #include "host/Paths.h"
@@ -110,6 +116,86 @@ TEST_F(UserDefaultsTest, FlushRecreatesARemovedFolderAndReportsFailure)
     UserDefaults blocked(temp.root() + "file/s.plist");  // its folder is a file
     blocked.setObject("k", PlistValue::makeInteger(1));
     EXPECT_FALSE(blocked.flush());
+}
+
+} // namespace
+
+namespace {
+
+mode_t permissionsOf(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+std::vector<std::string> temporaryFilesIn(const std::string& dir, const std::string& base)
+{
+    std::vector<std::string> found;
+    DIR* d = opendir(dir.c_str());
+    while (dirent* e = d ? readdir(d) : nullptr) {
+        const std::string name = e->d_name;
+        if (name.compare(0, base.size() + 4, base + ".tmp") == 0)
+            found.push_back(dir + name);
+    }
+    if (d)
+        closedir(d);
+    return found;
+}
+
+// The store will hold the login: its folder is made owner-only and the file written
+// owner-only, whatever the umask.
+TEST_F(UserDefaultsTest, StoreIsOwnerOnlyInAnOwnerOnlyFolder)
+{
+    const mode_t before = umask(0);
+    const std::string parent = temp.root() + "fresh/";
+    host::Paths::setDataDir(parent + "data");
+    UserDefaults::standard().setObject("token", PlistValue::makeString("secret"));
+    EXPECT_TRUE(UserDefaults::standard().flush());
+    umask(before);
+    EXPECT_EQ(permissionsOf(parent), 0700u);
+    EXPECT_EQ(permissionsOf(parent + "data/"), 0700u);
+    EXPECT_EQ(permissionsOf(parent + "data/" + UserDefaults::standardFileName()), 0600u);
+    host::Paths::setDataDir(temp.data());
+}
+
+// Saves killed at any moment leave at most the one temporary file, owner-only; the
+// store removes it (and the randomly named ones of earlier versions) when it opens,
+// and reads the last whole save.
+TEST_F(UserDefaultsTest, KilledSavesLeaveAtMostOneOwnerOnlyTemporaryFile)
+{
+    const std::string path = storePath();
+    for (int kill = 0; kill < 20; ++kill) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            UserDefaults store(path);
+            for (int64_t n = 0;; ++n) {
+                store.setObject("n", PlistValue::makeInteger(n));
+                store.setObject("pad", PlistValue::makeString(std::string(4096, 'p')));
+                store.flush();
+                if (n == 0 && write(ready[1], "x", 1) != 1)
+                    _exit(1);
+            }
+        }
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        close(ready[0]);
+        close(ready[1]);
+        const std::vector<std::string> left = temporaryFilesIn(temp.data(), UserDefaults::standardFileName());
+        ASSERT_LE(left.size(), 1u) << kill;
+        for (const std::string& file : left)
+            EXPECT_EQ(permissionsOf(file), 0600u) << file;
+    }
+    const std::string legacy = path + ".tmp-Ab12Cd";
+    ASSERT_TRUE(testsupport::writeFile(legacy, "<plist><dict/></plist>"));
+    UserDefaults store(path);
+    EXPECT_TRUE(temporaryFilesIn(temp.data(), UserDefaults::standardFileName()).empty());
+    ASSERT_NE(store.object("n"), nullptr);
+    EXPECT_EQ(store.object("pad")->text.size(), 4096u);
 }
 
 } // namespace
