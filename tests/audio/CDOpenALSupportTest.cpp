@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "SoundFixtures.h"
 #include "TempFolders.h"
 #include "platform/CDOpenALSupport.h"
@@ -178,9 +179,12 @@ TEST_F(SoundDecoding, MoreThanTwoChannelsAreRefusedByBothReaders)
     ASSERT_TRUE(soundfixtures::writeTone(path("surround.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 22050, 2000));
     for (const char* name : {"surround.ogg", "surround.wav"}) {
         SCOPED_TRACE(name);
+        testsupport::LogCapture log;
         Decoded out = decode(path(name));
         EXPECT_FALSE(out.data);
         EXPECT_TRUE(out.untouched());
+        // One line says which file and why.
+        EXPECT_EQ(log.text, "Engine: " + path(name) + ": not loaded as a sound: more than two channels\n");
     }
 }
 

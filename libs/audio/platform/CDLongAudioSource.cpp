@@ -3,6 +3,7 @@
 #include "host/audio/MusicPlayer.h"
 #include "platform/CDAudioManager.h"
 #include "platform/CDUtilities.h"
+#include "support/ccLog.h"
 
 namespace ccaudio {
 namespace platform {
@@ -22,7 +23,11 @@ void CDLongAudioSource::load(const std::string& filePath)
             audioSourceFilePath_.clear();
         }
         audioSourceFilePath_ = filePath;
-        audioSourcePlayer_ = host::MusicPlayer::create(CDUtilities::fullPathFromRelativePath(filePath));
+        const std::string fullPath = CDUtilities::fullPathFromRelativePath(filePath);
+        std::string error;
+        audioSourcePlayer_ = host::MusicPlayer::create(fullPath, &error);
+        if (!audioSourcePlayer_)
+            cc::CCLogRefusal(fullPath, "music not loaded: " + error);
         if (audioSourcePlayer_) {
             audioSourcePlayer_->prepareToPlay();
             // The player is owned by this channel, so it never calls a dead one.

@@ -7,7 +7,9 @@
 #include <new>
 #include <vector>
 
+#include "host/ReadError.h"
 #include "host/audio/SoundFile.h"
+#include "support/ccLog.h"
 
 namespace ccaudio {
 namespace platform {
@@ -52,7 +54,18 @@ bool openForOpenAL(host::SoundFile& file, const std::string& path, int32_t& rate
     if (!file.open(path))
         return false;
     const uint32_t channels = file.format().channelsPerFrame;
-    return channels >= 1 && channels <= 2 && integerRate(file.format().sampleRate, rate);
+    if (channels < 1 || channels > 2)
+        return host::refuse("more than two channels");
+    return integerRate(file.format().sampleRate, rate) || host::refuse("sample rate out of range");
+}
+
+// What the loaders refuse, said once, with the file.
+CDAudioData refused(const std::string& path, const char* reason = nullptr)
+{
+    if (reason)
+        host::refuse(reason);
+    cc::CCLogRefusal(path, "not loaded as a sound: " + host::readError());
+    return nullptr;
 }
 
 } // namespace
@@ -72,27 +85,26 @@ CDAudioData CDloadWaveAudioData(const std::string& path, int32_t* outDataSize, i
     host::SoundFile file;
     int32_t rate = 0;
     if (!openForOpenAL(file, path, rate))
-        return nullptr;
+        return refused(path);
     const host::AudioStreamDescription& format = file.format();
     const uint32_t channels = format.channelsPerFrame;
     const uint32_t bits = format.bitsPerChannel;
-    if (format.formatId != host::kAudioFormatLinearPCM)
-        return nullptr;
-    if ((format.formatFlags & (host::kAudioFormatFlagIsBigEndian | host::kAudioFormatFlagIsFloat)) != 0)
-        return nullptr;
-    if (bits != 8 && bits != 16)
-        return nullptr;
-    // OpenAL's 8-bit formats are unsigned; signed bytes would play as noise.
-    if (bits == 8 && (format.formatFlags & host::kAudioFormatFlagIsSignedInteger) != 0)
-        return nullptr;
+    // OpenAL takes little-endian 8-bit unsigned or 16-bit signed PCM only; signed bytes
+    // would play as noise.
+    if (format.formatId != host::kAudioFormatLinearPCM ||
+        (format.formatFlags & (host::kAudioFormatFlagIsBigEndian | host::kAudioFormatFlagIsFloat)) != 0 ||
+        (bits != 8 && bits != 16) || (bits == 8 && (format.formatFlags & host::kAudioFormatFlagIsSignedInteger) != 0))
+        return refused(path, "not 8- or 16-bit PCM as stored in WAV");
 
     // The header's byte count is checked against the file before anything is allocated.
     uint64_t byteCount = 0;
-    if (!file.storedDataBytes(byteCount) || byteCount > kCDMaxDecodedBytes)
-        return nullptr;
+    if (!file.storedDataBytes(byteCount))
+        return refused(path, "claims more sample data than the file holds");
+    if (byteCount > kCDMaxDecodedBytes)
+        return refused(path, "more than 128 MiB of samples");
     CDAudioData data(new (std::nothrow) unsigned char[byteCount]());
     if (!data)
-        return nullptr;
+        return refused(path, "out of memory");
     size_t read = file.readStored(data.get(), static_cast<size_t>(byteCount));
     // OpenAL takes whole frames only.
     read -= read % format.bytesPerFrame;
@@ -109,12 +121,12 @@ CDAudioData CDloadCafAudioData(const std::string& path, int32_t* outDataSize, in
     host::SoundFile file;
     int32_t rate = 0;
     if (!openForOpenAL(file, path, rate))
-        return nullptr;
+        return refused(path);
     const uint32_t channels = file.format().channelsPerFrame;
     const uint64_t bytesPerFrame = 2u * channels;
     const int64_t frames = file.frameCount();
     if (frames < 0)
-        return nullptr;
+        return refused(path, "sound file without a length");
 
     // Compressed data cannot be measured against the file, so memory follows
     // what really decodes, never the header's frame count.
@@ -124,11 +136,11 @@ CDAudioData CDloadCafAudioData(const std::string& path, int32_t* outDataSize, in
     while (total < frames) {
         const int64_t want = std::min(kChunkFrames, frames - total);
         if (static_cast<uint64_t>(total + want) * bytesPerFrame > kCDMaxDecodedBytes)
-            return nullptr;
+            return refused(path, "more than 128 MiB of samples");
         pcm.resize(static_cast<size_t>((total + want) * channels));
         const int64_t got = file.readFrames16(pcm.data() + total * channels, want);
         if (got < 0)
-            return nullptr;
+            return refused(path, "corrupt sound data");
         total += got;
         if (got < want)
             break;
@@ -137,7 +149,7 @@ CDAudioData CDloadCafAudioData(const std::string& path, int32_t* outDataSize, in
     const uint64_t size = static_cast<uint64_t>(total) * bytesPerFrame;
     CDAudioData data(new (std::nothrow) unsigned char[size]());
     if (!data)
-        return nullptr;
+        return refused(path, "out of memory");
     if (size > 0)
         std::memcpy(data.get(), pcm.data(), static_cast<size_t>(size));
 

@@ -1,9 +1,5 @@
 #pragma once
 
-namespace cc {
-
-// Writes "Engine: ", the formatted message (cut at 16,383 characters) and a newline
-// to standard output. The format must be a literal: never pass outside text as format.
-void CCLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-} // namespace cc
+// The engine's log lives with the support code, below the platform, so every layer
+// can say why it refused a file.
+#include "support/ccLog.h"

@@ -14,6 +14,7 @@
 #include "cocoa/CCString.h"
 #include "host/AtomicFile.h"
 #include "platform/linux/CCFileUtilsLinux.h"
+#include "support/ccLog.h"
 #include "support/zip_support/InflateLimit.h"
 #include "support/zip_support/ZipUtils.h"
 
@@ -79,12 +80,20 @@ unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* psz
     std::string fullPath = fullPathForFilename(pszFileName);
     // A name found nowhere comes back relative; opening it would read from whatever
     // the working folder happens to be. A directory or device is not a file.
-    if (!isAbsolutePath(fullPath) || !host::isRegularFile(fullPath))
+    if (!isAbsolutePath(fullPath)) {
+        CCLogRefusal(fullPath, "not found");
         return nullptr;
+    }
+    if (!host::isRegularFile(fullPath)) {
+        CCLogRefusal(fullPath, "not found or not a regular file");
+        return nullptr;
+    }
 
     FILE* file = std::fopen(fullPath.c_str(), pszMode);
-    if (!file)
+    if (!file) {
+        CCLogRefusal(fullPath, "cannot be opened");
         return nullptr;
+    }
     unsigned char* buffer = nullptr;
     long length = -1;
     if (std::fseek(file, 0, SEEK_END) == 0)
@@ -106,12 +115,19 @@ unsigned char* CCFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
 {
     if (pSize)
         *pSize = 0;
-    if (!pszZipFilePath || !pszFileName || !*pszZipFilePath || !host::isRegularFile(pszZipFilePath))
+    if (!pszZipFilePath || !pszFileName || !*pszZipFilePath)
         return nullptr;
+    if (!host::isRegularFile(pszZipFilePath)) {
+        CCLogRefusal(pszZipFilePath, "not found or not a regular file");
+        return nullptr;
+    }
 
     unzFile archive = unzOpen(pszZipFilePath);
-    if (!archive)
+    if (!archive) {
+        CCLogRefusal(pszZipFilePath, "not a zip archive");
         return nullptr;
+    }
+    const char* failure = "no such entry";
 
     unsigned char* buffer = nullptr;
     unz_file_info info;
@@ -124,7 +140,9 @@ unsigned char* CCFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
         unsigned long long expected = info.uncompressed_size;
         unsigned long long possible = ccMostInflatableFrom(
             std::min<unsigned long long>(info.compressed_size, fileSize(pszZipFilePath)));
+        failure = "entry claims more bytes than its data can hold";
         if (expected <= ZipUtils::getMaxInflatedLength() && expected <= possible) {
+            failure = "entry is corrupt or truncated";
             size_t capacity = static_cast<size_t>(expected);
             buffer = new (std::nothrow) unsigned char[capacity > 0 ? capacity : 1];
             size_t total = 0;
@@ -151,6 +169,8 @@ unsigned char* CCFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
         }
     }
     unzClose(archive);
+    if (!buffer)
+        CCLogRefusal(std::string(pszZipFilePath) + "/" + pszFileName, failure);
     return buffer;
 }
 
@@ -158,8 +178,13 @@ std::string CCFileUtils::getNewFilename(const std::string& filename)
 {
     if (m_pFilenameLookupDict) {
         CCString* mapped = dynamic_cast<CCString*>(m_pFilenameLookupDict->objectForKey(filename));
-        if (mapped && mapped->length() != 0)
-            return mapped->m_sString;
+        if (mapped && mapped->length() != 0) {
+            // The lookup comes from a data file: it may rename, never lead out of the
+            // folders searched.
+            if (isSafeResourceName(mapped->m_sString))
+                return mapped->m_sString;
+            CCLogRefusal(filename, "the filename lookup maps it to a name that is not a safe resource name");
+        }
     }
     return filename;
 }
@@ -290,8 +315,10 @@ void CCFileUtils::loadFilenameLookupDictionaryFromFile(const std::string& filena
         if (CCString* text = dynamic_cast<CCString*>(metadata->objectForKey("version")))
             version = text->intValue();
     }
-    if (version != 1)
+    if (version != 1) {
+        CCLogRefusal(fullPath, "filename lookup ignored: its metadata version is not 1");
         return;
+    }
     setFilenameLookupDictionary(dynamic_cast<CCDictionary*>(dict->objectForKey("filenames")));
 }
 

@@ -4,7 +4,9 @@
 #include <new>
 
 #include "CCConfiguration.h"
+#include "host/ReadError.h"
 #include "platform/CCFileUtils.h"
+#include "support/ccLog.h"
 
 namespace cc {
 
@@ -47,8 +49,15 @@ bool CCImage::initWithImageFile(const char* strPath, EImageFormat imageType)
     unsigned char* buffer = files->getFileData(fullPath.c_str(), "rb", &size);
     bool ok = false;
     // Files beyond 2 GiB cannot be images the engine takes.
-    if (buffer && size > 0 && size <= 0x7FFFFFFFul)
+    if (buffer && size > 0 && size <= 0x7FFFFFFFul) {
+        host::clearReadError();
         ok = initWithImageData(buffer, static_cast<int>(size), imageType, 0, 0, 8);
+        if (!ok)
+            CCLogRefusal(fullPath, "not loaded as an image: " +
+                                       (host::readError().empty() ? std::string("unreadable") : host::readError()));
+    } else if (buffer) {
+        CCLogRefusal(fullPath, size == 0 ? "empty" : "larger than 2 GiB");
+    }
     delete[] buffer;
     return ok;
 }

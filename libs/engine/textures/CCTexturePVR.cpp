@@ -14,6 +14,7 @@
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
 #include "shaders/ccGLStateCache.h"
+#include "support/ccLog.h"
 #include "support/zip_support/ZipUtils.h"
 
 namespace cc {
@@ -305,6 +306,7 @@ bool CCTexturePVR::initWithContentsOfFile(const char* path)
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     const std::string fullPath = files->fullPathForFilename(path);
     if (!files->isAbsolutePath(fullPath)) {
+        CCLogRefusal(fullPath, "not found");
         release();
         return false;
     }
@@ -349,6 +351,8 @@ bool CCTexturePVR::initWithContentsOfFile(const char* path)
             ok = unpackPVRv3Data(data, len);
         }
     }
+    if (data && !ok)  // a file that could not be read or inflated said so already
+        CCLogRefusal(fullPath, "not a readable PVR texture");
     ok = ok && createGLTexture();
     freeData();
     // The levels pointed into the file data, which is gone now.

@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "LogCapture.h"
 #include "host/Clock.h"
-#include "host/Log.h"
 #include "platform/CCCommon.h"
 #include "platform/CCTime.h"
 
 namespace {
 
-struct LogCapture {
-    std::string text;
-    LogCapture() { host::Log::setSink([this](std::string_view t) { text.append(t); }); }
-    ~LogCapture() { host::Log::setSink(nullptr); }
-};
+using testsupport::LogCapture;
 
 TEST(CCLog, PrefixesAndEndsTheLine)
 {
@@ -27,6 +23,14 @@ TEST(CCLog, CutsLongMessagesAt16383Characters)
     std::string longText(20000, 'x');
     cc::CCLog("%s", longText.c_str());
     EXPECT_EQ(log.text, "Engine: " + std::string(16383, 'x') + "\n");
+}
+
+// A refusal is one line, whatever characters the file's name holds.
+TEST(CCLog, RefusalNamesTheFileOnOneLine)
+{
+    LogCapture log;
+    cc::CCLogRefusal("maps/a\nEngine: forged\x7f.png", "not found");
+    EXPECT_EQ(log.text, "Engine: maps/a\\x0aEngine: forged\\x7f.png: not found\n");
 }
 
 TEST(CCTime, ReadsTheHostClock)

@@ -189,7 +189,9 @@ TEST_F(ObjTablesTest, MissingFilesLeaveEmptyTables)
     EXPECT_EQ(tables()->getNpcBaseByID(0), nullptr);
     EXPECT_EQ(tables()->getExperienceByLevel(1), 0u);
     EXPECT_EQ(tables()->getEquipSpecialHeroIDs(1), nullptr);
-    EXPECT_TRUE(m_Log.empty());
+    // File lookup reports the missing file in one line; the empty one is just not loaded.
+    ASSERT_EQ(m_Log.size(), 1u);
+    EXPECT_NE(m_Log[0].find("NpcBase.obj: not found"), std::string::npos) << m_Log[0];
 }
 
 TEST_F(ObjTablesTest, ExclusiveEquipmentIndex)

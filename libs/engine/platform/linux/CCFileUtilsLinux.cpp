@@ -3,9 +3,11 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
+#include "support/ccLog.h"
 #include "host/AtomicFile.h"
 #include "host/Paths.h"
 #include "host/PropertyList.h"
+#include "host/ReadError.h"
 
 namespace cc {
 namespace {
@@ -144,10 +146,8 @@ std::string CCFileUtilsLinux::getFullPathForDirectoryAndFilename(const std::stri
 
 CCDictionary* CCFileUtilsLinux::createCCDictionaryWithContentsOfFile(const std::string& filename)
 {
-    std::string fullPath = fullPathForFilename(filename);
     host::PlistValue root;
-    if (!isAbsolutePath(fullPath) || !host::readPropertyList(fullPath, root) ||
-        root.type != host::PlistValue::Type::Dictionary)
+    if (!readList(filename, host::PlistValue::Type::Dictionary, root))
         return nullptr;
     return createDictionary(root);
 }
@@ -163,13 +163,29 @@ bool CCFileUtilsLinux::writeToFile(CCDictionary* dict, const std::string& fullPa
 
 CCArray* CCFileUtilsLinux::createCCArrayWithContentsOfFile(const std::string& filename)
 {
-    std::string fullPath = fullPathForFilename(filename);
     host::PlistValue root;
-    if (isAbsolutePath(fullPath) && host::readPropertyList(fullPath, root) &&
-        root.type == host::PlistValue::Type::Array)
+    if (readList(filename, host::PlistValue::Type::Array, root))
         return createArray(root);
-    CCArray* empty = new CCArray();
-    return empty;
+    return new CCArray();
+}
+
+bool CCFileUtilsLinux::readList(const std::string& filename, host::PlistValue::Type rootType, host::PlistValue& root)
+{
+    const std::string fullPath = fullPathForFilename(filename);
+    if (!isAbsolutePath(fullPath)) {
+        CCLogRefusal(fullPath, "not found");
+        return false;
+    }
+    if (!host::readPropertyList(fullPath, root)) {
+        CCLogRefusal(fullPath, "property list refused: " + host::readError());
+        return false;
+    }
+    if (root.type != rootType) {
+        CCLogRefusal(fullPath, rootType == host::PlistValue::Type::Array ? "property list is not an array"
+                                                                         : "property list is not a dictionary");
+        return false;
+    }
+    return true;
 }
 
 } // namespace cc

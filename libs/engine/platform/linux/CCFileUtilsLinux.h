@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/PropertyList.h"
 #include "platform/CCFileUtils.h"
 
 namespace cc {
@@ -29,6 +30,10 @@ public:
     virtual bool writeToFile(CCDictionary* dict, const std::string& fullPath);
     // Never null: an empty array when the file cannot be read as an array.
     virtual CCArray* createCCArrayWithContentsOfFile(const std::string& filename);
+
+private:
+    // Reads the named list with a root of the given type; a refusal is logged.
+    bool readList(const std::string& filename, host::PlistValue::Type rootType, host::PlistValue& root);
 };
 
 } // namespace cc

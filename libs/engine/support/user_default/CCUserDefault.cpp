@@ -12,6 +12,7 @@
 #include "host/Log.h"
 #include "host/Paths.h"
 #include "host/UserDefaults.h"
+#include "support/ccLog.h"
 
 namespace cc {
 namespace {
@@ -89,7 +90,15 @@ int decimalValue(const char* text)
     return static_cast<int>(value);
 }
 
-host::UserDefaults& store() { return host::UserDefaults::standard(); }
+// The settings store; a settings file it could not read is reported once.
+host::UserDefaults& store()
+{
+    host::UserDefaults& settings = host::UserDefaults::standard();
+    const std::string unread = settings.takeLoadError();
+    if (!unread.empty())
+        CCLogRefusal(settings.path(), "settings not read, starting empty: " + unread);
+    return settings;
+}
 
 // Moves the key's legacy value, if it has one, into the store: onto disk before the
 // legacy copy is removed, so a crash in between cannot lose it. An entry without a

@@ -11,6 +11,8 @@
 #include <zlib.h>
 
 #include "host/AtomicFile.h"
+#include "host/ReadError.h"
+#include "support/ccLog.h"
 #include "support/zip_support/InflateLimit.h"
 
 namespace cc {
@@ -163,12 +165,18 @@ unsigned int ZipUtils::ccInflateMemory(const unsigned char* in, unsigned int inL
 int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out)
 {
     *out = nullptr;
+    if (!path)
+        return -1;
     // A directory or a device is not a gzip file (and /dev/zero would never end).
-    if (!path || !host::isRegularFile(path))
+    if (!host::isRegularFile(path)) {
+        CCLogRefusal(path, "not found or not a regular file");
         return -1;
+    }
     gzFile file = gzopen(path, "rb");
-    if (!file)
+    if (!file) {
+        CCLogRefusal(path, "cannot be opened");
         return -1;
+    }
 
     size_t bufferSize = std::min<size_t>(kGZipFirstRead, bufferLimit());
     unsigned char* buffer = static_cast<unsigned char*>(std::malloc(bufferSize));
@@ -207,6 +215,8 @@ int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out)
     int closed = gzclose(file);
     if (failed || closed != Z_OK || total > g_maxInflatedLength) {
         std::free(buffer);
+        CCLogRefusal(path, total > g_maxInflatedLength || request == 0 ? "inflates to more than the output cap"
+                                                                         : "corrupt or truncated gzip data");
         return -1;
     }
     *out = buffer;
@@ -220,30 +230,45 @@ int ZipUtils::ccInflateCCZFile(const char* path, unsigned char** out)
     // an output within the cap.
     const size_t largestFile = bufferLimit() + bufferLimit() / 256 + 1024;
     std::string data;
-    if (!path || !host::readRegularFile(path, largestFile, data))
+    if (!path)
         return -1;
-    return ccInflateCCZBuffer(reinterpret_cast<const unsigned char*>(data.data()), data.size(), out);
+    if (!host::readRegularFile(path, largestFile, data)) {
+        CCLogRefusal(path, host::readError());
+        return -1;
+    }
+    const int length = ccInflateCCZBuffer(reinterpret_cast<const unsigned char*>(data.data()), data.size(), out);
+    if (length < 0)
+        CCLogRefusal(path, "CCZ refused: " + host::readError());
+    return length;
 }
 
 int ZipUtils::ccInflateCCZBuffer(const unsigned char* data, unsigned long length, unsigned char** out)
 {
     constexpr unsigned long kHeaderLength = 16;
     *out = nullptr;
-    if (!data || length < kHeaderLength || length > static_cast<unsigned long>(INT_MAX))
+    host::clearReadError();
+    if (!data || length < kHeaderLength || length > static_cast<unsigned long>(INT_MAX)) {
+        host::refuse(length < kHeaderLength ? "shorter than its header" : "larger than 2 GiB");
         return -1;
+    }
 
     uint16_t compressionType = readBigEndian16(data + 4);
     uint16_t version = readBigEndian16(data + 6);
     bool scrambled;
     if (std::memcmp(data, "CCZ!", 4) == 0) {
-        if (compressionType != 0 || version > 2)
-            return -1;
         scrambled = false;
-    } else if (std::memcmp(data, "CCZp", 4) == 0) {
-        if (version != 0 || compressionType != 0)
+        if (compressionType != 0 || version > 2) {
+            host::refuse("unsupported compression or version");
             return -1;
+        }
+    } else if (std::memcmp(data, "CCZp", 4) == 0) {
         scrambled = true;
+        if (version != 0 || compressionType != 0) {
+            host::refuse("unsupported compression or version");
+            return -1;
+        }
     } else {
+        host::refuse("not a CCZ container");
         return -1;
     }
 
@@ -262,17 +287,22 @@ int ZipUtils::ccInflateCCZBuffer(const unsigned char* data, unsigned long length
     // The stated length must be possible for the data actually present.
     uint32_t expected = readBigEndian32(bytes + 12);
     unsigned long compressedLength = length - kHeaderLength;
-    if (expected == 0 || expected > g_maxInflatedLength || expected > ccMostInflatableFrom(compressedLength))
+    if (expected == 0 || expected > g_maxInflatedLength || expected > ccMostInflatableFrom(compressedLength)) {
+        host::refuse(expected == 0 ? "states no data" : "states more data than it can hold or the output cap allows");
         return -1;
+    }
 
     unsigned char* buffer = static_cast<unsigned char*>(std::malloc(expected));
-    if (!buffer)
+    if (!buffer) {
+        host::refuse("out of memory");
         return -1;
+    }
     uLongf produced = expected;
     int err = uncompress(buffer, &produced, bytes + kHeaderLength, compressedLength);
     // Fewer bytes than stated would leave the tail of the buffer undefined.
     if (err != Z_OK || produced != expected) {
         std::free(buffer);
+        host::refuse(scrambled ? "corrupt data, or scrambled with another key" : "corrupt or truncated data");
         return -1;
     }
     *out = buffer;
