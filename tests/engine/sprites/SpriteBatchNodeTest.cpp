@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 
 #include "SpriteTestSupport.h"
 #include "cocoa/CCArray.h"
@@ -255,6 +256,118 @@ TEST_F(SpriteBatchNodeTest, SpritesOutlivingTheirBatchDrawThemselves)
     render(survivor.get());
     EXPECT_EQ(readPixel(54, 4), kRed);
     EXPECT_EQ(readPixel(124, 4), kRed);
+}
+
+// The bookkeeping under a long fixed sequence of random edits through the public calls:
+// after each draw the descendants are the drawing order (depth first, a sprite after its
+// children of negative z-order), every atlas index is the sprite's place, and every quad
+// is the sprite's own, placed by its transform or collapsed under a hidden ancestor.
+TEST_F(SpriteBatchNodeTest, KeepsItsBookkeepingThroughRandomEdits)
+{
+    std::function<void(CCNode*, std::vector<CCSprite*>&)> drawingOrder = [&](CCNode* node, std::vector<CCSprite*>& out) {
+        bool placed = node == batch;
+        cc::CCObject* object = nullptr;
+        CCARRAY_FOREACH(node->getChildren(), object)
+        {
+            CCNode* child = static_cast<CCNode*>(object);
+            if (!placed && child->getZOrder() >= 0) {
+                out.push_back(static_cast<CCSprite*>(node));
+                placed = true;
+            }
+            drawingOrder(child, out);
+        }
+        if (!placed)
+            out.push_back(static_cast<CCSprite*>(node));
+    };
+    auto expectBookkeeping = [&](int step) {
+        std::vector<CCSprite*> order;
+        drawingOrder(batch, order);
+        cc::CCArray* descendants = batch->getDescendants();
+        ASSERT_EQ(descendants->count(), order.size()) << "step " << step;
+        ASSERT_EQ(batch->getTextureAtlas()->getTotalQuads(), order.size()) << "step " << step;
+        for (unsigned i = 0; i < order.size(); ++i) {
+            CCSprite* s = order[i];
+            ASSERT_EQ(descendants->objectAtIndex(i), s) << "step " << step << ", place " << i;
+            ASSERT_EQ(s->getAtlasIndex(), i) << "step " << step;
+            const ccV3F_C4B_T2F_Quad& q = batch->getTextureAtlas()->quads()[i];
+            ASSERT_EQ(std::memcmp(&q, &s->getQuad(), sizeof q), 0) << "step " << step << ", place " << i;
+            bool hidden = false;
+            for (CCNode* n = s; n != batch; n = n->getParent())
+                hidden = hidden || !n->isVisible();
+            const CCPoint bl = hidden ? CCPoint(0, 0) : cc::__CCPointApplyAffineTransform(s->getOffsetPosition(), s->nodeToWorldTransform());
+            ASSERT_NEAR(q.bl.vertices.x, bl.x, 1e-2f) << "step " << step << ", place " << i;
+            ASSERT_NEAR(q.bl.vertices.y, bl.y, 1e-2f) << "step " << step << ", place " << i;
+        }
+    };
+
+    std::mt19937 random(5);
+    auto below = [&](unsigned n) { return int(random() % n); };
+    std::vector<CCRefPtr<CCSprite>> made;
+    for (int step = 0; step < 3000; ++step) {
+        std::vector<CCSprite*> batched;
+        for (const CCRefPtr<CCSprite>& s : made) {
+            if (s->getBatchNode() == batch)
+                batched.push_back(s.get());
+        }
+        CCSprite* s = batched.empty() ? nullptr : batched[below(unsigned(batched.size()))];
+        CCSprite* other = batched.empty() ? nullptr : batched[below(unsigned(batched.size()))];
+        const int z = below(5) - 2;
+        switch (s ? below(13) : 0) {
+        case 0:
+        case 1:
+        case 2: {
+            CCSprite* added = sprite(float(below(300)));
+            made.emplace_back(added);
+            if (other && below(2))
+                other->addChild(added, z);
+            else
+                batch->addChild(added, z);
+            break;
+        }
+        case 3: s->removeFromParentAndCleanup(below(2)); break;
+        case 4: s->setZOrder(z); break;
+        case 5: s->getParent()->reorderChild(s, z); break;
+        case 6: s->setVisible(below(3) != 0); break;
+        case 7:
+            s->setColor(cc::ccc3(below(256), below(256), below(256)));
+            s->setOpacity(GLubyte(below(256)));
+            break;
+        case 8:
+            s->setPosition(CCPoint(float(below(300)), float(below(300))));
+            s->setRotation(float(below(360)));
+            break;
+        case 9:
+            s->setAnchorPoint(CCPoint(below(3) / 2.0f, below(3) / 2.0f));
+            s->setFlipX(below(2));
+            break;
+        case 10: {
+            // Moved within the batch, under the batch node or under a sprite outside its subtree.
+            CCRefPtr<CCSprite> kept(s);
+            s->removeFromParentAndCleanup(false);
+            bool inside = false;
+            for (CCNode* n = other; n; n = n->getParent())
+                inside = inside || n == s;
+            if (!inside && other->getBatchNode() == batch)
+                other->addChild(s, z);
+            else
+                batch->addChild(s, z);
+            break;
+        }
+        case 11:
+            // As a frame of another untrimmed size does.
+            s->setTextureRect(CCRect(0, 0, 16, 16), false, cc::CCSize(float(16 + below(20)), float(16 + below(20))));
+            break;
+        default: s->removeAllChildrenWithCleanup(true); break;
+        }
+        if (step % 4 == 3) {
+            render(batch);
+            expectBookkeeping(step);
+            if (HasFatalFailure())
+                return;
+        }
+        if (made.size() > 300)
+            made.erase(made.begin(), made.begin() + 100);
+    }
 }
 
 } // namespace
