@@ -13,6 +13,7 @@ namespace host {
 
 FrameDriver* FrameDriver::s_live = nullptr;
 bool FrameDriver::s_quit = false;
+uint64_t FrameDriver::s_starts = 0;
 
 namespace {
 
@@ -48,6 +49,7 @@ void FrameDriver::start(Callback callback, int interval, bool firstAtOnce)
     m_interval = interval < 1 ? 1 : interval;
     m_startMicros = Clock::nowMicros();
     m_lastRefresh = firstAtOnce ? -m_interval : 0;
+    m_serial = ++s_starts;
     s_live = this;
 }
 

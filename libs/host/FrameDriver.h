@@ -35,6 +35,9 @@ public:
     void invalidate();
     bool isLive() const { return s_live == this; }
     int interval() const { return m_interval; }
+    // Which start of any driver this one's current run is: every later start, of this
+    // or another driver, has a larger number. Identifies a run without its address.
+    uint64_t serial() const { return m_serial; }
 
     static FrameDriver* live() { return s_live; }
 
@@ -56,11 +59,13 @@ private:
 
     static FrameDriver* s_live;
     static bool s_quit;
+    static uint64_t s_starts;
 
     Callback m_callback;
     int m_interval = 1;
     int64_t m_startMicros = 0;
     int64_t m_lastRefresh = 0;  // refresh count of the last call, from the start
+    uint64_t m_serial = 0;
 };
 
 } // namespace host

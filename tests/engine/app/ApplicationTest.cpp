@@ -168,15 +168,15 @@ TEST_F(Application, FrameIntervalIsTheWholeNumberOfRefreshes)
     const Case cases[] = {{1.0 / 60, 1}, {0.25, 15}, {1.0 / 30, 2}, {0.5, 30}, {0.02, 1}, {1.0 / 120, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
-        host::FrameDriver* before = caller->getDisplayLink();
+        // The old driver is gone once replaced: it is told apart by its serial, never
+        // by an address a new one may reuse.
+        const uint64_t before = caller->getDisplayLink() ? caller->getDisplayLink()->serial() : 0;
         app->setAnimationInterval(c.seconds);
         EXPECT_EQ(caller->getInterval(), c.refreshes);
         // Every change replaces the driver; only the new one is live.
-        EXPECT_NE(caller->getDisplayLink(), nullptr);
+        ASSERT_NE(caller->getDisplayLink(), nullptr);
         EXPECT_EQ(host::FrameDriver::live(), caller->getDisplayLink());
-        if (before) {
-            EXPECT_NE(caller->getDisplayLink(), before);
-        }
+        EXPECT_GT(caller->getDisplayLink()->serial(), before);
         EXPECT_EQ(caller->getDisplayLink()->interval(), c.refreshes);
     }
 }
@@ -212,9 +212,9 @@ TEST_F(Application, StartingTheMainLoopTwiceLeavesOneDriver)
     CCDirector::sharedDirector()->setOpenGLView(CCEGLView::sharedOpenGLView());
     CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
     caller->startMainLoop();
-    host::FrameDriver* first = caller->getDisplayLink();
+    const uint64_t first = caller->getDisplayLink()->serial();
     caller->startMainLoop();
-    EXPECT_NE(caller->getDisplayLink(), first);
+    EXPECT_GT(caller->getDisplayLink()->serial(), first);
     EXPECT_EQ(host::FrameDriver::live(), caller->getDisplayLink());
     EXPECT_EQ(framesIn(3), 3);  // one main loop per refresh, not two
 }
