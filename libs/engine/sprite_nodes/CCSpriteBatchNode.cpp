@@ -130,8 +130,10 @@ void CCSpriteBatchNode::addChild(CCNode* child, int zOrder, int tag)
     }
     if (!reserveQuads(countSprites(sprite)))
         return;
-    CCNode::addChild(child, zOrder, tag);
+    // Batched before it enters a running batch node: children its onEnter adds then take
+    // the batched sprite's checked path instead of joining the counted subtree unchecked.
     appendSubtree(sprite);
+    CCNode::addChild(child, zOrder, tag);
 }
 
 bool CCSpriteBatchNode::appendChild(CCSprite* sprite)

@@ -223,6 +223,44 @@ TEST_F(SpriteBatchNodeTest, StopsAtWhatSixteenBitIndicesReach)
     EXPECT_EQ(CCSpriteBatchNode::createWithTexture(texture, CCTextureAtlas::kMaxQuads + 1), nullptr);
 }
 
+// A sprite that dresses itself when it enters the stage: a shadow sprite behind it, and
+// a plain node a batch cannot draw.
+class DressingSprite : public CCSprite {
+public:
+    void onEnter() override
+    {
+        CCSprite::onEnter();
+        CCSprite* shadow = CCSprite::createWithTexture(getTexture());
+        shadow->setTextureRect(CCRect(0, 0, 16, 16));
+        shadow->setAnchorPoint(CCPoint(0, 0));
+        shadow->setPosition(CCPoint(5, 0));
+        addChild(shadow, -1);
+        addChild(CCNode::create());
+    }
+};
+
+// Children a sprite adds as it enters a running batch node go through the batched
+// sprite's checks, even when the atlas had room only for the sprite itself.
+TEST_F(SpriteBatchNodeTest, ChildrenAddedOnEnteringARunningBatchAreBatched)
+{
+    batch->onEnter();
+    for (int i = 0; i < 28; ++i)
+        batch->addChild(sprite(float(i)));
+    CCRefPtr<DressingSprite> dressed = CCRefPtr<DressingSprite>::adopt(new DressingSprite());
+    dressed->initWithTexture(texture, CCRect(0, 0, 16, 16));
+    dressed->setAnchorPoint(CCPoint(0, 0));
+    dressed->setPosition(CCPoint(100, 0));
+    batch->addChild(dressed.get());
+    EXPECT_EQ(dressed->getChildrenCount(), 1u);
+    EXPECT_TRUE(logged({"sprite: child refused"}));
+    render(batch);
+    const std::vector<float> order = atlasOrder();
+    ASSERT_EQ(order.size(), 30u);
+    EXPECT_EQ(order[28], 5);  // the shadow, drawn before its sprite
+    EXPECT_EQ(order[29], 100);
+    batch->onExit();
+}
+
 // Quads placed without children, as layers built from one reusable sprite do.
 TEST_F(SpriteBatchNodeTest, InsertsQuadsFromASpriteAtValidIndices)
 {
