@@ -1,0 +1,228 @@
+// Writes the seed corpora of the fuzz targets of the engine's readers: small valid
+// files of every kind each target reads, so the fuzzer starts from the formats instead
+// of from nothing. Usage: make_seeds <folder>; each target gets <folder>/<target>/.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <tiffio.h>
+
+#include "CompressFixtures.h"
+#include "FilesFixtures.h"
+#include "ImageFixtures.h"
+#include "PlistFixtures.h"
+#include "TextureFixtures.h"
+#include "host/Paths.h"
+#include "host/PropertyList.h"
+
+namespace {
+
+using host::PlistValue;
+
+std::string g_root;
+
+void seed(const std::string& target, const std::string& name, const std::string& bytes)
+{
+    host::Paths::makeDirs(g_root + target);
+    if (FILE* file = std::fopen((g_root + target + "/" + name).c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+}
+
+std::string serialised(const PlistValue& value, host::PlistFormat format)
+{
+    std::string bytes;
+    host::serializePropertyList(value, format, bytes);
+    return bytes;
+}
+
+PlistValue dictionary(std::vector<std::pair<std::string, PlistValue>> entries)
+{
+    PlistValue dict = PlistValue::makeDictionary();
+    dict.entries = std::move(entries);
+    return dict;
+}
+
+PlistValue array(std::vector<PlistValue> items)
+{
+    PlistValue list = PlistValue::makeArray();
+    list.items = std::move(items);
+    return list;
+}
+
+void plistSeeds()
+{
+    PlistValue data;
+    data.type = PlistValue::Type::Data;
+    data.text = std::string("\0\1\2\xff", 4);
+    PlistValue date;
+    date.type = PlistValue::Type::Date;
+    date.real = 86400.5;
+    const PlistValue everyKind = dictionary({
+        {"string", PlistValue::makeString("caf\xc3\xa9 <&>")},
+        {"integer", PlistValue::makeInteger(-42)},
+        {"big", PlistValue::makeInteger(INT64_MAX)},
+        {"real", PlistValue::makeReal(0.25)},
+        {"true", PlistValue::makeBoolean(true)},
+        {"false", PlistValue::makeBoolean(false)},
+        {"data", data},
+        {"date", date},
+        {"list", array({PlistValue::makeString("a"), dictionary({{"k", PlistValue::makeString("v")}}), array({})})},
+    });
+    // The shape of a sprite sheet.
+    const PlistValue frame = dictionary({
+        {"frame", PlistValue::makeString("{{0,0},{32,32}}")},
+        {"offset", PlistValue::makeString("{0,0}")},
+        {"rotated", PlistValue::makeBoolean(false)},
+        {"sourceSize", PlistValue::makeString("{32,32}")},
+    });
+    const PlistValue sheet = dictionary({
+        {"frames", dictionary({{"hero.png", frame}, {"enemy.png", frame}})},
+        {"metadata", dictionary({{"format", PlistValue::makeInteger(2)},
+                                 {"textureFileName", PlistValue::makeString("sheet.png")}})},
+    });
+    PlistValue nested = PlistValue::makeString("core");
+    for (int i = 0; i < 40; ++i)
+        nested = array({nested});
+    const PlistValue lists[] = {everyKind, sheet, nested};
+    for (size_t i = 0; i < 3; ++i) {
+        seed("plist", "xml-" + std::to_string(i), serialised(lists[i], host::PlistFormat::Xml));
+        seed("plist", "bin-" + std::to_string(i), serialised(lists[i], host::PlistFormat::Binary));
+    }
+    seed("plist", "xml-markup",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//x//y\" \"z.dtd\">\n"
+         "<plist version=\"1.0\"><!-- c --><dict><key>a</key><string><![CDATA[<x>]]>&amp;&#65;</string>"
+         "<?pi x?><key>b</key><array><integer>0x10</integer><real>1e3</real><true/><data>AAEC</data>"
+         "<date>2001-01-01T00:00:00Z</date></array></dict></plist>\n");
+
+    // Shared objects and repeated keys, as no writer makes them.
+    using fixtures::BinaryPlist;
+    BinaryPlist shared;
+    shared.add(BinaryPlist::array(std::vector<uint32_t>(12, 1)));
+    shared.add(BinaryPlist::array({2, 2, 2}));
+    shared.add(BinaryPlist::ascii(std::string(64, 's')));
+    seed("plist", "bin-shared", shared.bytes());
+    BinaryPlist repeated;
+    repeated.add(BinaryPlist::dictionary({1, 1, 1}, {2, 3, 2}));
+    repeated.add(BinaryPlist::ascii("key"));
+    repeated.add(BinaryPlist::ascii("v"));
+    repeated.add(BinaryPlist::marker(0x6, 2) + std::string("\0a\0b", 4));
+    seed("plist", "bin-repeated", repeated.bytes());
+}
+
+void lookupSeeds()
+{
+    const PlistValue metadata = dictionary({{"version", PlistValue::makeInteger(1)}});
+    const PlistValue names = dictionary({
+        {"a.png", PlistValue::makeString("art/b.png")},
+        {"hero.png", PlistValue::makeString("a.png")},
+        {"art/c.png", PlistValue::makeString("../secret.txt")},
+        {"d.png", PlistValue::makeString("")},
+    });
+    const PlistValue lookup = dictionary({{"metadata", metadata}, {"filenames", names}});
+    seed("lookup", "xml", serialised(lookup, host::PlistFormat::Xml));
+    seed("lookup", "bin", serialised(lookup, host::PlistFormat::Binary));
+    const PlistValue versionTwo = dictionary({{"metadata", dictionary({{"version", PlistValue::makeString("2")}})},
+                                              {"filenames", names}});
+    seed("lookup", "version-2", serialised(versionTwo, host::PlistFormat::Xml));
+}
+
+std::string text(size_t length)
+{
+    std::string out;
+    for (size_t i = 0; out.size() < length; ++i)
+        out += "frame " + std::to_string(i * 7919 % 1000) + " of the sheet; ";
+    out.resize(length);
+    return out;
+}
+
+void compressionSeeds()
+{
+    const std::string contents[] = {"", "a", text(300), std::string(65536, '\0'), text(20000)};
+    for (size_t i = 0; i < 5; ++i) {
+        // The first byte of an inflate input picks the size hint; odd ones also read it as a file.
+        seed("inflate", "zlib-" + std::to_string(i), std::string(1, char(i * 2)) + fixtures::zlibBytes(contents[i]));
+        seed("inflate", "gzip-" + std::to_string(i), std::string(1, char(i * 2 + 1)) + fixtures::gzipBytes(contents[i]));
+        if (!contents[i].empty()) {
+            seed("ccz", "plain-" + std::to_string(i), filesfixtures::cczBytes(contents[i]));
+            std::string scrambled = filesfixtures::cczBytes(contents[i], "CCZp", 0, 0);
+            const uint32_t zeroKey[4] = {0, 0, 0, 0};
+            filesfixtures::scramble(scrambled, zeroKey);
+            seed("ccz", "scrambled-" + std::to_string(i), scrambled);
+        }
+    }
+    seed("ccz", "version-0", filesfixtures::cczBytes(text(100), "CCZ!", 0, 0));
+}
+
+void imageSeeds()
+{
+    std::vector<uint8_t> rgba;
+    for (unsigned i = 0; i < 16 * 16; ++i)
+        rgba.insert(rgba.end(), {uint8_t(i * 7), uint8_t(i * 13), uint8_t(i), uint8_t(255 - i)});
+    std::vector<uint8_t> rgb, grey;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+        grey.push_back(rgba[i]);
+    }
+    seed("image", "rgba.png", fixtures::encodeRgbaPng(16, 16, rgba));
+    fixtures::PngOptions png;
+    png.colorType = PNG_COLOR_TYPE_GRAY;
+    seed("image", "grey.png", fixtures::encodePng(16, 16, grey, png));
+    png.colorType = PNG_COLOR_TYPE_RGBA;
+    png.interlaced = true;
+    seed("image", "interlaced.png", fixtures::encodePng(16, 16, rgba, png));
+    seed("image", "rgb.jpg", fixtures::encodeJpeg(16, 16, 3, rgb, 80));
+    seed("image", "grey.jpg", fixtures::encodeJpeg(16, 16, 1, grey, 80));
+    fixtures::TiffOptions tiff;
+    seed("image", "none.tif", fixtures::encodeTiff(16, 16, rgba, tiff));
+    tiff.compression = COMPRESSION_LZW;
+    seed("image", "lzw.tif", fixtures::encodeTiff(16, 16, rgba, tiff));
+    tiff.compression = COMPRESSION_PACKBITS;
+    seed("image", "packbits.tif", fixtures::encodeTiff(16, 16, rgba, tiff));
+    tiff.compression = COMPRESSION_ADOBE_DEFLATE;
+    tiff.bigEndian = true;
+    seed("image", "deflate-be.tif", fixtures::encodeTiff(16, 16, rgba, tiff));
+    seed("image", "lossless.webp", fixtures::webpLossless(16, 16, rgba));
+}
+
+void pvrSeeds()
+{
+    const std::string rgbaLevels(16 * 16 * 4 + 8 * 8 * 4 + 4 * 4 * 4, '\x5a');
+    seed("pvr", "v2-rgba8888", fixtures::pvrV2(16, 16, 0x12, rgbaLevels.substr(0, 16 * 16 * 4)));
+    seed("pvr", "v2-rgba4444", fixtures::pvrV2(16, 16, 0x10, std::string(16 * 16 * 2, '\x33')));
+    seed("pvr", "v2-pvrtc4", fixtures::pvrV2(16, 16, 0x19, std::string(16 * 16 / 2, '\x77')));
+    seed("pvr", "v3-rgba8888-mipmaps", fixtures::pvrV3(16, 16, fixtures::kV3RGBA8888, 3, rgbaLevels));
+    seed("pvr", "v3-pvrtc4", fixtures::pvrV3(16, 16, fixtures::kV3PVRTC4RGBA, 1, std::string(128, '\x11')));
+    seed("pvr", "v3-metadata", fixtures::pvrV3(8, 8, fixtures::kV3A8, 1, std::string(64, '\x01'), 0,
+                                                std::string(16, 'm')));
+}
+
+void base64Seeds()
+{
+    seed("base64", "text", fixtures::base64(text(120)));
+    seed("base64", "padded-1", "QUI=");
+    seed("base64", "padded-2", "QQ==");
+    seed("base64", "lines", "QUJD\nREVG\r\nR0hJ\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    g_root = argv[1];
+    if (g_root.back() != '/')
+        g_root += '/';
+    plistSeeds();
+    lookupSeeds();
+    compressionSeeds();
+    imageSeeds();
+    pvrSeeds();
+    base64Seeds();
+    return 0;
+}
