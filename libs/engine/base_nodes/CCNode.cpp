@@ -526,53 +526,63 @@ void CCNode::visit()
 {
     if (!m_bVisible)
         return;
-
-    CCGridBase* grid = NULL;
     if (m_pCamera || m_pGrid) {
-        kmGLPushMatrix();
-        grid = beginGridDraw(false);
-        transform();
-    } else {
-        // Without a camera or a grid the push and the node's transform are one step.
-        const CCAffineTransform t = nodeToParentTransform();
-        kmGLPushMultAffine(t.a, t.b, t.c, t.d, t.tx, t.ty, m_fVertexZ);
+        visitThroughCameraOrGrid();
+        return;
     }
-
-    if (m_pChildren && m_pChildren->count() > 0) {
-        sortAllChildren();
-        ccArray* data = m_pChildren->data;
-        unsigned int i = 0;
-        // Children below z-order 0 are drawn before the node itself.
-        for (unsigned int p = 0; p < kPrefetchDistance; ++p)
-            prefetchChild(data, p);
-        for (; i < data->num; ++i) {
-            prefetchChild(data, i + kPrefetchDistance);
-            CCNode* child = static_cast<CCNode*>(data->arr[i]);
-            if (!child || child->m_nZOrder >= 0)
-                break;
-            CCRefPtr<CCNode> alive(child);  // the call may remove it from its parent
-            child->visit();
-        }
+    // Without a camera or a grid the push and the node's transform are one step.
+    const CCAffineTransform t = nodeToParentTransform();
+    kmGLPushMultAffine(t.a, t.b, t.c, t.d, t.tx, t.ty, m_fVertexZ);
+    if (m_pChildren && m_pChildren->count() > 0)
+        drawWithChildren();
+    else
         draw();
-        // The count and storage are read again after each visit: a visit may add children.
-        for (; i < data->num; ++i) {
-            prefetchChild(data, i + kPrefetchDistance);
-            CCNode* child = static_cast<CCNode*>(data->arr[i]);
-            if (child) {
-                CCRefPtr<CCNode> alive(child);  // the call may remove it from its parent
-                child->visit();
-            }
-        }
-    } else {
-        draw();
-    }
-
     // Drawn children compare equal on arrival at the next sort, so the stable sort keeps
     // their order and only nodes added or re-ordered since go behind their z-order peers.
     m_uOrderOfArrival = 0;
+    kmGLPopMatrix();
+}
 
+void CCNode::visitThroughCameraOrGrid()
+{
+    kmGLPushMatrix();
+    CCGridBase* grid = beginGridDraw(false);
+    transform();
+    if (m_pChildren && m_pChildren->count() > 0)
+        drawWithChildren();
+    else
+        draw();
+    m_uOrderOfArrival = 0;
     endGridDraw(grid);
     kmGLPopMatrix();
+}
+
+void CCNode::drawWithChildren()
+{
+    sortAllChildren();
+    ccArray* data = m_pChildren->data;
+    unsigned int i = 0;
+    // Children below z-order 0 are drawn before the node itself.
+    for (unsigned int p = 0; p < kPrefetchDistance; ++p)
+        prefetchChild(data, p);
+    for (; i < data->num; ++i) {
+        prefetchChild(data, i + kPrefetchDistance);
+        CCNode* child = static_cast<CCNode*>(data->arr[i]);
+        if (!child || child->m_nZOrder >= 0)
+            break;
+        CCRefPtr<CCNode> alive(child);  // the call may remove it from its parent
+        child->visit();
+    }
+    draw();
+    // The count and storage are read again after each visit: a visit may add children.
+    for (; i < data->num; ++i) {
+        prefetchChild(data, i + kPrefetchDistance);
+        CCNode* child = static_cast<CCNode*>(data->arr[i]);
+        if (child) {
+            CCRefPtr<CCNode> alive(child);  // the call may remove it from its parent
+            child->visit();
+        }
+    }
 }
 
 CCGridBase* CCNode::beginGridDraw(bool withAncestors)
@@ -620,53 +630,51 @@ void CCNode::updateTransform()
     forEachChild(m_pChildren.get(), [](CCNode* child) { child->updateTransform(); });
 }
 
-CCAffineTransform CCNode::nodeToParentTransform()
+void CCNode::rebuildTransform()
 {
-    if (m_bTransformDirty) {
-        float x = m_obPosition.x;
-        float y = m_obPosition.y;
-        if (m_bIgnoreAnchorPointForPosition) {
-            x += m_obAnchorPointInPoints.x;
-            y += m_obAnchorPointInPoints.y;
+    float x = m_obPosition.x;
+    float y = m_obPosition.y;
+    if (m_bIgnoreAnchorPointForPosition) {
+        x += m_obAnchorPointInPoints.x;
+        y += m_obAnchorPointInPoints.y;
+    }
+
+    float cx = 1.0f, sx = 0.0f, cy = 1.0f, sy = 0.0f;
+    if (m_fRotationX != 0.0f || m_fRotationY != 0.0f) {
+        sincosf(-m_fRotationX * kDegreesToRadians, &sx, &cx);
+        // Equal X and Y rotations (a plain setRotation) need one evaluation.
+        if (m_fRotationY == m_fRotationX) {
+            sy = sx;
+            cy = cx;
+        } else {
+            sincosf(-m_fRotationY * kDegreesToRadians, &sy, &cy);
         }
+    }
 
-        float cx = 1.0f, sx = 0.0f, cy = 1.0f, sy = 0.0f;
-        if (m_fRotationX != 0.0f || m_fRotationY != 0.0f) {
-            sincosf(-m_fRotationX * kDegreesToRadians, &sx, &cx);
-            // Equal X and Y rotations (a plain setRotation) need one evaluation.
-            if (m_fRotationY == m_fRotationX) {
-                sy = sx;
-                cy = cx;
-            } else {
-                sincosf(-m_fRotationY * kDegreesToRadians, &sy, &cy);
-            }
-        }
+    // As CCPoint::equals(CCPointZero) decides it, without the call.
+    const bool hasAnchor =
+        std::fabs(m_obAnchorPointInPoints.x) >= FLT_EPSILON || std::fabs(m_obAnchorPointInPoints.y) >= FLT_EPSILON;
 
-        const bool needsSkewMatrix = m_fSkewX != 0.0f || m_fSkewY != 0.0f;
-        // As CCPoint::equals(CCPointZero) decides it, without the call.
-        const bool hasAnchor =
-            std::fabs(m_obAnchorPointInPoints.x) >= FLT_EPSILON || std::fabs(m_obAnchorPointInPoints.y) >= FLT_EPSILON;
-
+    if (m_fSkewX != 0.0f || m_fSkewY != 0.0f) {
+        m_sTransform = skewedTransform(CCAffineTransform{cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y},
+                                       hasAnchor);
+    } else {
         // Without skew the anchor offset folds into the translation directly.
-        if (!needsSkewMatrix && hasAnchor) {
+        if (hasAnchor) {
             x += cy * -m_obAnchorPointInPoints.x * m_fScaleX + -sx * -m_obAnchorPointInPoints.y * m_fScaleY;
             y += sy * -m_obAnchorPointInPoints.x * m_fScaleX + cx * -m_obAnchorPointInPoints.y * m_fScaleY;
         }
-
         m_sTransform = CCAffineTransform{cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y};
-
-        if (needsSkewMatrix) {
-            const CCAffineTransform skewMatrix = __CCAffineTransformMake(
-                1.0f, tanf(m_fSkewY * kDegreesToRadians), tanf(m_fSkewX * kDegreesToRadians), 1.0f, 0.0f, 0.0f);
-            m_sTransform = CCAffineTransformConcat(skewMatrix, m_sTransform);
-            if (hasAnchor)
-                m_sTransform =
-                    CCAffineTransformTranslate(m_sTransform, -m_obAnchorPointInPoints.x, -m_obAnchorPointInPoints.y);
-        }
-
-        m_bTransformDirty = false;
     }
-    return m_sTransform;
+    m_bTransformDirty = false;
+}
+
+CCAffineTransform CCNode::skewedTransform(const CCAffineTransform& rotatedAndScaled, bool hasAnchor) const
+{
+    const CCAffineTransform skewMatrix = __CCAffineTransformMake(
+        1.0f, tanf(m_fSkewY * kDegreesToRadians), tanf(m_fSkewX * kDegreesToRadians), 1.0f, 0.0f, 0.0f);
+    const CCAffineTransform t = CCAffineTransformConcat(skewMatrix, rotatedAndScaled);
+    return hasAnchor ? CCAffineTransformTranslate(t, -m_obAnchorPointInPoints.x, -m_obAnchorPointInPoints.y) : t;
 }
 
 CCAffineTransform CCNode::parentToNodeTransform()

@@ -181,8 +181,15 @@ public:
     // Asks every child to update its transform (batched sprites do the work).
     virtual void updateTransform();
 
-    // Cached behind dirty flags: unchanged nodes cost nothing per frame.
-    virtual CCAffineTransform nodeToParentTransform();
+    // Cached behind dirty flags: unchanged nodes cost nothing per frame. Defined here, and
+    // the rebuild kept out of line, so that callers that find this version inline its
+    // cached case.
+    virtual CCAffineTransform nodeToParentTransform()
+    {
+        if (m_bTransformDirty)
+            rebuildTransform();
+        return m_sTransform;
+    }
     virtual CCAffineTransform parentToNodeTransform();
     virtual CCAffineTransform nodeToWorldTransform();
     virtual CCAffineTransform worldToNodeTransform();
@@ -230,6 +237,11 @@ public:
     ccScriptType getScriptType() const { return m_eScriptType; }
 
 protected:
+    // The visit of a node with a camera or a grid, which cannot fold its transform into
+    // the push.
+    [[gnu::noinline]] void visitThroughCameraOrGrid();
+    // Sorts the children, visits those below z-order 0, draws the node, visits the rest.
+    [[gnu::noinline]] void drawWithChildren();
     // With an active grid: its beforeDraw (then, when asked, the ancestors' transforms,
     // which the grid's projection dropped); returns the grid, or null without one.
     CCGridBase* beginGridDraw(bool withAncestors);
@@ -240,6 +252,10 @@ protected:
     void detachChild(CCNode* child, unsigned int index, bool doCleanup);
     void insertChild(CCNode* child, int z);
     void setTransformDirty();
+    // Recomputes the cached node-to-parent transform from the node's geometry.
+    [[gnu::noinline]] void rebuildTransform();
+    // The rare skewed case of the rebuild: skew first, then the anchor offset.
+    [[gnu::noinline]] CCAffineTransform skewedTransform(const CCAffineTransform& rotatedAndScaled, bool hasAnchor) const;
 
     // What every visit reads comes first, so that an unchanged node costs one or two
     // cache lines.

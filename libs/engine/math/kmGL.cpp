@@ -5,13 +5,22 @@
 
 namespace cc {
 
+namespace detail {
+
+// Until the first use, and again after kmGLFreeAll, the current stack is the empty
+// model-view stack: its count and capacity of 0 send the inline push and pop to their
+// slow paths, which initialise or abort.
+kmGLState g_kmGLState = {{}, {}, {}, &g_kmGLState.modelview, false};
+
+} // namespace detail
+
 namespace {
 
-km_mat4_stack modelviewStack;
-km_mat4_stack projectionStack;
-km_mat4_stack textureStack;
-km_mat4_stack* currentStack = nullptr;
-bool initialized = false;
+km_mat4_stack& modelviewStack = detail::g_kmGLState.modelview;
+km_mat4_stack& projectionStack = detail::g_kmGLState.projection;
+km_mat4_stack& textureStack = detail::g_kmGLState.texture;
+km_mat4_stack*& currentStack = detail::g_kmGLState.current;
+bool& initialized = detail::g_kmGLState.initialized;
 
 void lazyInitialize()
 {
@@ -63,18 +72,12 @@ void kmGLPushMatrix()
     km_mat4_stack_push(currentStack, currentStack->top);
 }
 
-void kmGLPopMatrix()
+void detail::kmGLPopMatrixSlow()
 {
     if (!initialized) {
         ccFailAssertion("Cannot Pop empty matrix stack", "kmGLPopMatrix");
     }
-    km_mat4_stack* stack = currentStack;
-    if (stack->item_count > 1) {
-        --stack->item_count;
-        stack->top = &stack->stack[stack->item_count - 1];
-    } else {
-        km_mat4_stack_pop(stack);  // checks what is left
-    }
+    km_mat4_stack_pop(currentStack);  // checks what is left
 }
 
 void kmGLLoadIdentity()
@@ -89,50 +92,18 @@ void kmGLMultMatrix(const kmMat4* m)
     kmMat4Multiply(currentStack->top, currentStack->top, m);
 }
 
-namespace {
-
-// m = m x the affine matrix with columns (a, b, 0, 0), (c, d, 0, 0), (0, 0, 1, 0),
-// (tx, ty, z, 1). The third column of the product is m's own; the zero terms are left out.
-inline void multiplyAffine(float* m, float a, float b, float c, float d, float tx, float ty, float z)
-{
-    for (int row = 0; row < 4; ++row) {
-        const float m0 = m[row], m1 = m[4 + row], m2 = m[8 + row], m3 = m[12 + row];
-        m[row] = m0 * a + m1 * b;
-        m[4 + row] = m0 * c + m1 * d;
-        m[12 + row] = m0 * tx + m1 * ty + m2 * z + m3;
-    }
-}
-
-} // namespace
-
 void kmGLMultAffine(float a, float b, float c, float d, float tx, float ty, float z)
 {
     lazyInitialize();
-    multiplyAffine(currentStack->top->mat, a, b, c, d, tx, ty, z);
+    kmMat4MultiplyAffine(currentStack->top->mat, currentStack->top->mat, a, b, c, d, tx, ty, z);
 }
 
-void kmGLPushMultAffine(float a, float b, float c, float d, float tx, float ty, float z)
+void detail::kmGLPushMultAffineSlow(float a, float b, float c, float d, float tx, float ty, float z)
 {
     lazyInitialize();
-    km_mat4_stack* stack = currentStack;
-    if (stack->item_count + 1 >= stack->capacity) {
-        // The push grows the storage.
-        km_mat4_stack_push(stack, stack->top);
-        multiplyAffine(stack->top->mat, a, b, c, d, tx, ty, z);
-        return;
-    }
-    // The product goes straight into the free slot above the top.
-    const float* m = stack->top->mat;
-    float* out = stack->stack[stack->item_count].mat;
-    for (int row = 0; row < 4; ++row) {
-        const float m0 = m[row], m1 = m[4 + row], m2 = m[8 + row], m3 = m[12 + row];
-        out[row] = m0 * a + m1 * b;
-        out[4 + row] = m0 * c + m1 * d;
-        out[8 + row] = m2;
-        out[12 + row] = m0 * tx + m1 * ty + m2 * z + m3;
-    }
-    stack->top = &stack->stack[stack->item_count];
-    ++stack->item_count;
+    // The push may grow the storage; the product then goes into the copied top.
+    km_mat4_stack_push(currentStack, currentStack->top);
+    kmMat4MultiplyAffine(currentStack->top->mat, currentStack->top->mat, a, b, c, d, tx, ty, z);
 }
 
 void kmGLTranslatef(float x, float y, float z)
@@ -159,7 +130,7 @@ void kmGLFreeAll()
     km_mat4_stack_release(&projectionStack);
     km_mat4_stack_release(&textureStack);
     initialized = false;
-    currentStack = nullptr;
+    currentStack = &modelviewStack;
 }
 
 } // namespace cc

@@ -178,6 +178,18 @@ TEST_F(kmGLStacks, TranslateRightAfterFreeAllRebuildsTheStacks)
     expectMatrixEq(top(KM_GL_MODELVIEW), translation(1, 2, 3));
 }
 
+// The inline push and pop of the visit take their slow paths on a freed state.
+TEST_F(kmGLStacks, AffinePushRightAfterFreeAllRebuildsTheStacks)
+{
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLFreeAll();
+    kmGLPushMultAffine(1, 0, 0, 1, 7, 8, 9);
+    expectMatrixEq(top(KM_GL_MODELVIEW), translation(7, 8, 9));
+    kmGLPopMatrix();
+    expectMatrixEq(top(KM_GL_MODELVIEW), identity());
+    expectMatrixEq(top(KM_GL_PROJECTION), identity());
+}
+
 using kmGLStacksDeathTest = kmGLStacks;
 
 TEST_F(kmGLStacksDeathTest, MisuseAbortsWithItsMessage)

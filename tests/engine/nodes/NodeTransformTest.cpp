@@ -1,6 +1,11 @@
 #include <cmath>
+#include <functional>
+#include <map>
+#include <random>
+#include <vector>
 
 #include "NodeTestSupport.h"
+#include "cocoa/CCArray.h"
 #include "math/kmGL.h"
 #include "math/kmVec3.h"
 #include "misc_nodes/CCCamera.h"
@@ -22,7 +27,7 @@ void expectTransform(const CCAffineTransform& t, float a, float b, float c, floa
     EXPECT_NEAR(t.ty, ty, kEps);
 }
 
-// Reads the model-view matrix the node draws with.
+// Reads the model-view matrix the node draws with, and counts its draws.
 class MatrixProbe : public CCNode {
 public:
     static MatrixProbe* create()
@@ -31,8 +36,13 @@ public:
         node->autorelease();
         return node;
     }
-    void draw() override { kmGLGetMatrix(KM_GL_MODELVIEW, &drawn); }
+    void draw() override
+    {
+        kmGLGetMatrix(KM_GL_MODELVIEW, &drawn);
+        ++draws;
+    }
     kmMat4 drawn{};
+    int draws = 0;
 };
 
 kmMat4 currentModelView()
@@ -279,5 +289,157 @@ TEST_F(NodeTransformTest, VisitMatricesEqualTheFullProducts)
         kmMat4Multiply(&expected, &parentMatrix, &local);
         for (int i = 0; i < 16; ++i)
             EXPECT_NEAR(node->drawn.mat[i], expected.mat[i], 1e-5f * (1 + std::fabs(expected.mat[i]))) << i;
+    }
+}
+
+namespace {
+
+// The matrix a node should draw with, rebuilt from its public state alone: the parent's
+// matrix x translate(position, vertex Z) x rotate-and-scale x skew x translate(-anchor),
+// then the camera about the anchor. No cached transform of the engine is used.
+kmMat4 expectedLocalMatrix(CCNode* node, const kmVec3* cameraEye)
+{
+    constexpr float kRad = 0.017453292f;
+    const CCPoint anchor = node->getAnchorPointInPoints();
+    CCPoint position = node->getPosition();
+    if (node->isIgnoreAnchorPointForPosition())
+        position = position + anchor;
+    const double rx = -node->getRotationX() * kRad, ry = -node->getRotationY() * kRad;
+    kmMat4 linear;
+    kmMat4Identity(&linear);
+    linear.mat[0] = float(std::cos(ry) * node->getScaleX());
+    linear.mat[1] = float(std::sin(ry) * node->getScaleX());
+    linear.mat[4] = float(-std::sin(rx) * node->getScaleY());
+    linear.mat[5] = float(std::cos(rx) * node->getScaleY());
+    kmMat4 skew;
+    kmMat4Identity(&skew);
+    skew.mat[1] = float(std::tan(node->getSkewY() * kRad));
+    skew.mat[4] = float(std::tan(node->getSkewX() * kRad));
+
+    kmMat4 m, step;
+    kmMat4Translation(&m, position.x, position.y, node->getVertexZ());
+    kmMat4Multiply(&m, &m, &linear);
+    kmMat4Multiply(&m, &m, &skew);
+    kmMat4Multiply(&m, &m, kmMat4Translation(&step, -anchor.x, -anchor.y, 0));
+    if (cameraEye) {
+        kmVec3 center{0, 0, 0}, up{0, 1, 0};
+        kmMat4Multiply(&m, &m, kmMat4Translation(&step, anchor.x, anchor.y, 0));
+        kmMat4Multiply(&m, &m, kmMat4LookAt(&step, cameraEye, &center, &up));
+        kmMat4Multiply(&m, &m, kmMat4Translation(&step, -anchor.x, -anchor.y, 0));
+    }
+    return m;
+}
+
+} // namespace
+
+// A seeded run of random edits on a tree of plain and recording nodes: every setter that
+// moves a node, reparenting, re-ordering, hiding and cameras. After each edit round the
+// tree is visited under a perspective matrix, and every drawn node must have drawn with the
+// matrix rebuilt from scratch (so a transform cache that misses an invalidation, or a visit
+// that multiplies or restores the stack wrongly, shows up); hidden subtrees draw nothing.
+TEST_F(NodeTransformTest, VisitMatricesFollowRandomEditsOfTheTree)
+{
+    std::mt19937 random(20240610);
+    auto uniform = [&random](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+    auto pick = [&random](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+
+    CCNode* root = CCNode::create();
+    std::vector<CCNode*> nodes;
+    std::vector<MatrixProbe*> probes;
+    std::map<CCNode*, kmVec3> cameraEyes;
+    for (int i = 0; i < 48; ++i) {
+        CCNode* node;
+        if (i % 3 == 0) {
+            node = CCNode::create();
+        } else {
+            MatrixProbe* probe = MatrixProbe::create();
+            probes.push_back(probe);
+            node = probe;
+        }
+        (nodes.empty() ? root : nodes[pick(nodes.size())])->addChild(node, int(pick(5)) - 2);
+        nodes.push_back(node);
+    }
+    auto isInSubtree = [](CCNode* node, CCNode* top) {
+        for (; node; node = node->getParent())
+            if (node == top)
+                return true;
+        return false;
+    };
+
+    kmMat4 base;
+    kmMat4PerspectiveProjection(&base, 60, 640.0f / 960.0f, 0.5f, 1500);
+    for (int frame = 0; frame < 400; ++frame) {
+        for (int edit = 0; edit < 4; ++edit) {
+            CCNode* node = nodes[pick(nodes.size())];
+            switch (pick(17)) {
+            case 0: node->setPosition(uniform(-200, 200), uniform(-200, 200)); break;
+            case 1: node->setPositionX(uniform(-200, 200)); break;
+            case 2: node->setRotation(uniform(-720, 720)); break;
+            case 3: node->setRotationX(uniform(-180, 180)); break;
+            case 4: node->setRotationY(uniform(-180, 180)); break;
+            case 5: node->setScale(uniform(-2, 2)); break;
+            case 6: node->setScale(uniform(0.1f, 2), uniform(0.1f, 2)); break;
+            case 7: node->setSkewX(pick(3) == 0 ? 0 : uniform(-40, 40)); break;
+            case 8: node->setSkewY(pick(3) == 0 ? 0 : uniform(-40, 40)); break;
+            case 9: node->setAnchorPoint(CCPoint(uniform(0, 1), pick(4) == 0 ? 0 : uniform(0, 1))); break;
+            case 10: node->setContentSize(CCSize(uniform(0, 64), uniform(0, 64))); break;
+            case 11: node->ignoreAnchorPointForPosition(!node->isIgnoreAnchorPointForPosition()); break;
+            case 12: node->setVertexZ(uniform(-5, 5)); break;
+            case 13: node->setVisible(pick(4) != 0); break;
+            case 14: node->setZOrder(int(pick(5)) - 2); break;
+            case 15: {
+                CCNode* parent = nodes[pick(nodes.size())];
+                if (isInSubtree(parent, node))
+                    parent = root;
+                node->retain();
+                node->removeFromParentAndCleanup(false);
+                parent->addChild(node, int(pick(5)) - 2);
+                node->release();
+                break;
+            }
+            default: {
+                const kmVec3 eye{uniform(-0.5f, 0.5f), uniform(-0.5f, 0.5f), 1};
+                node->getCamera()->setEyeXYZ(eye.x, eye.y, eye.z);
+                cameraEyes[node] = eye;
+                break;
+            }
+            }
+        }
+
+        for (MatrixProbe* probe : probes)
+            probe->draws = 0;
+        kmGLLoadIdentity();
+        kmGLMultMatrix(&base);
+        root->visit();
+
+        // Expected matrices from the root down; invisible nodes hide their subtree.
+        std::map<CCNode*, kmMat4> expected;
+        std::function<void(CCNode*, const kmMat4&)> walk = [&](CCNode* node, const kmMat4& parentMatrix) {
+            if (!node->isVisible())
+                return;
+            const auto eye = cameraEyes.find(node);
+            const kmMat4 local = expectedLocalMatrix(node, eye == cameraEyes.end() ? nullptr : &eye->second);
+            kmMat4 world;
+            kmMat4Multiply(&world, &parentMatrix, &local);
+            expected[node] = world;
+            if (CCArray* children = node->getChildren())
+                for (unsigned i = 0; i < children->count(); ++i)
+                    walk(static_cast<CCNode*>(children->objectAtIndex(i)), world);
+        };
+        walk(root, base);
+
+        for (MatrixProbe* probe : probes) {
+            const auto want = expected.find(probe);
+            ASSERT_EQ(probe->draws, want == expected.end() ? 0 : 1) << "frame " << frame;
+            if (want == expected.end())
+                continue;
+            for (int i = 0; i < 16; ++i)
+                ASSERT_NEAR(probe->drawn.mat[i], want->second.mat[i], 2e-3f * (1 + std::fabs(want->second.mat[i])))
+                    << "frame " << frame << " element " << i;
+        }
+        kmMat4 after;
+        kmGLGetMatrix(KM_GL_MODELVIEW, &after);
+        for (int i = 0; i < 16; ++i)
+            ASSERT_EQ(after.mat[i], base.mat[i]) << "the visit must restore the matrix, frame " << frame;
     }
 }
