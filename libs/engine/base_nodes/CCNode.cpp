@@ -44,7 +44,8 @@ void forEachChild(CCArray* children, Fn fn)
 }
 
 // How many siblings ahead a visit asks the memory for: a child's visit reads its first
-// two cache lines, and asking early hides their latency in large trees.
+// two cache lines, and the rebuild of a changed transform the third (the geometry), so
+// asking early hides their latency in large trees.
 constexpr unsigned int kPrefetchDistance = 4;
 
 // Inlined early: as a call GCC would judge it free of effects and drop it.
@@ -54,6 +55,7 @@ constexpr unsigned int kPrefetchDistance = 4;
         const char* node = reinterpret_cast<const char*>(data->arr[index]);
         __builtin_prefetch(node);
         __builtin_prefetch(node + 64);
+        __builtin_prefetch(node + 128);
     }
 }
 
