@@ -46,9 +46,13 @@ constexpr unsigned kSheetSide = 256;  // 8 x 8 frames of 32 x 32
 constexpr float kSide = 32;
 constexpr float kDegreesToRadians = 0.017453292f;
 
+CCRect frameRect(unsigned i) { return CCRect(float(i % 8) * kSide, float((i / 8) % 8) * kSide, kSide, kSide); }
+
 struct Context {
     host::Window window;
     CCRefPtr<CCTexture2D> sheet;
+    // The sheet's 64 frames, made once, as the frame cache holds a loaded sheet's frames.
+    std::vector<CCRefPtr<CCSpriteFrame>> frames;
     bool ok = false;
 
     Context()
@@ -74,6 +78,8 @@ struct Context {
         sheet = CCRefPtr<CCTexture2D>::adopt(new CCTexture2D());
         ok = image->initWithImageData(rgba.data(), int(rgba.size()), CCImage::kFmtRawData, kSheetSide, kSheetSide, 8) &&
              sheet->initWithImage(image.get());
+        for (unsigned i = 0; ok && i < 64; ++i)
+            frames.push_back(CCRefPtr<CCSpriteFrame>(CCSpriteFrame::createWithTexture(sheet.get(), frameRect(i))));
     }
 };
 
@@ -110,8 +116,6 @@ struct Motion {
     }
 };
 
-CCRect frameRect(unsigned i) { return CCRect(float(i % 8) * kSide, float((i / 8) % 8) * kSide, kSide, kSide); }
-
 // The scene as nodes: sprites under batch nodes, or sprites drawing themselves.
 struct NodeScene {
     CCRefPtr<CCNode> root;
@@ -127,7 +131,7 @@ struct NodeScene {
                 root->addChild(batch);
                 parent = batch;
             }
-            CCSprite* sprite = CCSprite::createWithSpriteFrame(CCSpriteFrame::createWithTexture(context().sheet.get(), frameRect(i)));
+            CCSprite* sprite = CCSprite::createWithSpriteFrame(context().frames[i % 64].get());
             parent->addChild(sprite);
             sprites.push_back(sprite);
         }
