@@ -1,7 +1,9 @@
 // Visit of a 10,000-node tree: every node's transform changes each frame, so every
-// cached transform is rebuilt; the same tree left unchanged shows the cached cost.
+// cached transform is rebuilt; the same tree left unchanged shows the cached cost. The
+// 1,000-node tree fits in the cache, so it shows the cost without waiting on memory.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "CCDirector.h"
@@ -13,20 +15,20 @@ using namespace cc;
 
 namespace {
 
-constexpr int kBranches = 100;
 constexpr int kLeavesPerBranch = 99;
-constexpr int kNodes = kBranches + kBranches * kLeavesPerBranch;  // below the root
 
+// `size` nodes below the root: branches of one node and 99 leaves each.
 struct Tree {
     CCRefPtr<CCNode> root;
     std::vector<CCNode*> nodes;
 
-    Tree()
+    explicit Tree(int64_t size)
     {
         CCDirector::sharedDirector();
         root = CCRefPtr<CCNode>::adopt(new CCNode());
-        nodes.reserve(kNodes);
-        for (int b = 0; b < kBranches; ++b) {
+        const int branches = int(size / (kLeavesPerBranch + 1));
+        nodes.reserve(size_t(size));
+        for (int b = 0; b < branches; ++b) {
             CCNode* branch = new CCNode();
             branch->setContentSize(CCSize(64, 64));
             branch->setAnchorPoint(CCPoint(0.5f, 0.5f));
@@ -57,17 +59,18 @@ struct Tree {
     }
 };
 
-void reportPerNode(benchmark::State& state)
+void reportPerNode(benchmark::State& state, const Tree& tree)
 {
     // Seconds per node visited, shown with an SI prefix (n = nanoseconds).
+    const double nodes = double(tree.nodes.size());
     state.counters["per_node"] =
-        benchmark::Counter(kNodes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["nodes"] = kNodes;
+        benchmark::Counter(nodes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["nodes"] = nodes;
 }
 
 void BM_VisitChangingTransforms(benchmark::State& state)
 {
-    Tree tree;
+    Tree tree(state.range(0));
     kmGLMatrixMode(KM_GL_MODELVIEW);
     int frame = 0;
     for (auto _ : state) {
@@ -77,19 +80,19 @@ void BM_VisitChangingTransforms(benchmark::State& state)
         state.ResumeTiming();
         tree.root->visit();
     }
-    reportPerNode(state);
+    reportPerNode(state, tree);
 }
-BENCHMARK(BM_VisitChangingTransforms)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VisitChangingTransforms)->Arg(10000)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_VisitUnchangedTransforms(benchmark::State& state)
 {
-    Tree tree;
+    Tree tree(state.range(0));
     kmGLMatrixMode(KM_GL_MODELVIEW);
     tree.move(1);
     for (auto _ : state)
         tree.root->visit();
-    reportPerNode(state);
+    reportPerNode(state, tree);
 }
-BENCHMARK(BM_VisitUnchangedTransforms)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VisitUnchangedTransforms)->Arg(10000)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -6,8 +6,8 @@
 // - the floor: a plain loop that computes the same quads into one vertex array per 10,000
 //   sprites and draws it with the same GL state and calls (one upload, one draw each).
 // Goal: batched / floor at most 1.1 at every N.
-// BM_CpuSide: the CPU side alone (moving the sprites, their transforms and quads, no GL).
-// Goal: under 25 ns per sprite at 10,000.
+// BM_CpuSide: the CPU side alone (their transforms and quads, no GL), beside the memory
+// traffic it cannot do without. Goal: under 25 ns per sprite at 10,000.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -302,6 +302,9 @@ BENCHMARK(BM_SpritesFrame)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::k
 // The CPU side of the batched frame alone: the batch nodes letting every moved sprite
 // refresh its transform and its quad in the atlas memory (what their draw does before it
 // calls GL). Moving the sprites (their setters) is timed apart, as update_per_sprite.
+// memory_floor_ns is what the same frame costs with no arithmetic at all, timed in the same
+// loop after the same moves: one read per cache line of every sprite and a copy of its quad
+// into an array as large as the atlas, the least memory traffic the update can have.
 void BM_CpuSide(benchmark::State& state)
 {
     if (!context().ok) {
@@ -310,13 +313,15 @@ void BM_CpuSide(benchmark::State& state)
     }
     const unsigned n = unsigned(state.range(0));
     NodeScene batched(n, true);
+    std::vector<ccV3F_C4B_T2F_Quad> floorQuads(n);
+    unsigned char touched = 0;
     using Clock = std::chrono::steady_clock;
-    double updateSeconds = 0;
+    double updateSeconds = 0, floorSeconds = 0;
     int f = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const Clock::time_point a = Clock::now();
-        batched.update(f++);
+        batched.update(f);
         updateSeconds += std::chrono::duration<double>(Clock::now() - a).count();
         state.ResumeTiming();
         CCObject* batch = nullptr;
@@ -324,10 +329,24 @@ void BM_CpuSide(benchmark::State& state)
         {
             static_cast<CCNode*>(batch)->updateTransform();
         }
+        state.PauseTiming();
+        batched.update(++f);
+        const Clock::time_point b = Clock::now();
+        for (unsigned i = 0; i < n; ++i) {
+            const unsigned char* bytes = reinterpret_cast<const unsigned char*>(batched.sprites[i]);
+            for (size_t offset = 0; offset < sizeof(CCSprite); offset += 64)
+                touched = static_cast<unsigned char>(touched + bytes[offset]);
+            floorQuads[i] = batched.sprites[i]->getQuad();
+        }
+        benchmark::DoNotOptimize(touched);
+        benchmark::ClobberMemory();
+        floorSeconds += std::chrono::duration<double>(Clock::now() - b).count();
+        state.ResumeTiming();
     }
     state.counters["per_sprite"] =
         benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["update_per_sprite_ns"] = updateSeconds / double(state.iterations()) / n * 1e9;
+    state.counters["memory_floor_ns"] = floorSeconds / double(state.iterations()) / n * 1e9;
 }
 BENCHMARK(BM_CpuSide)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
