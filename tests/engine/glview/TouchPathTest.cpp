@@ -187,6 +187,8 @@ TEST_F(TouchPath, SlotTableSkipsRepeatsAndUnknownIds)
     const float xs[] = {10, 20, 30};
     const float ys[] = {10, 20, 30};
     view->handleTouchesBegin(3, ids, xs, ys);  // the repeated id has begun already
+    // A set hands out its touches in address order, which the allocator decides.
+    std::sort(touches.log.begin(), touches.log.end());
     EXPECT_EQ(touches.log, (Log{"began 0", "began 1"}));
 
     const int unknown[] = {99};
