@@ -21,7 +21,7 @@
 #include "support/CCNotificationCenter.h"
 #include "support/user_default/CCUserDefault.h"
 
-using cc::CCLog;
+using cc::CCLogRefusal;
 
 namespace {
 
@@ -374,6 +374,9 @@ namespace {
 
 using namespace JsonFields;
 
+// What the refusals of a player data reply name: it comes from the server, not a file.
+const char* const kPlayerData = "player data";
+
 const Json::Value& member(const Json::Value& object, const char* key)
 {
     return QuvJson::member(object, key);
@@ -407,7 +410,7 @@ void applyCounts(const Json::Value& list, const char* what, bool (*isKnown)(uint
         if (!readCount(entry, id, amount))
             continue;
         if (!isKnown(id)) {
-            CCLog("GameDataManager: %s of unknown model %u skipped", what, id);
+            CCLogRefusal(kPlayerData, "%s of unknown model %u skipped", what, id);
             continue;
         }
         (account.*set)(id, amount);
@@ -419,7 +422,7 @@ void applyCounts(const Json::Value& list, const char* what, bool (*isKnown)(uint
 void GameDataManager::updatePlayerData(const Json::Value* player)
 {
     if (!player || !player->isObject()) {
-        CCLog("GameDataManager: player data refused: not a JSON object");
+        CCLogRefusal(kPlayerData, "not a JSON object");
         return;
     }
     const Json::Value& p = *player;
@@ -479,8 +482,7 @@ void GameDataManager::updatePlayerData(const Json::Value* player)
     std::map<uint64_t, CharacterAttribute*> heroes;
     const Json::Value& characters = arrayMember(p, "characters");
     if (characters.size() > kMaxHeroesPerUpdate)
-        CCLog("GameDataManager: player data names %u heroes; the first %zu are taken", characters.size(),
-              kMaxHeroesPerUpdate);
+        CCLogRefusal(kPlayerData, "names %u heroes; the first %zu are taken", characters.size(), kMaxHeroesPerUpdate);
     for (Json::ArrayIndex i = 0; i < characters.size() && i < kMaxHeroesPerUpdate; ++i) {
         const Json::Value& entry = characters[i];
         uint32_t model = 0, level = 0, quality = 0, qualityLevel = 0;
@@ -489,7 +491,7 @@ void GameDataManager::updatePlayerData(const Json::Value* player)
             !readUInt32(member(entry, "level"), level) || !readUInt64(member(entry, "uid"), uid) ||
             !readUInt64(member(entry, "experience"), experience) || !readUInt32(member(entry, "quality"), quality) ||
             !readUInt32(member(entry, "quality_level"), qualityLevel)) {
-            CCLog("GameDataManager: hero %u of the player data refused: a field of the wrong kind", i);
+            CCLogRefusal(kPlayerData, "hero %u refused: a field of the wrong kind", i);
             continue;
         }
         auto* hero = new CharacterAttribute(CharacterAttribute::kCharacterHero, model, level);
@@ -515,15 +517,14 @@ void GameDataManager::updatePlayerData(const Json::Value* player)
     account.clearAllEquips();
     const Json::Value& equipments = arrayMember(p, "equipments");
     if (equipments.size() > kMaxEquipsPerUpdate)
-        CCLog("GameDataManager: player data names %u items; the first %zu are taken", equipments.size(),
-              kMaxEquipsPerUpdate);
+        CCLogRefusal(kPlayerData, "names %u items; the first %zu are taken", equipments.size(), kMaxEquipsPerUpdate);
     for (Json::ArrayIndex i = 0; i < equipments.size() && i < kMaxEquipsPerUpdate; ++i) {
         const Json::Value& entry = equipments[i];
         uint32_t model = 0, level = 0;
         uint64_t uid = 0;
         if (!entry.isObject() || !readUInt32(member(entry, "model_id"), model) ||
             !readUInt32(member(entry, "level"), level) || !readUInt64(member(entry, "uid"), uid)) {
-            CCLog("GameDataManager: item %u of the player data refused: a field of the wrong kind", i);
+            CCLogRefusal(kPlayerData, "item %u refused: a field of the wrong kind", i);
             continue;
         }
         EquipAttribute* item = EquipAttribute::create(model, level);

@@ -29,7 +29,7 @@
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 
-using cc::CCLog;
+using cc::CCLogRefusal;
 using cc::CCPoint;
 using LuaTable = LuaStack::Table;
 
@@ -84,7 +84,7 @@ public:
         va_start(args, format);
         std::vsnprintf(reason, sizeof(reason), format, args);
         va_end(args);
-        CCLog("LuaEngine: %s: %s", m_FileName, reason);
+        CCLogRefusal(m_FileName, "%s", reason);
         return false;
     }
 
@@ -102,7 +102,7 @@ bool readScript(const char* fileName, std::string& text)
     unsigned char* data = cc::CCFileUtils::sharedFileUtils()->getFileData(fileName, "r", &size);
     if (!data || size == 0) {
         delete[] data;
-        CCLog("LuaEngine: %s is missing or empty", fileName);
+        CCLogRefusal(fileName, "missing or empty");
         return false;
     }
     text.assign(reinterpret_cast<const char*>(data), size);
@@ -699,7 +699,7 @@ bool LuaEngine::loadSkillAttribute(const char* fileName, SkillAttribute& skill)
     // Looked up as the script's raw integer index, as the id converts.
     const auto row = cache.rows.find(static_cast<int>(skill.m_ID));
     if (row == cache.rows.end()) {
-        CCLog("LuaEngine: %s: no row for skill %u", fileName, skill.m_ID);
+        CCLogRefusal(fileName, "no row for skill %u", skill.m_ID);
         return false;
     }
     applySkillRow(row->second, scriptScale(), skill);

@@ -90,25 +90,25 @@ bool Table<T>::loadFromBytes(const unsigned char* data, size_t size, const char*
     if (!data || size == 0)
         return false;
     if (size < kHeaderSize) {
-        cc::CCLog("ObjParseEngine: %s refused: %zu bytes, shorter than the header", name, size);
+        cc::CCLogRefusal(name, "refused: %zu bytes, shorter than the header", size);
         return false;
     }
     const uint64_t count = le32(data + 8);
     const uint64_t length = le32(data + 12);
     const uint64_t blockBytes = count * T::kSize;  // cannot overflow: both below 2^32
     if (length > size - kHeaderSize) {
-        cc::CCLog("ObjParseEngine: %s refused: block of %llu bytes, file holds %zu", name,
-                  static_cast<unsigned long long>(length), size - kHeaderSize);
+        cc::CCLogRefusal(name, "refused: block of %llu bytes, file holds %zu", static_cast<unsigned long long>(length),
+                         size - kHeaderSize);
         return false;
     }
     if (length > blockBytes) {
-        cc::CCLog("ObjParseEngine: %s refused: block of %llu bytes for %llu records", name,
-                  static_cast<unsigned long long>(length), static_cast<unsigned long long>(count));
+        cc::CCLogRefusal(name, "refused: block of %llu bytes for %llu records", static_cast<unsigned long long>(length),
+                         static_cast<unsigned long long>(count));
         return false;
     }
     if (blockBytes > kMaxBlockBytes) {
-        cc::CCLog("ObjParseEngine: %s refused: %llu records exceed the table size limit", name,
-                  static_cast<unsigned long long>(count));
+        cc::CCLogRefusal(name, "refused: %llu records exceed the table size limit",
+                         static_cast<unsigned long long>(count));
         return false;
     }
 

@@ -15,6 +15,7 @@ extern "C" {
 #include "platform/CCCommon.h"
 
 using cc::CCLog;
+using cc::CCLogRefusal;
 
 namespace {
 
@@ -57,8 +58,7 @@ bool spendRead(lua_State* state, uint64_t reads, size_t textBytes)
         return true;
     }
     budget->readLimitReached = true;
-    CCLog("LuaStack: %s refused: reading it back exceeds the limits of what a script may hold",
-          budget->name.c_str());
+    CCLogRefusal(budget->name, "refused: reading it back exceeds the limits of what a script may hold");
     return false;
 }
 
@@ -96,7 +96,8 @@ void countHook(lua_State* state, lua_Debug*)
 int panic(lua_State* state)
 {
     const char* message = lua_tostring(state, -1);
-    CCLog("LuaStack: unprotected error: %.200s", message ? message : "?");
+    const std::string& name = budgetOf(state)->name;
+    CCLogRefusal(name.empty() ? "Lua state" : name, "unprotected error: %.200s", message ? message : "?");
     return 0;
 }
 
@@ -160,7 +161,7 @@ bool LuaStack::executeString(const char* text, const char* name)
     if (!m_State || !text)
         return false;
     if (text[0] == LUA_SIGNATURE[0]) {
-        CCLog("LuaStack: %s refused: precompiled chunks are not data", name);
+        CCLogRefusal(name, "refused: precompiled chunks are not data");
         return false;
     }
     const std::string chunkName = std::string("=") + name;
@@ -181,7 +182,7 @@ bool LuaStack::executeString(const char* text, const char* name)
         m_Budget->limit += kReadReserve;
     if (status != 0) {
         const char* message = lua_tostring(m_State, -1);
-        CCLog("LuaStack: %s failed: %.200s", name, message ? message : "(error object is not text)");
+        CCLogRefusal(name, "failed: %.200s", message ? message : "(error object is not text)");
     }
     lua_settop(m_State, 0);
     lua_gc(m_State, LUA_GCCOLLECT, 0);

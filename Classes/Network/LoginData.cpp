@@ -43,7 +43,7 @@ void LoginData::readCache()
         return;
     CCRefPtr<CCDictionary> dict = CCRefPtr<CCDictionary>::adopt(files->createCCDictionaryWithContentsOfFile(path));
     if (!dict) {
-        CCLog("login_data.plist: not a readable property list; keeping the device identity");
+        CCLogRefusal(path, "not a readable property list; keeping the device identity");
         return;
     }
     m_loaded = true;
@@ -68,7 +68,7 @@ bool LoginData::writeCache() const
     const std::string path = getFilePath();
     if (!host::serializePropertyList(root, host::PlistFormat::Xml, bytes) ||
         !host::writeFileAtomically(path, bytes.data(), bytes.size(), 0600)) {
-        CCLog("login_data.plist: could not be written");
+        CCLogRefusal(path, "could not be written");
         return false;
     }
     return true;

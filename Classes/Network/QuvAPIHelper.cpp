@@ -371,7 +371,7 @@ void QuvAPIHelper::onHttpRequestCompleted(QuvHttpClient*, QuvHttpResponse* respo
             if (QuvJson::parse(text, reply) && reply.isObject()) {
                 filled = status == 200;
             } else {
-                CCLog("Reply to %s is not a JSON object: treated as failed", tag.c_str());
+                CCLogRefusal("reply to " + tag, "not a JSON object: treated as failed");
                 ok = false;
             }
         }
@@ -386,7 +386,7 @@ void QuvAPIHelper::onHttpRequestCompleted(QuvHttpClient*, QuvHttpResponse* respo
     if (!text.empty() && !(QuvJson::parse(text, reply) && reply.isObject())) {
         reply = Json::Value();
         if (ok) {
-            CCLog("Reply to %s is not a JSON object: treated as failed", tag.c_str());
+            CCLogRefusal("reply to " + tag, "not a JSON object: treated as failed");
             ok = false;
             info.description = "the reply is not a JSON object";
         }
@@ -399,7 +399,7 @@ void QuvAPIHelper::onHttpRequestCompleted(QuvHttpClient*, QuvHttpResponse* respo
         // A tag that names no operation still ends its sender's wait.
         if (!target)
             return;
-        CCLog("Reply to tag \"%s\" names no operation: treated as failed", tag.c_str());
+        CCLogRefusal("reply to " + tag, "its tag names no operation: treated as failed");
         type = request->getMessageType();
         ok = false;
     }
@@ -445,7 +445,7 @@ bool QuvAPIHelper::uploadAccountData(TargetBase* target, const std::string& path
     delete[] data;
     // Nothing is sent, so nothing may wait for a reply.
     if (bytes.empty()) {
-        CCLog("%s: no account data to upload", path.c_str());
+        CCLogRefusal(path, "no account data to upload");
         return false;
     }
     std::vector<std::string> lines = {"Content-Type: text/xml", "Content-Length: " + std::to_string(bytes.size())};

@@ -471,7 +471,7 @@ void QuvHttpClient::dispatchResponseCallbacks(float)
         --m_pendingCount;
         if (request) {
             if (result.status == -1)
-                CCLog("HttpRequest failed: %s", result.errorText.c_str());
+                CCLogRefusal("HttpRequest", "failed: %s", result.errorText.c_str());
             CCRefPtr<QuvHttpResponse> response = CCRefPtr<QuvHttpResponse>::adopt(new QuvHttpResponse(request.get()));
             response->setResponseCode(result.status);
             response->setSucceed(result.succeeded);

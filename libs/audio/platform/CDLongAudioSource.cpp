@@ -27,7 +27,7 @@ void CDLongAudioSource::load(const std::string& filePath)
         std::string error;
         audioSourcePlayer_ = host::MusicPlayer::create(fullPath, &error);
         if (!audioSourcePlayer_)
-            cc::CCLogRefusal(fullPath, "music not loaded: " + error);
+            cc::CCLogRefusal(fullPath, "music not loaded: %s", error.c_str());
         if (audioSourcePlayer_) {
             audioSourcePlayer_->prepareToPlay();
             // The player is owned by this channel, so it never calls a dead one.

@@ -64,7 +64,7 @@ CDAudioData refused(const std::string& path, const char* reason = nullptr)
 {
     if (reason)
         host::refuse(reason);
-    cc::CCLogRefusal(path, "not loaded as a sound: " + host::readError());
+    cc::CCLogRefusal(path, "not loaded as a sound: %s", host::readError().c_str());
     return nullptr;
 }
 

@@ -237,7 +237,7 @@ bool CCBMFontConfiguration::parseCommonArguments(std::string_view line, const ch
     int height = 0;
     const Read read = readNumber(line, "lineHeight=", height);
     if (read == Read::Bad || (read == Read::Ok && (height < 0 || height > kMaxLineHeight))) {
-        CCLog("Bitmap font %s refused: line height out of range", fntFile);
+        CCLogRefusal(fntFile, "bitmap font refused: line height out of range");
         return false;
     }
     if (read == Read::Ok)
@@ -260,7 +260,7 @@ bool CCBMFontConfiguration::parseImageFileName(std::string_view line, const char
     const std::string name = close == std::string_view::npos ? std::string() : std::string(line.substr(open + 1, close - open - 1));
     // The name comes from the file: it must stay inside the folders searched.
     if (!CCFileUtils::isSafeResourceName(name)) {
-        CCLog("Bitmap font %s refused: unsafe or missing page file name", fntFile);
+        CCLogRefusal(fntFile, "bitmap font refused: unsafe or missing page file name");
         return false;
     }
     m_sAtlasName = CCFileUtils::sharedFileUtils()->fullPathFromRelativeFile(name, fntFile);
@@ -283,18 +283,18 @@ bool CCBMFontConfiguration::parseCharacterDefinition(std::string_view line, cons
     ok = ok && readNumber(line, "yoffset=", yOffset) != Read::Bad && fitsShort(yOffset);
     ok = ok && readNumber(line, "xadvance=", xAdvance) != Read::Bad && fitsShort(xAdvance);
     if (!ok) {
-        CCLog("Bitmap font %s refused: a glyph number is out of range", fntFile);
+        CCLogRefusal(fntFile, "bitmap font refused: a glyph number is out of range");
         return false;
     }
     const float side = float(kMaxPageSide);
     if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > side || y + height > side) {
-        CCLog("Bitmap font %s refused: glyph %u lies outside any page", fntFile, charID);
+        CCLogRefusal(fntFile, "bitmap font refused: glyph %u lies outside any page", charID);
         return false;
     }
 
     FontDefEntry* entry = findOrAddEntry(m_pFontDefDictionary, charID, kMaxGlyphs);
     if (!entry) {
-        CCLog("Bitmap font %s refused: more than %u glyphs", fntFile, kMaxGlyphs);
+        CCLogRefusal(fntFile, "bitmap font refused: more than %u glyphs", kMaxGlyphs);
         return false;
     }
     // A repeated id replaces the earlier definition.
@@ -314,7 +314,7 @@ bool CCBMFontConfiguration::parseKerningEntry(std::string_view line, const char*
                           readNumber(line, "amount=", amount)};
     for (Read read : reads) {
         if (read == Read::Bad) {
-            CCLog("Bitmap font %s refused: a kerning number is out of range", fntFile);
+            CCLogRefusal(fntFile, "bitmap font refused: a kerning number is out of range");
             return false;
         }
         if (read == Read::Missing)
@@ -323,7 +323,7 @@ bool CCBMFontConfiguration::parseKerningEntry(std::string_view line, const char*
 
     KerningEntry* entry = findOrAddEntry(m_pKerningDictionary, kerningKey(unsigned(first), unsigned(second)), kMaxKerningPairs);
     if (!entry) {
-        CCLog("Bitmap font %s refused: more than %u kerning pairs", fntFile, kMaxKerningPairs);
+        CCLogRefusal(fntFile, "bitmap font refused: more than %u kerning pairs", kMaxKerningPairs);
         return false;
     }
     entry->amount = amount;
@@ -337,7 +337,7 @@ bool CCBMFontConfiguration::glyphsInsidePage(const char* fntFile) const
     for (const FontDefEntry* entry = m_pFontDefDictionary; entry; entry = static_cast<const FontDefEntry*>(entry->hh.next)) {
         const CCRect& r = entry->fontDef.rect;
         if (r.origin.x + r.size.width > float(m_nPageWidth) || r.origin.y + r.size.height > float(m_nPageHeight)) {
-            CCLog("Bitmap font %s refused: glyph %u lies outside its page", fntFile, entry->key);
+            CCLogRefusal(fntFile, "bitmap font refused: glyph %u lies outside its page", entry->key);
             return false;
         }
     }

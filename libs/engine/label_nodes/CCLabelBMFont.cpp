@@ -37,6 +37,17 @@ void append(std::vector<unsigned short>& to, const std::vector<unsigned short>& 
     to.insert(to.end(), from.begin(), from.end());
 }
 
+// The font's page, or null with the line that says why the font is refused: glyph
+// sprites of a missing page could never join the batch.
+CCTexture2D* pageTexture(const char* fntFile, CCBMFontConfiguration* configuration)
+{
+    const std::string& page = configuration->getAtlasName();
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(page.c_str());
+    if (!texture)
+        CCLogRefusal(fntFile, "bitmap font refused: its page %s cannot be loaded", page.c_str());
+    return texture;
+}
+
 } // namespace
 
 CCLabelBMFont::CCLabelBMFont()
@@ -98,12 +109,9 @@ bool CCLabelBMFont::initWithString(const char* str, const char* fntFile, float w
             return false;
         m_pConfiguration.reset(configuration);
         m_sFntFile = fntFile;
-        texture = CCTextureCache::sharedTextureCache()->addImage(configuration->getAtlasName().c_str());
-        // Glyph sprites of a missing page could never join the batch.
-        if (!texture) {
-            CCLog("Bitmap font %s refused: its page %s cannot be loaded", fntFile, configuration->getAtlasName().c_str());
+        texture = pageTexture(fntFile, configuration);
+        if (!texture)
             return false;
-        }
     } else {
         texture = new CCTexture2D();
         texture->autorelease();
@@ -434,11 +442,9 @@ void CCLabelBMFont::setFntFile(const char* fntFile)
     CCBMFontConfiguration* configuration = FNTConfigLoadFile(fntFile);
     if (!configuration)
         return;
-    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(configuration->getAtlasName().c_str());
-    if (!texture) {
-        CCLog("Bitmap font %s refused: its page %s cannot be loaded", fntFile, configuration->getAtlasName().c_str());
+    CCTexture2D* texture = pageTexture(fntFile, configuration);
+    if (!texture)
         return;
-    }
     m_sFntFile = fntFile;
     m_pConfiguration.reset(configuration);
     setTexture(texture);

@@ -109,7 +109,7 @@ bool CCParticleSystem::initWithFile(const char* plistFile)
     CCRefPtr<CCDictionary> dictionary =
         CCRefPtr<CCDictionary>::adopt(CCDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str()));
     if (!dictionary) {
-        CCLog("Particle list %s: cannot be read as a property list", plistFile);
+        CCLogRefusal(plistFile, "cannot be read as a property list");
         return false;
     }
     // The texture is looked for beside the list, in the form the caller named it.
@@ -121,7 +121,7 @@ bool CCParticleSystem::initWithFile(const char* plistFile)
 
 bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary, const char* dirname)
 {
-    return readList(dictionary, dirname, "(dictionary)");
+    return readList(dictionary, dirname, "particle list");
 }
 
 bool CCParticleSystem::readList(CCDictionary* dictionary, const char* dirname, const char* source)
@@ -134,7 +134,7 @@ bool CCParticleSystem::readList(CCDictionary* dictionary, const char* dirname, c
     // Refused before anything is allocated for it.
     const int maxParticles = integer("maxParticles");
     if (maxParticles < 0 || unsigned(maxParticles) > kCCParticleMaxParticles) {
-        CCLog("Particle list %s: maxParticles %d is outside 0..%u", source, maxParticles, kCCParticleMaxParticles);
+        CCLogRefusal(source, "maxParticles %d is outside 0..%u", maxParticles, kCCParticleMaxParticles);
         return false;
     }
     if (!initWithTotalParticles(static_cast<unsigned int>(maxParticles)))
@@ -187,7 +187,7 @@ bool CCParticleSystem::readList(CCDictionary* dictionary, const char* dirname, c
         modeB.rotatePerSecond = number("rotatePerSecond");
         modeB.rotatePerSecondVar = number("rotatePerSecondVariance");
     } else {
-        CCLog("Particle list %s: emitterType %d is neither gravity (0) nor radius (1)", source, m_nEmitterMode);
+        CCLogRefusal(source, "emitterType %d is neither gravity (0) nor radius (1)", m_nEmitterMode);
         return false;
     }
 
@@ -219,7 +219,7 @@ bool CCParticleSystem::initTexture(CCDictionary* dictionary, const std::string& 
         name = dirname + name;
     }
     if (!file.empty() && !CCFileUtils::isSafeResourceName(file)) {
-        CCLog("Particle list %s: texture name \"%s\" leaves the list's folder", source, file.c_str());
+        CCLogRefusal(source, "texture name \"%s\" leaves the list's folder", file.c_str());
         return false;
     }
 
@@ -244,18 +244,18 @@ bool CCParticleSystem::initTexture(CCDictionary* dictionary, const std::string& 
     const unsigned int decodedLength = base64Decode(reinterpret_cast<const unsigned char*>(imageData->getCString()),
                                                     imageData->length(), &decoded.data);
     if (!decoded.data) {
-        CCLog("Particle list %s: textureImageData is not Base64", source);
+        CCLogRefusal(source, "textureImageData is not Base64");
         return false;
     }
     Bytes inflated;
     const unsigned int inflatedLength = ZipUtils::ccInflateMemory(decoded.data, decodedLength, &inflated.data);
     if (!inflated.data) {
-        CCLog("Particle list %s: textureImageData does not inflate", source);
+        CCLogRefusal(source, "textureImageData does not inflate");
         return false;
     }
     CCRefPtr<CCImage> image = CCRefPtr<CCImage>::adopt(new CCImage());
     if (!image->initWithImageData(inflated.data, static_cast<int>(inflatedLength), CCImage::kFmtUnKnown, 0, 0, 8)) {
-        CCLog("Particle list %s: textureImageData is not a readable image", source);
+        CCLogRefusal(source, "textureImageData is not a readable image");
         return false;
     }
     // Cached under the texture's name; a list that names no file gets a texture of

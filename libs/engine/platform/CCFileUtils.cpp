@@ -170,7 +170,7 @@ unsigned char* CCFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
     }
     unzClose(archive);
     if (!buffer)
-        CCLogRefusal(std::string(pszZipFilePath) + "/" + pszFileName, failure);
+        CCLogRefusal(std::string(pszZipFilePath) + "/" + pszFileName, "%s", failure);
     return buffer;
 }
 

@@ -53,8 +53,8 @@ bool CCImage::initWithImageFile(const char* strPath, EImageFormat imageType)
         host::clearReadError();
         ok = initWithImageData(buffer, static_cast<int>(size), imageType, 0, 0, 8);
         if (!ok)
-            CCLogRefusal(fullPath, "not loaded as an image: " +
-                                       (host::readError().empty() ? std::string("unreadable") : host::readError()));
+            CCLogRefusal(fullPath, "not loaded as an image: %s",
+                         host::readError().empty() ? "unreadable" : host::readError().c_str());
     } else if (buffer) {
         CCLogRefusal(fullPath, size == 0 ? "empty" : "larger than 2 GiB");
     }

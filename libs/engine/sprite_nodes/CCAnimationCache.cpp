@@ -28,7 +28,8 @@ bool entriesWellFormed(CCDictionary* animations, int version, const char* source
         CCObject* framesObject = entry ? entry->objectForKey("frames") : NULL;
         CCArray* frames = dynamic_cast<CCArray*>(framesObject);
         if (!entry || (framesObject && !frames)) {
-            CCLog("%s: animation \"%s\" is not a dictionary with an array of frames", source, element->getStrKey());
+            CCLogRefusal(source, "animation \"%s\" is not a dictionary with an array of frames",
+                         element->getStrKey());
             return false;
         }
         CCObject* item = NULL;
@@ -42,7 +43,7 @@ bool entriesWellFormed(CCDictionary* animations, int version, const char* source
                 itemWellFormed = !notification || dynamic_cast<CCDictionary*>(notification);
             }
             if (!itemWellFormed) {
-                CCLog("%s: a frame of animation \"%s\" is malformed", source, element->getStrKey());
+                CCLogRefusal(source, "a frame of animation \"%s\" is malformed", element->getStrKey());
                 return false;
             }
         }
@@ -138,7 +139,7 @@ void CCAnimationCache::addAnimationsWithFile(const char* plist)
     const std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(plist);
     CCDictionary* list = CCDictionary::createWithContentsOfFile(fullPath.c_str());
     if (!list) {
-        CCLog("%s: cannot be read as an animation list", plist);
+        CCLogRefusal(plist, "cannot be read as an animation list");
         return;
     }
     addAnimationsWithDictionary(list, plist);
@@ -149,7 +150,7 @@ bool CCAnimationCache::addAnimationsWithDictionary(CCDictionary* dictionary, con
     const char* source = plist ? plist : "animation list";
     CCDictionary* animations = dictionary ? dynamic_cast<CCDictionary*>(dictionary->objectForKey("animations")) : NULL;
     if (!animations) {
-        CCLog("%s: no \"animations\" dictionary", source);
+        CCLogRefusal(source, "no \"animations\" dictionary");
         return false;
     }
 
@@ -160,7 +161,7 @@ bool CCAnimationCache::addAnimationsWithDictionary(CCDictionary* dictionary, con
         CCObject* sheetsObject = properties ? properties->objectForKey("spritesheets") : NULL;
         CCArray* sheets = dynamic_cast<CCArray*>(sheetsObject);
         if (!properties || (sheetsObject && !sheets)) {
-            CCLog("%s: \"properties\" is not a dictionary with an array of sprite sheets", source);
+            CCLogRefusal(source, "\"properties\" is not a dictionary with an array of sprite sheets");
             return false;
         }
         // Sheet names come from the file: they may only reach files beside the list or below.
@@ -169,7 +170,8 @@ bool CCAnimationCache::addAnimationsWithDictionary(CCDictionary* dictionary, con
         {
             CCString* name = dynamic_cast<CCString*>(item);
             if (!name || !CCFileUtils::isSafeResourceName(name->m_sString)) {
-                CCLog("%s: sprite sheet name \"%s\" leaves the list's folder", source, name ? name->getCString() : "");
+                CCLogRefusal(source, "sprite sheet name \"%s\" leaves the list's folder",
+                             name ? name->getCString() : "");
                 return false;
             }
         }
@@ -183,7 +185,7 @@ bool CCAnimationCache::addAnimationsWithDictionary(CCDictionary* dictionary, con
     }
 
     if (version != 1 && version != 2) {
-        CCLog("%s: unknown animation list format %d", source, version);
+        CCLogRefusal(source, "unknown animation list format %d", version);
         return false;
     }
     if (!entriesWellFormed(animations, version, source))
@@ -198,7 +200,7 @@ bool CCAnimationCache::addAnimationsWithDictionary(CCDictionary* dictionary, con
         CCArray* frames = collectFrames(entry, version);
         // Without frames an animation has no duration to divide its time by.
         if (frames->count() == 0) {
-            CCLog("%s: no frame of animation \"%s\" is a known sprite frame", source, element->getStrKey());
+            CCLogRefusal(source, "no frame of animation \"%s\" is a known sprite frame", element->getStrKey());
             continue;
         }
         if (version == 1) {

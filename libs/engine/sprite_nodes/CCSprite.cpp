@@ -681,7 +681,7 @@ void CCSprite::setDisplayFrameWithAnimationName(const char* animationName, int f
     CCAnimation* animation = animationName ? CCAnimationCache::sharedAnimationCache()->animationByName(animationName) : NULL;
     CCArray* frames = animation ? animation->getFrames() : NULL;
     if (!frames || frameIndex < 0 || static_cast<unsigned int>(frameIndex) >= frames->count()) {
-        CCLog("sprite: no frame %d in animation \"%s\"", frameIndex, animationName ? animationName : "");
+        CCLogRefusal("sprite", "no frame %d in animation \"%s\"", frameIndex, animationName ? animationName : "");
         return;
     }
     setDisplayFrame(static_cast<CCAnimationFrame*>(frames->objectAtIndex(static_cast<unsigned int>(frameIndex)))->getSpriteFrame());

@@ -81,16 +81,16 @@ bool CCSpriteFrameCache::readSheet(CCDictionary* sheet, const char* source, std:
     CCDictionary* metadata = dynamic_cast<CCDictionary*>(metadataObject);
     CCDictionary* frames = dynamic_cast<CCDictionary*>(sheet->objectForKey("frames"));
     if (metadataObject && !metadata) {
-        CCLog("%s: \"metadata\" is not a dictionary", source);
+        CCLogRefusal(source, "\"metadata\" is not a dictionary");
         return false;
     }
     if (!frames || frames->count() == 0) {
-        CCLog("%s: no \"frames\" dictionary with frames in it", source);
+        CCLogRefusal(source, "no \"frames\" dictionary with frames in it");
         return false;
     }
     const int format = metadata ? metadata->valueForKey("format")->intValue() : 0;
     if (format < 0 || format > 3) {
-        CCLog("%s: unknown sprite sheet format %d", source, format);
+        CCLogRefusal(source, "unknown sprite sheet format %d", format);
         return false;
     }
 
@@ -101,7 +101,7 @@ bool CCSpriteFrameCache::readSheet(CCDictionary* sheet, const char* source, std:
     {
         CCDictionary* frame = dynamic_cast<CCDictionary*>(element->getObject());
         if (!frame) {
-            CCLog("%s: frame \"%s\" is not a dictionary", source, element->getStrKey());
+            CCLogRefusal(source, "frame \"%s\" is not a dictionary", element->getStrKey());
             return false;
         }
         SheetEntry entry;
@@ -129,7 +129,7 @@ bool CCSpriteFrameCache::readSheet(CCDictionary* sheet, const char* source, std:
             if (CCObject* aliasesObject = frame->objectForKey("aliases")) {
                 CCArray* aliases = dynamic_cast<CCArray*>(aliasesObject);
                 if (!aliases) {
-                    CCLog("%s: the aliases of \"%s\" are not an array", source, entry.name.c_str());
+                    CCLogRefusal(source, "the aliases of \"%s\" are not an array", entry.name.c_str());
                     return false;
                 }
                 CCObject* item = NULL;
@@ -137,7 +137,7 @@ bool CCSpriteFrameCache::readSheet(CCDictionary* sheet, const char* source, std:
                 {
                     CCString* alias = dynamic_cast<CCString*>(item);
                     if (!alias) {
-                        CCLog("%s: an alias of \"%s\" is not a string", source, entry.name.c_str());
+                        CCLogRefusal(source, "an alias of \"%s\" is not a string", entry.name.c_str());
                         return false;
                     }
                     entry.aliases.push_back(alias->m_sString);
@@ -181,7 +181,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
     const std::string fullPath = files->fullPathForFilename(plist);
     CCRefPtr<CCDictionary> sheet = CCRefPtr<CCDictionary>::adopt(CCDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str()));
     if (!sheet) {
-        CCLog("%s: cannot be read as a sprite sheet", plist);
+        CCLogRefusal(plist, "cannot be read as a sprite sheet");
         return;
     }
 
@@ -195,7 +195,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
     if (!texturePath.empty()) {
         // The name comes from the file: it may only reach files beside the sheet or below.
         if (!CCFileUtils::isSafeResourceName(texturePath)) {
-            CCLog("%s: texture name \"%s\" leaves the sheet's folder", plist, texturePath.c_str());
+            CCLogRefusal(plist, "texture name \"%s\" leaves the sheet's folder", texturePath.c_str());
             return;
         }
         texturePath = files->fullPathFromRelativeFile(texturePath, plist);
@@ -205,7 +205,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
 
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
     if (!texture) {
-        CCLog("%s: cannot load its texture %s", plist, texturePath.c_str());
+        CCLogRefusal(plist, "cannot load its texture %s", texturePath.c_str());
         return;
     }
     addEntries(entries, texture);
@@ -232,7 +232,7 @@ void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist)
     if (sheet)
         removeSpriteFramesFromDictionary(sheet.get());
     else
-        CCLog("%s: cannot be read as a sprite sheet", plist);
+        CCLogRefusal(plist, "cannot be read as a sprite sheet");
     m_loadedFileNames.erase(plist);
 }
 

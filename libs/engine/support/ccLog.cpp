@@ -4,10 +4,32 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "host/Log.h"
 
 namespace cc {
+namespace {
+
+// Text from outside, at most limit bytes of it, with control characters as \xNN.
+void appendEscaped(std::string& line, std::string_view text, size_t limit)
+{
+    static const char kHex[] = "0123456789abcdef";
+    for (size_t i = 0; i < text.size() && i < limit; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            line += "\\x";
+            line += kHex[c >> 4];
+            line += kHex[c & 0xF];
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    if (text.size() > limit)
+        line += "...";
+}
+
+} // namespace
 
 void CCLog(const char* format, ...)
 {
@@ -25,24 +47,22 @@ void CCLog(const char* format, ...)
     host::Log::write(line);
 }
 
-void CCLogRefusal(const std::string& file, const std::string& reason)
+void CCLogRefusal(const std::string& file, const char* reasonFormat, ...)
 {
     static constexpr size_t kLongestName = 512;
+    static constexpr size_t kLongestReason = 1024;
+    char reason[kLongestReason + 2] = {};
+    va_list args;
+    va_start(args, reasonFormat);
+    const int written = std::vsnprintf(reason, sizeof(reason), reasonFormat, args);
+    va_end(args);
+    const size_t length = written < 0 ? 0 : std::min(static_cast<size_t>(written), sizeof(reason) - 1);
+
     std::string line = "Engine: ";
-    for (size_t i = 0; i < file.size() && i < kLongestName; ++i) {
-        const unsigned char c = static_cast<unsigned char>(file[i]);
-        if (c < 0x20 || c == 0x7F) {
-            static const char kHex[] = "0123456789abcdef";
-            line += "\\x";
-            line += kHex[c >> 4];
-            line += kHex[c & 0xF];
-        } else {
-            line += static_cast<char>(c);
-        }
-    }
-    if (file.size() > kLongestName)
-        line += "...";
-    line.append(": ").append(reason).push_back('\n');
+    appendEscaped(line, std::string_view(file), kLongestName);
+    line += ": ";
+    appendEscaped(line, std::string_view(reason, length), kLongestReason);
+    line.push_back('\n');
     host::Log::write(line);
 }
 

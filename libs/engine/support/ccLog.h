@@ -8,9 +8,11 @@ namespace cc {
 // to standard output. The format must be a literal: never pass outside text as format.
 void CCLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// One line saying why a file was refused: "Engine: <file>: <reason>". Control
-// characters in the name (it may come from a data file) are written escaped, so a name
-// cannot break or forge lines; the reason is the reader's own phrase, never file contents.
-void CCLogRefusal(const std::string& file, const std::string& reason);
+// One line saying why something was refused: "Engine: <file>: <reason>". <file> names
+// the file, or what was refused where no file is at hand. The reason is the reader's own
+// phrase, formatted as CCLog's; it may quote names and values taken from the data,
+// never the data itself. Control characters in both parts are written escaped, so
+// nothing from outside can break or forge lines.
+void CCLogRefusal(const std::string& file, const char* reasonFormat, ...) __attribute__((format(printf, 2, 3)));
 
 } // namespace cc

@@ -85,7 +85,7 @@ CCTextureAtlas* CCTextureAtlas::createWithTexture(CCTexture2D* texture, unsigned
 bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity)
 {
     if (capacity > kMaxQuads) {
-        CCLog("texture atlas: capacity %u is beyond the %u quads 16-bit indices reach", capacity, kMaxQuads);
+        CCLogRefusal("texture atlas", "capacity %u is beyond the %u quads 16-bit indices reach", capacity, kMaxQuads);
         return false;
     }
     m_uTotalQuads = 0;
@@ -95,14 +95,14 @@ bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity
     m_pQuads = static_cast<ccV3F_C4B_T2F_Quad*>(std::calloc(capacity, kQuadBytes));
     m_pIndices = static_cast<GLushort*>(std::calloc(capacity, kIndexBytesPerQuad));
     if (capacity > 0 && (!m_pQuads || !m_pIndices)) {
-        CCLog("texture atlas: no memory for %u quads", capacity);
+        CCLogRefusal("texture atlas", "no memory for %u quads", capacity);
     } else {
         setupIndices();
         if (setupVBOandVAO()) {
             m_bDirty = true;
             return true;
         }
-        CCLog("texture atlas: GL has no memory for %u quads", capacity);
+        CCLogRefusal("texture atlas", "GL has no memory for %u quads", capacity);
         freeGL();
     }
     std::free(m_pQuads);
@@ -173,13 +173,14 @@ bool CCTextureAtlas::mapBuffers()
 
 void CCTextureAtlas::refuseQuad(unsigned int index)
 {
-    CCLog("texture atlas: quad %u refused, the capacity is %u", index, m_uCapacity);
+    CCLogRefusal("texture atlas", "quad %u refused, the capacity is %u", index, m_uCapacity);
 }
 
 void CCTextureAtlas::insertQuad(const ccV3F_C4B_T2F_Quad* quad, unsigned int index)
 {
     if (m_uTotalQuads >= m_uCapacity || index > m_uTotalQuads) {
-        CCLog("texture atlas: insertion at %u refused, %u of %u quads in use", index, m_uTotalQuads, m_uCapacity);
+        CCLogRefusal("texture atlas", "insertion at %u refused, %u of %u quads in use", index, m_uTotalQuads,
+                     m_uCapacity);
         return;
     }
     std::memmove(m_pQuads + index + 1, m_pQuads + index, (m_uTotalQuads - index) * kQuadBytes);
@@ -191,7 +192,7 @@ void CCTextureAtlas::insertQuad(const ccV3F_C4B_T2F_Quad* quad, unsigned int ind
 void CCTextureAtlas::removeQuadAtIndex(unsigned int index)
 {
     if (index >= m_uTotalQuads) {
-        CCLog("texture atlas: removal of quad %u refused, %u quads in use", index, m_uTotalQuads);
+        CCLogRefusal("texture atlas", "removal of quad %u refused, %u quads in use", index, m_uTotalQuads);
         return;
     }
     std::memmove(m_pQuads + index, m_pQuads + index + 1, (m_uTotalQuads - index - 1) * kQuadBytes);
@@ -204,7 +205,7 @@ void CCTextureAtlas::removeAllQuads() { m_uTotalQuads = 0; }
 void CCTextureAtlas::increaseTotalQuadsWith(unsigned int amount)
 {
     if (amount > m_uCapacity - m_uTotalQuads) {
-        CCLog("texture atlas: %u more quads refused, %u of %u in use", amount, m_uTotalQuads, m_uCapacity);
+        CCLogRefusal("texture atlas", "%u more quads refused, %u of %u in use", amount, m_uTotalQuads, m_uCapacity);
         return;
     }
     m_uTotalQuads += amount;
@@ -215,7 +216,8 @@ bool CCTextureAtlas::resizeCapacity(unsigned int newCapacity)
     if (newCapacity == m_uCapacity)
         return true;
     if (newCapacity > kMaxQuads) {
-        CCLog("texture atlas: capacity %u is beyond the %u quads 16-bit indices reach", newCapacity, kMaxQuads);
+        CCLogRefusal("texture atlas", "capacity %u is beyond the %u quads 16-bit indices reach", newCapacity,
+                     kMaxQuads);
         return false;
     }
     ccV3F_C4B_T2F_Quad* quads = static_cast<ccV3F_C4B_T2F_Quad*>(std::calloc(newCapacity, kQuadBytes));
@@ -223,7 +225,7 @@ bool CCTextureAtlas::resizeCapacity(unsigned int newCapacity)
     if (newCapacity > 0 && (!quads || !indices)) {
         std::free(quads);
         std::free(indices);
-        CCLog("texture atlas: no memory to grow from %u to %u quads", m_uCapacity, newCapacity);
+        CCLogRefusal("texture atlas", "no memory to grow from %u to %u quads", m_uCapacity, newCapacity);
         return false;
     }
     const unsigned int kept = newCapacity < m_uCapacity ? newCapacity : m_uCapacity;
@@ -238,7 +240,7 @@ bool CCTextureAtlas::resizeCapacity(unsigned int newCapacity)
     m_uCapacity = newCapacity;
     setupIndices();
     if (!mapBuffers()) {
-        CCLog("texture atlas: GL has no memory to grow from %u to %u quads", oldCapacity, newCapacity);
+        CCLogRefusal("texture atlas", "GL has no memory to grow from %u to %u quads", oldCapacity, newCapacity);
         std::free(m_pQuads);
         std::free(m_pIndices);
         m_pQuads = oldQuads;

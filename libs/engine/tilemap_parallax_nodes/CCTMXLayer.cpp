@@ -55,8 +55,8 @@ bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerIn
     if (tilesetInfo) {
         texture = CCTextureCache::sharedTextureCache()->addImage(tilesetInfo->m_sSourceImage.c_str());
         if (!texture)
-            CCLog("TMX %s: layer \"%s\": tileset image \"%s\" cannot be loaded", mapInfo->getTMXFileName().c_str(),
-                  layerInfo->m_sName.c_str(), tilesetInfo->m_sSourceImage.c_str());
+            CCLogRefusal(mapInfo->getTMXFileName(), "layer \"%s\": tileset image \"%s\" cannot be loaded",
+                         layerInfo->m_sName.c_str(), tilesetInfo->m_sSourceImage.c_str());
     }
     // Without an image the layer still answers for its cells; it just draws nothing.
     if (!texture)
@@ -124,8 +124,8 @@ void CCTMXLayer::setupTiles()
                 continue;
             }
             if (m_atlasIndexArray.size() >= CCTextureAtlas::kMaxQuads) {
-                CCLog("TMX %s: layer \"%s\": more than %u tiles; the rest are not drawn", m_sMapFile.c_str(),
-                      m_sLayerName.c_str(), CCTextureAtlas::kMaxQuads);
+                CCLogRefusal(m_sMapFile, "layer \"%s\": more than %u tiles; the rest are not drawn",
+                             m_sLayerName.c_str(), CCTextureAtlas::kMaxQuads);
                 full = true;
                 break;
             }
@@ -133,8 +133,9 @@ void CCTMXLayer::setupTiles()
         }
     }
     if (foreign > 0)
-        CCLog("TMX %s: layer \"%s\": %u cells hold tiles that are not in its tileset \"%s\" and are not drawn",
-              m_sMapFile.c_str(), m_sLayerName.c_str(), foreign, m_pTileSet->m_sName.c_str());
+        CCLogRefusal(m_sMapFile,
+                     "layer \"%s\": %u cells hold tiles that are not in its tileset \"%s\" and are not drawn",
+                     m_sLayerName.c_str(), foreign, m_pTileSet->m_sName.c_str());
 }
 
 void CCTMXLayer::parseInternalProperties()

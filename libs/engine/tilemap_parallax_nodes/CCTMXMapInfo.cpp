@@ -162,7 +162,7 @@ bool CCTMXMapInfo::finishParse(bool parsed)
 
 void CCTMXMapInfo::refuse(const char* what, const std::string& detail) const
 {
-    CCLog("TMX %s: %s: %s", m_sTMXFileName.c_str(), what, detail.c_str());
+    CCLogRefusal(m_sTMXFileName, "%s: %s", what, detail.c_str());
 }
 
 bool CCTMXMapInfo::parseXMLFile(const char* xmlFilename)

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 
 #include "LogCapture.h"
@@ -25,12 +27,30 @@ TEST(CCLog, CutsLongMessagesAt16383Characters)
     EXPECT_EQ(log.text, "Engine: " + std::string(16383, 'x') + "\n");
 }
 
-// A refusal is one line, whatever characters the file's name holds.
+// A refusal is one line, whatever characters the file's name or a value the reason
+// quotes from the data holds, and however long they are.
 TEST(CCLog, RefusalNamesTheFileOnOneLine)
 {
-    LogCapture log;
-    cc::CCLogRefusal("maps/a\nEngine: forged\x7f.png", "not found");
-    EXPECT_EQ(log.text, "Engine: maps/a\\x0aEngine: forged\\x7f.png: not found\n");
+    const std::string longName(600, 'n');
+    const std::string longValue(2000, 'v');
+    const struct {
+        std::function<void()> log;
+        std::string line;
+    } cases[] = {
+        {[] { cc::CCLogRefusal("maps/a\nEngine: forged\x7f.png", "not found"); },
+         "Engine: maps/a\\x0aEngine: forged\\x7f.png: not found\n"},
+        {[] { cc::CCLogRefusal("a.plist", "frame \"%s\" is not a dictionary", "f\r\nEngine: x\x1b[2J"); },
+         "Engine: a.plist: frame \"f\\x0d\\x0aEngine: x\\x1b[2J\" is not a dictionary\n"},
+        {[&] { cc::CCLogRefusal(longName, "glyph %d lies outside any page", 7); },
+         "Engine: " + longName.substr(0, 512) + "...: glyph 7 lies outside any page\n"},
+        {[&] { cc::CCLogRefusal("a.tmx", "layer \"%s\": data is not Base64", longValue.c_str()); },
+         "Engine: a.tmx: layer \"" + longValue.substr(0, 1017) + "...\n"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        c.log();
+        EXPECT_EQ(log.text, c.line);
+    }
 }
 
 TEST(CCTime, ReadsTheHostClock)

@@ -67,7 +67,7 @@ TEST_F(TMXMapInfoTest, LayerDataDecodesAlikeInEveryEncoding)
         EXPECT_TRUE(layer(map, i)->m_bOwnTiles);
     }
     EXPECT_FALSE(map->getStoringCharacters());
-    EXPECT_FALSE(files.logged({"TMX"}));
+    EXPECT_EQ(files.logLines, std::vector<std::string>());
 }
 
 TEST_F(TMXMapInfoTest, MapGeometryAndLayerAttributes)
@@ -363,7 +363,8 @@ TEST_F(TMXMapInfoTest, ElementsOutOfPlaceAreIgnored)
 TEST_F(TMXMapInfoTest, MapsThatCannotBeReadGiveNull)
 {
     EXPECT_EQ(CCTMXMapInfo::formatWithTMXFile("maps/none.tmx"), nullptr);
-    EXPECT_FALSE(files.logged({"TMX"}));  // a missing file is no refusal
+    // Only the lookup says the file is missing; the map reader adds nothing.
+    EXPECT_EQ(files.logLines, std::vector<std::string>{"Engine: maps/none.tmx: not found\n"});
 
     const struct {
         const char* file;

@@ -178,7 +178,7 @@ TEST_F(TMXTiledMapTest, OrthogonalMapDrawsEveryTileAtItsCell)
                     4, 3, T, T));
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->getChildrenCount(), 3u);
-    EXPECT_FALSE(files.logged({"TMX"}));
+    EXPECT_FALSE(files.logged({"maps/"}));  // no refusal of the map or its tilesets
     clear();
     map->visit();
 

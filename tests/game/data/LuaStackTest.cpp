@@ -128,9 +128,9 @@ TEST_F(LuaStackTest, ScriptFilesMustExistAndHoldText)
     write("nul.lua", std::string("x = 4\0 garbage that is not Lua", 30));
     LuaStack* stack = LuaStack::create();
     EXPECT_FALSE(engine()->executeScriptFile(stack, "missing.lua"));
-    EXPECT_EQ(logged("missing.lua is missing or empty"), 1);
+    EXPECT_EQ(logged("missing.lua: missing or empty"), 1);
     EXPECT_FALSE(engine()->executeScriptFile(stack, "empty.lua"));
-    EXPECT_EQ(logged("empty.lua is missing or empty"), 1);
+    EXPECT_EQ(logged("empty.lua: missing or empty"), 1);
     // The text ends at its first zero byte.
     EXPECT_TRUE(engine()->executeScriptFile(stack, "nul.lua"));
     EXPECT_EQ(stack->readInt("x"), 4);

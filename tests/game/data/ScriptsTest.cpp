@@ -276,7 +276,7 @@ TEST_F(ScriptsTest, SharedValuesCannotMultiplyWhatIsRead)
         write(c.file, c.text);
         m_Log.clear();
         EXPECT_FALSE(c.load()) << c.file;
-        EXPECT_EQ(logged(std::string(c.file) + " refused: reading it back exceeds"), 1) << c.file;
+        EXPECT_EQ(logged(std::string(c.file) + ": refused: reading it back exceeds"), 1) << c.file;
     }
     EXPECT_LE(config.Broadcast_Table.size(), 64u);
     EXPECT_TRUE(level.m_RushTables.empty());
@@ -347,7 +347,7 @@ TEST_F(ScriptsTest, SkillWithoutARowIsRefusedAndUntouched)
     write("skill.lua", "Skill_Table = ");
     EXPECT_FALSE(skill.loadFromLuaEngine(engine()));
     EXPECT_FALSE(skill.loadFromLuaEngine(engine()));
-    EXPECT_EQ(logged("skill.lua failed"), 1);
+    EXPECT_EQ(logged("skill.lua: failed"), 1);
 }
 
 TEST_F(ScriptsTest, SkillRowsFollowTheFileAndTheCurrentScale)

@@ -148,7 +148,7 @@ TEST_F(AccountTest, PlayerDataOfTheWrongKindsNeverCrashes)
     EXPECT_TRUE(account().m_Heroes.empty());
     EXPECT_TRUE(account().m_Equips.empty());
     EXPECT_EQ(account().getNPCSoulAmount(100), 0);
-    EXPECT_EQ(logged("player data refused: not a JSON object"), 5);
+    EXPECT_EQ(logged("player data: not a JSON object"), 5);
 }
 
 TEST_F(AccountTest, BadEntriesAreSkippedAndTheirNeighboursTaken)

@@ -177,7 +177,7 @@ bool CCFileUtilsLinux::readList(const std::string& filename, host::PlistValue::T
         return false;
     }
     if (!host::readPropertyList(fullPath, root)) {
-        CCLogRefusal(fullPath, "property list refused: " + host::readError());
+        CCLogRefusal(fullPath, "property list refused: %s", host::readError().c_str());
         return false;
     }
     if (root.type != rootType) {

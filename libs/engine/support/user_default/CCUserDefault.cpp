@@ -96,7 +96,7 @@ host::UserDefaults& store()
     host::UserDefaults& settings = host::UserDefaults::standard();
     const std::string unread = settings.takeLoadError();
     if (!unread.empty())
-        CCLogRefusal(settings.path(), "settings not read, starting empty: " + unread);
+        CCLogRefusal(settings.path(), "settings not read, starting empty: %s", unread.c_str());
     return settings;
 }
 

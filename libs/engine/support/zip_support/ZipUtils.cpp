@@ -233,12 +233,12 @@ int ZipUtils::ccInflateCCZFile(const char* path, unsigned char** out)
     if (!path)
         return -1;
     if (!host::readRegularFile(path, largestFile, data)) {
-        CCLogRefusal(path, host::readError());
+        CCLogRefusal(path, "%s", host::readError().c_str());
         return -1;
     }
     const int length = ccInflateCCZBuffer(reinterpret_cast<const unsigned char*>(data.data()), data.size(), out);
     if (length < 0)
-        CCLogRefusal(path, "CCZ refused: " + host::readError());
+        CCLogRefusal(path, "CCZ refused: %s", host::readError().c_str());
     return length;
 }
 
