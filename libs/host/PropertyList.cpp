@@ -227,14 +227,27 @@ bool convertChildren(plist_t node, plist_type type, int depth, size_t& nodes, Pl
 {
     if (type == PLIST_ARRAY) {
         out.type = PlistValue::Type::Array;
-        uint32_t count = plist_array_get_size(node);
-        out.items.reserve(count);
-        for (uint32_t i = 0; i < count; ++i) {
+        out.items.reserve(plist_array_get_size(node));
+        // An iterator, not plist_array_get_item: on arrays read from binary lists that
+        // walks the items from the first on every call.
+        plist_array_iter iterator = nullptr;
+        plist_array_new_iter(node, &iterator);
+        if (!iterator)
+            return refuse("out of memory");
+        bool ok = true;
+        for (;;) {
+            plist_t item = nullptr;
+            plist_array_next_item(node, iterator, &item);
+            if (!item)
+                break;
             out.items.emplace_back();
-            if (!convertNode(plist_array_get_item(node, i), depth + 1, nodes, out.items.back()))
-                return false;
+            if (!convertNode(item, depth + 1, nodes, out.items.back())) {
+                ok = false;
+                break;
+            }
         }
-        return true;
+        std::free(iterator);
+        return ok;
     }
     out.type = PlistValue::Type::Dictionary;
     plist_dict_iter iterator = nullptr;

@@ -315,6 +315,29 @@ TEST(PropertyList, BinarySharedReferencesAreBoundedByTheirExpansion)
     }
 }
 
+// A binary array of 600,000 values (a 2.4 MB file) reads back whole and in order.
+// Fetching the items by index walked the array from its start for each one, n^2 / 2
+// steps: a quarter of an hour for this list.
+TEST(PropertyList, LargeBinaryArraysAreReadInOnePass)
+{
+    using fixtures::BinaryPlist;
+    constexpr uint32_t kItems = 600000;
+    const char* const texts[] = {"a", "b", "c"};
+    BinaryPlist list;
+    std::vector<uint32_t> refs(kItems);
+    for (uint32_t i = 0; i < kItems; ++i)
+        refs[i] = 1 + i % 3;
+    list.add(BinaryPlist::array(refs));
+    for (const char* text : texts)
+        list.add(BinaryPlist::ascii(text));
+    const std::string bytes = list.bytes();
+    PlistValue v;
+    ASSERT_TRUE(host::parsePropertyList(bytes.data(), bytes.size(), v)) << host::readError();
+    ASSERT_EQ(v.items.size(), kItems);
+    for (uint32_t i : {0u, kItems / 2 + 1, kItems - 1})
+        EXPECT_EQ(v.items[i].text, texts[i % 3]) << i;
+}
+
 TEST(PropertyList, MalformedBinaryIsRefused)
 {
     const std::string good = binaryChain(5, 1);
