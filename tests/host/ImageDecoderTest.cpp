@@ -334,6 +334,46 @@ std::string greyTiff(uint32_t width, uint32_t height, uint32_t rowsPerStrip, boo
     return out + std::string(padding, '\0');
 }
 
+// A flat grey progressive JPEG whose luminance is sampled 4 x 4 against its two
+// chroma components, with the chroma DC scans first, then the rest.
+std::string progressiveJpegChromaFirst(unsigned side)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = cinfo.image_height = side;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 4;
+    // component, first and last coefficient
+    const int order[6][3] = {{1, 0, 0}, {2, 0, 0}, {0, 0, 0}, {0, 1, 63}, {1, 1, 63}, {2, 1, 63}};
+    jpeg_scan_info scans[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        scans[i].comps_in_scan = 1;
+        scans[i].component_index[0] = order[i][0];
+        scans[i].Ss = order[i][1];
+        scans[i].Se = order[i][2];
+    }
+    cinfo.scan_info = scans;
+    cinfo.num_scans = 6;
+    jpeg_start_compress(&cinfo, TRUE);
+    const std::vector<uint8_t> row(size_t(side) * 3, 128);
+    while (cinfo.next_scanline < side) {
+        JSAMPROW rowPointer = const_cast<JSAMPROW>(row.data());
+        jpeg_write_scanlines(&cinfo, &rowPointer, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::string out(reinterpret_cast<const char*>(buffer), size);
+    free(buffer);
+    return out;
+}
+
 // Damaged scan data is refused even when the decoder could fill it in, and the size
 // bounds count the image data, so padding a file cannot make a huge claim possible.
 TEST(ImageDecoder, CutScansAndPaddedClaimsAreRefused)
@@ -378,6 +418,16 @@ TEST(ImageDecoder, CutScansAndPaddedClaimsAreRefused)
     bigJpeg.insert(2, comments);
     EXPECT_GT(bigJpeg.size(), 41u * 1024);
     EXPECT_TRUE(refused(bigJpeg, impossible));
+
+    // A progressive JPEG cut after the scans of its subsampled chroma, which the decoder
+    // takes without a warning: 16 pixels per chroma block, the luminance never coded.
+    const std::string progressive = progressiveJpegChromaFirst(2048);
+    ASSERT_TRUE(ImageDecoder::decode(bytes(progressive), progressive.size(), 16384, image)) << host::readError();
+    size_t thirdScan = 0;
+    for (int i = 0; i < 3 && thirdScan != std::string::npos; ++i)
+        thirdScan = progressive.find("\xFF\xDA", thirdScan + (i ? 2 : 0));
+    ASSERT_NE(thirdScan, std::string::npos);
+    EXPECT_TRUE(refused(progressive.substr(0, thirdScan) + "\xFF\xD9", impossible));
 
     EXPECT_TRUE(refused(greyTiff(16384, 16384, 16384, false, 200 * 1024), impossible));
 

@@ -13,10 +13,11 @@
 namespace host {
 namespace {
 
-// Every scan codes each block of its component with at least one bit, and a
-// component can be subsampled 4 x 4 against the largest one: a picture of more
-// pixels than this per byte of scan data cannot be real.
-const uint64_t kMaxPixelsPerByte = 8 * 64 * 16;
+// Huffman coding spends at least one bit on the DC value of every 8 x 8 block of the
+// most finely sampled component, which covers the picture pixel for pixel: more pixels
+// than this per byte of scan data means scans are missing (say, all but those of a
+// component subsampled 4 x 4, which would admit 16 times the pixels).
+const uint64_t kMaxPixelsPerByte = 8 * 64;
 
 // The bytes of entropy-coded scan data in the file: what the pixels are made from, as
 // opposed to markers, tables and metadata, which can pad a file to any size.
