@@ -1,6 +1,7 @@
 #include "host/PlistXmlReader.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,13 +54,15 @@ int64_t integerOf(const std::string& text)
     return static_cast<int64_t>(std::strtoull(s, nullptr, 0));
 }
 
-// "YYYY-MM-DDTHH:MM:SSZ" in seconds since 2001; unreadable text is the Unix epoch.
+// "YYYY-MM-DDTHH:MM:SSZ" in seconds since 2001; unreadable text, or a year or month
+// too far out to shift into the calendar's fields, is the Unix epoch.
 double dateOf(const std::string& text)
 {
     struct tm parts = {};
     int year = 0, month = 0;
     if (std::sscanf(text.c_str(), " %d-%d-%dT%d:%d:%d", &year, &month, &parts.tm_mday, &parts.tm_hour, &parts.tm_min,
-                    &parts.tm_sec) != 6)
+                    &parts.tm_sec) != 6 ||
+        year < INT_MIN + 1900 || month == INT_MIN)
         return -kSecondsTo2001;
     parts.tm_year = year - 1900;
     parts.tm_mon = month - 1;

@@ -255,6 +255,36 @@ TEST(PropertyList, XmlReadsAsTheXmlRulesSay)
     }
 }
 
+// Dates are read field by field from outside text: any number in any field must give
+// a date or the epoch, never overflow on the way.
+TEST(PropertyList, XmlDatesOfAnyFieldValues)
+{
+    const struct {
+        const char* text;
+        double seconds;  // since 2001, or NAN for "any finite value"
+    } cases[] = {
+        {"2001-01-01T00:00:00Z", 0.0},
+        {"2001-01-02T00:00:01Z", 86401.0},
+        {"1970-01-01T00:00:00Z", -978307200.0},
+        {"not a date", -978307200.0},
+        {"-2147483648-01-01T00:00:00Z", NAN},
+        {"2147483647-12-31T23:59:59Z", NAN},
+        {"2001--2147483648-01T00:00:00Z", NAN},
+        {"2001-01--2147483648T-2147483648:-2147483648:-2147483648Z", NAN},
+        {"99999999999999999999-01-01T00:00:00Z", NAN},
+    };
+    for (const auto& c : cases) {
+        const std::string xml = std::string("<plist><date>") + c.text + "</date></plist>";
+        PlistValue v;
+        ASSERT_TRUE(host::parsePropertyList(xml.data(), xml.size(), v)) << c.text;
+        ASSERT_EQ(v.type, PlistValue::Type::Date) << c.text;
+        if (std::isnan(c.seconds))
+            EXPECT_TRUE(std::isfinite(v.real)) << c.text;
+        else
+            EXPECT_EQ(v.real, c.seconds) << c.text;
+    }
+}
+
 // Markup the reader skips (processing instructions, comments, CDATA) cannot hide how
 // deep a list nests: 200,000 arrays in 7 MB, each level followed by close tags in
 // such markup, are refused at the 257th level, long before the end.
