@@ -185,6 +185,27 @@ bool forEachRow(ScriptRun& run, const LuaTable& list, const char* name, BadRow b
     return true;
 }
 
+// What a missing list does to the load: nothing (no rows) or fail it, with a log line.
+enum class Missing { Empty, Fail };
+
+// forEachRow over the global list `name`.
+template <class Visit>
+bool forEachGlobalRow(ScriptRun& run, const char* name, Missing missing, BadRow bad, Visit visit)
+{
+    LuaTable list = run.stack().global(name);
+    if (!list && missing == Missing::Fail)
+        return run.fail("%s is not a table", name);
+    return forEachRow(run, list, name, bad, visit);
+}
+
+// The integers 1 to the list's length (none when it is no table).
+template <class Integer>
+void readIntegers(const LuaTable& list, std::vector<Integer>& values)
+{
+    for (int i = 1, n = list.length(); i <= n && !list.readLimitReached(); ++i)
+        values.push_back(static_cast<Integer>(list.integer(i)));
+}
+
 Transform mapTransform(LuaStack& stack)
 {
     return Transform(LuaEngine::scriptScale(), stack.readInt("_map_height_var"));
@@ -240,12 +261,13 @@ void readRoute(ScriptRun& run, const LuaTable& row, const Transform& transform, 
     wave.m_Route.push_back(wave.m_Position);
 }
 
-void readRandomRange(const LuaTable& row, const Transform& transform, RushTable& wave)
+// The corners (x1, y1) and (x2, y2) of the rectangle under `key`, when it is a table.
+void readArea(const LuaTable& parent, const char* key, const Transform& transform, CCPoint& from, CCPoint& to)
 {
-    LuaTable range = row.table("random_range");
-    if (range) {
-        wave.m_RangeFrom = transform(range, "x1", "y1");
-        wave.m_RangeTo = transform(range, "x2", "y2");
+    LuaTable area = parent.table(key);
+    if (area) {
+        from = transform(area, "x1", "y1");
+        to = transform(area, "x2", "y2");
     }
 }
 
@@ -267,7 +289,7 @@ cc::CCRefPtr<RushTable> readWave(ScriptRun& run, const LuaTable& row, int index,
     if (levelWave)
         wave->m_Ai = row.integer("ai");
     readRoute(run, row, transform, *wave);
-    readRandomRange(row, transform, *wave);
+    readArea(row, "random_range", transform, wave->m_RangeFrom, wave->m_RangeTo);
     return wave;
 }
 
@@ -296,10 +318,7 @@ bool readAward(ScriptRun& run, const char* name, AwardTable& award)
 template <class Row>
 bool readColorRows(ScriptRun& run, const char* name, std::vector<Row>& rows)
 {
-    LuaTable table = run.stack().global(name);
-    if (!table)
-        return run.fail("%s is not a table", name);
-    return forEachRow(run, table, name, BadRow::Fail, [&rows](const LuaTable& row, int) {
+    return forEachGlobalRow(run, name, Missing::Fail, BadRow::Fail, [&rows](const LuaTable& row, int) {
         Row value;
         value.color = row.integer("color");
         value.num = row.integer("num");
@@ -537,15 +556,10 @@ bool LuaEngine::loadSysConfigScriptFile(const char* fileName, LuaSysConfig* conf
     config->item_twinkle_time = stack.readFloat("item_twinkle_time");
     config->friend_hero_pos = stack.readFloat("friend_hero_pos");
 
-    {
-        LuaTable power = stack.global("Power_Table");
-        if (!power)
-            return run.fail("Power_Table is not a table");
-        if (!forEachRow(run, power, "Power_Table", BadRow::Fail, [config](const LuaTable& row, int) {
-                config->Power_Table.push_back({row.integer("times"), row.integer("money")});
-            }))
-            return false;
-    }
+    if (!forEachGlobalRow(run, "Power_Table", Missing::Fail, BadRow::Fail, [config](const LuaTable& row, int) {
+            config->Power_Table.push_back({row.integer("times"), row.integer("money")});
+        }))
+        return false;
     {
         LuaTable broadcast = stack.global("Broadcast_Table");
         for (int i = 1, n = broadcast.length(); i <= n && !broadcast.readLimitReached(); ++i) {
@@ -584,15 +598,12 @@ bool LuaEngine::loadLevelScriptFile(const char* fileName, GameLevel& level)
         level.reset(level.m_ID);
         return false;
     }
-    {
-        LuaTable waves = stack.global("Rush_Table");
-        if (!forEachRow(run, waves, "Rush_Table", BadRow::Fail, [&](const LuaTable& row, int i) {
-                level.m_RushTables.push_back(readWave(run, row, i, transform, true));
-            })) {
-            // No wave of a failed list survives.
-            level.reset(level.m_ID);
-            return false;
-        }
+    if (!forEachGlobalRow(run, "Rush_Table", Missing::Empty, BadRow::Fail, [&](const LuaTable& row, int i) {
+            level.m_RushTables.push_back(readWave(run, row, i, transform, true));
+        })) {
+        // No wave of a failed list survives.
+        level.reset(level.m_ID);
+        return false;
     }
     // Without the hard award the load fails before the pass condition, so the stage
     // would pass at its first frame: callers must not start a stage that failed.
@@ -605,29 +616,16 @@ bool LuaEngine::loadLevelScriptFile(const char* fileName, GameLevel& level)
             return run.fail("PassCondition_Table is not a table");
         PassConditionTable condition;
         condition.type = pass.integer("type");
-        for (const char* key : {"npc_id", "item_id"}) {
-            LuaTable ids = pass.table(key);
-            std::vector<int>& list = key[0] == 'n' ? condition.npc_id : condition.item_id;
-            for (int i = 1, n = ids.length(); i <= n && !ids.readLimitReached(); ++i)
-                list.push_back(ids.integer(i));
-        }
+        readIntegers(pass.table("npc_id"), condition.npc_id);
+        readIntegers(pass.table("item_id"), condition.item_id);
         condition.num = pass.integer("num");
         condition.time = pass.integer("time");
-        {
-            LuaTable area = pass.table("area");
-            if (area) {
-                condition.areaFrom = transform(area, "x1", "y1");
-                condition.areaTo = transform(area, "x2", "y2");
-            }
-        }
+        readArea(pass, "area", transform, condition.areaFrom, condition.areaTo);
         pass.text("task_name", condition.task_name);
         level.m_PassCondition = condition;
     }
 
-    LuaTable scene = stack.global("Scene_Table");
-    if (!scene)
-        return run.done(true);
-    const bool read = forEachRow(run, scene, "Scene_Table", BadRow::Fail, [&](const LuaTable& row, int) {
+    const bool read = forEachGlobalRow(run, "Scene_Table", Missing::Empty, BadRow::Fail, [&](const LuaTable& row, int) {
         SceneTable object;
         object.npc_id = row.integer("npc_id");
         object.level = row.integer("level");
@@ -647,13 +645,7 @@ bool LuaEngine::loadLevelScriptFile(const char* fileName, GameLevel& level)
                 object.route.push_back(transform(route, "x", "y"));
         }
         object.damage = fraction(row, "damage", 100.0);
-        {
-            LuaTable range = row.table("range");
-            if (range) {
-                object.rangeFrom = transform(range, "x1", "y1");
-                object.rangeTo = transform(range, "x2", "y2");
-            }
-        }
+        readArea(row, "range", transform, object.rangeFrom, object.rangeTo);
         object.new_speed = number(row, "new_speed");
         object.lasttime = number(row, "lasttime");
         level.m_SceneTables.push_back(object);
@@ -712,6 +704,7 @@ bool LuaEngine::loadItemScriptFile(const char* fileName, ItemTable& items)
     if (!run)
         return false;
     LuaStack& stack = run.stack();
+    // A missing list fails the load and keeps the kinds; a bad row empties them.
     {
         LuaTable table = stack.global("Item_Table");
         if (!table)
@@ -802,21 +795,16 @@ bool LuaEngine::loadAbilityScriptFile(const char* fileName, HeroLevel& level)
     level._exp_purple_var = stack.readInt("_exp_purple_var");
     level._fee_onecard_var = stack.readInt("_fee_onecard_var");
     level._cardexp_percent_var = static_cast<float>(stack.readInt("_cardexp_percent_var")) / 100.0f;
-    {
-        LuaTable table = stack.global("Hero_Evolve_Table");
-        if (!table)
-            return run.fail("Hero_Evolve_Table is not a table");
-        if (!forEachRow(run, table, "Hero_Evolve_Table", BadRow::Fail, [&level](const LuaTable& row, int) {
-                HeroEvolve evolve;
-                evolve.star = row.integer("star");
-                evolve.add_percent = fraction(row, "add_percent", 100.0);
-                evolve.jjd_num = row.integer("jjd_num");
-                evolve.card_num = row.integer("card_num");
-                evolve.fee = row.integer("fee");
-                level.Hero_Evolve_Table.push_back(evolve);
-            }))
-            return false;
-    }
+    if (!forEachGlobalRow(run, "Hero_Evolve_Table", Missing::Fail, BadRow::Fail, [&level](const LuaTable& row, int) {
+            HeroEvolve evolve;
+            evolve.star = row.integer("star");
+            evolve.add_percent = fraction(row, "add_percent", 100.0);
+            evolve.jjd_num = row.integer("jjd_num");
+            evolve.card_num = row.integer("card_num");
+            evolve.fee = row.integer("fee");
+            level.Hero_Evolve_Table.push_back(evolve);
+        }))
+        return false;
     LuaTable fees = stack.global("Equip_Update_Table");
     if (!fees)
         return run.fail("Equip_Update_Table is not a table");
@@ -879,25 +867,18 @@ bool LuaEngine::loadGgzjMissionScriptFile(const char* fileName, GgzjMission& mis
         if (!readMapIds(run, mission.m_MapId, mission.m_MaskId))
             return false;
         mission._music_var = stack.readInt("_music_var");
-        {
-            LuaTable table = stack.global("Difficulty_Table");
-            if (!table)
-                return run.fail("Difficulty_Table is not a table");
-            if (!forEachRow(run, table, "Difficulty_Table", BadRow::Fail, [&mission](const LuaTable& row, int) {
-                    mission.Difficulty_Table.push_back(
-                        {row.integer("stagefrom"), row.integer("stageto"), row.integer("ratio")});
-                }))
-                return false;
-        }
+        if (!forEachGlobalRow(run, "Difficulty_Table", Missing::Fail, BadRow::Fail, [&](const LuaTable& row, int) {
+                mission.Difficulty_Table.push_back(
+                    {row.integer("stagefrom"), row.integer("stageto"), row.integer("ratio")});
+            }))
+            return false;
         {
             LuaTable table = stack.global("Award_Rank_Table");
             if (!table)
                 return run.fail("Award_Rank_Table is not a table");
-            for (int i = 1, n = table.length(); i <= n && !table.readLimitReached(); ++i)
-                mission.Award_Rank_Table.push_back(table.integer(i));
+            readIntegers(table, mission.Award_Rank_Table);
         }
-        LuaTable groups = stack.global("Rush_Table");
-        return forEachRow(run, groups, "Rush_Table", BadRow::Fail, [&](const LuaTable& row, int) {
+        return forEachGlobalRow(run, "Rush_Table", Missing::Empty, BadRow::Fail, [&](const LuaTable& row, int) {
             MissionRushTable group;
             group.npc_id = row.integer("npc_id");
             forEachNumbered(row, "team%d", 6, [&](const LuaTable& team, int t) {
@@ -928,15 +909,13 @@ bool LuaEngine::loadJwcScriptFile(const char* fileName, Jwc& jwc)
             return false;
         jwc._music_var = stack.readInt("_music_var");
         const Transform transform = mapTransform(stack);
-        LuaTable ranks = stack.global("Award_Rank_Table");
-        if (!forEachRow(run, ranks, "Award_Rank_Table", BadRow::Fail, [&jwc](const LuaTable& row, int) {
+        if (!forEachGlobalRow(run, "Award_Rank_Table", Missing::Empty, BadRow::Fail, [&jwc](const LuaTable& row, int) {
                 jwc.Award_Rank_Table.push_back({row.integer("rankfrom"), row.integer("rankto"), row.integer("point"),
                                                 row.integer("salary"), row.integer("challengefrom"),
                                                 row.integer("challengeto"), row.integer("npclevel")});
             }))
             return false;
-        LuaTable teams = stack.global("Npc_Table");
-        if (!forEachRow(run, teams, "Npc_Table", BadRow::Fail, [&jwc](const LuaTable& row, int) {
+        if (!forEachGlobalRow(run, "Npc_Table", Missing::Empty, BadRow::Fail, [&jwc](const LuaTable& row, int) {
                 JwcNpc team;
                 for (int e = 0; e < 5; ++e)
                     team.npc[e] = row.integer(numbered("npc%d", e + 1).c_str());
@@ -981,36 +960,25 @@ bool LuaEngine::loadNmrqScriptFile(const char* fileName, NmrqInfo& info)
     info.add_attack = stack.readFloat("add_attack");
     info.add_life = stack.readFloat("add_life");
     info.mine_price = stack.readFloat("mine_price");
-    {
-        LuaTable table = stack.global("NormalEnimy_Table");
-        if (!forEachRow(run, table, "NormalEnimy_Table", BadRow::Fail, [&](const LuaTable& row, int) {
-                auto wave = cc::CCRefPtr<NormalEnemy>::adopt(new NormalEnemy());
-                readInvasionWave(row, transform.k, *wave);
-                info.m_NormalEnemies.push_back(wave);
-            }))
-            return false;
-    }
-    {
-        LuaTable table = stack.global("SuperEnimy_Table");
-        if (!forEachRow(run, table, "SuperEnimy_Table", BadRow::Fail, [&](const LuaTable& row, int) {
-                auto wave = cc::CCRefPtr<SuperEnemy>::adopt(new SuperEnemy());
-                readInvasionWave(row, transform.k, *wave);
-                wave->max = saturatingCast<int>(row.number("max"));
-                info.m_SuperEnemies.push_back(wave);
-            }))
-            return false;
-    }
+    if (!forEachGlobalRow(run, "NormalEnimy_Table", Missing::Empty, BadRow::Fail, [&](const LuaTable& row, int) {
+            auto wave = cc::CCRefPtr<NormalEnemy>::adopt(new NormalEnemy());
+            readInvasionWave(row, transform.k, *wave);
+            info.m_NormalEnemies.push_back(wave);
+        }))
+        return false;
+    if (!forEachGlobalRow(run, "SuperEnimy_Table", Missing::Empty, BadRow::Fail, [&](const LuaTable& row, int) {
+            auto wave = cc::CCRefPtr<SuperEnemy>::adopt(new SuperEnemy());
+            readInvasionWave(row, transform.k, *wave);
+            wave->max = saturatingCast<int>(row.number("max"));
+            info.m_SuperEnemies.push_back(wave);
+        }))
+        return false;
     if (!readMapIds(run, info.m_MapId, info.m_MaskId))
         return false;
-    {
-        LuaTable positions = stack.global("Enimy_pos");
-        if (!positions)
-            return run.fail("Enimy_pos is not a table");
-        if (!forEachRow(run, positions, "Enimy_pos", BadRow::Fail, [&](const LuaTable& point, int) {
-                info.m_EnemyPositions.push_back(transform(point, "x", "y"));
-            }))
-            return false;
-    }
+    if (!forEachGlobalRow(run, "Enimy_pos", Missing::Fail, BadRow::Fail, [&](const LuaTable& point, int) {
+            info.m_EnemyPositions.push_back(transform(point, "x", "y"));
+        }))
+        return false;
     LuaTable home = stack.global("home_pos");
     if (!home)
         return run.fail("home_pos is not a table");
@@ -1031,25 +999,22 @@ bool LuaEngine::loadXtdwScriptFile(const char* fileName, XtdwInfo& info)
     info.time_limit = stack.readFloat("time_limit");
     if (!readMapIds(run, info.m_MapId, info.m_MaskId))
         return false;
-    {
-        LuaTable table = stack.global("Beast_Table");
-        if (!forEachRow(run, table, "Beast_Table", BadRow::Fail, [&](const LuaTable& row, int) {
-                BeastEnemy beast;
-                beast.player_level = saturatingCast<int>(row.number("player_level"));
-                forEachNumbered(row, "npc%d", 0, [&](const LuaTable& entry, int) {
-                    BeastEnemy::NPC animal;
-                    animal.id = saturatingCast<unsigned int>(entry.number("id"));
-                    animal.level = entry.integer("level");
-                    animal.num = entry.integer("num");
-                    animal.speed = saturatingFloat(entry.number("speed") * transform.k);
-                    animal.interval = number(entry, "interval");
-                    animal.rate = fraction(entry, "rate", 1000.0);
-                    beast.npcs.push_back(animal);
-                });
-                info.Beast_Table.push_back(beast);
-            }))
-            return false;
-    }
+    if (!forEachGlobalRow(run, "Beast_Table", Missing::Empty, BadRow::Fail, [&](const LuaTable& row, int) {
+            BeastEnemy beast;
+            beast.player_level = saturatingCast<int>(row.number("player_level"));
+            forEachNumbered(row, "npc%d", 0, [&](const LuaTable& entry, int) {
+                BeastEnemy::NPC animal;
+                animal.id = saturatingCast<unsigned int>(entry.number("id"));
+                animal.level = entry.integer("level");
+                animal.num = entry.integer("num");
+                animal.speed = saturatingFloat(entry.number("speed") * transform.k);
+                animal.interval = number(entry, "interval");
+                animal.rate = fraction(entry, "rate", 1000.0);
+                beast.npcs.push_back(animal);
+            });
+            info.Beast_Table.push_back(beast);
+        }))
+        return false;
     LuaTable table = stack.global("Tree_Table");
     for (int i = 1, n = table.length(); i <= n && !table.readLimitReached(); ++i) {
         LuaTable row = table.table(i);
@@ -1073,15 +1038,10 @@ bool LuaEngine::loadWjzhScriptFile(const char* fileName, GroupTable& groups)
     ScriptRun run(*this, fileName);
     if (!run)
         return false;
-    LuaTable table = run.stack().global("Group_Table");
-    const bool read = forEachRow(run, table, "Group_Table", BadRow::Skip, [&groups](const LuaTable& row, int) {
+    const bool read = forEachGlobalRow(run, "Group_Table", Missing::Empty, BadRow::Skip, [&](const LuaTable& row, int) {
         GroupInfo group;
         row.text("name", group.name);
-        {
-            LuaTable members = row.table("npc");
-            for (int m = 1, count = members.length(); m <= count && !members.readLimitReached(); ++m)
-                group.npc.push_back(static_cast<uint64_t>(static_cast<int64_t>(members.integer(m))));
-        }
+        readIntegers(row.table("npc"), group.npc);
         group.defense = fraction(row, "defense", 100.0);
         group.life = fraction(row, "life", 100.0);
         group.attack = fraction(row, "attack", 100.0);
@@ -1095,11 +1055,10 @@ bool LuaEngine::loadOpenScriptFile(const char* fileName, OpenInfo& info)
     ScriptRun run(*this, fileName);
     if (!run)
         return false;
-    LuaTable table = run.stack().global("Function_Open_Table");
-    const bool read = forEachRow(run, table, "Function_Open_Table", BadRow::Skip, [&info](const LuaTable& row, int) {
+    const auto addRow = [&info](const LuaTable& row, int) {
         info.m_Functions.push_back({row.integer("level"), row.integer("functions")});
-    });
-    return run.done(read);
+    };
+    return run.done(forEachGlobalRow(run, "Function_Open_Table", Missing::Empty, BadRow::Skip, addRow));
 }
 
 bool LuaEngine::loadGuideScriptFile(const char* fileName, GuideInfo& info)

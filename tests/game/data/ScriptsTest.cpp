@@ -21,7 +21,18 @@ namespace {
     return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << x << ", " << y << ")";
 }
 
-class ScriptsTest : public DataTest {};
+class ScriptsTest : public DataTest {
+protected:
+    // Loads the named script into a fresh record with one of the engine's loaders.
+    template <class Record>
+    static std::function<bool(const char*)> loader(bool (LuaEngine::*load)(const char*, Record&))
+    {
+        return [load](const char* name) {
+            Record record;
+            return (engine()->*load)(name, record);
+        };
+    }
+};
 
 TEST_F(ScriptsTest, SysConfigReadsEveryValue)
 {
@@ -668,6 +679,58 @@ TEST_F(ScriptsTest, TutorialTexts)
     ASSERT_EQ(guide.m_Lists[15].size(), 1u);
     EXPECT_EQ(guide.m_Lists[15][0].text, "hunt");
     EXPECT_EQ(guide.m_Lists[15][0].location, 9);
+}
+
+// Without a list the loader needs, the load fails with a line naming it; without one
+// it can do without, the load succeeds with no rows.
+TEST_F(ScriptsTest, MissingListsFailOnlyWhereTheLoaderNeedsThem)
+{
+    using Load = std::function<bool(const char*)>;
+    const Load sysConfig = [](const char* name) {
+        LuaSysConfig config;
+        return engine()->loadSysConfigScriptFile(name, &config);
+    };
+    const Load level = loader(&LuaEngine::loadLevelScriptFile);
+    const Load ladder = loader(&LuaEngine::loadGgzjMissionScriptFile);
+    const Load arena = loader(&LuaEngine::loadJwcScriptFile);
+    const Load invasion = loader(&LuaEngine::loadNmrqScriptFile);
+    const Load hunt = loader(&LuaEngine::loadXtdwScriptFile);
+    const Load groups = loader(&LuaEngine::loadWjzhScriptFile);
+    const Load open = loader(&LuaEngine::loadOpenScriptFile);
+    const Load growth = loader(&LuaEngine::loadAbilityScriptFile);
+    const struct {
+        const char* script;
+        const char* list;
+        const Load& load;
+        bool loads;
+    } cases[] = {
+        {scripts::kSysConfig, "Power_Table", sysConfig, false},
+        {scripts::kSysConfig, "Herosoul_Table", sysConfig, false},
+        {scripts::kSysConfig, "Equippieces_Table", sysConfig, false},
+        {scripts::kLevel, "Rush_Table", level, true},
+        {scripts::kLevel, "Scene_Table", level, true},
+        {scripts::kGgzj, "Difficulty_Table", ladder, false},
+        {scripts::kGgzj, "Award_Rank_Table", ladder, false},
+        {scripts::kGgzj, "Rush_Table", ladder, true},
+        {scripts::kJwc, "Award_Rank_Table", arena, true},
+        {scripts::kJwc, "Npc_Table", arena, true},
+        {scripts::kNmrq, "NormalEnimy_Table", invasion, true},
+        {scripts::kNmrq, "SuperEnimy_Table", invasion, true},
+        {scripts::kNmrq, "Enimy_pos", invasion, false},
+        {scripts::kXtdw, "Beast_Table", hunt, true},
+        {scripts::kWjzh, "Group_Table", groups, true},
+        {scripts::kOpen, "Function_Open_Table", open, true},
+        {scripts::kAbility, "Hero_Evolve_Table", growth, false},
+    };
+    for (const auto& c : cases) {
+        const std::string script = replaced(c.script, std::string(c.list) + " =", "Unused =");
+        ASSERT_NE(script, c.script) << c.list;
+        write("missing.lua", script);
+        const std::string line = std::string("missing.lua: ") + c.list + " is not a table";
+        const int before = logged(line);
+        EXPECT_EQ(c.load("missing.lua"), c.loads) << c.list;
+        EXPECT_EQ(logged(line) - before, c.loads ? 0 : 1) << c.list;
+    }
 }
 
 } // namespace
