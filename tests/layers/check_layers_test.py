@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""scripts/check-layers on small planted trees: it must name every include that reaches
+up or sideways, in either include form, and pass the ones that reach down."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-layers")
+
+# Headers every planted tree has, one or more per layer.
+BASE = [
+    "libs/host/Window.h",
+    "libs/engine/ccTypes.h",
+    "libs/engine/cocoa/CCArray.h",
+    "libs/engine/platform/CCFileUtils.h",
+    "libs/engine/base_nodes/CCNode.h",
+    "libs/audio/SimpleAudioEngine.h",
+    "libs/extensions/Layout.h",
+    "Classes/Hero.h",
+]
+
+
+def run(files):
+    with tempfile.TemporaryDirectory() as root:
+        for path in BASE:
+            files.setdefault(path, "")
+        for path, text in files.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), "w") as out:
+                out.write(text)
+        result = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True)
+        return result.returncode, result.stdout
+
+
+class CheckLayers(unittest.TestCase):
+    def test_includes_that_reach_down_pass(self):
+        code, out = run({
+            "libs/engine/base_nodes/CCNode.cpp":
+                '#include "base_nodes/CCNode.h"\n#include "cocoa/CCArray.h"\n#include "host/Window.h"\n'
+                '#include <vector>\n#include <zlib.h>\n',
+            "libs/engine/cocoa/CCArray.cpp": '#include "CCArray.h"\n#include "ccTypes.h"\n',
+            # The object model's file factories take resource names.
+            "libs/engine/cocoa/CCDictionary.cpp": '#include "platform/CCFileUtils.h"\n',
+            "Classes/Hero.cpp": '#include "Hero.h"\n#include "SimpleAudioEngine.h"\n#include "CCNode.h"\n'
+                                '#include "base_nodes/CCNode.h"\n',
+        })
+        self.assertEqual(code, 0, out)
+
+    def test_includes_that_reach_up_or_aside_are_named(self):
+        cases = [
+            ("libs/engine/cocoa/CCArray.cpp", '#include "base_nodes/CCNode.h"\n'),
+            ("libs/engine/cocoa/CCArray.cpp", "#include <base_nodes/CCNode.h>\n"),
+            ("libs/engine/cocoa/CCArray.cpp", '#  include   "../platform/CCFileUtils.h"\n'),
+            ("libs/engine/support/ccLog.cpp", '#include "platform/CCFileUtils.h"\n'),
+            ("libs/engine/platform/CCImage.cpp", "#include <base_nodes/CCNode.h>\n"),
+            ("libs/audio/SimpleAudioEngine.cpp", '#include "../extensions/Layout.h"\n'),
+            ("libs/engine/base_nodes/CCNode.cpp", '#include "../../Classes/Hero.h"\n'),
+            ("libs/host/Window.cpp", '#include "engine/ccTypes.h"\n'),
+            ("libs/engine/ccTypes.cpp", '#include "engine/ccTypes.h"\n'),
+        ]
+        for path, text in cases:
+            with self.subTest(path=path, include=text.strip()):
+                code, out = run({path: text})
+                self.assertEqual(code, 1, out)
+                self.assertTrue(out.startswith(path), out)
+
+
+if __name__ == "__main__":
+    unittest.main()
