@@ -131,6 +131,10 @@ TEST_F(UserDefaultTest, LegacyValueMovesIntoTheStore)
     ASSERT_NE(onDisk("k"), nullptr);  // on disk before the legacy copy went away
     EXPECT_EQ(legacy().find("<k>"), std::string::npos);
     EXPECT_NE(legacy().find("<other>5</other>"), std::string::npos);
+    // The values left behind are settings too: rewritten for their owner only.
+    struct stat info;
+    ASSERT_EQ(stat(legacyPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     // From now on the store answers.
     host::UserDefaults::standard().setObject("k", host::PlistValue::makeInteger(13));

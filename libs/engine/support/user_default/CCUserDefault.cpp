@@ -65,7 +65,8 @@ tinyxml2::XMLElement* legacyElementForKey(const char* key, Document& doc)
 }
 
 // Removes the element and saves the document back. The save goes through a temporary
-// file, so a crash cannot leave the remaining legacy values half written.
+// file, so a crash cannot leave the remaining legacy values half written, and is for the
+// owner only, as the store is: they are the same settings.
 void deleteLegacyElement(Document& doc, tinyxml2::XMLElement* element)
 {
     if (!doc || !element)
@@ -74,7 +75,7 @@ void deleteLegacyElement(Document& doc, tinyxml2::XMLElement* element)
     tinyxml2::XMLPrinter printer(nullptr, false);
     doc->Print(&printer);
     host::writeFileAtomically(CCUserDefault::getXMLFilePath(), printer.CStr(),
-                              static_cast<size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
+                              static_cast<size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0), 0600);
     doc.reset();
 }
 
