@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Helper/JsonFields.h"
 #include "Helper/QuvJson.h"
 #include "ItemLoots.h"
 #include "Network/FightDataSource.h"
@@ -270,16 +271,12 @@ std::vector<ScenarioStruct> QuvAPIHelper::handlePlayerScenarios(const char* text
         ScenarioStruct scenario;
         if (element.isObject()) {
             scenario.level = QuvJson::intOf(element, "level");
-            const Json::Value& chapters = QuvJson::member(element, "chapters");
-            for (Json::ArrayIndex c = 0; chapters.isArray() && c < chapters.size(); ++c) {
-                const Json::Value& chapterValue = chapters[c];
+            for (const Json::Value& chapterValue : JsonFields::arrayMember(element, "chapters")) {
                 if (!chapterValue.isObject())
                     continue;
                 ScenariosChaptersStruct chapter;
                 chapter.chapter_id = QuvJson::intOf(chapterValue, "chapter_id");
-                const Json::Value& sections = QuvJson::member(chapterValue, "sections");
-                for (Json::ArrayIndex i = 0; sections.isArray() && i < sections.size(); ++i) {
-                    const Json::Value& sectionValue = sections[i];
+                for (const Json::Value& sectionValue : JsonFields::arrayMember(chapterValue, "sections")) {
                     if (!sectionValue.isObject())
                         continue;
                     Section section;

@@ -1,5 +1,6 @@
 #include "Network/QuvReplyReader.h"
 
+#include "Helper/JsonFields.h"
 #include "Helper/QuvJson.h"
 
 namespace {
@@ -11,16 +12,17 @@ int intOf(const Value& object, const char* key) { return QuvJson::intOf(object, 
 uint64_t uint64Of(const Value& object, const char* key) { return QuvJson::uint64Of(object, key); }
 bool boolOf(const Value& object, const char* key) { return QuvJson::boolOf(object, key); }
 std::string stringOf(const Value& object, const char* key) { return QuvJson::stringOf(object, key); }
+// The array under key; an empty one when it is no array.
+const Value& arrayOf(const Value& object, const char* key) { return JsonFields::arrayMember(object, key); }
 
 // Each object element of the array under key, read by read; other elements skipped.
 template <class Record, class Read>
 std::vector<Record> objectsOf(const Value& object, const char* key, Read read)
 {
     std::vector<Record> records;
-    const Value& list = member(object, key);
-    for (Json::ArrayIndex i = 0; list.isArray() && i < list.size(); ++i)
-        if (list[i].isObject())
-            records.push_back(read(list[i]));
+    for (const Value& element : arrayOf(object, key))
+        if (element.isObject())
+            records.push_back(read(element));
     return records;
 }
 
@@ -29,9 +31,7 @@ std::vector<Record> objectsOf(const Value& object, const char* key, Read read)
 std::vector<uint64_t> integerIdsOf(const Value& object, const char* key)
 {
     std::vector<uint64_t> ids;
-    const Value& list = member(object, key);
-    for (Json::ArrayIndex i = 0; list.isArray() && i < list.size(); ++i) {
-        const Value& element = list[i];
+    for (const Value& element : arrayOf(object, key)) {
         if (element.type() == Json::intValue)
             ids.push_back(static_cast<uint64_t>(element.asInt64()));
         else if (element.type() == Json::uintValue)
@@ -44,10 +44,9 @@ std::vector<uint64_t> integerIdsOf(const Value& object, const char* key)
 std::vector<uint64_t> numbersOf(const Value& object, const char* key)
 {
     std::vector<uint64_t> numbers;
-    const Value& list = member(object, key);
-    for (Json::ArrayIndex i = 0; list.isArray() && i < list.size(); ++i)
-        if (list[i].isNumeric())
-            numbers.push_back(QuvJson::toUInt64(list[i]));
+    for (const Value& element : arrayOf(object, key))
+        if (element.isNumeric())
+            numbers.push_back(QuvJson::toUInt64(element));
     return numbers;
 }
 
@@ -208,10 +207,9 @@ GetMessagesCountWithoutHandleResult QuvReplyReader::readMessagesCount(const Valu
 GetSystemBroadcastResult QuvReplyReader::readSystemBroadcast(const Value& reply)
 {
     GetSystemBroadcastResult result;
-    const Value& list = member(reply, "broadcast");
-    for (Json::ArrayIndex i = 0; list.isArray() && i < list.size(); ++i)
-        if (list[i].isString())
-            result.broadcast.push_back(list[i].asString());
+    for (const Value& line : arrayOf(reply, "broadcast"))
+        if (line.isString())
+            result.broadcast.push_back(line.asString());
     result.interval = intOf(reply, "interval");
     return result;
 }
@@ -244,16 +242,14 @@ GetBuyAvailableChallengeTimesResult QuvReplyReader::readBuyAvailableChallengeTim
 GetShopCharactersInfoResult QuvReplyReader::readShopCharacters(const Value& reply)
 {
     GetShopCharactersInfoResult result;
-    const Value& ids = member(reply, "character_model_ids");
-    for (Json::ArrayIndex i = 0; ids.isArray() && i < ids.size(); ++i)
-        result.character_model_ids.push_back(QuvJson::toInt(ids[i]));
+    for (const Value& id : arrayOf(reply, "character_model_ids"))
+        result.character_model_ids.push_back(QuvJson::toInt(id));
     const Value& price = member(reply, "price");
     result.price_refresh = uint64Of(price, "refresh");
     result.price_choice = uint64Of(price, "choice");
     const Value& time = member(reply, "time");
-    const Value& refresh = member(time, "refresh");
-    for (Json::ArrayIndex i = 0; refresh.isArray() && i < refresh.size(); ++i)
-        result.time_refresh.push_back(QuvJson::toUInt64(refresh[i]));
+    for (const Value& refresh : arrayOf(time, "refresh"))
+        result.time_refresh.push_back(QuvJson::toUInt64(refresh));
     result.time_choice = uint64Of(time, "choice");
     return result;
 }

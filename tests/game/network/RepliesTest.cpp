@@ -260,6 +260,32 @@ TEST(ReplyReaderTest, CollectionGroups)
         {{"{\"new\": true, \"count\": 2}", "1/2/0/0"}, {"{\"han\": 1, \"warlord\": 3}", "0/0/1/3"}});
 }
 
+// An object where a list belongs reads as no elements, not as the object's members.
+TEST(ReplyReaderTest, ObjectsWhereListsBelongReadAsEmpty)
+{
+    checkReader([](const Json::Value& v) { return join(R::readSystemBroadcast(v).broadcast); },
+                {{"{\"broadcast\": {\"a\": \"x\"}}", "[]"}});
+    checkReader(
+        [](const Json::Value& v) {
+            const GetShopCharactersInfoResult r = R::readShopCharacters(v);
+            return join(r.character_model_ids) + " " + join(r.time_refresh);
+        },
+        {{"{\"character_model_ids\": {\"a\": 1}, \"time\": {\"refresh\": {\"a\": 7}}}", "[] []"}});
+    checkReader(
+        [](const Json::Value& v) {
+            PointOneGroupCharactersResult r;
+            R::readGroupDraw(v, r);
+            return join(r.character_model_ids);
+        },
+        {{"{\"character_model_ids\": {\"a\": 101}}", "[]"}});
+    checkReader(
+        [](const Json::Value& v) {
+            const GetCharacterModelIDsResult r = R::readCharacterModelIDs(v);
+            return join(r.holding) + " " + join(r.held);
+        },
+        {{"{\"holding\": {\"a\": 1}, \"held\": [2]}", "[] [2]"}});
+}
+
 TEST(ReplyReaderTest, RecordsOfNumberedReplies)
 {
     checkReader(
