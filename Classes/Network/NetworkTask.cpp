@@ -388,6 +388,15 @@ Parameter* NetworkTask::parameterAs() const
     return dynamic_cast<Parameter*>(m_parameter);
 }
 
+template <class Parameter, class Start>
+bool NetworkTask::startWith(Start start) const
+{
+    Parameter* parameter = parameterAs<Parameter>();
+    if (parameter)
+        start(*parameter);
+    return parameter != nullptr;
+}
+
 bool NetworkTask::startOperation()
 {
     QuvAPIHelper* api = QuvAPIHelper::getSharedInstance();
@@ -417,119 +426,65 @@ bool NetworkTask::startOperation()
     case 4:
         return startSocialSignIn();
     case 8:
-        if (SearchPlayersTaskParameter* p = parameterAs<SearchPlayersTaskParameter>()) {
-            api->searchFriendByNickName(this, p->nickname);
-            return true;
-        }
-        return false;
+        return startWith<SearchPlayersTaskParameter>([&](auto& p) { api->searchFriendByNickName(this, p.nickname); });
     case 9:
     case 11:
     case 12:
     case 13:
-        if (AddFriendsTaskParameter* p = parameterAs<AddFriendsTaskParameter>()) {
+        return startWith<AddFriendsTaskParameter>([&](auto& p) {
             if (m_type == 9)
-                api->addFriendsByIDs(this, p->uid);
+                api->addFriendsByIDs(this, p.uid);
             else if (m_type == 11)
-                api->acceptFriendsRequestByIDs(this, p->uid, p->requestId);
+                api->acceptFriendsRequestByIDs(this, p.uid, p.requestId);
             else if (m_type == 12)
-                api->refuseFriendsRequestByIDs(this, p->uid, p->requestId);
+                api->refuseFriendsRequestByIDs(this, p.uid, p.requestId);
             else
-                api->deleteFriendsByIDs(this, p->uid);
-            return true;
-        }
-        return false;
+                api->deleteFriendsByIDs(this, p.uid);
+        });
     case 14:
-        if (GetFriendDetailInfoTaskParameter* p = parameterAs<GetFriendDetailInfoTaskParameter>()) {
-            api->getFriendLatestScenarios(this, p->uid);
-            return true;
-        }
-        return false;
+        return startWith<GetFriendDetailInfoTaskParameter>([&](auto& p) {
+            api->getFriendLatestScenarios(this, p.uid);
+        });
     case 15:
-        if (GetFriendCharacterEquipTaskParameter* p = parameterAs<GetFriendCharacterEquipTaskParameter>()) {
-            api->getFriendCharacterEquipmentsInfo(this, p->uid, p->characterId);
-            return true;
-        }
-        return false;
+        return startWith<GetFriendCharacterEquipTaskParameter>([&](auto& p) {
+            api->getFriendCharacterEquipmentsInfo(this, p.uid, p.characterId);
+        });
     case 18:
-        if (DeleteSystemMessageParameter* p = parameterAs<DeleteSystemMessageParameter>()) {
-            api->deleteMessage(this, p->messageId);
-            return true;
-        }
-        return false;
+        return startWith<DeleteSystemMessageParameter>([&](auto& p) { api->deleteMessage(this, p.messageId); });
     case 23:
-        if (SendPowerTaskParameter* p = parameterAs<SendPowerTaskParameter>()) {
-            std::vector<uint64_t> uids = p->uids;
+        return startWith<SendPowerTaskParameter>([&](auto& p) {
+            std::vector<uint64_t> uids = p.uids;
             api->sendPowers(this, uids);
-            return true;
-        }
-        return false;
+        });
     case 24:
-        if (ReceivePowerTaskParameter* p = parameterAs<ReceivePowerTaskParameter>()) {
-            std::vector<uint64_t> uids = p->uids;
+        return startWith<ReceivePowerTaskParameter>([&](auto& p) {
+            std::vector<uint64_t> uids = p.uids;
             api->receivePowers(this, uids);
-            return true;
-        }
-        return false;
+        });
     case 28:
-        if (JWCStartParameter* p = parameterAs<JWCStartParameter>()) {
-            api->createChallenge(this, p->uid, p->type, p->rank);
-            return true;
-        }
-        return false;
+        return startWith<JWCStartParameter>([&](auto& p) { api->createChallenge(this, p.uid, p.type, p.rank); });
     case 29:
-        if (JWCFinishParameter* p = parameterAs<JWCFinishParameter>()) {
-            api->finishChallenge(this, p->challengeId, p->win);
-            return true;
-        }
-        return false;
+        return startWith<JWCFinishParameter>([&](auto& p) { api->finishChallenge(this, p.challengeId, p.win); });
     case 30:
-        if (GetComputerPlayerDetailInfoParameter* p = parameterAs<GetComputerPlayerDetailInfoParameter>()) {
-            api->getBattleCharacterInfo(this, p->npcId);
-            return true;
-        }
-        return false;
+        return startWith<GetComputerPlayerDetailInfoParameter>([&](auto& p) {
+            api->getBattleCharacterInfo(this, p.npcId);
+        });
     case 33:
-        if (UpdateSettingsTaskParameter* p = parameterAs<UpdateSettingsTaskParameter>()) {
-            api->updateSettings(this, p->settings);
-            return true;
-        }
-        return false;
+        return startWith<UpdateSettingsTaskParameter>([&](auto& p) { api->updateSettings(this, p.settings); });
     case 39:
-        if (OpenJinnangParameter* p = parameterAs<OpenJinnangParameter>()) {
-            api->openShopTalvekJinNang(this, p->type);
-            return true;
-        }
-        return false;
+        return startWith<OpenJinnangParameter>([&](auto& p) { api->openShopTalvekJinNang(this, p.type); });
     case 43:
-        if (OpenDianjiangCardsParameter* p = parameterAs<OpenDianjiangCardsParameter>()) {
-            api->submitCharactersListOpened(this, p->ids);
-            return true;
-        }
-        return false;
+        return startWith<OpenDianjiangCardsParameter>([&](auto& p) { api->submitCharactersListOpened(this, p.ids); });
     case 50:
-        if (GetJXLGroupTableParameter* p = parameterAs<GetJXLGroupTableParameter>()) {
-            api->getGroupInfo(this, static_cast<GROUP_TYPE>(p->group));
-            return true;
-        }
-        return false;
+        return startWith<GetJXLGroupTableParameter>([&](auto& p) {
+            api->getGroupInfo(this, static_cast<GROUP_TYPE>(p.group));
+        });
     case 51:
-        if (ActivateJXLGroupParameter* p = parameterAs<ActivateJXLGroupParameter>()) {
-            api->activateGroup(this, p->groupId, p->force);
-            return true;
-        }
-        return false;
+        return startWith<ActivateJXLGroupParameter>([&](auto& p) { api->activateGroup(this, p.groupId, p.force); });
     case 53:
-        if (CreateAnabasisParameter* p = parameterAs<CreateAnabasisParameter>()) {
-            api->openNewAnabasis(this, p->rp);
-            return true;
-        }
-        return false;
+        return startWith<CreateAnabasisParameter>([&](auto& p) { api->openNewAnabasis(this, p.rp); });
     case 54:
-        if (FinishAnabasisParameter* p = parameterAs<FinishAnabasisParameter>()) {
-            api->finishAnabasis(this, p->rp);
-            return true;
-        }
-        return false;
+        return startWith<FinishAnabasisParameter>([&](auto& p) { api->finishAnabasis(this, p.rp); });
     case 56:
         api->buyShopAnabasis(this, QuvJson::intOf(json, "difficulty"), QuvJson::intOf(json, "chapter"),
                              QuvJson::intOf(json, "section"));
@@ -541,93 +496,57 @@ bool NetworkTask::startOperation()
     case 60:
     case 61:
     case 62:
-        if (HeroUpgradeParameter* p = parameterAs<HeroUpgradeParameter>()) {
+        return startWith<HeroUpgradeParameter>([&](auto& p) {
             if (m_type == 59)
-                api->createUpgradeCharactersLevelFullStuffs(this, p->heroId);
+                api->createUpgradeCharactersLevelFullStuffs(this, p.heroId);
             else if (m_type == 60)
-                api->createUpgradeCharactersLevelFullPreview(this, p->heroId);
+                api->createUpgradeCharactersLevelFullPreview(this, p.heroId);
             else if (m_type == 61)
-                api->createUpgradeCharactersLevelPreview(this, p->heroId, p->materialIds);
+                api->createUpgradeCharactersLevelPreview(this, p.heroId, p.materialIds);
             else
-                api->upgradeCharactersLevel(this, p->heroId, p->materialIds);
-            return true;
-        }
-        return false;
+                api->upgradeCharactersLevel(this, p.heroId, p.materialIds);
+        });
     case 66:
-        if (UpdateCharacterEquipmentsParameter* p = parameterAs<UpdateCharacterEquipmentsParameter>()) {
-            api->updateCharacterEquipments(this, p->heroId, p->rp);
-            return true;
-        }
-        return false;
+        return startWith<UpdateCharacterEquipmentsParameter>([&](auto& p) {
+            api->updateCharacterEquipments(this, p.heroId, p.rp);
+        });
     case 71:
-        if (UpdateBattleCharacterInfoParameter* p = parameterAs<UpdateBattleCharacterInfoParameter>()) {
-            api->updateBattleCharacterInfo(this, p->detail, p->heroIds);
-            return true;
-        }
-        return false;
+        return startWith<UpdateBattleCharacterInfoParameter>([&](auto& p) {
+            api->updateBattleCharacterInfo(this, p.detail, p.heroIds);
+        });
     case 77:
-        if (EvaluateEquipmentsParameter* p = parameterAs<EvaluateEquipmentsParameter>()) {
-            api->evaluateEquipments(this, p->equipmentIds);
-            return true;
-        }
-        return false;
+        return startWith<EvaluateEquipmentsParameter>([&](auto& p) { api->evaluateEquipments(this, p.equipmentIds); });
     case 78:
-        if (SaleEquipmentsParameter* p = parameterAs<SaleEquipmentsParameter>()) {
-            api->saleEquipments(this, p->equipmentIds);
-            return true;
-        }
-        return false;
+        return startWith<SaleEquipmentsParameter>([&](auto& p) { api->saleEquipments(this, p.equipmentIds); });
     case 81:
-        if (FinishXutianActivityParameter* p = parameterAs<FinishXutianActivityParameter>()) {
-            api->finishXutianActivity(this, p->activityId, p->loots);
-            return true;
-        }
-        return false;
+        return startWith<FinishXutianActivityParameter>([&](auto& p) {
+            api->finishXutianActivity(this, p.activityId, p.loots);
+        });
     case 91:
-        if (FinishNanmanActivityParameter* p = parameterAs<FinishNanmanActivityParameter>()) {
-            api->finishNanmanActivity(this, p->nanmanId, p->rp);
-            return true;
-        }
-        return false;
+        return startWith<FinishNanmanActivityParameter>([&](auto& p) {
+            api->finishNanmanActivity(this, p.nanmanId, p.rp);
+        });
     case 93:
-        if (UpdateAccountSettingInfoParameter* p = parameterAs<UpdateAccountSettingInfoParameter>()) {
-            api->updateAccountSettingInfo(this, p->uid, p->rp);
-            return true;
-        }
-        return false;
+        return startWith<UpdateAccountSettingInfoParameter>([&](auto& p) {
+            api->updateAccountSettingInfo(this, p.uid, p.rp);
+        });
     case 95:
-        if (UpdateAccountGuideInfoParameter* p = parameterAs<UpdateAccountGuideInfoParameter>()) {
-            api->updateAccountGuideInfo(this, p->uid, p->rp);
-            return true;
-        }
-        return false;
+        return startWith<UpdateAccountGuideInfoParameter>([&](auto& p) {
+            api->updateAccountGuideInfo(this, p.uid, p.rp);
+        });
     case 97:
         api->checkNicknameValidity(this, QuvJson::stringOf(json, "nickName"));
         return true;
     case 98:
-        if (SignUpParameter* p = parameterAs<SignUpParameter>()) {
-            api->signUp(this, &p->rp);
-            return true;
-        }
-        return false;
+        return startWith<SignUpParameter>([&](auto& p) { api->signUp(this, &p.rp); });
     case 99:
-        if (SignInParameter* p = parameterAs<SignInParameter>()) {
-            api->signIn(this, &p->rp);
-            return true;
-        }
-        return false;
+        return startWith<SignInParameter>([&](auto& p) { api->signIn(this, &p.rp); });
     case 101:
-        if (OpenNewGuoGuanActivityParameter* p = parameterAs<OpenNewGuoGuanActivityParameter>()) {
-            api->openNewGuoGuanActivity(this, p->rp);
-            return true;
-        }
-        return false;
+        return startWith<OpenNewGuoGuanActivityParameter>([&](auto& p) { api->openNewGuoGuanActivity(this, p.rp); });
     case 102:
-        if (FinishGuoGuanActivityParameter* p = parameterAs<FinishGuoGuanActivityParameter>()) {
-            api->finishGuoGuanActivity(this, p->activityId, p->rp);
-            return true;
-        }
-        return false;
+        return startWith<FinishGuoGuanActivityParameter>([&](auto& p) {
+            api->finishGuoGuanActivity(this, p.activityId, p.rp);
+        });
     case 103:
         api->getGuoGuanTops(this, static_cast<DAY>(QuvJson::intOf(json, "day")));
         return true;
@@ -635,23 +554,15 @@ bool NetworkTask::startOperation()
         api->pointCharacter(this, QuvJson::intOf(json, "type"));
         return true;
     case 107:
-        if (AcceptSystemRewardTaskParameter* p = parameterAs<AcceptSystemRewardTaskParameter>()) {
-            api->receiveAward(this, p->awardId);
-            return true;
-        }
-        return false;
+        return startWith<AcceptSystemRewardTaskParameter>([&](auto& p) { api->receiveAward(this, p.awardId); });
     case 110:
-        if (GetAchievementInfoTaskParameter* p = parameterAs<GetAchievementInfoTaskParameter>()) {
-            api->getPlayerAchievementsInfo(this, p->type);
-            return true;
-        }
-        return false;
+        return startWith<GetAchievementInfoTaskParameter>([&](auto& p) {
+            api->getPlayerAchievementsInfo(this, p.type);
+        });
     case 111:
-        if (AcceptAchievementTaskParameter* p = parameterAs<AcceptAchievementTaskParameter>()) {
-            api->receiveAchievement(this, p->type, p->param);
-            return true;
-        }
-        return false;
+        return startWith<AcceptAchievementTaskParameter>([&](auto& p) {
+            api->receiveAchievement(this, p.type, p.param);
+        });
     case 112:
         api->exchangeGift(this, QuvJson::stringOf(json, "giftID"));
         return true;

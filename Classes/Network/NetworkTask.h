@@ -106,6 +106,9 @@ protected:
 private:
     template <class Parameter>
     Parameter* parameterAs() const;
+    // Calls start with the parameter when it is a Parameter; false when it is not.
+    template <class Parameter, class Start>
+    bool startWith(Start start) const;
     bool startSocialSignIn();
     // Ends a typed callback: result made with setResult(ok, status).
     void finishTyped(NetworkTaskResult& result, bool ok, int status);

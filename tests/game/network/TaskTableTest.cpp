@@ -1,4 +1,5 @@
 #include <functional>
+#include <iterator>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -349,6 +350,22 @@ TEST_F(TaskTableTest, TasksThatCannotRunEndAsFailedOnTheNextFrame)
     manager->createTask(114, nullptr, &responder, true);
     tick();
     ASSERT_EQ(responder.outcomes.size(), 4u);
+    for (const RecordingResponder::Outcome& outcome : responder.outcomes)
+        EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(server->requestCount(), 0u);
+    EXPECT_TRUE(manager->getTasks().empty());
+}
+
+TEST_F(TaskTableTest, TypesWithTheirOwnParameterRefuseAPlainOne)
+{
+    NetworkManager* manager = NetworkManager::sharedManager();
+    RecordingResponder responder;
+    const int types[] = {8,  9,  11, 12, 13, 14, 15, 18, 23, 24, 28, 29, 30, 33, 39, 43, 50,  51,  53,  54,
+                         59, 60, 61, 62, 66, 71, 77, 78, 81, 91, 93, 95, 98, 99, 101, 102, 107, 110, 111};
+    for (int type : types)
+        manager->createTask(type, new NetworkTaskParameter(), &responder, true);
+    tick();
+    ASSERT_EQ(responder.outcomes.size(), std::size(types));
     for (const RecordingResponder::Outcome& outcome : responder.outcomes)
         EXPECT_TRUE(outcome.failed);
     EXPECT_EQ(server->requestCount(), 0u);
