@@ -313,6 +313,10 @@ void CCSprite::setBatchNode(CCSpriteBatchNode* batchNode)
     } else {
         m_transformToBatch = CCAffineTransformIdentity;
         m_pobTextureAtlas = batchNode->getTextureAtlas();
+        // Children added while it drew itself are still unsorted: the batch's sort only
+        // walks down through flagged sprites, so its ancestors must carry the flag too.
+        if (m_bReorderChildDirty)
+            flagAncestorsForReorder();
     }
 }
 
@@ -565,6 +569,11 @@ void CCSprite::setReorderChildDirtyRecursively()
     if (m_bReorderChildDirty)
         return;
     m_bReorderChildDirty = true;
+    flagAncestorsForReorder();
+}
+
+void CCSprite::flagAncestorsForReorder()
+{
     for (CCNode* node = m_pParent; node && node != m_pobBatchNode; node = node->getParent()) {
         CCSprite* sprite = dynamic_cast<CCSprite*>(node);
         if (!sprite)

@@ -146,6 +146,8 @@ protected:
     void setSelfRenderingVertices();
     // After a geometry change: a batched sprite and its sprite children need new quads.
     void markDirtyRecursively();
+    // Flags the sprites above it, up to the batch node, so that the batch's sort reaches it.
+    void flagAncestorsForReorder();
 
     // What updateTransform reads and writes comes first.
     CCTextureAtlas* m_pobTextureAtlas;

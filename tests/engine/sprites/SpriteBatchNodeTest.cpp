@@ -469,3 +469,23 @@ TEST_F(SpriteBatchNodeTest, EveryGeometryChangeMarksTheQuad)
 }
 
 } // namespace
+
+// A tree that drew itself and then gained a child keeps that child unsorted until its
+// next visit; moved into a batch instead, the batch's sort must reach it, then and later.
+TEST_F(SpriteBatchNodeTest, TreeMovedInWithUnsortedChildrenIsSorted)
+{
+    CCSprite* a = sprite(1);
+    CCSprite* p = sprite(2);
+    a->addChild(p);
+    p->addChild(sprite(3), 0);
+    render(a);
+    CCSprite* r = sprite(4);
+    p->addChild(r, -1);
+    batch->addChild(a);
+    render(batch);
+    EXPECT_EQ(atlasOrder(), (std::vector<float>{1, 4, 2, 3}));
+
+    p->reorderChild(r, 5);
+    render(batch);
+    EXPECT_EQ(atlasOrder(), (std::vector<float>{1, 2, 3, 4}));
+}
