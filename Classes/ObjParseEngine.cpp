@@ -124,10 +124,16 @@ bool Table<T>::loadFromBytes(const unsigned char* data, size_t size, const char*
         records[whole] = T::decode(partial);
     }
 
+    // Only records with bytes from the block are indexed one by one: the zero-filled
+    // rest all carry id 0, and the last of them is the one kept under it. So the index
+    // grows with the file, not with the count its header claims.
+    const size_t covered = whole + (length % T::kSize != 0 ? 1 : 0);
     std::vector<std::pair<unsigned long long, uint32_t>> index;
-    index.reserve(records.size());
-    for (size_t i = 0; i < records.size(); ++i)
+    index.reserve(covered + 1);
+    for (size_t i = 0; i < covered; ++i)
         index.emplace_back(records[i].id, static_cast<uint32_t>(i));
+    if (covered < records.size())
+        index.emplace_back(0, static_cast<uint32_t>(records.size() - 1));
     // Stable, so that of equal ids the later record ends last and is kept.
     std::stable_sort(index.begin(), index.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

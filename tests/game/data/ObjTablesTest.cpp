@@ -153,6 +153,17 @@ TEST_F(ObjTablesTest, IdsOfShortBlocksAndDuplicates)
     EXPECT_EQ(table.m_Records.size(), 3u);             // both stay in the array
     EXPECT_EQ(table.m_RecordMap.size(), 2u);
 
+    // A header may claim up to the size limit in a file of a few bytes: the records are
+    // zero-filled, but the index grows with the block, not with the claimed count.
+    const uint32_t most = static_cast<uint32_t>(Table<LevelUp>::kMaxBlockBytes / LevelUp::kSize);
+    const std::string claimed = objTable({datafixtures::levelUpRecord(0, 3), datafixtures::levelUpRecord(4, 9)}, 8, most);
+    ASSERT_TRUE(table.loadFromBytes(reinterpret_cast<const unsigned char*>(claimed.data()), claimed.size(), "t"));
+    EXPECT_EQ(table.m_Records.size(), most);
+    EXPECT_EQ(table.getDataByID(0), &table.m_Records[most - 1]);  // the last zero record beats the block's id 0
+    EXPECT_EQ(table.getDataByID(4)->experience, 9u);
+    EXPECT_EQ(table.m_RecordMap.size(), 2u);
+    EXPECT_LE(table.m_RecordMap.capacity(), 3u);
+
     // A partial last record keeps the bytes it has.
     const std::string partial = objTable({datafixtures::levelUpRecord(1, 10)}, 8, 2, 12) + std::string("\x07\0\0\0", 4);
     ASSERT_TRUE(table.loadFromBytes(reinterpret_cast<const unsigned char*>(partial.data()), partial.size(), "t"));
