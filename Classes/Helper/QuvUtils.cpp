@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -291,6 +292,11 @@ bool QuvUtils::saveFile(const char* text, std::string path)
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
+    // The mode above applies only to a new file; one that exists keeps its own.
+    if (::fchmod(fd, 0600) != 0) {
+        ::close(fd);
+        return false;
+    }
     const size_t length = text ? std::strlen(text) : 0;
     size_t written = 0;
     while (written < length) {

@@ -197,6 +197,13 @@ TEST_F(UtilsTest, FilesOfTheWritableFolder)
     struct stat info;
     ASSERT_EQ(::stat(cookie.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);  // the cookie is nobody else's
+    // A file that already exists readable by others is made owner-only before the
+    // cookie goes in.
+    ASSERT_EQ(::chmod(cookie.c_str(), 0644), 0);
+    ASSERT_TRUE(QuvUtils::saveFile("session=2", cookie));
+    EXPECT_EQ(testsupport::readFile(cookie), "session=2");
+    ASSERT_EQ(::stat(cookie.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
     QuvUtils::clearCookie(cookie);
     EXPECT_EQ(testsupport::readFile(cookie), "");
     EXPECT_FALSE(QuvUtils::saveFile("x", m_Folders->data() + "no/such/folder/file"));
