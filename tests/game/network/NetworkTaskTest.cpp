@@ -285,4 +285,30 @@ TEST_F(NetworkTaskTest, PlatformSignInWithScriptedServices)
     EXPECT_EQ(server->requestCount(), 1u);
 }
 
+TEST_F(NetworkTaskTest, SignInTasksRemovedBeforeTheirAnswerAreNotCalled)
+{
+    ScriptedSocial social;
+    ScriptedGameCenter gameCenter;
+    SocialShareManager::setService(&social);
+    QuvGameCenterManager::setService(&gameCenter);
+    RecordingResponder responder;
+    struct Case {
+        QUV_PLATFORM platform;
+        int framesBeforeRemoval;  // 0: before the authorisation, 1: before the user info
+    };
+    for (const Case& c : {Case{QUV_PLATFORM_WEIBO, 0}, Case{QUV_PLATFORM_WEIBO, 1}, Case{QUV_PLATFORM_QQ, 1},
+                          Case{QUV_PLATFORM_GAMECENTER, 0}}) {
+        SCOPED_TRACE(std::to_string(c.platform) + " after " + std::to_string(c.framesBeforeRemoval));
+        manager()->getPlatformAuth(c.platform, &responder);
+        for (int frame = 0; frame < c.framesBeforeRemoval; ++frame)
+            tick();
+        ASSERT_EQ(manager()->getTasks().size(), 1u);
+        // The answers already posted find the deleted task gone from the registries.
+        manager()->removeAllTask();
+        for (int frame = 0; frame < 3; ++frame)
+            tick();
+        EXPECT_TRUE(responder.outcomes.empty());
+    }
+}
+
 } // namespace
