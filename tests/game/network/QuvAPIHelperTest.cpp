@@ -1,3 +1,4 @@
+#include <new>
 #include <string>
 #include <vector>
 
@@ -259,7 +260,17 @@ TEST_F(QuvAPIHelperTest, AReplyReachesOnlyItsSenderWhileItIsRegistered)
         Observer gone;
         api()->sendRequest(&gone, 52, QuvHttpRequest::kHttpGet, "players", "\"{}\"\n");
     }
+    // A new target built where a gone sender lived, and registered under the same type,
+    // is not answered in its place.
+    alignas(Observer) unsigned char storage[sizeof(Observer)];
+    Observer* sender = new (storage) Observer();
+    api()->sendRequest(sender, 52, QuvHttpRequest::kHttpGet, "players", "\"{}\"\n");
+    sender->~Observer();
+    Observer* successor = new (storage) Observer();
+    api()->addObserver(successor, 52);
     deliverAll();
+    EXPECT_TRUE(successor->calls.empty());
+    successor->~Observer();
     EXPECT_TRUE(leaving.calls.empty());
     EXPECT_FALSE(api()->isObserving(&leaving, 52));
     api()->removeObserver(&award);
