@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -324,6 +325,45 @@ TEST_F(ParticleQuadTest, BatchNodeDrawsSeveralEmittersInOneCall)
     b->update(0.1f);
     batch->visit();
     EXPECT_EQ(readPixel(300, 100), green);
+}
+
+// A particle dying before the last live one hands its quad to the slot the moved
+// particle leaves, so the next particle born there draws in its own quad.
+TEST_F(ParticleQuadTest, BatchedParticleBornAfterADeathGetsTheFreedQuad)
+{
+    CCParticleBatchNode* batch = CCParticleBatchNode::createWithTexture(white.get(), 4);
+    ASSERT_NE(batch, nullptr);
+    QuadProbe* e = keep(QuadProbe::make(3));
+    e->setTexture(white.get());
+    stillParticles(e, 10, ccc4f(1, 1, 1, 1));
+    batch->addChild(e);
+
+    // Free particles stay where they were born: one at x 100 (short-lived), 200, 300.
+    const float bornAt[] = {100, 200, 300};
+    for (float x : bornAt) {
+        e->setLife(x == 100 ? 0.15f : 10.0f);
+        e->setPosition(CCPoint(x, 100));
+        ASSERT_TRUE(e->addParticle());
+    }
+    e->update(0.1f);
+    e->update(0.1f);  // the first dies; the last takes its slot
+    ASSERT_EQ(e->getParticleCount(), 2u);
+    e->setPosition(CCPoint(400, 100));
+    ASSERT_TRUE(e->addParticle());
+    e->update(0.01f);
+
+    std::vector<unsigned int> quads;
+    for (unsigned int i = 0; i < 3; ++i)
+        quads.push_back(e->particle(i).atlasIndex);
+    std::sort(quads.begin(), quads.end());
+    EXPECT_EQ(quads, (std::vector<unsigned int>{0, 1, 2}));
+
+    clear();
+    batch->visit();
+    const Pixel lit{255, 255, 255, 255};
+    EXPECT_EQ(readPixel(100, 100), kClear);
+    for (int x : {200, 300, 400})
+        EXPECT_EQ(readPixel(x, 100), lit) << x;
 }
 
 // Joining and leaving a batch node changes how an emitter draws, never what it shows.
