@@ -419,6 +419,36 @@ TEST_F(ParticleQuadTest, EmitterShowsTheSameParticlesInAndOutOfABatch)
     EXPECT_EQ(readPixel(305, 300), green);
 }
 
+// However a batch node lets go of its emitters, they forget it and draw themselves.
+TEST_F(ParticleQuadTest, EmittersOutliveTheirBatchNode)
+{
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "batch node destroyed" : "all children removed");
+        CCParticleBatchNode* batch = new CCParticleBatchNode();
+        ASSERT_TRUE(batch->initWithTexture(white.get(), 4));
+        QuadProbe* e = keep(QuadProbe::make(2));
+        e->setTexture(white.get());
+        stillParticles(e, 10, ccc4f(1, 1, 1, 1));
+        e->setPosition(CCPoint(200, 200));
+        batch->addChild(e);
+        e->addParticle();
+        e->update(0.1f);
+
+        if (destroyed)
+            batch->release();
+        else
+            batch->removeAllChildren();
+        EXPECT_EQ(e->getBatchNode(), nullptr);
+        EXPECT_EQ(e->getParent(), nullptr);
+        e->update(0.1f);
+        clear();
+        e->visit();
+        EXPECT_EQ(readPixel(200, 200), (Pixel{255, 255, 255, 255}));
+        if (!destroyed)
+            batch->release();
+    }
+}
+
 TEST_F(ParticleQuadTest, BatchedEmitterThatFinishesLeavesTheBatch)
 {
     CCParticleBatchNode* batch = CCParticleBatchNode::createWithTexture(white.get(), 8);

@@ -257,6 +257,12 @@ TEST_F(ParticleSimulationTest, EmitsAtTheListRateUpToTheTotal)
     fast->setEmissionRate(10);
     fast->step(1.0f);
     EXPECT_EQ(fast->getParticleCount(), 3u);
+
+    // This class's total only stores the number: raised, it still stops at the slots
+    // the list allocated.
+    fast->setTotalParticles(8);
+    EXPECT_FALSE(fast->addParticle());
+    EXPECT_EQ(fast->getParticleCount(), 3u);
 }
 
 TEST_F(ParticleSimulationTest, DurationEndsEmission)
