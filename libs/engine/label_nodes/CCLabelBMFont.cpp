@@ -13,6 +13,7 @@
 #include "sprite_nodes/CCSprite.h"
 #include "support/ccUTF8.h"
 #include "textures/CCTexture2D.h"
+#include "textures/CCTextureAtlas.h"
 #include "textures/CCTextureCache.h"
 
 namespace cc {
@@ -119,7 +120,10 @@ bool CCLabelBMFont::initWithString(const char* str, const char* fntFile, float w
 
     if (!str)
         str = "";
-    if (!CCSpriteBatchNode::initWithTexture(texture, unsigned(std::strlen(str))))
+    // The text's bytes only size the first atlas, which grows as glyphs arrive: a text
+    // longer than one atlas holds still makes a label.
+    const size_t capacity = std::min<size_t>(std::strlen(str), CCTextureAtlas::kMaxQuads);
+    if (!CCSpriteBatchNode::initWithTexture(texture, unsigned(capacity)))
         return false;
 
     m_fWidth = width;

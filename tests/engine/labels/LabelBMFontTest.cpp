@@ -141,6 +141,14 @@ TEST_F(LabelBMFontTest, LinesAndCharactersTheFontLacks)
     EXPECT_EQ(glyph(label, 1), nullptr);
     EXPECT_TRUE(glyph(label, 2)->getPosition().equals(CCPoint(32.5f, 18)));
     EXPECT_EQ(std::string(label->getString()), "A?B");
+
+    // More bytes than one atlas holds quads, nearly all of them lacking a glyph.
+    const std::string longText = "A" + std::string(20000, '?') + "B";
+    CCLabelBMFont* longLabel = CCLabelBMFont::create(longText.c_str(), "fonts/letters.fnt");
+    ASSERT_NE(longLabel, nullptr);
+    EXPECT_FLOAT_EQ(longLabel->getContentSize().width, 45);
+    ASSERT_NE(glyph(longLabel, 20001), nullptr);
+    EXPECT_TRUE(glyph(longLabel, 20001)->getPosition().equals(CCPoint(32.5f, 18)));
 }
 
 // Glyph sprites stay children for their index: a shorter text hides them, a longer one
