@@ -254,6 +254,10 @@ void CCRepeat::stop() {
 }
 
 void CCRepeat::update(float t) {
+    // After its last run the inner action is stopped: times that come later (from an
+    // ease past 1, or time running back) must not drive it again until a new start.
+    if (m_uTimes > 0 && m_uTotal == m_uTimes)
+        return;
     if (t < m_fNextDt) {
         m_pInnerAction->update(fmodf(t * m_uTimes, 1.0f));
         return;
@@ -263,6 +267,9 @@ void CCRepeat::update(float t) {
         m_pInnerAction->update(1.0f);
         ++m_uTotal;
         m_pInnerAction->stop();
+        // The last run is over: starting it again would play one run too many.
+        if (m_uTotal == m_uTimes)
+            return;
         m_pInnerAction->startWithTarget(m_pTarget);
         m_fNextDt += share;
     }

@@ -148,4 +148,30 @@ TEST_F(EaseActionTest, OvershootingCurvesClampOpacityAndColour) {
     EXPECT_EQ(node->getColor().b, 0);
 }
 
+// A curve that goes past 1, or time that runs back, reaches a repeat after its last
+// run: the repeat holds its end, with each run played once, and leaves the actions it
+// has stopped alone (a sequence would otherwise restart its moves on no node).
+TEST_F(EaseActionTest, RepeatsHoldTheirEndWhenTimeOvershootsOrRunsBack) {
+    const struct {
+        const char* name;
+        std::function<CCActionInterval*(CCActionInterval*)> wrap;
+    } cases[] = {
+        {"back out", [](CCActionInterval* a) { return CCEaseBackOut::create(a); }},
+        {"elastic out", [](CCActionInterval* a) { return CCEaseElasticOut::create(a, 0.3f); }},
+        {"back in-out", [](CCActionInterval* a) { return CCEaseBackInOut::create(a); }},
+        {"reverse time", [](CCActionInterval* a) { return CCReverseTime::create(a); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto n = makeNode<CCNodeRGBA>();
+        auto step = CCSequence::create(CCMoveBy::create(0.5f, CCPoint(10, 0)), CCMoveBy::create(0.5f, CCPoint(0, 5)),
+                                       NULL);
+        auto action = run(c.wrap(CCRepeat::create(step, 2)), n.get());
+        frames(45, 0.05f);
+        EXPECT_FALSE(running(action.get(), n.get()));
+        EXPECT_NEAR(n->getPositionX(), 20, 1e-3);
+        EXPECT_NEAR(n->getPositionY(), 10, 1e-3);
+    }
+}
+
 } // namespace
