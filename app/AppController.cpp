@@ -5,6 +5,7 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "Helper/QuvUtils.h"
+#include "Network/QuvHttpClient.h"
 #include "host/DeviceIdentifier.h"
 #include "host/FrameDriver.h"
 #include "host/UserDefaults.h"
@@ -52,6 +53,9 @@ AppController::~AppController()
     if (m_frameLimit)
         CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(m_frameLimit.get());
     m_frameLimit = nullptr;
+    // The transport's worker must not outlive the process's exit-time cleanup of the TLS
+    // library, which it may be using for a transfer in flight.
+    QuvHttpClient::destroyInstance();
     CCDirectorCaller::destroy();
     m_view.reset();
     m_window->hide();

@@ -22,6 +22,9 @@ class NetworkTask : public IQuvAPIHelper, public ISocialShare {
 public:
     NetworkTask();
     ~NetworkTask() override;
+    // Owns its parameter: a copy would delete it twice.
+    NetworkTask(const NetworkTask&) = delete;
+    NetworkTask& operator=(const NetworkTask&) = delete;
 
     NetworkTaskType getType() const { return m_type; }
     void setType(NetworkTaskType type) { m_type = type; }

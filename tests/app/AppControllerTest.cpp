@@ -1,11 +1,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AppController.h"
 #include "CCDirector.h"
+#include "Network/QuvHttpClient.h"
 #include "Settings.h"
 #include "cocoa/CCRefPtr.h"
 #include "host/Clock.h"
@@ -59,8 +61,9 @@ TEST(AppController, WindowLifeDrivesTheApplicationAndClicksArriveInDesignUnits)
     Settings settings;
     settings.windowWidth = 640;
     settings.windowHeight = 1136;  // taller than the design: bars above and below
-    AppController controller(settings);
-    ASSERT_TRUE(controller.didFinishLaunching());
+    auto controller = std::make_unique<AppController>(settings);
+    ASSERT_TRUE(controller->didFinishLaunching());
+    const CCRefPtr<QuvHttpClient> client(QuvHttpClient::getInstance());
     CCDirector* director = CCDirector::sharedDirector();
     host::Events& events = host::Events::shared();
 
@@ -105,8 +108,12 @@ TEST(AppController, WindowLifeDrivesTheApplicationAndClicksArriveInDesignUnits)
 
     // Closing the window ends the run loop.
     pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-    EXPECT_EQ(controller.run(), 0);
+    EXPECT_EQ(controller->run(), 0);
     EXPECT_TRUE(events.quitRequested());
+
+    // Teardown stops the server client: only this test's reference is left.
+    controller.reset();
+    EXPECT_EQ(client->retainCount(), 1u);
 }
 
 } // namespace
