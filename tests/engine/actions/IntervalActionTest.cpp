@@ -207,6 +207,23 @@ TEST_F(IntervalActionTest, ContainersDriveTheirInnerActions) {
     }
 }
 
+// The run boundaries are float sums that may end just below 1: the last run is still
+// played once only.
+TEST_F(IntervalActionTest, RepeatsPlayEachRunOnce) {
+    const struct {
+        float duration;
+        unsigned int times;
+    } cases[] = {{0.3f, 7}, {1, 12}, {0.5f, 19}, {1, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.duration << " s x " << c.times);
+        auto n = makeNode<CCNodeRGBA>();
+        auto action = run(CCRepeat::create(CCMoveBy::create(c.duration, CCPoint(1, 0)), c.times), n.get());
+        frames(int(c.times) + 2, c.duration);
+        EXPECT_FALSE(running(action.get(), n.get()));
+        EXPECT_NEAR(n->getPositionX(), c.times, 1e-3);
+    }
+}
+
 TEST_F(IntervalActionTest, SequenceFactories) {
     auto a = CCMoveBy::create(1, CCPoint(10, 0));
     auto b = CCMoveBy::create(2, CCPoint(0, 10));
