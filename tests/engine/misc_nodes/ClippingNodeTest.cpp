@@ -77,6 +77,7 @@ TEST_F(ClippingNodeTest, NestedNodesDrawTheIntersectionAndRestoreTheStencilState
     glStencilOp(GL_INCR, GL_DECR, GL_INVERT);
     glStencilMask(0x7F);
     glDisable(GL_STENCIL_TEST);
+    glDepthMask(GL_FALSE);
 
     CCClippingNode* outer = CCClippingNode::create(rectNode(100, 100, 300, 300));
     CCClippingNode* inner = clipperOverWindow(rectNode(200, 200, 400, 400), false);
@@ -95,9 +96,10 @@ TEST_F(ClippingNodeTest, NestedNodesDrawTheIntersectionAndRestoreTheStencilState
     EXPECT_EQ(getInt(GL_STENCIL_PASS_DEPTH_FAIL), GL_DECR);
     EXPECT_EQ(getInt(GL_STENCIL_PASS_DEPTH_PASS), GL_INVERT);
     EXPECT_EQ(getInt(GL_STENCIL_WRITEMASK), 0x7F);
-    GLboolean depthWrites = GL_FALSE;
+    GLboolean depthWrites = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
-    EXPECT_TRUE(depthWrites);
+    EXPECT_FALSE(depthWrites);
+    glDepthMask(GL_TRUE);
     glStencilFunc(GL_ALWAYS, 0, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }

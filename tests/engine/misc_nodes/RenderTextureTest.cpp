@@ -157,12 +157,13 @@ TEST_F(RenderTextureTest, ClearTouchesOnlyTheBuffersAskedForAndKeepsTheClearValu
 {
     CCRenderTexture* rt = CCRenderTexture::create(32, 32, kCCTexture2DPixelFormat_RGBA8888, GL_DEPTH24_STENCIL8_OES);
     ASSERT_NE(rt, nullptr);
-    // Stencil 1 everywhere, then a clear of colour and depth only.
-    rt->beginWithClear(0, 0, 1, 1, 1, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    rt->end();
+    // The caller's clear values, kept by both clears below.
     glClearColor(0.25f, 0.5f, 0.75f, 1);
     glClearDepthf(0.5f);
     glClearStencil(3);
+    // Stencil 1 everywhere, then a clear of colour and depth only.
+    rt->beginWithClear(0, 0, 1, 1, 1, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    rt->end();
     rt->beginWithClear(0, 0, 0, 0, 1);
     EXPECT_EQ(texturePixel(rt->getSprite()->getTexture(), 5, 5), kClear) << "colour cleared";
     // The stencil still holds 1: only where it equals 1 does this draw land.
