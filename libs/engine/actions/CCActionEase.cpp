@@ -21,10 +21,11 @@ T* createEase(CCActionInterval* action) {
     return ccAutoreleased(ease);
 }
 
-// Copies keep the tag, the duration and a copy of the inner action.
+// A concrete ease's copy is a fresh ease around a copy of the inner action: it takes
+// the duration from that action but not the tag (only the plain ease copies its tag).
 template <class T>
 T* copyEase(T* self, CCZone* zone) {
-    T* copy = ccCopyAs<T, CCActionInterval>(self, zone);
+    T* copy = zone && zone->m_pCopyObject ? static_cast<T*>(zone->m_pCopyObject) : new T();
     copy->initWithAction(ccAutoreleasedCopy(self->getInnerAction()));
     return copy;
 }
@@ -75,7 +76,9 @@ CCActionInterval* CCActionEase::getInnerAction() {
 }
 
 CCObject* CCActionEase::copyWithZone(CCZone* zone) {
-    return copyEase(this, zone);
+    CCActionEase* copy = ccCopyAs<CCActionEase, CCActionInterval>(this, zone);
+    copy->initWithAction(ccAutoreleasedCopy(m_pInner.get()));
+    return copy;
 }
 
 void CCActionEase::startWithTarget(CCNode* target) {
