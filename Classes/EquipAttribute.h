@@ -12,7 +12,9 @@ struct EquipBase;
 // its value grows with its strengthening level.
 class EquipAttribute : public ObjectAttribute {
 public:
-    enum EquipType { kEquipTypeWeapon = 1, kEquipTypeArmour = 2, kEquipTypeOrnament = 3 };
+    // Of int, as the table's signed type byte may hold other values: such an item sits
+    // in a slot of its own type and adds to none of the three values.
+    enum EquipType : int { kEquipTypeWeapon = 1, kEquipTypeArmour = 2, kEquipTypeOrnament = 3 };
 
     // An item of the model at the level (at least 1); null, with a log line, when the
     // equipment tables hold no such model.

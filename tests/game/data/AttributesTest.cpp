@@ -286,6 +286,27 @@ TEST_F(AttributesTest, EquipmentValueAndLevels)
     EXPECT_EQ(logged("no equipment model 777"), 1);
 }
 
+TEST_F(AttributesTest, ItemsOfAnUnknownTypeSitInASlotOfTheirOwn)
+{
+    // The table's type byte is signed and may hold any value.
+    CharacterAttribute* hero = unit(200);
+    for (const int8_t type : {int8_t{0}, int8_t{4}, int8_t{-1}, int8_t{-128}, int8_t{127}}) {
+        EquipBase model;
+        model.id = 900;
+        model.type = type;
+        model.value = 40;
+        EquipAttribute odd(model, 1);
+        EXPECT_EQ(static_cast<int>(odd.m_EquipType), type);
+        hero->m_EquipSlot.addEquip(&odd);
+        EXPECT_EQ(hero->m_EquipSlot.getEquip(odd.m_EquipType), &odd) << int{type};
+        EXPECT_EQ(hero->m_EquipSlot.m_AttackAddition + hero->m_EquipSlot.m_DefenseAddition +
+                      hero->m_EquipSlot.m_HealthAddition,
+                  0u)
+            << int{type};
+        hero->m_EquipSlot.removeEquip(&odd);
+    }
+}
+
 TEST_F(AttributesTest, WornItemsAddToTheirSlotsValue)
 {
     CharacterAttribute* owner = unit(100);   // 501 and 502 are its exclusive weapon and armour
