@@ -1,11 +1,28 @@
 // Design-table (.obj) reader: any bytes load or are refused cleanly, for every record
-// layout; what loads answers lookups of every record it holds.
+// layout; what loads answers lookups of every record it holds, and every equipment
+// record makes an item that a hero can wear.
 #include <cstddef>
 #include <cstdint>
 
+#include "CharacterAttribute.h"
+#include "EquipAttribute.h"
 #include "ObjParseEngine.h"
 
 namespace {
+
+void use(const NpcBase&) {}
+void use(const DataModel&) {}
+void use(const LevelUp&) {}
+void use(const PlayerLevelUp&) {}
+
+void use(const EquipBase& model)
+{
+    CharacterAttribute hero(CharacterAttribute::kCharacterHero, 1, 1);
+    EquipAttribute item(model, 1);
+    hero.m_EquipSlot.addEquip(&item);
+    if (hero.m_EquipSlot.getEquip(item.m_EquipType) != &item)
+        __builtin_trap();
+}
 
 template <class T>
 void load(const uint8_t* data, size_t size)
@@ -16,6 +33,7 @@ void load(const uint8_t* data, size_t size)
     for (const T& record : table.m_Records) {
         if (!table.getDataByID(record.id))
             __builtin_trap();
+        use(record);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <tiffio.h>
@@ -11,7 +12,9 @@
 #include "CompressFixtures.h"
 #include "FilesFixtures.h"
 #include "ImageFixtures.h"
+#include "ObjParseEngine.h"
 #include "PlistFixtures.h"
+#include "ScriptFixtures.h"
 #include "TextureFixtures.h"
 #include "host/Paths.h"
 #include "host/PropertyList.h"
@@ -207,6 +210,70 @@ void base64Seeds()
     seed("base64", "lines", "QUJD\nREVG\r\nR0hJ\n");
 }
 
+// The game's readers: every data script of the loader tests, a small table of each
+// record layout, a player data reply over the fuzzer's own models, and numbered and
+// named replies (first byte the tag, second the status, as the reply target reads them).
+void gameSeeds()
+{
+    const std::pair<const char*, const char*> scriptSeeds[] = {
+        {"sysconfig", scripts::kSysConfig}, {"level", scripts::kLevel}, {"skill", scripts::kSkill},
+        {"item", scripts::kItem},           {"ai", scripts::kAI},       {"ggzj", scripts::kGgzj},
+        {"jwc", scripts::kJwc},             {"nmrq", scripts::kNmrq},   {"xtdw", scripts::kXtdw},
+        {"wjzh", scripts::kWjzh},           {"open", scripts::kOpen},   {"chapter", scripts::kChapter},
+        {"ability", scripts::kAbility},     {"guide", scripts::kGuide}};
+    for (const auto& script : scriptSeeds)
+        seed("game_lua", script.first, script.second);
+
+    const size_t recordSizes[] = {NpcBase::kSize, DataModel::kSize, LevelUp::kSize, PlayerLevelUp::kSize,
+                                  EquipBase::kSize};
+    for (size_t size : recordSizes) {
+        std::string table(16, '\0');
+        const uint32_t count = 3, length = static_cast<uint32_t>(3 * size);
+        for (int i = 0; i < 4; ++i) {
+            table[8 + i] = static_cast<char>(count >> (8 * i));
+            table[12 + i] = static_cast<char>(length >> (8 * i));
+        }
+        for (uint32_t id = 1; id <= 3; ++id) {
+            std::string record(size, '\0');
+            record[0] = static_cast<char>(id);
+            for (size_t at = 4; at + 4 <= size; at += 4)
+                record[at] = static_cast<char>(id * 7 + at);
+            table += record;
+        }
+        seed("game_obj", "records-" + std::to_string(size), table);
+    }
+
+    seed("game_player", "player", R"({
+  "golds": 1200, "silvers": 35, "powers": 50, "pills": 4, "friend": 0, "talvek": 2,
+  "groups_attack": 5, "groups_defense": 6, "groups_life": 7,
+  "groups_attack_percent": 10, "groups_defense_percent": 20, "groups_life_percent": 5,
+  "level": 12, "prestige": 340, "force": 9876543210,
+  "souls": [{"id": 1, "amount": 3}, {"id": 2, "amount": 1}],
+  "pieces": [{"id": 11, "amount": 2}],
+  "characters": [
+    {"model_id": 1, "level": 3, "uid": 21, "experience": 40, "quality": 2, "quality_level": 1},
+    {"model_id": 2, "level": 5, "uid": 22, "experience": 0, "quality": 1, "quality_level": 0}],
+  "equipments_map_characters": [{"character_uid": 21, "equipment_uid": 31}, {"character_uid": 22, "equipment_uid": 32}],
+  "equipments": [{"model_id": 11, "level": 1, "uid": 31}, {"model_id": 12, "level": 4, "uid": 32},
+                 {"model_id": 13, "level": 2, "uid": 33}],
+  "characters_sequence": [22, 21]
+})");
+
+    const char* const replies[] = {
+        R"({"now": [{"type": "text", "sub_type": "friend", "data": {"uid": 9, "type": "add", "nickname": "Wu"}}]})",
+        R"({"broadcast": ["a", "b"], "interval": 30, "count": 4})",
+        R"({"characters": [{"uid": 3, "model_id": 12, "level": 7, "quality": 2}], "force": 900})",
+        R"({"challenge_uid": 5, "lack_balance": true, "purchasable_times": 2, "price": 30})",
+        R"({"friends": [{"uid": 3, "force": 9}], "add": [{"uid": 1, "force": 9}], "delete": [2]})",
+        R"({"reinforcements": [{"player_uid": 4, "is_friend": true}], "step": 3, "is_finish": true})"};
+    int n = 0;
+    for (const char* reply : replies) {
+        for (unsigned char tag : {0, 6, 7, 28, 29}) {
+            seed("game_replies", "reply-" + std::to_string(n++), std::string(1, static_cast<char>(tag)) + '\0' + reply);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -224,5 +291,6 @@ int main(int argc, char** argv)
     imageSeeds();
     pvrSeeds();
     base64Seeds();
+    gameSeeds();
     return 0;
 }
