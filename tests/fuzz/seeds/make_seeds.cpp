@@ -16,6 +16,7 @@
 #include "PlistFixtures.h"
 #include "ScriptFixtures.h"
 #include "TextureFixtures.h"
+#include "TmxFixtures.h"
 #include "host/Paths.h"
 #include "host/PropertyList.h"
 
@@ -274,6 +275,98 @@ void gameSeeds()
     }
 }
 
+// Sheets in each frame format, with the animations that play their frames in the same
+// file: the harness gives the same bytes to both readers.
+void spriteSheetSeeds()
+{
+    const PlistValue formatZero = dictionary({
+        {"x", PlistValue::makeReal(2)}, {"y", PlistValue::makeReal(4)},
+        {"width", PlistValue::makeReal(30)}, {"height", PlistValue::makeReal(28)},
+        {"offsetX", PlistValue::makeReal(-1)}, {"offsetY", PlistValue::makeReal(1)},
+        {"originalWidth", PlistValue::makeInteger(-32)}, {"originalHeight", PlistValue::makeInteger(32)},
+    });
+    const PlistValue formatTwo = dictionary({
+        {"frame", PlistValue::makeString("{{0,0},{32,16}}")},
+        {"offset", PlistValue::makeString("{1,-1}")},
+        {"rotated", PlistValue::makeBoolean(true)},
+        {"sourceSize", PlistValue::makeString("{34,18}")},
+    });
+    const PlistValue formatThree = dictionary({
+        {"spriteSize", PlistValue::makeString("{16,16}")},
+        {"textureRect", PlistValue::makeString("{{32,0},{16,16}}")},
+        {"textureRotated", PlistValue::makeBoolean(false)},
+        {"spriteOffset", PlistValue::makeString("{0,0}")},
+        {"spriteSourceSize", PlistValue::makeString("{16,16}")},
+        {"aliases", array({PlistValue::makeString("alias.png")})},
+    });
+    const PlistValue frames[] = {formatZero, formatTwo, formatTwo, formatThree};
+    const PlistValue walkV1 = dictionary({
+        {"delay", PlistValue::makeReal(0.1)},
+        {"frames", array({PlistValue::makeString("a.png"), PlistValue::makeString("b.png")})},
+    });
+    const PlistValue walkV2 = dictionary({
+        {"delayPerUnit", PlistValue::makeReal(0.1)},
+        {"loops", PlistValue::makeInteger(3)},
+        {"restoreOriginalFrame", PlistValue::makeBoolean(true)},
+        {"frames", array({dictionary({{"spriteframe", PlistValue::makeString("a.png")},
+                                      {"delayUnits", PlistValue::makeReal(2)},
+                                      {"notification", dictionary({{"hit", PlistValue::makeString("1")}})}}),
+                          dictionary({{"spriteframe", PlistValue::makeString("b.png")},
+                                      {"delayUnits", PlistValue::makeReal(1)}})})},
+    });
+    for (int format = 0; format <= 3; ++format) {
+        const int animationFormat = format < 2 ? 1 : 2;
+        const PlistValue sheet = dictionary({
+            {"frames", dictionary({{"a.png", frames[format]}, {"b.png", frames[format]}})},
+            {"metadata", dictionary({{"format", PlistValue::makeInteger(format)},
+                                     {"textureFileName", PlistValue::makeString("sheet.png")}})},
+            {"animations", dictionary({{"walk", animationFormat == 1 ? walkV1 : walkV2}})},
+            {"properties", dictionary({{"format", PlistValue::makeInteger(animationFormat)},
+                                       {"spritesheets", array({PlistValue::makeString("sheet.plist")})}})},
+        });
+        seed("sprite_sheet", "format-" + std::to_string(format), serialised(sheet, host::PlistFormat::Xml));
+    }
+}
+
+void fntSeeds()
+{
+    seed("fnt", "font",
+         "info face=\"Sans\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+         "padding=1,2,3,4 spacing=1,1\n"
+         "common lineHeight=19 base=15 scaleW=64 scaleH=64 pages=1 packed=0\n"
+         "page id=0 file=\"font.png\"\n"
+         "chars count=2\n"
+         "char id=65   x=0     y=0     width=10    height=12    xoffset=0     yoffset=3     xadvance=11    page=0  chnl=15\n"
+         "char id=66   x=10    y=0     width=9     height=12    xoffset=-1    yoffset=3     xadvance=10    page=0  chnl=15\n"
+         "kernings count=1\n"
+         "kerning first=65  second=66  amount=-1\r\n");
+}
+
+// Maps in each layer encoding, with an external tileset (the harness writes "t.tsx"),
+// tile properties and objects.
+void tmxSeeds()
+{
+    using fixtures::TmxEncoding;
+    const std::vector<uint32_t> gids = {1, 2, 3, 0, 0x80000001u, 4, 5, 6, 7, 8, 9, 0x40000002u};
+    const TmxEncoding encodings[] = {TmxEncoding::Base64, TmxEncoding::Zlib, TmxEncoding::Gzip};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string body =
+            "<properties><property name=\"music\" value=\"a.ogg\"/></properties>\n" +
+            fixtures::tmxTileset(1, "ground", "ground.png", 32, 1, 2) +
+            "<tileset firstgid=\"20\" source=\"t.tsx\"/>\n" +
+            fixtures::tmxLayer("floor", 4, 3, fixtures::tmxData(gids, encodings[i]), " opacity=\"0.5\" visible=\"1\"") +
+            "<objectgroup name=\"spawns\" x=\"1\" y=\"2\">\n"
+            " <object name=\"BornPoint\" type=\"start\" x=\"32\" y=\"64\" width=\"16\" height=\"16\">\n"
+            "  <properties><property name=\"team\" value=\"red\"/></properties>\n"
+            " </object>\n"
+            " <object name=\"path\" x=\"0\" y=\"0\"><polygon points=\"0,0 32,0 32,-32\"/></object>\n"
+            "</objectgroup>";
+        const char* orientation[] = {"orthogonal", "isometric", "hexagonal"};
+        seed("tmx", "map-" + std::to_string(i), fixtures::tmxMap(body, 4, 3, 32, 32, orientation[i]));
+    }
+}
+
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -292,5 +385,8 @@ int main(int argc, char** argv)
     pvrSeeds();
     base64Seeds();
     gameSeeds();
+    spriteSheetSeeds();
+    fntSeeds();
+    tmxSeeds();
     return 0;
 }
