@@ -207,4 +207,17 @@ protected:
     std::vector<cc::CCObject*> targets;
 };
 
+// For tests that end the director: the teardown released it, so the fixture goes on
+// with a fresh one over the same view.
+class EndingDirectorTest : public DirectorTest {
+protected:
+    void TearDown() override
+    {
+        scene = nullptr;
+        director = cc::CCDirector::sharedDirector();
+        director->setOpenGLView(&recordingView());
+        DirectorTest::TearDown();
+    }
+};
+
 } // namespace directortest

@@ -31,17 +31,8 @@ public:
     int notices = 0;
 };
 
-class TeardownTest : public DirectorTest {
+class TeardownTest : public EndingDirectorTest {
 protected:
-    void TearDown() override
-    {
-        // The teardown ended the old director; the fixture goes on with a fresh one.
-        scene = nullptr;
-        director = CCDirector::sharedDirector();
-        director->setOpenGLView(&recordingView());
-        DirectorTest::TearDown();
-    }
-
     testsupport::TempFolders folders;
 };
 
