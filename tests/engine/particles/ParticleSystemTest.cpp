@@ -5,20 +5,15 @@
 #include <string>
 
 #include "CCScheduler.h"
+#include "LogCapture.h"
 #include "ParticleTestSupport.h"
-#include "host/Log.h"
 #include "textures/CCTexture2D.h"
 
 using namespace cc;
 using namespace particletest;
+using testsupport::LogCapture;
 
 namespace {
-
-struct LogCapture {
-    std::string text;
-    LogCapture() { host::Log::setSink([this](std::string_view t) { text.append(t); }); }
-    ~LogCapture() { host::Log::setSink(nullptr); }
-};
 
 using ParticleListTest = ParticleTest;
 using ParticleSimulationTest = ParticleTest;
