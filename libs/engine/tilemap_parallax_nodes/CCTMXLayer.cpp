@@ -197,7 +197,6 @@ void CCTMXLayer::setupTileSprite(CCSprite* sprite, CCPoint pos, unsigned int gid
     sprite->setFlipX(false);
     sprite->setFlipY(false);
     sprite->setRotation(0.0f);
-    sprite->setAnchorPoint(CCPointZero);
 
     const bool horizontal = (gid & kCCTMXTileHorizontalFlag) != 0;
     const bool vertical = (gid & kCCTMXTileVerticalFlag) != 0;
