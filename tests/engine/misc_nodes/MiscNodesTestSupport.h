@@ -70,10 +70,6 @@ private:
 
 using testsupport::makeTexture;
 
-} // namespace misctest
-
-namespace misctest {
-
 // One texel of a texture, read through a framebuffer of its own; (0, 0) is the first
 // row GL stored (the bottom row of what was rendered into it).
 inline Pixel texturePixel(cc::CCTexture2D* texture, int x, int y)
