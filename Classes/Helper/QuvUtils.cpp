@@ -5,10 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <sstream>
-#include <unistd.h>
 
 #include "Helper/QuvRandom.h"
 #include "Helper/SaturatingCast.h"
@@ -17,6 +14,7 @@
 #include "SimpleAudioEngine.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
+#include "host/AtomicFile.h"
 #include "platform/CCEGLViewProtocol.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCApplication.h"
@@ -289,24 +287,7 @@ std::pair<std::string, std::string> QuvUtils::getHitAnimationName(QuvSkillHitEff
 bool QuvUtils::saveFile(const char* text, std::string path)
 {
     // Owner-only: the files written here hold the session cookie.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    // The mode above applies only to a new file; one that exists keeps its own.
-    if (::fchmod(fd, 0600) != 0) {
-        ::close(fd);
-        return false;
-    }
-    const size_t length = text ? std::strlen(text) : 0;
-    size_t written = 0;
-    while (written < length) {
-        const ssize_t n = ::write(fd, text + written, length - written);
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    return written == length;
+    return host::writeFileAtomically(path, text, text ? std::strlen(text) : 0, 0600);
 }
 
 void QuvUtils::clearCookie(std::string path)
