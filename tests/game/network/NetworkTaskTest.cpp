@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Log.h"
+#include "LogCapture.h"
 #include "NetworkFixture.h"
 #include "Network/NetworkErrorHandler.h"
 #include "Network/NetworkManager.h"
@@ -46,29 +46,11 @@ public:
     std::vector<std::string> calls;
 };
 
-class LogCapture {
-public:
-    LogCapture()
-    {
-        host::Log::setSink([this](std::string_view text) { lines.emplace_back(text); });
-    }
-    ~LogCapture() { host::Log::setSink(nullptr); }
-    bool has(const std::string& line) const
-    {
-        for (const std::string& l : lines)
-            if (l == "Engine: " + line + "\n")
-                return true;
-        return false;
-    }
-    std::string all() const
-    {
-        std::string text;
-        for (const std::string& l : lines)
-            text += l;
-        return text;
-    }
-    std::vector<std::string> lines;
-};
+// Whether the capture holds the engine log line text, whole.
+bool logged(const testsupport::LogCapture& log, const std::string& text)
+{
+    return ("\n" + log.text).find("\nEngine: " + text + "\n") != std::string::npos;
+}
 
 class NetworkTaskTest : public NetworkFixture {
 protected:
@@ -85,7 +67,7 @@ TEST_F(NetworkTaskTest, IdsCountUpAndEveryTaskLogsItsLife)
 {
     server->on("GET", apiPath("a"), HttpReply::json(200, "{}"));
     RecordingResponder responder;
-    LogCapture log;
+    testsupport::LogCapture log;
     NetworkTask* first = startScripted(&responder, 52, "a");
     NetworkTask* second = startScripted(&responder, 52, "a", true, 2000);
     const unsigned int id = first->getTaskID();
@@ -94,9 +76,9 @@ TEST_F(NetworkTaskTest, IdsCountUpAndEveryTaskLogsItsLife)
     ASSERT_EQ(responder.outcomes.size(), 2u);
     EXPECT_TRUE(manager()->getTasks().empty());
     for (unsigned int i : {id, id + 1}) {
-        EXPECT_TRUE(log.has("<================== NetworkTaskStart:" + std::to_string(i))) << log.all();
-        EXPECT_TRUE(log.has("NetworkTaskEnd:" + std::to_string(i) + " ==================>"));
-        EXPECT_TRUE(log.has("destructor task id:" + std::to_string(i)));
+        EXPECT_TRUE(logged(log, "<================== NetworkTaskStart:" + std::to_string(i))) << log.text;
+        EXPECT_TRUE(logged(log, "NetworkTaskEnd:" + std::to_string(i) + " ==================>"));
+        EXPECT_TRUE(logged(log, "destructor task id:" + std::to_string(i)));
     }
 }
 
@@ -248,7 +230,7 @@ TEST_F(NetworkTaskTest, PlatformSignInWithScriptedServices)
         if (bound)
             identities.push_back(std::to_string(bound->platform) + " " + bound->uid + " " + bound->nickname);
     };
-    LogCapture log;
+    testsupport::LogCapture log;
     manager()->getPlatformAuth(QUV_PLATFORM_WEIBO, &responder);
     EXPECT_EQ(manager()->getTasks().size(), 1u);
     for (int frame = 0; frame < 4; ++frame)
@@ -260,8 +242,8 @@ TEST_F(NetworkTaskTest, PlatformSignInWithScriptedServices)
         tick();
     EXPECT_EQ(identities, (std::vector<std::string>{"5 weibo-user-0001 Zhang", "3 G:12345 "}));
     // The uid is a credential: never logged whole.
-    EXPECT_EQ(log.all().find("weibo-user-0001"), std::string::npos);
-    EXPECT_EQ(log.all().find("G:12345"), std::string::npos);
+    EXPECT_EQ(log.text.find("weibo-user-0001"), std::string::npos);
+    EXPECT_EQ(log.text.find("G:12345"), std::string::npos);
 
     // A bind task signs in first, then binds what it got.
     server->on("PUT", apiPath("user/bind"), HttpReply::empty(204));
