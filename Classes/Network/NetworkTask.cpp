@@ -116,6 +116,11 @@ void NetworkTask::QuvCallbackGetAccountData(bool ok, int status, std::vector<cha
 void NetworkTask::QuvCallbackBind(bool ok, int status)
 {
     logOutcome("SNS bind %s", ok, status, false);
+    finishBound(ok, status);
+}
+
+void NetworkTask::finishBound(bool ok, int status)
+{
     BindAccountTaskResult result;
     if (BindAccountTaskParameter* parameter = dynamic_cast<BindAccountTaskParameter*>(m_parameter)) {
         result.platform = parameter->platform;
@@ -618,31 +623,22 @@ void NetworkTask::SSCallbackWeiboGetUserInfo(bool ok, SOCIALSHARE_PLATFORM platf
     CCLog("SNS get user info %s", outcome(ok));
     CCLog("SNS platform: %d", static_cast<int>(platform));
     BindAccountTaskParameter* parameter = dynamic_cast<BindAccountTaskParameter*>(m_parameter);
-    if (!parameter) {
+    // A bind goes on only with the user it signed in.
+    if (!parameter || (m_type == 3 && !ok)) {
         NetworkTaskResult result;
         finishTyped(result, false, 0);
         return;
     }
-    if (m_type == 3) {
-        if (!ok) {
-            NetworkTaskResult result;
-            finishTyped(result, false, 0);
-            return;
-        }
+    if (m_type == 3)
         for (const auto& pair : info)
             CCLog("<%s>%s", pair.first.c_str(), pair.first == "uid" ? maskForLog(pair.second).c_str() : pair.second.c_str());
-    }
     parameter->uid = info["uid"];
     parameter->nickname = info["username"];
     if (m_type == 3) {
         startBind(false);
         return;
     }
-    BindAccountTaskResult result;
-    result.platform = parameter->platform;
-    result.uid = parameter->uid;
-    result.nickname = parameter->nickname;
-    finishTyped(result, ok, 0);
+    finishBound(ok, 0);
 }
 
 void NetworkTask::unregisterObserver()

@@ -121,6 +121,8 @@ private:
     template <class Result, class Data>
     void finishWith(const char* logText, bool ok, int status, Data Result::*member, Data data, bool account = false);
     void finishDrawn(const char* logText, bool ok, int status, const PointOneGroupCharactersResult& draw);
+    // Ends with the identity the BindAccountTaskParameter holds.
+    void finishBound(bool ok, int status);
 
     NetworkTaskType m_type;
     NetworkTaskParameter* m_parameter;
