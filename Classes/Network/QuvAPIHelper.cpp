@@ -264,10 +264,7 @@ std::vector<ScenarioStruct> QuvAPIHelper::handlePlayerScenarios(const char* text
     Json::Value root;
     if (!text || !QuvJson::parse(text, root) || !root.isObject())
         return scenarios;
-    const Json::Value& list = QuvJson::member(root, "scenarios");
-    if (!list.isArray())
-        return scenarios;
-    for (const Json::Value& element : list) {
+    for (const Json::Value& element : JsonFields::arrayMember(root, "scenarios")) {
         ScenarioStruct scenario;
         if (element.isObject()) {
             scenario.level = QuvJson::intOf(element, "level");
