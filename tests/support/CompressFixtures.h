@@ -1,7 +1,8 @@
 #pragma once
 
-// zlib and gzip bytes for fixtures, made with zlib's own deflate.
+// zlib and gzip bytes for fixtures, made with zlib's own deflate, and Base64 text.
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <zlib.h>
@@ -27,5 +28,28 @@ inline std::string deflateBytes(const std::string& input, bool gzip, int level =
 
 inline std::string zlibBytes(const std::string& input) { return deflateBytes(input, false); }
 inline std::string gzipBytes(const std::string& input) { return deflateBytes(input, true); }
+
+// Standard Base64 with padding.
+inline std::string base64(const std::string& input)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    size_t i = 0;
+    for (; i + 2 < input.size(); i += 3) {
+        const uint32_t n = uint32_t(uint8_t(input[i])) << 16 | uint32_t(uint8_t(input[i + 1])) << 8 | uint8_t(input[i + 2]);
+        for (int shift : {18, 12, 6, 0})
+            out += alphabet[(n >> shift) & 63];
+    }
+    if (i < input.size()) {
+        uint32_t n = uint32_t(uint8_t(input[i])) << 16;
+        if (i + 1 < input.size())
+            n |= uint32_t(uint8_t(input[i + 1])) << 8;
+        out += alphabet[(n >> 18) & 63];
+        out += alphabet[(n >> 12) & 63];
+        out += i + 1 < input.size() ? alphabet[(n >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
 
 } // namespace fixtures

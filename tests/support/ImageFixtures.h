@@ -161,29 +161,6 @@ inline std::vector<uint8_t> solid(unsigned width, unsigned height, std::vector<u
     return out;
 }
 
-// Standard Base64 with padding.
-inline std::string base64(const std::string& input)
-{
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < input.size(); i += 3) {
-        const uint32_t n = uint32_t(uint8_t(input[i])) << 16 | uint32_t(uint8_t(input[i + 1])) << 8 | uint8_t(input[i + 2]);
-        for (int shift : {18, 12, 6, 0})
-            out += alphabet[(n >> shift) & 63];
-    }
-    if (i < input.size()) {
-        uint32_t n = uint32_t(uint8_t(input[i])) << 16;
-        if (i + 1 < input.size())
-            n |= uint32_t(uint8_t(input[i + 1])) << 8;
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += i + 1 < input.size() ? alphabet[(n >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
-
 inline const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
 } // namespace fixtures

@@ -11,26 +11,6 @@
 
 namespace fixtures {
 
-inline std::string base64Encode(const std::string& bytes)
-{
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const uint32_t n = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
-        for (int shift = 18; shift >= 0; shift -= 6)
-            out += alphabet[(n >> shift) & 63];
-    }
-    if (i + 1 == bytes.size()) {
-        const uint32_t n = uint8_t(bytes[i]) << 16;
-        out += std::string{alphabet[n >> 18], alphabet[(n >> 12) & 63], '=', '='};
-    } else if (i + 2 == bytes.size()) {
-        const uint32_t n = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8);
-        out += std::string{alphabet[n >> 18], alphabet[(n >> 12) & 63], alphabet[(n >> 6) & 63], '='};
-    }
-    return out;
-}
-
 // GIDs as the file stores them: unsigned 32-bit little-endian.
 inline std::string gidBytes(const std::vector<uint32_t>& gids)
 {
@@ -50,7 +30,7 @@ inline std::string tmxDataBytes(const std::string& bytes, TmxEncoding encoding =
     std::string packed = encoding == TmxEncoding::Zlib   ? zlibBytes(bytes)
                          : encoding == TmxEncoding::Gzip ? gzipBytes(bytes)
                                                          : bytes;
-    const std::string text = base64Encode(packed);
+    const std::string text = base64(packed);
     std::string out = "<data encoding=\"base64\"";
     if (encoding != TmxEncoding::Base64)
         out += encoding == TmxEncoding::Zlib ? " compression=\"zlib\"" : " compression=\"gzip\"";
