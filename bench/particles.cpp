@@ -7,10 +7,10 @@
 #include <GLES2/gl2.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "CCDirector.h"
+#include "OffscreenGL.h"
 #include "host/Window.h"
 #include "particle_nodes/CCParticleBatchNode.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
@@ -42,11 +42,10 @@ struct Scene {
 
     Scene()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        host::Window::Options options;
-        options.hidden = true;
-        if (!window.create(options) || !window.makeCurrent() || !EAGLView::create(&window)) {
-            std::fprintf(stderr, "no GL context: %s\n", window.error().c_str());
+        if (!bench::openOffscreenWindow(window))
+            return;
+        if (!EAGLView::create(&window)) {
+            std::fprintf(stderr, "no GL surface over the window\n");
             return;
         }
         CCDirector* director = CCDirector::sharedDirector();
