@@ -21,13 +21,6 @@ CCClippingNode* clipperOverWindow(CCNode* stencil, bool inverted)
     return clipper;
 }
 
-GLint getInt(GLenum name)
-{
-    GLint v = 0;
-    glGetIntegerv(name, &v);
-    return v;
-}
-
 TEST_F(ClippingNodeTest, ContentShowsOnlyInsideTheStencilOrOutsideWhenInverted)
 {
     for (bool inverted : {false, true}) {

@@ -70,6 +70,14 @@ private:
 
 using testsupport::makeTexture;
 
+// One integer of GL state.
+inline GLint getInt(GLenum name)
+{
+    GLint v = 0;
+    glGetIntegerv(name, &v);
+    return v;
+}
+
 // One texel of a texture, read through a framebuffer of its own; (0, 0) is the first
 // row GL stored (the bottom row of what was rendered into it).
 inline Pixel texturePixel(cc::CCTexture2D* texture, int x, int y)

@@ -47,13 +47,6 @@ protected:
     }
 };
 
-GLint getInt(GLenum name)
-{
-    GLint v = 0;
-    glGetIntegerv(name, &v);
-    return v;
-}
-
 TEST_F(RenderTextureTest, TextureSizeFollowsScaleAndPowerOfTwoSupport)
 {
     struct Case {
