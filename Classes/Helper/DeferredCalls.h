@@ -16,7 +16,6 @@ public:
     static void purgeSharedDeferredCalls();
 
     void post(std::function<void()> call);
-    size_t pendingCount() const { return m_calls.size(); }
 
     // The per-frame step: runs the calls posted before it began; calls they post wait
     // for the next tick.

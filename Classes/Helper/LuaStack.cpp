@@ -348,11 +348,6 @@ int LuaStack::Table::integer(int index) const
     return saturatingCast<int>(number(index));
 }
 
-int64_t LuaStack::Table::integer64(const char* key) const
-{
-    return saturatingCast<int64_t>(number(key));
-}
-
 bool LuaStack::Table::flag(const char* key) const
 {
     if (!m_Index || !spendRead(m_State, 1, 0))

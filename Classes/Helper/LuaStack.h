@@ -45,8 +45,6 @@ public:
     // nothing, so what was read is incomplete.
     bool readLimitReached() const;
 
-    lua_State* getLuaState() const { return m_State; }
-
     // A table on the Lua stack, popped when the object dies. Objects must die in the
     // reverse order of their making (scope them). A lookup that finds no table gives
     // an invalid object, on which every read gives 0, false or nothing.
@@ -71,7 +69,6 @@ public:
         // numeric text is converted. Missing or other kinds give 0.
         int integer(const char* key) const;
         int integer(int index) const;
-        int64_t integer64(const char* key) const;
         double number(const char* key) const;
         double number(int index) const;
         // Lua truth: everything but nil and false.
