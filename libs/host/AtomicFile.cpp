@@ -27,6 +27,9 @@ bool writeAll(int fd, const char* bytes, size_t size)
     return true;
 }
 
+// The one temporary file writeFileAtomically uses for path.
+std::string temporaryFileFor(const std::string& path) { return path + ".tmp"; }
+
 std::string folderOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -60,8 +63,6 @@ int createTemporary(const std::string& temporary)
 }
 
 } // namespace
-
-std::string temporaryFileFor(const std::string& path) { return path + ".tmp"; }
 
 bool writeFileAtomically(const std::string& path, const void* data, size_t size, unsigned int mode)
 {
@@ -100,7 +101,6 @@ void removeStaleTemporaryFiles(const std::string& path)
     }
     closedir(dir);
 }
-
 
 bool readRegularFile(const std::string& path, size_t maxSize, std::string& out)
 {

@@ -14,9 +14,6 @@ namespace host {
 // process killed while writing leaves at most that one temporary file.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size, unsigned int mode = 0644);
 
-// The name of the temporary file writeFileAtomically uses for path.
-std::string temporaryFileFor(const std::string& path);
-
 // Removes temporary files left next to path by writers that were killed: the one
 // writeFileAtomically uses, and the randomly named ones of earlier versions.
 void removeStaleTemporaryFiles(const std::string& path);
