@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Log.h"
+#include "LogCapture.h"
 #include "Network/NetworkError.h"
 #include "Network/NetworkTaskParameter.h"
 #include "Network/NetworkTaskResult.h"
@@ -11,11 +11,9 @@ namespace {
 
 std::string printed(NetworkTaskParameter& parameter)
 {
-    std::string text;
-    host::Log::setSink([&text](std::string_view line) { text += line; });
+    testsupport::LogCapture log;
     parameter.printParam();
-    host::Log::setSink(nullptr);
-    return text;
+    return log.text;
 }
 
 TEST(TaskParameterTest, PrintedLines)
