@@ -10,13 +10,13 @@
 #include <sys/time.h>
 #include <ctime>
 
-#include "Helper/LuaStack.h"
-#include "LuaEngine.h"
-#include "ObjParseEngine.h"
-#include "host/Paths.h"
-#include "ResourceManage.h"
-#include "SkillAttribute.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "Data/LuaEngine.h"
+#include "Data/ObjParseEngine.h"
+#include "Data/ResourceManage.h"
+#include "Data/SkillAttribute.h"
+#include "Helper/LuaStack.h"
+#include "host/Paths.h"
 #include "platform/CCFileUtils.h"
 
 namespace {

@@ -5,9 +5,15 @@
 
 #include <json/json.h>
 
-// Reading and writing the game server's JSON without exceptions. jsoncpp throws on a
-// read of the wrong kind (asInt of a string, [] of an array); every read of outside
-// data goes through these, which test the kind first and fall back to the default.
+// Reading and writing outside JSON (the game server's replies) without exceptions. jsoncpp
+// throws on a read of the wrong kind (asInt of a string, [] of an array); every read of
+// outside data goes through these, which test the kind first. Two reading rules, told
+// apart by name:
+// - to... and ...Of: lenient, a value of the wrong kind or out of range reads as the
+//   default (0, false, empty);
+// - read...: strict, a missing (null) value reads as 0, but a value of the wrong kind or
+//   a number the target cannot hold is refused (false, out untouched), so the caller can
+//   skip it and keep what it had.
 class QuvJson {
 public:
     // Parses text (comments allowed). False, with out null, for malformed text or
@@ -37,4 +43,13 @@ public:
     static uint64_t uint64Of(const Json::Value& object, const char* key) { return toUInt64(member(object, key)); }
     static bool boolOf(const Json::Value& object, const char* key) { return toBool(member(object, key)); }
     static std::string stringOf(const Json::Value& object, const char* key) { return toString(member(object, key)); }
+
+    // The member when it is an array; an empty array otherwise.
+    static const Json::Value& arrayMember(const Json::Value& object, const char* key);
+
+    // Strict reads; reals are truncated toward zero.
+    static bool readUInt64(const Json::Value& value, uint64_t& out);
+    static bool readUInt32(const Json::Value& value, uint32_t& out);
+    static bool readInt(const Json::Value& value, int& out);
+    static bool readFloat(const Json::Value& value, float& out);
 };

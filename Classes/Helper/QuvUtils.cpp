@@ -7,18 +7,16 @@
 #include <cstring>
 #include <sstream>
 
-#include "Helper/QuvRandom.h"
-#include "Helper/SaturatingCast.h"
-#include "Network/JsonEngine.h"
-#include "Network/QuvHttpClient.h"
-#include "SimpleAudioEngine.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
+#include "Helper/QuvRandom.h"
+#include "Helper/SaturatingCast.h"
 #include "host/AtomicFile.h"
 #include "platform/CCEGLViewProtocol.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCEGLView.h"
+#include "SimpleAudioEngine.h"
 
 using cc::CCPoint;
 using cc::CCRect;
@@ -107,11 +105,6 @@ void QuvUtils::initSoundVolume()
 {
     ccaudio::SimpleAudioEngine::sharedEngine()->setBackgroundMusicVolume(0.5f);
     ccaudio::SimpleAudioEngine::sharedEngine()->setEffectsVolume(0.5f);
-}
-
-void QuvUtils::initChannelInfo()
-{
-    JsonEngine::loadChannelFile();
 }
 
 QUV_DIRECT QuvUtils::getDirection(unsigned int code)
@@ -288,12 +281,6 @@ bool QuvUtils::saveFile(const char* text, std::string path)
 {
     // Owner-only: the files written here hold the session cookie.
     return host::writeFileAtomically(path, text, text ? std::strlen(text) : 0, 0600);
-}
-
-void QuvUtils::clearCookie(std::string path)
-{
-    // Through the transport, so that a transfer in flight cannot restore the session.
-    QuvHttpClient::emptyCookieJar(path);
 }
 
 void QuvUtils::setColor(cc::CCNodeRGBA* node, const cc::ccColor3B& color)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ItemLoots.h"
+#include "Data/ItemLoots.h"
 #include "Network/BattleResult.h"
 #include "Network/GameCenterNetworkTask.h"
 #include "Network/NetworkTaskParameter.h"

@@ -6,7 +6,7 @@
 
 #include <json/value.h>
 
-#include "ItemLoots.h"
+#include "Data/ItemLoots.h"
 #include "Network/APIDataRecords.h"
 #include "Network/QuvPlatform.h"
 

@@ -6,19 +6,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Helper/JsonFields.h"
+#include "cocoa/CCRefPtr.h"
+#include "Data/ItemLoots.h"
 #include "Helper/QuvJson.h"
-#include "ItemLoots.h"
-#include "Network/FightDataSource.h"
+#include "host/Paths.h"
 #include "Network/AppInfoManager.h"
+#include "Network/FightDataSource.h"
 #include "Network/IQuvAPIHelper.h"
 #include "Network/QuvHttpClient.h"
 #include "Network/QuvHttpRequest.h"
 #include "Network/QuvHttpResponse.h"
 #include "Network/QuvMessageType.h"
 #include "Network/QuvReplyReader.h"
-#include "host/Paths.h"
-#include "cocoa/CCRefPtr.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCApplication.h"
@@ -264,16 +263,16 @@ std::vector<ScenarioStruct> QuvAPIHelper::handlePlayerScenarios(const char* text
     Json::Value root;
     if (!text || !QuvJson::parse(text, root) || !root.isObject())
         return scenarios;
-    for (const Json::Value& element : JsonFields::arrayMember(root, "scenarios")) {
+    for (const Json::Value& element : QuvJson::arrayMember(root, "scenarios")) {
         ScenarioStruct scenario;
         if (element.isObject()) {
             scenario.level = QuvJson::intOf(element, "level");
-            for (const Json::Value& chapterValue : JsonFields::arrayMember(element, "chapters")) {
+            for (const Json::Value& chapterValue : QuvJson::arrayMember(element, "chapters")) {
                 if (!chapterValue.isObject())
                     continue;
                 ScenariosChaptersStruct chapter;
                 chapter.chapter_id = QuvJson::intOf(chapterValue, "chapter_id");
-                for (const Json::Value& sectionValue : JsonFields::arrayMember(chapterValue, "sections")) {
+                for (const Json::Value& sectionValue : QuvJson::arrayMember(chapterValue, "sections")) {
                     if (!sectionValue.isObject())
                         continue;
                     Section section;

@@ -6,12 +6,12 @@
 
 #include <json/value.h>
 
-#include "GonggaoControlResponder.h"
+#include "cocoa/CCObject.h"
 #include "Network/APIDataRecords.h"
+#include "Network/GonggaoControlResponder.h"
 #include "Network/ObserverBase.h"
 #include "Network/PlayerScenarios.h"
 #include "Network/QuvPlatform.h"
-#include "cocoa/CCObject.h"
 
 class FightDataSource;
 class ItemLoots;

@@ -1,6 +1,5 @@
 #include "Network/QuvReplyReader.h"
 
-#include "Helper/JsonFields.h"
 #include "Helper/QuvJson.h"
 
 namespace {
@@ -13,7 +12,7 @@ uint64_t uint64Of(const Value& object, const char* key) { return QuvJson::uint64
 bool boolOf(const Value& object, const char* key) { return QuvJson::boolOf(object, key); }
 std::string stringOf(const Value& object, const char* key) { return QuvJson::stringOf(object, key); }
 // The array under key; an empty one when it is no array.
-const Value& arrayOf(const Value& object, const char* key) { return JsonFields::arrayMember(object, key); }
+const Value& arrayOf(const Value& object, const char* key) { return QuvJson::arrayMember(object, key); }
 
 // Each object element of the array under key, read by read; other elements skipped.
 template <class Record, class Read>

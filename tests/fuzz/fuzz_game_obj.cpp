@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "CharacterAttribute.h"
-#include "EquipAttribute.h"
-#include "ObjParseEngine.h"
+#include "Data/CharacterAttribute.h"
+#include "Data/EquipAttribute.h"
+#include "Data/ObjParseEngine.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "EquipAttribute.h"
-#include "CharacterAttribute.h"
-#include "GameDataManager.h"
+#include "Data/CharacterAttribute.h"
+#include "Data/EquipAttribute.h"
+#include "Data/ObjParseEngine.h"
+#include "Data/ResourceManage.h"
 #include "Helper/QuvJson.h"
-#include "ObjParseEngine.h"
-#include "ResourceManage.h"
 #include "host/Paths.h"
+#include "Player/GameDataManager.h"
 
 namespace {
 

@@ -18,7 +18,14 @@ BASE = [
     "libs/engine/base_nodes/CCNode.h",
     "libs/audio/SimpleAudioEngine.h",
     "libs/extensions/Layout.h",
-    "Classes/Hero.h",
+    "Classes/Helper/QuvUtils.h",
+    "Classes/Data/GameLevel.h",
+    "Classes/Network/NetworkTask.h",
+    "Classes/Player/GameDataManager.h",
+    "Classes/Battle/GameScene.h",
+    "Classes/Flow/GameLogicHandler.h",
+    "Classes/UI/AlertControl.h",
+    "Classes/Screens/Hero/HeroTeamControl.h",
 ]
 
 
@@ -43,8 +50,14 @@ class CheckLayers(unittest.TestCase):
             "libs/engine/cocoa/CCArray.cpp": '#include "CCArray.h"\n#include "ccTypes.h"\n',
             # The object model's file factories take resource names.
             "libs/engine/cocoa/CCDictionary.cpp": '#include "platform/CCFileUtils.h"\n',
-            "Classes/Hero.cpp": '#include "Hero.h"\n#include "SimpleAudioEngine.h"\n#include "CCNode.h"\n'
-                                '#include "base_nodes/CCNode.h"\n',
+            "Classes/Data/GameLevel.cpp": '#include "Data/GameLevel.h"\n#include "SimpleAudioEngine.h"\n'
+                                          '#include "base_nodes/CCNode.h"\n#include "Helper/QuvUtils.h"\n',
+            "Classes/Player/GameDataManager.cpp": '#include "Network/NetworkTask.h"\n#include "Data/GameLevel.h"\n',
+            "Classes/Battle/GameScene.cpp": '#include "Player/GameDataManager.h"\n#include "GameScene.h"\n',
+            # The flow, the UI kit and the screens call each other.
+            "Classes/Flow/GameLogicHandler.cpp": '#include "UI/AlertControl.h"\n#include "Screens/Hero/HeroTeamControl.h"\n',
+            "Classes/Screens/Hero/HeroTeamControl.cpp": '#include "Flow/GameLogicHandler.h"\n#include "Battle/GameScene.h"\n',
+            "app/AppController.cpp": '#include "Flow/GameLogicHandler.h"\n',
         })
         self.assertEqual(code, 0, out)
 
@@ -56,9 +69,18 @@ class CheckLayers(unittest.TestCase):
             ("libs/engine/support/ccLog.cpp", '#include "platform/CCFileUtils.h"\n'),
             ("libs/engine/platform/CCImage.cpp", "#include <base_nodes/CCNode.h>\n"),
             ("libs/audio/SimpleAudioEngine.cpp", '#include "../extensions/Layout.h"\n'),
-            ("libs/engine/base_nodes/CCNode.cpp", '#include "../../Classes/Hero.h"\n'),
+            ("libs/engine/base_nodes/CCNode.cpp", '#include "../../Classes/Data/GameLevel.h"\n'),
             ("libs/host/Window.cpp", '#include "engine/ccTypes.h"\n'),
             ("libs/engine/ccTypes.cpp", '#include "engine/ccTypes.h"\n'),
+            # The game's own layers: helpers, data, network, player, battle, then flow/UI/screens.
+            ("Classes/Helper/QuvUtils.cpp", '#include "Network/NetworkTask.h"\n'),
+            ("Classes/Data/GameLevel.cpp", '#include "Player/GameDataManager.h"\n'),
+            ("Classes/Data/GameLevel.cpp", '#include "../Battle/GameScene.h"\n'),
+            ("Classes/Network/NetworkTask.cpp", '#include "Player/GameDataManager.h"\n'),
+            ("Classes/Player/GameDataManager.cpp", '#include <Battle/GameScene.h>\n'),
+            ("Classes/Battle/GameScene.cpp", '#include "Flow/GameLogicHandler.h"\n'),
+            ("Classes/Battle/GameScene.cpp", '#include "UI/AlertControl.h"\n'),
+            ("libs/extensions/Layout.cpp", '#include "../../Classes/Data/GameLevel.h"\n'),
         ]
         for path, text in cases:
             with self.subTest(path=path, include=text.strip()):

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "cocoa/CCAutoreleasePool.h"
+#include "Data/LuaEngine.h"
+#include "Data/ResourceManage.h"
 #include "DataFixtures.h"
-#include "GameDataManager.h"
 #include "Helper/QuvUtils.h"
 #include "host/Log.h"
-#include "LuaEngine.h"
-#include "ResourceManage.h"
-#include "TempFolders.h"
-#include "cocoa/CCAutoreleasePool.h"
 #include "platform/CCFileUtils.h"
+#include "Player/GameDataManager.h"
 #include "support/user_default/CCUserDefault.h"
+#include "TempFolders.h"
 
 // For the game suites (it needs the game library). A fresh game data world per test:
 // temporary resource and data folders, new file utilities, game data manager and

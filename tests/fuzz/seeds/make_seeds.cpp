@@ -10,15 +10,15 @@
 #include <tiffio.h>
 
 #include "CompressFixtures.h"
+#include "Data/ObjParseEngine.h"
 #include "FilesFixtures.h"
+#include "host/Paths.h"
+#include "host/PropertyList.h"
 #include "ImageFixtures.h"
-#include "ObjParseEngine.h"
 #include "PlistFixtures.h"
 #include "ScriptFixtures.h"
 #include "TextureFixtures.h"
 #include "TmxFixtures.h"
-#include "host/Paths.h"
-#include "host/PropertyList.h"
 
 namespace {
 

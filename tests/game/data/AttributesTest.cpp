@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "CharacterAttribute.h"
+#include "Data/CharacterAttribute.h"
 #include "GameDataTest.h"
 
 using datafixtures::EquipBaseRecord;

@@ -1,8 +1,8 @@
 #include <climits>
 
+#include "Data/LuaSysConfig.h"
 #include "GameDataTest.h"
 #include "Helper/LuaStack.h"
-#include "LuaSysConfig.h"
 
 namespace {
 

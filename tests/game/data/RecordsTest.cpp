@@ -1,15 +1,15 @@
 #include <memory>
 
-#include "BattleAward.h"
-#include "CharacterAttribute.h"
+#include "Data/BattleAward.h"
+#include "Data/CharacterAttribute.h"
+#include "Data/GGZJChallengeInfo.h"
+#include "Data/HumanPlayer.h"
+#include "Data/JiesuanModel.h"
+#include "Data/JWCPlayer.h"
+#include "Data/Reward.h"
+#include "Data/RushTable.h"
+#include "Data/StageChallengeInfo.h"
 #include "GameDataTest.h"
-#include "GGZJChallengeInfo.h"
-#include "HumanPlayer.h"
-#include "JWCPlayer.h"
-#include "JiesuanModel.h"
-#include "Reward.h"
-#include "RushTable.h"
-#include "StageChallengeInfo.h"
 
 using datafixtures::EquipBaseRecord;
 using datafixtures::NpcBaseRecord;

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "Data/ItemTable.h"
 #include "GameDataTest.h"
-#include "ItemTable.h"
 #include "host/PropertyList.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"

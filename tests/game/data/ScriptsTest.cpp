@@ -2,12 +2,12 @@
 #include <cmath>
 #include <functional>
 
-#include "AITable.h"
+#include "Data/AITable.h"
+#include "Data/GameLevel.h"
+#include "Data/ItemTable.h"
+#include "Data/SkillAttribute.h"
 #include "GameDataTest.h"
-#include "GameLevel.h"
-#include "ItemTable.h"
 #include "ScriptFixtures.h"
-#include "SkillAttribute.h"
 
 using cc::CCPoint;
 using scripts::replaced;

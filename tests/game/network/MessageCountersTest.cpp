@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "GameDataManager.h"
-#include "GameMessageManager.h"
-#include "IAlertPresenter.h"
-#include "NetworkFixture.h"
 #include "host/Log.h"
+#include "NetworkFixture.h"
+#include "Player/GameDataManager.h"
+#include "Player/GameMessageManager.h"
+#include "Player/IAlertPresenter.h"
 
 using testsupport::HttpReply;
 

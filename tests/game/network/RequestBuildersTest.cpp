@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "ApiObserver.h"
-#include "ItemLoots.h"
-#include "NetworkFixture.h"
+#include "Data/ItemLoots.h"
 #include "Network/FightDataSource.h"
 #include "Network/QuvAPIHelper.h"
+#include "NetworkFixture.h"
 #include "TempFolders.h"
 
 using testsupport::HttpReply;

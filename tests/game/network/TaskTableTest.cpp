@@ -4,12 +4,12 @@
 #include <typeindex>
 #include <vector>
 
-#include "ItemLoots.h"
-#include "NetworkFixture.h"
+#include "Data/ItemLoots.h"
 #include "Network/BattleResult.h"
 #include "Network/NetworkManager.h"
 #include "Network/NetworkTaskParameter.h"
 #include "Network/QuvAPIHelper.h"
+#include "NetworkFixture.h"
 #include "TempFolders.h"
 
 using testsupport::HttpReply;

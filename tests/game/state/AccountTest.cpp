@@ -2,8 +2,8 @@
 #include <functional>
 #include <map>
 
-#include "EquipAttribute.h"
-#include "Reward.h"
+#include "Data/EquipAttribute.h"
+#include "Data/Reward.h"
 #include "StateTest.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include <deque>
 
-#include "EquipAttribute.h"
-#include "GameLevel.h"
+#include "Data/EquipAttribute.h"
+#include "Data/GameLevel.h"
+#include "Data/Reward.h"
 #include "Helper/QuvRandom.h"
-#include "IBackgroundMusicPlayer.h"
-#include "IGameStateModel.h"
 #include "Network/LoginData.h"
-#include "Reward.h"
+#include "Player/IBackgroundMusicPlayer.h"
+#include "Player/IGameStateModel.h"
 #include "StateTest.h"
 #include "support/CCNotificationCenter.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "CharacterAttribute.h"
+#include "Data/CharacterAttribute.h"
 #include "GameDataTest.h"
 
 // The model tables of loadModelTables, and JSON.

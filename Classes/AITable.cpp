@@ -1,8 +1,0 @@
-#include "AITable.h"
-
-#include "LuaEngine.h"
-
-bool AITable::loadFromLuaEngine(LuaEngine* engine)
-{
-    return engine && engine->loadAITableScriptFile("AIconfig.lua", *this);
-}

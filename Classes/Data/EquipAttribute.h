@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Data/ObjectAttribute.h"
+
+class CharacterAttribute;
+struct EquipBase;
+
+// An equipment item: a weapon, an armour or an ornament made from an equipment model;
+// its value grows with its strengthening level.
+class EquipAttribute : public ObjectAttribute {
+public:
+    // Of int, as the table's signed type byte may hold other values: such an item sits
+    // in a slot of its own type and adds to none of the three values.
+    enum EquipType : int { kEquipTypeWeapon = 1, kEquipTypeArmour = 2, kEquipTypeOrnament = 3 };
+
+    // An item of the model at the level (at least 1); null, with a log line, when the
+    // equipment tables hold no such model.
+    static EquipAttribute* create(unsigned int modelId, unsigned int level);
+
+    EquipAttribute(const EquipBase& model, unsigned int level);
+    // A copy is worn by nobody.
+    EquipAttribute(const EquipAttribute& other);
+    EquipAttribute& operator=(const EquipAttribute&) = delete;
+    // Leaves its wearer's slots, so no slot keeps a freed item.
+    ~EquipAttribute() override;
+
+    std::string getClassName() override { return "EquipAttribute"; }
+
+    // The level and value the server reports after a strengthening.
+    void updateEquipValue(unsigned int level, unsigned int value);
+    unsigned int getSellPrice() const { return m_SellPrice; }
+    void updateSellPrice(unsigned int price) { m_SellPrice = price; }
+
+    // Sort predicates: worn first, then the stronger item.
+    static bool compEquip(EquipAttribute* a, EquipAttribute* b);
+    static bool compEquipReverse(EquipAttribute* a, EquipAttribute* b);
+
+    uint64_t m_UID = 0;
+    EquipType m_EquipType;
+    unsigned int m_ExtraValue;
+    std::string m_Description;
+    unsigned int m_Level;
+    unsigned int m_BaseValue;
+    unsigned int m_Value;
+    unsigned int m_GrowthValue;  // per level, in hundredths
+    unsigned int m_OrderValue;
+    unsigned int m_SellPrice = 0;
+    int m_Quality;
+    CharacterAttribute* m_Wearer = nullptr;  // not owned
+};

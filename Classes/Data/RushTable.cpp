@@ -1,0 +1,23 @@
+#include "Data/RushTable.h"
+
+void RushTable::reset()
+{
+    m_Index = 0;
+    m_Time = 0;
+    m_Position = cc::CCPoint();
+    m_Direction = 0;
+    m_Npcs.clear();
+    m_Speed = 0;
+    m_MoveType = 0;
+    m_RangeFrom = cc::CCPoint();
+    m_RangeTo = cc::CCPoint();
+    m_Route.clear();
+    m_DropType = 0;
+    m_SummonNpc = 0;
+    m_SummonTaskNpc = 0;
+    m_Ai = 0;
+    m_RouteIndex = 0;
+    m_Group = 0;
+    m_Slot = 0;
+    m_Sequence = 0;
+}

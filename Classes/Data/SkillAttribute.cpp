@@ -1,0 +1,8 @@
+#include "Data/SkillAttribute.h"
+
+#include "Data/LuaEngine.h"
+
+bool SkillAttribute::loadFromLuaEngine(LuaEngine* engine)
+{
+    return engine && engine->loadSkillAttribute("skill.lua", *this);
+}

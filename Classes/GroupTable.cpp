@@ -1,8 +1,0 @@
-#include "GroupTable.h"
-
-#include "LuaEngine.h"
-
-bool GroupTable::loadFromLuaEngine(LuaEngine* engine)
-{
-    return engine && engine->loadWjzhScriptFile("Wjzh.lua", *this);
-}

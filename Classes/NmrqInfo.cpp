@@ -1,8 +1,0 @@
-#include "NmrqInfo.h"
-
-#include "LuaEngine.h"
-
-bool NmrqInfo::loadFromLuaEngine(LuaEngine* engine)
-{
-    return engine && engine->loadNmrqScriptFile("Nmrq.lua", *this);
-}

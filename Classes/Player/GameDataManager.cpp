@@ -1,0 +1,572 @@
+#include "Player/GameDataManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "Data/CharacterAttribute.h"
+#include "Data/EquipAttribute.h"
+#include "Data/GameLevel.h"
+#include "Data/ResourceManage.h"
+#include "Data/Reward.h"
+#include "Helper/QuvJson.h"
+#include "Helper/QuvRandom.h"
+#include "Network/LoginData.h"
+#include "Network/NetworkManager.h"
+#include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
+#include "Player/IBackgroundMusicPlayer.h"
+#include "Player/IGameStateModel.h"
+#include "support/CCNotificationCenter.h"
+#include "support/user_default/CCUserDefault.h"
+
+using cc::CCLogRefusal;
+
+namespace {
+
+GameDataManager* s_SharedManager = nullptr;
+
+const char* const kGGZJGroupKey = "QUV_GGZJ_NPC_RUSH_INDEX";
+
+enum Difficulty { kNormal = 0, kHard = 1 };
+
+bool levelScriptExists(int chapter, int stage)
+{
+    char name[64];
+    std::snprintf(name, sizeof(name), "QUV_Level_%u_%u.lua", static_cast<unsigned int>(chapter),
+                  static_cast<unsigned int>(stage));
+    return cc::CCFileUtils::sharedFileUtils()->isFileExist(ResourceManage::fullPathForFilename(name));
+}
+
+} // namespace
+
+GameDataManager* GameDataManager::sharedManager()
+{
+    if (!s_SharedManager)
+        s_SharedManager = new GameDataManager();
+    return s_SharedManager;
+}
+
+void GameDataManager::purgeSharedManager()
+{
+    delete s_SharedManager;
+    s_SharedManager = nullptr;
+}
+
+GameDataManager::GameDataManager()
+    : m_GameConfig(new GameConfig()),
+      m_GameAchievement(new GameAchievement()),
+      m_LoginData(new LoginData()),
+      m_GGZJChallengeInfo(new GGZJChallengeInfo()),
+      m_SystemBroadcast(new SystemBroadcast())
+{
+    IGameDataContext::install(this);
+}
+
+GameDataManager::~GameDataManager()
+{
+    IGameDataContext::install(nullptr);
+    delete m_RecoverStageChallengeOrder;
+    delete m_ChapterCompleteReward;
+    delete m_SystemBroadcast;
+    delete m_GGZJChallengeInfo;
+    delete m_LoginData;
+    delete m_GameAchievement;
+    delete m_GameStateModel;
+    delete m_GameConfig;
+}
+
+void GameDataManager::setGameStateModel(IGameStateModel* model)
+{
+    if (model == m_GameStateModel)
+        return;
+    delete m_GameStateModel;
+    m_GameStateModel = model;
+}
+
+void GameDataManager::resetGameState()
+{
+    if (m_GameStateModel)
+        m_GameStateModel->reset();
+    m_GameAchievement->reset();
+    m_GGZJChallengeInfo->reset();
+    m_ResourceLoadingProgress = 0.0f;
+    m_PlayerZhandouli = 0;
+}
+
+void GameDataManager::updateGameState()
+{
+    if (m_GameStateModel)
+        m_GameStateModel->updateState();
+}
+
+bool GameDataManager::isChapterCompleteFinished(int chapter, int difficulty)
+{
+    const ChapterStageInfo* info = m_GameConfig->m_ScriptConfig.getChapterStageInfo(chapter);
+    if (!info)
+        return false;
+    const StageChallengeInfo& record = m_GameAchievement->getChapterChallengeInfo(chapter, difficulty);
+    return info->num != 0 && record.isPassed();
+}
+
+bool GameDataManager::canPlayChapter(int chapter, int difficulty)
+{
+    if (chapter == 1 && difficulty == kNormal)
+        return true;
+    if (m_GameAchievement->getChapterChallengeInfo(chapter, difficulty).state != StageChallengeInfo::kStateNone)
+        return true;
+    if (difficulty == kHard) {
+        if (chapter >= 2 && !isChapterCompleteFinished(chapter - 1, kHard))
+            return false;
+        return isChapterCompleteFinished(chapter, kNormal);
+    }
+    return isChapterCompleteFinished(chapter - 1, kNormal);
+}
+
+bool GameDataManager::canPlayStage(int chapter, int stage, int difficulty)
+{
+    if (stage == 1)
+        return true;
+    if (!levelScriptExists(chapter, stage))
+        return false;
+    return m_GameAchievement->getStageChallengeInfo(chapter, stage - 1, difficulty).isPassed();
+}
+
+bool GameDataManager::canUseFeature(FeatureType feature)
+{
+    // Unsigned, as the level is: a negative limit in the table keeps the feature closed.
+    return m_GameAchievement->m_PlayerLevel >= static_cast<uint32_t>(getFeaturePlayerLevelLimit(feature));
+}
+
+int GameDataManager::getFeaturePlayerLevelLimit(FeatureType feature)
+{
+    return m_GameConfig->m_ScriptConfig.getFeaturePlayerLevelLimit(feature);
+}
+
+int GameDataManager::getDailyTaskLevelLimit()
+{
+    return std::min({getFeaturePlayerLevelLimit(kFeatureNMRQ), getFeaturePlayerLevelLimit(kFeatureXTDW),
+                     getFeaturePlayerLevelLimit(kFeatureGGZJ)});
+}
+
+void GameDataManager::updateChapterChallengeData()
+{
+    for (const ChapterStageInfo& chapter : m_GameConfig->m_ScriptConfig.m_ChapterTable.m_Chapters) {
+        for (int difficulty : {kNormal, kHard}) {
+            StageChallengeInfo& record = m_GameAchievement->getChapterChallengeInfo(chapter.id, difficulty);
+            record.count = 0;
+            record.state = StageChallengeInfo::kStateNone;
+            for (int stage = 1; stage <= chapter.num; ++stage) {
+                if (!m_GameAchievement->hasStageChallengeInfo(chapter.id, stage, difficulty))
+                    continue;
+                const StageChallengeInfo& info = m_GameAchievement->getStageChallengeInfo(chapter.id, stage, difficulty);
+                if (info.isPassed())
+                    ++record.count;
+                else if (info.state == StageChallengeInfo::kStateOpen)
+                    record.state = StageChallengeInfo::kStateOpen;
+            }
+            if (record.count >= chapter.num)
+                record.state = StageChallengeInfo::kStatePassed;
+        }
+    }
+}
+
+void GameDataManager::setBackgroundMusicEnable(bool enable)
+{
+    SystemConfig& settings = m_GameConfig->m_SystemConfig;
+    settings.m_BackgroundMusicEnable = enable;
+    if (m_BackgroundMusicPlayer) {
+        if (!enable)
+            m_BackgroundMusicPlayer->stopBackgroundMusic();
+        else if (settings.m_BackgroundMusicID != 0)
+            m_BackgroundMusicPlayer->playBackgroundMusic(settings.m_BackgroundMusicID, true);
+    }
+    m_GameConfig->store();
+}
+
+void GameDataManager::setGameSoundEffectEnable(bool enable)
+{
+    m_GameConfig->m_SystemConfig.m_GameSoundEffectEnable = enable;
+    m_GameConfig->store();
+}
+
+void GameDataManager::clearChapterCompleteReward()
+{
+    delete m_ChapterCompleteReward;
+    m_ChapterCompleteReward = nullptr;
+}
+
+CharacterAttribute* GameDataManager::addHero(unsigned long long uid, unsigned int modelId, int level, int quality,
+                                             int qualityLevel)
+{
+    auto* hero = new CharacterAttribute(CharacterAttribute::kCharacterHero, modelId,
+                                        static_cast<unsigned int>(std::max(level, 1)));
+    if (!hero->loadFromObjFile(ResourceManage::sharedResourceMange()->getObjParseEngine())) {
+        delete hero;
+        return nullptr;
+    }
+    hero->updateQuality(static_cast<unsigned int>(std::max(quality, 0)), static_cast<unsigned int>(std::max(qualityLevel, 0)));
+    hero->m_UID = uid;
+    m_GameAchievement->addHero(hero);
+    return hero;
+}
+
+EquipAttribute* GameDataManager::addEquip(unsigned long long uid, unsigned int modelId, int level)
+{
+    EquipAttribute* item = EquipAttribute::create(modelId, static_cast<unsigned int>(std::max(level, 1)));
+    if (!item)
+        return nullptr;
+    item->m_UID = uid;
+    m_GameAchievement->addEquip(item);
+    return item;
+}
+
+std::string GameDataManager::getCurrentTaskDescription()
+{
+    switch (m_GameStateModel ? m_GameStateModel->getGameMode() : -1) {
+    case 0: {
+        const GameLevel* level = m_GameStateModel->getLevel();
+        return level ? level->m_PassCondition.task_name : std::string();
+    }
+    case 1:
+        // Widened: the stage comes from a server reply and may be the largest int.
+        return "第" + std::to_string(static_cast<long long>(m_GGZJChallengeInfo->stage) + 1) + "关";
+    case 2:
+        return "校武场";
+    case 3:
+        return "南蛮入侵";
+    case 4:
+        return "许田打围";
+    default:
+        return std::string();
+    }
+}
+
+void GameDataManager::updateGGZJInfo(const GGZJChallengeInfo& info)
+{
+    *m_GGZJChallengeInfo = info;
+}
+
+const MissionRushTable* GameDataManager::getGGZJRushTable()
+{
+    cc::CCUserDefault* defaults = cc::CCUserDefault::sharedUserDefault();
+    const std::vector<MissionRushTable>& groups = m_GameConfig->m_ScriptConfig.m_GgzjMission.m_Groups;
+    const int index = std::max(defaults->getIntegerForKey(kGGZJGroupKey, -1), 0);
+    if (static_cast<size_t>(index) < groups.size())
+        return &groups[index];
+    defaults->setIntegerForKey(kGGZJGroupKey, 0);
+    return groups.empty() ? nullptr : &groups[0];
+}
+
+void GameDataManager::setGGZJChallengeGroup(int index)
+{
+    cc::CCUserDefault::sharedUserDefault()->setIntegerForKey(kGGZJGroupKey, index);
+    cc::CCUserDefault::sharedUserDefault()->flush();
+}
+
+std::string GameDataManager::getRandomBroadcast()
+{
+    const std::vector<std::string>& lines = m_SystemBroadcast->lines;
+    if (lines.empty())
+        return std::string();
+    return lines[static_cast<unsigned long>(QuvRandom::random()) % lines.size()];
+}
+
+bool GameDataManager::isPowerEnough(int cost)
+{
+    return m_GameAchievement->m_PowerValue >= static_cast<uint64_t>(static_cast<int64_t>(cost));
+}
+
+void GameDataManager::createRecoverStageChallengeOrder(const StageChallengeInfo& stage, int value)
+{
+    delete m_RecoverStageChallengeOrder;
+    m_RecoverStageChallengeOrder = new RecoverStageChallengeOrder{stage, value};
+}
+
+void GameDataManager::consumeRecoverStageChallengeOrder(NetworkTaskResponder* responder)
+{
+    if (!m_RecoverStageChallengeOrder)
+        return;
+    const StageChallengeInfo& stage = m_RecoverStageChallengeOrder->stageInfo;
+    NetworkManager::sharedManager()->resetAnabasisChallengeTimes(responder, stage.chapter, stage.stage,
+                                                                 stage.difficulty);
+    cancelRecoverStageChallengeOrder();
+}
+
+void GameDataManager::cacheLoginData(const std::pair<QUV_PLATFORM, std::string>& identity)
+{
+    m_LoginData->cacheData(identity.first, identity.second.c_str(), "");
+}
+
+void GameDataManager::cancelRecoverStageChallengeOrder()
+{
+    delete m_RecoverStageChallengeOrder;
+    m_RecoverStageChallengeOrder = nullptr;
+}
+
+void GameDataManager::deleteHeroes(const std::vector<unsigned long long>& uids)
+{
+    for (unsigned long long uid : uids) {
+        CharacterAttribute* hero = m_GameAchievement->getHero(uid);
+        if (!hero)
+            continue;
+        hero->m_EquipSlot.removeAllEquips();
+        m_GameAchievement->deleteNPC(hero);
+    }
+}
+
+void GameDataManager::getHeroesForUpgrade(CharacterAttribute* hero, std::vector<CharacterAttribute*>& heroes)
+{
+    for (CharacterAttribute* owned : m_GameAchievement->m_Heroes) {
+        if (owned != hero && owned->sholdConsumeForUpgrade())
+            heroes.push_back(owned);
+    }
+}
+
+int GameDataManager::getReadyHeroCount()
+{
+    int count = 0;
+    for (const auto& entry : m_GameAchievement->m_BestHeroes)
+        count += entry.second && !entry.second->isFighting();
+    return count;
+}
+
+void GameDataManager::setResourceLoadingProgress(float progress)
+{
+    m_ResourceLoadingProgress = progress;
+    cc::CCNotificationCenter::sharedNotificationCenter()->postNotification("quvevent_game_resource_loading_progress");
+}
+
+void GameDataManager::replaceFightHero(CharacterAttribute* old, CharacterAttribute* newcomer)
+{
+    std::vector<CharacterAttribute*> order = m_GameAchievement->m_HeroFightOrder;
+    const auto found = std::find(order.begin(), order.end(), old);
+    if (found != order.end()) {
+        *found = newcomer;
+        if (old)
+            old->setFightState(false);
+        if (newcomer)
+            newcomer->setFightState(true);
+    }
+    if (old && newcomer && newcomer->m_EquipSlot.getAllEquips().empty()) {
+        for (EquipAttribute::EquipType type :
+             {EquipAttribute::kEquipTypeWeapon, EquipAttribute::kEquipTypeArmour, EquipAttribute::kEquipTypeOrnament}) {
+            if (EquipAttribute* item = old->m_EquipSlot.getEquip(type))
+                newcomer->m_EquipSlot.addEquip(item);
+        }
+    }
+    m_GameAchievement->setHeroFightOrderTable(order);
+}
+
+void GameDataManager::appendHeroToFightTeam(CharacterAttribute* hero)
+{
+    m_GameAchievement->appendFightHero(hero);
+}
+
+void GameDataManager::heroValueDidChange(CharacterAttribute*) {}
+
+const ScriptConfig& GameDataManager::scriptConfig() const
+{
+    return m_GameConfig->m_ScriptConfig;
+}
+
+GroupBonuses GameDataManager::groupBonuses() const
+{
+    const GameAchievement& a = *m_GameAchievement;
+    GroupBonuses bonuses;
+    bonuses.attack = a.m_GroupsAttack;
+    bonuses.defense = a.m_GroupsDefense;
+    bonuses.life = a.m_GroupsLife;
+    bonuses.attackPercent = a.m_GroupsAttackPercent;
+    bonuses.defensePercent = a.m_GroupsDefensePercent;
+    bonuses.lifePercent = a.m_GroupsLifePercent;
+    return bonuses;
+}
+
+void GameDataManager::setPlayerZhandouli(unsigned long long power)
+{
+    if (power != m_PlayerZhandouli)
+        m_PlayerZhandouli = power;
+}
+
+namespace {
+
+// What the refusals of a player data reply name: it comes from the server, not a file.
+const char* const kPlayerData = "player data";
+
+const Json::Value& member(const Json::Value& object, const char* key)
+{
+    return QuvJson::member(object, key);
+}
+
+// One {"id", "amount"} entry of the souls or pieces; refused when either is unusable.
+bool readCount(const Json::Value& entry, uint32_t& id, int& amount)
+{
+    return entry.isObject() && QuvJson::readUInt32(member(entry, "id"), id) && QuvJson::readInt(member(entry, "amount"), amount) &&
+           amount >= 0;
+}
+
+bool isHeroModel(uint32_t id)
+{
+    return ResourceManage::sharedResourceMange()->getNPCBaseDataForModel(id) != nullptr;
+}
+
+bool isEquipModel(uint32_t id)
+{
+    return ResourceManage::sharedResourceMange()->getEquipBaseDataForModel(id) != nullptr;
+}
+
+// The souls or the pieces of the player data. Counts of models the tables lack are
+// skipped: nothing could show or use them, and the maps stay bounded by the tables.
+void applyCounts(const Json::Value& list, const char* what, bool (*isKnown)(uint32_t), GameAchievement& account,
+                 void (GameAchievement::*set)(unsigned int, int))
+{
+    uint32_t id = 0;
+    int amount = 0;
+    for (const Json::Value& entry : list) {
+        if (!readCount(entry, id, amount))
+            continue;
+        if (!isKnown(id)) {
+            CCLogRefusal(kPlayerData, "%s of unknown model %u skipped", what, id);
+            continue;
+        }
+        (account.*set)(id, amount);
+    }
+}
+
+} // namespace
+
+void GameDataManager::updatePlayerData(const Json::Value* player)
+{
+    if (!player || !player->isObject()) {
+        CCLogRefusal(kPlayerData, "not a JSON object");
+        return;
+    }
+    const Json::Value& p = *player;
+    GameAchievement& account = *m_GameAchievement;
+    uint64_t u64 = 0;
+    int i32 = 0;
+    float f = 0.0f;
+
+    if (QuvJson::readUInt64(member(p, "golds"), u64))
+        account.setTongqianAmount(u64);
+    if (QuvJson::readUInt64(member(p, "silvers"), u64))
+        account.setYuanbaoAmount(u64);
+    if (QuvJson::readUInt64(member(p, "powers"), u64))
+        account.setPowerValue(static_cast<uint32_t>(u64));
+    if (QuvJson::readUInt64(member(p, "pills"), u64))
+        account.setJJDAmount(u64);
+    if (QuvJson::readUInt64(member(p, "friend"), u64))
+        account.setYouqingdian(u64);
+    if (QuvJson::readUInt64(member(p, "talvek"), u64))
+        account.setTalvekMiling(u64);
+    const struct {
+        const char* key;
+        uint32_t& flat;
+    } flats[] = {{"groups_attack", account.m_GroupsAttack},
+                 {"groups_defense", account.m_GroupsDefense},
+                 {"groups_life", account.m_GroupsLife}};
+    for (const auto& flat : flats) {
+        if (QuvJson::readUInt64(member(p, flat.key), u64))
+            flat.flat = static_cast<uint32_t>(u64);
+    }
+    const struct {
+        const char* key;
+        float& fraction;
+    } percents[] = {{"groups_attack_percent", account.m_GroupsAttackPercent},
+                    {"groups_defense_percent", account.m_GroupsDefensePercent},
+                    {"groups_life_percent", account.m_GroupsLifePercent}};
+    for (const auto& percent : percents) {
+        if (QuvJson::readFloat(member(p, percent.key), f))
+            percent.fraction = f * 0.01f;
+    }
+    if (QuvJson::readInt(member(p, "level"), i32) && i32 >= 0)
+        account.m_PlayerLevel = static_cast<uint32_t>(i32);
+    if (QuvJson::readInt(member(p, "prestige"), i32))
+        account.m_Prestige = i32;
+    if (QuvJson::readUInt64(member(p, "force"), u64))
+        setPlayerZhandouli(u64);
+
+    applyCounts(QuvJson::arrayMember(p, "souls"), "soul", isHeroModel, account, &GameAchievement::setNPCSoulAmount);
+    applyCounts(QuvJson::arrayMember(p, "pieces"), "piece", isEquipModel, account, &GameAchievement::setEquippieceAmount);
+
+    // The old heroes go (their slots let go of the items they wore, so no observer
+    // meets an item whose wearer is freed).
+    account.destroyNPCModels(account.m_Heroes);
+    account.m_BestHeroes.clear();
+
+    ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
+    std::map<uint64_t, CharacterAttribute*> heroes;
+    const Json::Value& characters = QuvJson::arrayMember(p, "characters");
+    if (characters.size() > kMaxHeroesPerUpdate)
+        CCLogRefusal(kPlayerData, "names %u heroes; the first %zu are taken", characters.size(), kMaxHeroesPerUpdate);
+    for (Json::ArrayIndex i = 0; i < characters.size() && i < kMaxHeroesPerUpdate; ++i) {
+        const Json::Value& entry = characters[i];
+        uint32_t model = 0, level = 0, quality = 0, qualityLevel = 0;
+        uint64_t uid = 0, experience = 0;
+        if (!entry.isObject() || !QuvJson::readUInt32(member(entry, "model_id"), model) ||
+            !QuvJson::readUInt32(member(entry, "level"), level) || !QuvJson::readUInt64(member(entry, "uid"), uid) ||
+            !QuvJson::readUInt64(member(entry, "experience"), experience) || !QuvJson::readUInt32(member(entry, "quality"), quality) ||
+            !QuvJson::readUInt32(member(entry, "quality_level"), qualityLevel)) {
+            CCLogRefusal(kPlayerData, "hero %u refused: a field of the wrong kind", i);
+            continue;
+        }
+        auto* hero = new CharacterAttribute(CharacterAttribute::kCharacterHero, model, level);
+        if (!hero->loadFromObjFile(tables)) {
+            delete hero;
+            continue;
+        }
+        hero->m_UID = uid;
+        hero->setExp(static_cast<uint32_t>(experience));
+        hero->updateQuality(quality, qualityLevel);
+        account.addHero(hero);
+        heroes[uid] = hero;
+    }
+
+    std::map<uint64_t, uint64_t> wearers;
+    for (const Json::Value& link : QuvJson::arrayMember(p, "equipments_map_characters")) {
+        uint64_t heroUid = 0, equipUid = 0;
+        if (link.isObject() && QuvJson::readUInt64(member(link, "character_uid"), heroUid) &&
+            QuvJson::readUInt64(member(link, "equipment_uid"), equipUid))
+            wearers[equipUid] = heroUid;
+    }
+
+    account.clearAllEquips();
+    const Json::Value& equipments = QuvJson::arrayMember(p, "equipments");
+    if (equipments.size() > kMaxEquipsPerUpdate)
+        CCLogRefusal(kPlayerData, "names %u items; the first %zu are taken", equipments.size(), kMaxEquipsPerUpdate);
+    for (Json::ArrayIndex i = 0; i < equipments.size() && i < kMaxEquipsPerUpdate; ++i) {
+        const Json::Value& entry = equipments[i];
+        uint32_t model = 0, level = 0;
+        uint64_t uid = 0;
+        if (!entry.isObject() || !QuvJson::readUInt32(member(entry, "model_id"), model) ||
+            !QuvJson::readUInt32(member(entry, "level"), level) || !QuvJson::readUInt64(member(entry, "uid"), uid)) {
+            CCLogRefusal(kPlayerData, "item %u refused: a field of the wrong kind", i);
+            continue;
+        }
+        EquipAttribute* item = EquipAttribute::create(model, level);
+        if (!item)
+            continue;
+        item->m_UID = uid;
+        const auto wearer = wearers.find(uid);
+        if (wearer != wearers.end()) {
+            const auto hero = heroes.find(wearer->second);
+            if (hero != heroes.end())
+                hero->second->m_EquipSlot.addEquip(item);
+        }
+        account.addEquip(item);
+    }
+
+    account.m_HeroFightOrder.clear();
+    for (const Json::Value& uidValue : QuvJson::arrayMember(p, "characters_sequence")) {
+        uint64_t uid = 0;
+        if (!QuvJson::readUInt64(uidValue, uid))
+            continue;
+        const auto hero = heroes.find(uid);
+        if (hero != heroes.end())
+            account.appendFightHero(hero->second);
+    }
+
+    account.updateBestHeroes();
+    account.notifyObservers(GameAchievement::kHeroes);
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <json/value.h>
+
+#include "Data/FeatureType.h"
+#include "Data/GameConfig.h"
+#include "Data/GGZJChallengeInfo.h"
+#include "Data/IGameDataContext.h"
+#include "Data/StageChallengeInfo.h"
+#include "Data/SystemBroadcast.h"
+#include "Network/QuvPlatform.h"
+#include "Player/GameAchievement.h"
+
+class CharacterAttribute;
+class EquipAttribute;
+class IBackgroundMusicPlayer;
+class IGameStateModel;
+class LoginData;
+class NetworkTaskResponder;
+class Reward;
+struct MissionRushTable;
+
+// The hub through which the game reaches its configuration, the battle state and the
+// signed-in player's state, and which answers the unlock rules: chapters and stages,
+// features by player level, the daily modes.
+class GameDataManager : public IGameDataContext {
+public:
+    // At most this many heroes and items are taken from one player-data reply.
+    static constexpr size_t kMaxHeroesPerUpdate = 1000;
+    static constexpr size_t kMaxEquipsPerUpdate = 3000;
+
+    static GameDataManager* sharedManager();
+    // Deletes the one manager and everything it owns; the next use makes a fresh one.
+    static void purgeSharedManager();
+
+    ~GameDataManager() override;
+
+    // What the data records read of the game (installed while the manager lives).
+    const ScriptConfig& scriptConfig() const override;
+    GroupBonuses groupBonuses() const override;
+
+    // Account reset on log-out and account switch.
+    void resetGameState();
+    // The battle's per-frame win-or-loss test.
+    void updateGameState();
+
+    bool isChapterCompleteFinished(int chapter, int difficulty);
+    bool canPlayChapter(int chapter, int difficulty);
+    bool canPlayStage(int chapter, int stage, int difficulty);
+    bool canUseFeature(FeatureType feature);
+    // 0 when the feature-gate table has no row: open at every level.
+    int getFeaturePlayerLevelLimit(FeatureType feature);
+    // The lowest level at which one of the daily modes opens.
+    int getDailyTaskLevelLimit();
+    // Recounts every chapter record from its stage records.
+    void updateChapterChallengeData();
+
+    void setBackgroundMusicEnable(bool enable);
+    void setGameSoundEffectEnable(bool enable);
+
+    void clearChapterCompleteReward();
+    bool hasChapterCompleteReward() const { return m_ChapterCompleteReward != nullptr; }
+    Reward* getChapterCompleteReward() const { return m_ChapterCompleteReward; }
+
+    // A new owned hero or item; null, with a log line, for a model the tables lack.
+    CharacterAttribute* addHero(unsigned long long uid, unsigned int modelId, int level, int quality, int qualityLevel);
+    EquipAttribute* addEquip(unsigned long long uid, unsigned int modelId, int level);
+
+    // The task shown during the battle.
+    std::string getCurrentTaskDescription();
+
+    void updateGGZJInfo(const GGZJChallengeInfo& info);
+    // The ladder's wave group chosen in the user defaults; null without groups.
+    const MissionRushTable* getGGZJRushTable();
+    void setGGZJChallengeGroup(int index);
+    std::string getRandomBroadcast();
+    bool isPowerEnough(int cost);
+
+    void createRecoverStageChallengeOrder(const StageChallengeInfo& stage, int value);
+    // Sends the pending order (the task answers the responder), then drops it.
+    void consumeRecoverStageChallengeOrder(NetworkTaskResponder* responder);
+    void cancelRecoverStageChallengeOrder();
+    // Caches the login identity with an empty nickname.
+    void cacheLoginData(const std::pair<QUV_PLATFORM, std::string>& identity);
+
+    // Deletes the owned heroes with these uids, taking their equipment off first.
+    void deleteHeroes(const std::vector<unsigned long long>& uids);
+    void getHeroesForUpgrade(CharacterAttribute* hero, std::vector<CharacterAttribute*>& heroes);
+    int getReadyHeroCount();
+    float getResourceLoadingProgress() const { return m_ResourceLoadingProgress; }
+    // Stores the progress and posts "quvevent_game_resource_loading_progress".
+    void setResourceLoadingProgress(float progress);
+    void replaceFightHero(CharacterAttribute* old, CharacterAttribute* newcomer);
+    void appendHeroToFightTeam(CharacterAttribute* hero);
+    // Told by a unit whenever its derived values change.
+    void heroValueDidChange(CharacterAttribute* hero) override;
+    void setPlayerZhandouli(unsigned long long power);
+    unsigned long long getCurrentPlayerZhandouli() const { return m_PlayerZhandouli; }
+
+    // Fills the account state from the player JSON of the server. Values of the wrong
+    // kind are skipped, never trusted; a reply that is no object changes nothing.
+    void updatePlayerData(const Json::Value* player);
+
+    // The battle's state model (owned) and the scene's music (not owned), installed by
+    // the subsystems that provide them.
+    void setGameStateModel(IGameStateModel* model);
+    void setBackgroundMusicPlayer(IBackgroundMusicPlayer* player) { m_BackgroundMusicPlayer = player; }
+
+    GameConfig* m_GameConfig;
+    IGameStateModel* m_GameStateModel = nullptr;
+    GameAchievement* m_GameAchievement;
+    LoginData* m_LoginData;
+    GGZJChallengeInfo* m_GGZJChallengeInfo;
+    SystemBroadcast* m_SystemBroadcast;
+    Reward* m_ChapterCompleteReward = nullptr;
+    RecoverStageChallengeOrder* m_RecoverStageChallengeOrder = nullptr;
+    float m_ResourceLoadingProgress = 0.0f;
+    unsigned long long m_PlayerZhandouli = 0;
+
+private:
+    GameDataManager();
+    GameDataManager(const GameDataManager&) = delete;
+    GameDataManager& operator=(const GameDataManager&) = delete;
+
+    IBackgroundMusicPlayer* m_BackgroundMusicPlayer = nullptr;
+};
