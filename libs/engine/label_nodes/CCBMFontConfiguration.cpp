@@ -258,12 +258,13 @@ bool CCBMFontConfiguration::parseImageFileName(std::string_view line, const char
     const size_t open = line.find('"');
     const size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
     const std::string name = close == std::string_view::npos ? std::string() : std::string(line.substr(open + 1, close - open - 1));
-    // The name comes from the file: it must stay inside the folders searched.
-    if (!CCFileUtils::isSafeResourceName(name)) {
-        CCLogRefusal(fntFile, "bitmap font refused: unsafe or missing page file name");
+    // The name comes from the file: it must stay inside the resource root.
+    m_sAtlasName = CCFileUtils::sharedFileUtils()->resolveNameInDataFile(name, fntFile);
+    if (m_sAtlasName.empty()) {
+        CCLogRefusal(fntFile, "bitmap font refused: page file name \"%s\" is missing or leaves the resource root",
+                     name.c_str());
         return false;
     }
-    m_sAtlasName = CCFileUtils::sharedFileUtils()->fullPathFromRelativeFile(name, fntFile);
     return true;
 }
 

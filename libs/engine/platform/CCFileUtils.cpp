@@ -334,20 +334,59 @@ bool CCFileUtils::writeToFile(CCDictionary*, const std::string&) { return false;
 
 CCArray* CCFileUtils::createCCArrayWithContentsOfFile(const std::string&) { return nullptr; }
 
-bool CCFileUtils::isSafeResourceName(const std::string& name)
+std::string CCFileUtils::resolveResourceName(const std::string& name, const std::string& folder)
 {
     if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t slash = name.find('/', start);
-        if (slash == std::string::npos)
-            slash = name.size();
-        if (name.compare(start, slash - start, "..") == 0)
-            return false;
-        start = slash + 1;
+        return std::string();
+    std::vector<std::string> parts;
+    bool namesFolder = false;
+    for (const std::string* text : {&folder, &name}) {
+        size_t start = 0;
+        while (start <= text->size()) {
+            size_t slash = text->find('/', start);
+            if (slash == std::string::npos)
+                slash = text->size();
+            const std::string part = text->substr(start, slash - start);
+            namesFolder = part.empty() || part == "." || part == "..";
+            if (part == "..") {
+                if (parts.empty())
+                    return std::string();
+                parts.pop_back();
+            } else if (!part.empty() && part != ".") {
+                parts.push_back(part);
+            }
+            start = slash + 1;
+        }
     }
-    return true;
+    if (namesFolder || parts.empty())
+        return std::string();
+    std::string resolved = parts.front();
+    for (size_t i = 1; i < parts.size(); ++i)
+        resolved += "/" + parts[i];
+    return resolved;
+}
+
+bool CCFileUtils::isSafeResourceName(const std::string& name) { return !resolveResourceName(name).empty(); }
+
+std::string CCFileUtils::fullPathOfSearchPath(const std::string& searchPath)
+{
+    return isAbsolutePath(searchPath) ? searchPath : std::string();
+}
+
+std::string CCFileUtils::resolveNameInDataFile(const std::string& name, const std::string& dataFile)
+{
+    const std::string folder = dataFile.substr(0, dataFile.rfind('/') + 1);
+    std::string root;
+    if (isAbsolutePath(folder)) {
+        root = folder;
+        for (const std::string& searchPath : m_searchPathArray) {
+            const std::string full = fullPathOfSearchPath(searchPath);
+            if (!full.empty() && full.size() < root.size() && folder.compare(0, full.size(), full) == 0)
+                root = full;
+        }
+    }
+    const std::string resolved = resolveResourceName(getNewFilename(name), folder.substr(root.size()));
+    return resolved.empty() ? resolved : root + resolved;
 }
 
 } // namespace cc

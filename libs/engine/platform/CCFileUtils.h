@@ -79,11 +79,19 @@ public:
     virtual bool writeToFile(CCDictionary* dict, const std::string& fullPath);
     virtual CCArray* createCCArrayWithContentsOfFile(const std::string& filename);
 
-    // True for a name read from inside a data file (a texture named by a sheet, a
-    // tileset named by a map) that may be joined to a folder: not empty, not absolute,
-    // no ".." component and no zero byte, so it cannot leave the folders searched.
-    // Readers check such names with it before resolving them.
+    // A name read from inside a data file (a texture named by a sheet, a tileset named
+    // by a map), taken inside folder (relative, ending with "/", or empty) with "." and
+    // ".." worked out; empty when the name is empty, absolute, holds a zero byte, names
+    // no file or climbs above the folder's root.
+    static std::string resolveResourceName(const std::string& name, const std::string& folder = std::string());
+    // True when resolveResourceName(name) is not empty: the name stays inside the folder it
+    // is joined to. Readers check such names with it before resolving them.
     static bool isSafeResourceName(const std::string& name);
+    // The path a name read from dataFile leads to (after the filename lookup): taken from
+    // dataFile's folder, ".." allowed while it stays inside the resource root. The root of
+    // a relative dataFile is the search paths (the result stays relative); of a full path,
+    // the widest search path holding it, else its own folder. Empty when refused.
+    std::string resolveNameInDataFile(const std::string& name, const std::string& dataFile);
 
 protected:
     CCFileUtils();
@@ -91,6 +99,8 @@ protected:
     // Absolute paths are kept; relative ones get the default root prefixed; a
     // non-empty result ends with "/".
     std::string normalizeSearchPath(const std::string& path);
+    // The folder a search path stands for as a full path, or empty when it has none.
+    virtual std::string fullPathOfSearchPath(const std::string& searchPath);
 
     CCRefPtr<CCDictionary> m_pFilenameLookupDict;
     std::vector<std::string> m_searchResolutionsOrderArray;

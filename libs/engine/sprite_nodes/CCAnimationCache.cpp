@@ -1,6 +1,8 @@
 #include "sprite_nodes/CCAnimationCache.h"
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
@@ -164,24 +166,29 @@ bool CCAnimationCache::addAnimationsWithDictionary(CCDictionary* dictionary, con
             CCLogRefusal(source, "\"properties\" is not a dictionary with an array of sprite sheets");
             return false;
         }
-        // Sheet names come from the file: they may only reach files beside the list or below.
+        // Sheet names come from the file: they may not lead out of the resource root.
+        // Each sheet is loaded once however often the list names it.
+        std::vector<std::string> paths;
+        std::set<std::string> seen;
         CCObject* item = NULL;
         CCARRAY_FOREACH(sheets, item)
         {
             CCString* name = dynamic_cast<CCString*>(item);
-            if (!name || !CCFileUtils::isSafeResourceName(name->m_sString)) {
-                CCLogRefusal(source, "sprite sheet name \"%s\" leaves the list's folder",
+            std::string path;
+            if (name)
+                path = plist ? CCFileUtils::sharedFileUtils()->resolveNameInDataFile(name->m_sString, plist)
+                             : CCFileUtils::resolveResourceName(name->m_sString);
+            if (path.empty()) {
+                CCLogRefusal(source, "sprite sheet name \"%s\" leaves the resource root",
                              name ? name->getCString() : "");
                 return false;
             }
+            if (seen.insert(path).second)
+                paths.push_back(path);
         }
         version = properties->valueForKey("format")->intValue();
-        CCARRAY_FOREACH(sheets, item)
-        {
-            const std::string& name = static_cast<CCString*>(item)->m_sString;
-            const std::string path = plist ? CCFileUtils::sharedFileUtils()->fullPathFromRelativeFile(name, plist) : name;
+        for (const std::string& path : paths)
             CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(path.c_str());
-        }
     }
 
     if (version != 1 && version != 2) {

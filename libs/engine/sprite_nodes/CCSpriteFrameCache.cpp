@@ -193,12 +193,13 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
     if (CCDictionary* metadata = dynamic_cast<CCDictionary*>(sheet->objectForKey("metadata")))
         texturePath = metadata->valueForKey("textureFileName")->m_sString;
     if (!texturePath.empty()) {
-        // The name comes from the file: it may only reach files beside the sheet or below.
-        if (!CCFileUtils::isSafeResourceName(texturePath)) {
-            CCLogRefusal(plist, "texture name \"%s\" leaves the sheet's folder", texturePath.c_str());
+        // The name comes from the file: it may not lead out of the resource root.
+        const std::string name = texturePath;
+        texturePath = files->resolveNameInDataFile(name, plist);
+        if (texturePath.empty()) {
+            CCLogRefusal(plist, "texture name \"%s\" leaves the resource root", name.c_str());
             return;
         }
-        texturePath = files->fullPathFromRelativeFile(texturePath, plist);
     } else {
         texturePath = defaultTexturePath(plist);
     }

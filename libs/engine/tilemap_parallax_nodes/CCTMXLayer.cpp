@@ -56,7 +56,8 @@ bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tilesetInfo, CCTMXLayerIn
         texture = CCTextureCache::sharedTextureCache()->addImage(tilesetInfo->m_sSourceImage.c_str());
         if (!texture)
             CCLogRefusal(mapInfo->getTMXFileName(), "layer \"%s\": tileset image \"%s\" cannot be loaded",
-                         layerInfo->m_sName.c_str(), tilesetInfo->m_sSourceImage.c_str());
+                         layerInfo->m_sName.c_str(),
+                         (tilesetInfo->m_sSourceImage.empty() ? tilesetInfo->m_sImageName : tilesetInfo->m_sSourceImage).c_str());
     }
     // Without an image the layer still answers for its cells; it just draws nothing.
     if (!texture)

@@ -1,5 +1,6 @@
 #include "tilemap_parallax_nodes/CCTMXMapInfo.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -95,7 +96,9 @@ CCTMXMapInfo::CCTMXMapInfo()
       m_bInExternalTileset(false),
       m_bSawMap(false),
       m_bOrientationKnown(false),
-      m_bUnknownCompression(false)
+      m_bUnknownCompression(false),
+      m_bInfinite(false),
+      m_bDataHasElements(false)
 {
 }
 
@@ -157,12 +160,24 @@ bool CCTMXMapInfo::finishParse(bool parsed)
         refuse("map", "the file has no map element");
         return false;
     }
-    return m_bOrientationKnown;
+    if (!m_unsupported.empty()) {
+        std::string features = m_unsupported.front();
+        for (size_t i = 1; i < m_unsupported.size(); ++i)
+            features += ", " + m_unsupported[i];
+        refuse("map", "drawn without what it uses and the reader does not support: " + features);
+    }
+    return m_bOrientationKnown && !m_bInfinite;
 }
 
 void CCTMXMapInfo::refuse(const char* what, const std::string& detail) const
 {
     CCLogRefusal(m_sTMXFileName, "%s: %s", what, detail.c_str());
+}
+
+void CCTMXMapInfo::noteUnsupported(const char* feature)
+{
+    if (std::find(m_unsupported.begin(), m_unsupported.end(), feature) == m_unsupported.end())
+        m_unsupported.push_back(feature);
 }
 
 bool CCTMXMapInfo::parseXMLFile(const char* xmlFilename)
@@ -215,6 +230,11 @@ bool CCTMXMapInfo::inPlace(Element kind) const
         return parentIs(Element::ObjectGroup);
     case Element::Polygon:
         return parentIs(Element::Object);
+    case Element::TileOffset:
+        return parentIs(Element::Tileset);
+    case Element::ImageLayer:
+    case Element::Group:
+        return parentIs(Element::Map);
     case Element::Properties:
         return parent && parent->taken &&
                (parent->kind == Element::Map || parent->kind == Element::Layer ||
@@ -243,7 +263,10 @@ void CCTMXMapInfo::startElement(void*, const char* name, const char** atts)
                  {"object", Element::Object},
                  {"properties", Element::Properties},
                  {"property", Element::Property},
-                 {"polygon", Element::Polygon}};
+                 {"polygon", Element::Polygon},
+                 {"tileoffset", Element::TileOffset},
+                 {"imagelayer", Element::ImageLayer},
+                 {"group", Element::Group}};
     Element kind = Element::Other;
     for (const auto& entry : kinds) {
         if (std::strcmp(name, entry.name) == 0) {
@@ -251,6 +274,9 @@ void CCTMXMapInfo::startElement(void*, const char* name, const char** atts)
             break;
         }
     }
+    // Chunks or XML tiles inside a layer's data.
+    if (!m_openElements.empty() && m_openElements.back().taken && m_openElements.back().kind == Element::Data)
+        m_bDataHasElements = true;
     bool taken = kind != Element::Other && inPlace(kind);
     if (taken)
         taken = startKnownElement(kind, atts);
@@ -275,7 +301,10 @@ bool CCTMXMapInfo::startKnownElement(Element kind, const char** atts)
     }
     case Element::Image: {
         CCTMXTilesetInfo* tileset = static_cast<CCTMXTilesetInfo*>(m_pTilesets->lastObject());
-        tileset->m_sSourceImage = resolveNameInMap(attribute(atts, "source"), "image");
+        tileset->m_sImageName = attribute(atts, "source");
+        tileset->m_sSourceImage = resolveNameInMap(tileset->m_sImageName, "image");
+        if (*attribute(atts, "trans"))
+            noteUnsupported("an image colour key");
         break;
     }
     case Element::Layer:
@@ -304,6 +333,15 @@ bool CCTMXMapInfo::startKnownElement(Element kind, const char** atts)
     case Element::Property:
         startProperty(atts);
         break;
+    case Element::TileOffset:
+        noteUnsupported("a tileset's tile offset");
+        return false;
+    case Element::ImageLayer:
+        noteUnsupported("image layers");
+        return false;
+    case Element::Group:
+        noteUnsupported("group layers");
+        return false;
     case Element::Properties:
     case Element::Other:
         break;
@@ -329,6 +367,24 @@ void CCTMXMapInfo::startMap(const char** atts)
     setMapSize(CCSize(readFloat(attribute(atts, "width")), readFloat(attribute(atts, "height"))));
     setTileSize(CCSize(readFloat(attribute(atts, "tilewidth")), readFloat(attribute(atts, "tileheight"))));
     m_nParentElement = TMXPropertyMap;
+
+    // Chunks are placed by their own coordinates, which the layers do not keep.
+    if (std::strcmp(attribute(atts, "infinite"), "1") == 0) {
+        m_bInfinite = true;
+        refuse("map", "infinite maps are not supported");
+    }
+    if (m_nOrientation == CCTMXOrientationHex && m_bOrientationKnown) {
+        // Hexagons are drawn in columns, odd ones half a tile lower, sides half a tile wide.
+        const char* axis = attribute(atts, "staggeraxis");
+        const char* index = attribute(atts, "staggerindex");
+        const char* side = attribute(atts, "hexsidelength");
+        if (*axis && std::strcmp(axis, "x") != 0)
+            noteUnsupported("a hexagonal stagger axis other than x");
+        if (*index && std::strcmp(index, "odd") != 0)
+            noteUnsupported("a hexagonal stagger index other than odd");
+        if (*side && readFloat(side) != m_tTileSize.width / 2)
+            noteUnsupported("a hexagonal side length other than half the tile width");
+    }
 }
 
 void CCTMXMapInfo::startLayer(const char** atts)
@@ -379,14 +435,10 @@ void CCTMXMapInfo::textHandler(void*, const char* ch, int len)
 
 std::string CCTMXMapInfo::resolveNameInMap(const std::string& name, const char* what) const
 {
-    if (!CCFileUtils::isSafeResourceName(name)) {
-        refuse(what, "\"" + name + "\" is not a safe resource name");
-        return std::string();
-    }
-    const size_t slash = m_sTMXFileName.find_last_of('/');
-    if (slash == std::string::npos)
-        return name;
-    return m_sTMXFileName.substr(0, slash + 1) + name;
+    const std::string path = CCFileUtils::sharedFileUtils()->resolveNameInDataFile(name, m_sTMXFileName);
+    if (path.empty())
+        refuse(what, "\"" + name + "\" names no file inside the resource root");
+    return path;
 }
 
 bool CCTMXMapInfo::startTileset(const char** atts)
@@ -443,6 +495,7 @@ void CCTMXMapInfo::startData(const char** atts)
     m_nLayerAttribs = TMXLayerAttribNone;
     m_bUnknownCompression = false;
     m_bStoringCharacters = false;
+    m_bDataHasElements = false;
     m_sCurrentString.clear();
     if (std::strcmp(attribute(atts, "encoding"), "base64") != 0)
         return;
@@ -464,6 +517,12 @@ void CCTMXMapInfo::decodeLayerData()
     std::string text;
     text.swap(m_sCurrentString);
     const std::string what = "layer \"" + layer->m_sName + "\"";
+    const bool hasElements = m_bDataHasElements;
+    m_bDataHasElements = false;
+    if (hasElements) {
+        refuse(what.c_str(), "data holds elements (chunks or XML tiles), which are not supported");
+        return;
+    }
 
     if (!(m_nLayerAttribs & TMXLayerAttribBase64)) {
         refuse(what.c_str(), "data is not Base64");

@@ -48,9 +48,11 @@ enum {
 // Outside bytes are checked as they are read: an element counts only in its place
 // in the TMX tree (others are ignored); a layer's data must be Base64, plain or
 // gzip/zlib compressed, and decode to exactly width x height GIDs, or the layer keeps
-// no tiles; external tileset and image names must be safe resource names, taken
-// relative to the map's folder, and an external tileset file cannot name further
-// files. Each refusal logs one line naming the file and why.
+// no tiles; external tileset and image names are taken relative to the map's folder and
+// must stay inside the resource root, and an external tileset file cannot name further
+// files. Infinite maps are refused; features drawn wrongly or not at all (tile offsets,
+// colour keys, other hexagon layouts, image and group layers) are named in one line.
+// Each refusal logs one line naming the file and why.
 class CCTMXMapInfo : public CCObject, public CCSAXDelegator {
 public:
     CCTMXMapInfo();
@@ -119,7 +121,10 @@ private:
         Object,
         Properties,
         Property,
-        Polygon
+        Polygon,
+        TileOffset,
+        ImageLayer,
+        Group
     };
     struct OpenElement {
         Element kind;
@@ -130,6 +135,8 @@ private:
     void internalInit(const char* mapPath);
     bool finishParse(bool parsed);
     void refuse(const char* what, const std::string& detail) const;
+    // Remembers a feature the map uses and the reader does not draw; one line names them all.
+    void noteUnsupported(const char* feature);
 
     // Whether an element of this kind belongs where it starts.
     bool inPlace(Element kind) const;
@@ -170,6 +177,10 @@ private:
     bool m_bOrientationKnown;
     // A data element named a compression other than gzip or zlib.
     bool m_bUnknownCompression;
+    bool m_bInfinite;
+    // The layer data being read has child elements.
+    bool m_bDataHasElements;
+    std::vector<std::string> m_unsupported;
 };
 
 } // namespace cc

@@ -38,6 +38,8 @@ public:
     unsigned int m_uSpacing;
     unsigned int m_uMargin;
     std::string m_sSourceImage;
+    // The image as the map named it, for log lines when it was refused.
+    std::string m_sImageName;
     // Not read from the file: the tile layer sets it from its texture.
     CCSize m_tImageSize;
 };

@@ -172,25 +172,67 @@ TEST(FileUtilsNames, DataNamesCannotLeaveTheResourceFolders)
 {
     struct Case {
         std::string name;
-        bool safe;
+        std::string folder;
+        std::string resolved;  // empty: refused
     };
     const Case cases[] = {
-        {"a.png", true},
-        {"ui/frame.png", true},
-        {"ui/..frame.png", true},
-        {"ui/frame..png", true},
-        {"...", true},
-        {"", false},
-        {"/etc/passwd", false},
-        {"..", false},
-        {"../a.png", false},
-        {"ui/../../a.png", false},
-        {"ui/..", false},
-        {"a/./../b", false},
-        {std::string("a.png\0/../x", 11), false},
+        {"a.png", "", "a.png"},
+        {"ui/frame.png", "", "ui/frame.png"},
+        {"ui/..frame.png", "", "ui/..frame.png"},
+        {"ui/frame..png", "", "ui/frame..png"},
+        {"...", "", "..."},
+        {"ui/../a.png", "", "a.png"},
+        {"a/./../b", "", "b"},
+        {"a//b", "", "a/b"},
+        {"../tiles.png", "maps/", "tiles.png"},
+        {"../../tiles.png", "maps/sub/", "tiles.png"},
+        {"./x/../../y.png", "maps/", "y.png"},
+        {"", "", ""},
+        {"/etc/passwd", "maps/", ""},
+        {"..", "", ""},
+        {"../a.png", "", ""},
+        {"../../a.png", "maps/", ""},
+        {"ui/../../a.png", "", ""},
+        {"../maps/../../a.png", "maps/", ""},
+        {"ui/..", "", ""},
+        {"ui/", "", ""},
+        {".", "maps/", ""},
+        {std::string("a.png\0/../x", 11), "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CCFileUtils::resolveResourceName(c.name, c.folder), c.resolved) << c.folder << " + " << c.name;
+        if (c.folder.empty()) {
+            EXPECT_EQ(CCFileUtils::isSafeResourceName(c.name), !c.resolved.empty()) << c.name;
+        }
+    }
+}
+
+// A name in a data file is taken from the data file's folder and may climb to the root
+// of the search paths, never above; a file outside every search path is its own root.
+TEST(FileUtilsNames, NamesFromADataFileStayInsideTheResourceRoot)
+{
+    RecordingFileUtils utils;
+    utils.setSearchPaths({"/res/", "/res/hd/"});
+    struct Case {
+        const char* name;
+        const char* dataFile;
+        const char* resolved;  // "": refused
+    };
+    const Case cases[] = {
+        {"tiles.png", "maps/sub/map.tmx", "maps/sub/tiles.png"},
+        {"../tiles.png", "maps/sub/map.tmx", "maps/tiles.png"},
+        {"../../tiles.png", "maps/sub/map.tmx", "tiles.png"},
+        {"../../../tiles.png", "maps/sub/map.tmx", ""},
+        {"tiles.png", "map.tmx", "tiles.png"},
+        {"../tiles.png", "map.tmx", ""},
+        {"../../tiles.png", "/res/hd/maps/map.tmx", "/res/tiles.png"},
+        {"../../../tiles.png", "/res/hd/maps/map.tmx", ""},
+        {"../tiles.png", "/elsewhere/maps/map.tmx", ""},
+        {"tiles.png", "/elsewhere/maps/map.tmx", "/elsewhere/maps/tiles.png"},
+        {"/res/tiles.png", "/res/map.tmx", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CCFileUtils::isSafeResourceName(c.name), c.safe) << c.name;
+        EXPECT_EQ(utils.resolveNameInDataFile(c.name, c.dataFile), c.resolved) << c.dataFile << " + " << c.name;
 }
 
 TEST(FileUtilsShared, TypeInfoIsStableAndSharedInstanceIsRebuilt)

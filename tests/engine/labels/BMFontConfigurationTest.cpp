@@ -153,8 +153,8 @@ TEST_F(BMFontConfigurationTest, RefusesHostileDescriptions)
         const char* what;
         std::string text;
     } cases[] = {
-        {"parent folder", "page id=0 file=\"../secret.png\"\n"},
-        {"nested parent", "page id=0 file=\"a/../../secret.png\"\n"},
+        {"above the root", "page id=0 file=\"../../secret.png\"\n"},
+        {"nested parent", "page id=0 file=\"a/../../../secret.png\"\n"},
         {"absolute", "page id=0 file=\"/etc/passwd\"\n"},
         {"unquoted", "page id=0 file=p.png\n"},
         {"empty name", "page id=0 file=\"\"\n"},
@@ -181,6 +181,10 @@ TEST_F(BMFontConfigurationTest, RefusesHostileDescriptions)
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_NE(logged[0].find("fonts/evil.fnt"), std::string::npos) << logged[0];
     }
+    // A page beside the font's folder stays inside the root.
+    CCBMFontConfiguration* beside = CCBMFontConfiguration::createWithString("page id=0 file=\"../art/p.png\"\n", "fonts/ok.fnt");
+    ASSERT_NE(beside, nullptr);
+    EXPECT_EQ(beside->getAtlasName(), "art/p.png");
 }
 
 TEST_F(BMFontConfigurationTest, GlyphAndKerningCountsAreCapped)

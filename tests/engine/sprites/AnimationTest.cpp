@@ -198,6 +198,26 @@ TEST_F(AnimationTest, ListsOfBothVersionsLoadTheirSheetsAndFrames)
     EXPECT_TRUE(sprite->isFrameDisplayed(frames()->spriteFrameByName("turned.png")));
 }
 
+// A list in a subfolder names sheets through "..". However often it names one sheet,
+// in whatever spelling, the sheet is read once, and a missing one refused once.
+TEST_F(AnimationTest, ListsNameEachSheetOnceInsideTheRoot)
+{
+    std::vector<PlistValue> names = {str("../effects.plist")};
+    for (int i = 0; i < 2000; ++i)
+        names.push_back(str(i % 2 ? "../missing.plist" : "./../sub/../missing.plist"));
+    write("anim/sub/list.plist",
+          xml(dict({{"animations", dict({{"blink", dict({{"frames", array({str("red.png")})}, {"delay", real(0.25)}})}})},
+                    {"properties", dict({{"format", PlistValue::makeInteger(1)}, {"spritesheets", array(names)}})}})));
+    animations()->addAnimationsWithFile("anim/sub/list.plist");
+    EXPECT_NE(frames()->spriteFrameByName("turned.png"), nullptr);  // from anim/effects.plist
+    EXPECT_NE(animations()->animationByName("blink"), nullptr);
+    int missing = 0;
+    for (const std::string& line : logLines)
+        missing += line.find("missing.plist") != std::string::npos;
+    EXPECT_GE(missing, 1);
+    EXPECT_LE(missing, 2);  // the lookup's line and the sheet's
+}
+
 // A loaded animation played on a sprite by explicit ticks shows its frames for their
 // units of delay, then the sprite's own frame again.
 TEST_F(AnimationTest, LoadedAnimationPlaysThroughItsFramesOnTicks)
@@ -261,8 +281,8 @@ TEST_F(AnimationTest, UnusableListsAddNothingAndSayWhy)
         {"properties not a dictionary", xml(dict({{"animations", okAnimations}, {"properties", str("1")}})),
          "\"properties\" is not a dictionary"},
         {"sheets not an array", list(sheets(str("effects.plist")), okAnimations), "array of sprite sheets"},
-        {"sheet above the list", list(sheets(array({str("../anim/effects.plist")})), okAnimations), "leaves the list's folder"},
-        {"sheet by absolute path", list(sheets(array({str("/etc/effects.plist")})), okAnimations), "leaves the list's folder"},
+        {"sheet above the list", list(sheets(array({str("../../anim/effects.plist")})), okAnimations), "leaves the resource root"},
+        {"sheet by absolute path", list(sheets(array({str("/etc/effects.plist")})), okAnimations), "leaves the resource root"},
         {"entry not a dictionary", list(noProperties, dict({{"ok", okEntry}, {"bad", str("x")}})), "\"bad\" is not a dictionary"},
         {"frames not an array", list(noProperties, dict({{"ok", okEntry}, {"bad", dict({{"frames", str("red.png")}})}})),
          "\"bad\" is not a dictionary with an array"},

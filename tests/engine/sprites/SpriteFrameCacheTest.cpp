@@ -59,6 +59,13 @@ TEST_F(SpriteFrameCacheTest, TextureIsNamedBesideTheSheetOrAfterIt)
     ASSERT_NE(frame("red.png"), nullptr);
     EXPECT_EQ(frame("red.png")->getTexture(), cc::CCTextureCache::sharedTextureCache()->textureForKey("ui/icons.png"));
 
+    // A sheet in a subfolder may name its texture through "..".
+    cc::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    write("ui/sub/icons.plist", xml(sheet(sheetFrames(false), 2, "../atlas.png")));
+    frames()->addSpriteFramesWithFile("ui/sub/icons.plist");
+    ASSERT_NE(frame("red.png"), nullptr);
+    EXPECT_EQ(frame("red.png")->getTexture(), cc::CCTextureCache::sharedTextureCache()->textureForKey("ui/atlas.png"));
+
     // A dot in a folder's name is not an extension.
     cc::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     writeSheet("v1.2/icons", sheet(sheetFrames(false), 2), "v1.2/icons.png");
@@ -176,9 +183,9 @@ TEST_F(SpriteFrameCacheTest, UnusableSheetsAddNothingAndSayWhy)
         {"aliases not an array", withEntry("aliases", str("okay")), "not an array"},
         {"alias not a string", withEntry("aliases", array({dict({})})), "not a string"},
         {"texture above the sheet", withMetadata(dict({{"format", PlistValue::makeInteger(3)}, {"textureFileName", str("../../secret.png")}})),
-         "leaves the sheet's folder"},
+         "leaves the resource root"},
         {"texture by absolute path", withMetadata(dict({{"format", PlistValue::makeInteger(3)}, {"textureFileName", str(outside)}})),
-         "leaves the sheet's folder"},
+         "leaves the resource root"},
         {"texture missing", withMetadata(dict({{"format", PlistValue::makeInteger(3)}, {"textureFileName", str("none.png")}})),
          "cannot load its texture"},
     };

@@ -243,19 +243,24 @@ TEST_F(TMXLayerTest, CellsOutsideTheChosenTilesetAreNotDrawn)
 // The game asks such a layer for its cells (walls), so it stays, drawing nothing.
 TEST_F(TMXLayerTest, ALayerWhoseImageIsMissingKeepsItsCells)
 {
-    CCTMXTiledMap* map = load(tmxMap(tmxTileset(1, "t", "gone.png", 8) + tmxLayer("stop", 2, 1, tmxData({1, 2})), 2, 1,
-                                     8, 8),
-                              "maps/walls.tmx");
-    ASSERT_NE(map, nullptr);
-    CCTMXLayer* layer = map->layerNamed("stop");
-    ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->tileGIDAt(CCPoint(1, 0)), 2u);
-    EXPECT_EQ(layer->tileQuadCount(), 0u);
-    EXPECT_TRUE(files.logged({files.folders.resources() + "maps/walls.tmx", "layer \"stop\"", "gone.png",
-                              "cannot be loaded"}));
-    clear();
-    map->visit();
-    EXPECT_EQ(testsupport::readPixel(4, 4), (testsupport::Pixel{0, 0, 0, 0}));
+    // Missing, or refused for leaving the resource root: either way the line names it.
+    for (const char* image : {"gone.png", "../../gone.png"}) {
+        SCOPED_TRACE(image);
+        files.logLines.clear();
+        CCTMXTiledMap* map = load(tmxMap(tmxTileset(1, "t", image, 8) + tmxLayer("stop", 2, 1, tmxData({1, 2})), 2, 1,
+                                         8, 8),
+                                  "maps/walls.tmx");
+        ASSERT_NE(map, nullptr);
+        CCTMXLayer* layer = map->layerNamed("stop");
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->tileGIDAt(CCPoint(1, 0)), 2u);
+        EXPECT_EQ(layer->tileQuadCount(), 0u);
+        EXPECT_TRUE(files.logged({files.folders.resources() + "maps/walls.tmx", "layer \"stop\"",
+                                  std::string(image) + "\" cannot be loaded"}));
+        clear();
+        map->visit();
+        EXPECT_EQ(testsupport::readPixel(4, 4), (testsupport::Pixel{0, 0, 0, 0}));
+    }
 }
 
 // 16-bit indices reach 16,384 quads: the tiles past them are left out, said once.

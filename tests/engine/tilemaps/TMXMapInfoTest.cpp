@@ -217,18 +217,19 @@ TEST_F(TMXMapInfoTest, ExternalTilesetsAreReadRelativeToTheMap)
         " <tile id=\"0\"><properties><property name=\"p\" value=\"v\"/></properties></tile>\n"
         "</tileset>");
     files.write("maps/sets/nested.tsx", "<tileset source=\"sets/ground.tsx\" firstgid=\"70\"/>");
-    files.write("outside.tsx", "<tileset name=\"outside\"/>");
+    files.write("above.tsx", "<tileset name=\"above\"><image source=\"../top.png\"/></tileset>");
     CCTMXMapInfo* map =
         read(tmxMap("<tileset firstgid=\"5\" source=\"sets/ground.tsx\"/>\n"
                     "<tileset firstgid=\"20\" source=\"level.tmx\"/>\n"
-                    "<tileset firstgid=\"30\" source=\"../outside.tsx\"/>\n"
+                    "<tileset firstgid=\"30\" source=\"../above.tsx\"/>\n"
+                    "<tileset firstgid=\"35\" source=\"../../outside.tsx\"/>\n"
                     "<tileset firstgid=\"40\" source=\"sets/nested.tsx\"/>\n"
                     "<tileset firstgid=\"45\" source=\"sets/missing.tsx\"/>\n"
                     "<tileset firstgid=\"50\" name=\"inline\" tilewidth=\"32\" tileheight=\"32\">\n"
                     " <image source=\"../../secret.png\"/>\n"
                     "</tileset>"));
     ASSERT_NE(map, nullptr);
-    ASSERT_EQ(map->getTilesets()->count(), 2u);
+    ASSERT_EQ(map->getTilesets()->count(), 3u);
 
     CCTMXTilesetInfo* ground = tileset(map, 0);
     EXPECT_EQ(ground->m_sName, "ground");
@@ -239,16 +240,22 @@ TEST_F(TMXMapInfoTest, ExternalTilesetsAreReadRelativeToTheMap)
     EXPECT_EQ(ground->m_sSourceImage, files.folders.resources() + "maps/img/ground.png");
     EXPECT_NE(map->getTileProperties()->objectForKey(5L), nullptr);
 
+    // ".." may climb to the resource root, not above it; nested names stay relative to the map.
+    EXPECT_EQ(tileset(map, 1)->m_sName, "above");
+    EXPECT_EQ(tileset(map, 1)->m_uFirstGid, 30u);
+    EXPECT_EQ(tileset(map, 1)->m_sSourceImage, files.folders.resources() + "top.png");
+
     // A tileset file that could not be read leaves its first GID to nobody.
-    EXPECT_EQ(tileset(map, 1)->m_sName, "inline");
-    EXPECT_EQ(tileset(map, 1)->m_uFirstGid, 50u);
-    EXPECT_EQ(tileset(map, 1)->m_sSourceImage, "");
+    EXPECT_EQ(tileset(map, 2)->m_sName, "inline");
+    EXPECT_EQ(tileset(map, 2)->m_uFirstGid, 50u);
+    EXPECT_EQ(tileset(map, 2)->m_sSourceImage, "");
+    EXPECT_EQ(tileset(map, 2)->m_sImageName, "../../secret.png");
 
     const std::string mapPath = files.folders.resources() + "maps/level.tmx";
     EXPECT_TRUE(files.logged({mapPath, "\"level.tmx\" names the map itself"}));
-    EXPECT_TRUE(files.logged({mapPath, "\"../outside.tsx\" is not a safe resource name"}));
+    EXPECT_TRUE(files.logged({mapPath, "\"../../outside.tsx\" names no file inside the resource root"}));
     EXPECT_TRUE(files.logged({mapPath, "names another file, \"sets/ground.tsx\""}));
-    EXPECT_TRUE(files.logged({mapPath, "\"../../secret.png\" is not a safe resource name"}));
+    EXPECT_TRUE(files.logged({mapPath, "\"../../secret.png\" names no file inside the resource root"}));
 }
 
 TEST_F(TMXMapInfoTest, RectForGIDWalksTheImageRowByRow)
@@ -298,7 +305,10 @@ TEST_F(TMXMapInfoTest, HostileLayerDataIsRefused)
         {"long gzip", 2, 2, tmxData(std::vector<uint32_t>(400, 1), TmxEncoding::Gzip), "holds 1600 bytes"},
         {"csv", 2, 2, "<data encoding=\"csv\">1,2,3,4</data>", "data is not Base64"},
         {"xml", 2, 2, "<data><tile gid=\"1\"/><tile gid=\"2\"/><tile gid=\"3\"/><tile gid=\"4\"/></data>",
-         "data is not Base64"},
+         "data holds elements"},
+        // Chunks filling exactly width x height tiles, as an infinite map might write them.
+        {"chunk", 2, 2, "<data encoding=\"base64\"><chunk x=\"0\" y=\"0\" width=\"2\" height=\"2\">AQAAAAIAAAADAAAABAAAAA==</chunk></data>",
+         "data holds elements"},
         {"zstd", 2, 2, "<data encoding=\"base64\" compression=\"zstd\">AQAAAAIAAAADAAAABAAAAA==</data>",
          "neither gzip nor zlib"},
         {"not deflate", 2, 2, "<data encoding=\"base64\" compression=\"zlib\">AQAAAAIAAAADAAAABAAAAA==</data>",
@@ -375,10 +385,61 @@ TEST_F(TMXMapInfoTest, MapsThatCannotBeReadGiveNull)
         {"maps/empty.tmx", "", "is not well-formed XML"},
         {"maps/other.tmx", "<tileset name=\"t\"/>", "the file has no map element"},
         {"maps/staggered.tmx", tmxMap("", 4, 4, 32, 32, "staggered"), "orientation \"staggered\" is not supported"},
+        {"maps/infinite.tmx",
+         "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\" infinite=\"1\">" +
+             tmxLayer("L", 2, 2,
+                      "<data encoding=\"base64\"><chunk x=\"4\" y=\"4\" width=\"2\" height=\"2\">"
+                      "AQAAAAIAAAADAAAABAAAAA==</chunk></data>") +
+             "</map>",
+         "infinite maps are not supported"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(read(c.xml, c.file), nullptr) << c.file;
         EXPECT_TRUE(files.logged({c.file, c.reason})) << c.file;
+    }
+}
+
+// Features the reader does not draw are named, all in one line; the rest of the map is read.
+TEST_F(TMXMapInfoTest, UnsupportedFeaturesAreNamedInOneLine)
+{
+    const std::string layerOne = tmxLayer("L", 1, 1, tmxData({1}));
+    const std::string hexagons = "<map orientation=\"hexagonal\" width=\"1\" height=\"1\" tilewidth=\"32\" "
+                                 "tileheight=\"28\" hexsidelength=\"16\" staggeraxis=\"x\" staggerindex=\"odd\"";
+    const struct {
+        const char* what;
+        std::string xml;
+        std::vector<std::string> features;  // empty: no line
+    } cases[] = {
+        {"plain", tmxMap(layerOne), {}},
+        {"hexagons as drawn", hexagons + ">" + layerOne + "</map>", {}},
+        {"other hexagons", "<map orientation=\"hexagonal\" width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"28\" "
+                           "hexsidelength=\"10\" staggeraxis=\"y\" staggerindex=\"even\">" + layerOne + "</map>",
+         {"stagger axis other than x", "stagger index other than odd", "side length other than half"}},
+        {"tileset extras",
+         tmxMap("<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"><tileoffset x=\"2\" y=\"3\"/>"
+                "<image source=\"t.png\" trans=\"ff00ff\"/></tileset>" + layerOne),
+         {"tile offset", "colour key"}},
+        {"other layers",
+         tmxMap("<imagelayer name=\"sky\"><image source=\"sky.png\"/></imagelayer>"
+                "<group name=\"g\">" + tmxLayer("inner", 1, 1, tmxData({1})) + "</group>" + layerOne +
+                "<imagelayer name=\"again\"/>"),
+         {"image layers", "group layers"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.logLines.clear();
+        CCTMXMapInfo* map = read(c.xml, "maps/features.tmx");
+        ASSERT_NE(map, nullptr);
+        ASSERT_EQ(map->getLayers()->count(), 1u);
+        EXPECT_EQ(tiles(layer(map, 0)), std::vector<uint32_t>{1});
+        if (c.features.empty()) {
+            EXPECT_TRUE(files.logLines.empty()) << files.logLines[0];
+            continue;
+        }
+        ASSERT_EQ(files.logLines.size(), 1u);
+        std::vector<std::string> expected = {"maps/features.tmx", "not support"};
+        expected.insert(expected.end(), c.features.begin(), c.features.end());
+        EXPECT_TRUE(files.logged(expected)) << files.logLines[0];
     }
 }
 

@@ -209,6 +209,32 @@ TEST_F(TMXTiledMapTest, OrthogonalMapDrawsEveryTileAtItsCell)
     EXPECT_EQ(readPixel(1, 3 * T + 1), kClear);
 }
 
+// A map in a subfolder may name files beside its folder through "..", as editors write
+// them; the map is loaded both by its resource name and by its full path.
+TEST_F(TMXTiledMapTest, MapsInASubfolderDrawFilesNamedThroughParentFolders)
+{
+    const int T = 8;
+    writeSolidTileset("tiles.png", T, {kRed, kGreen});
+    writeSolidTileset("maps/art/deco.png", T, {kBlue});
+    files.write("maps/sets/deco.tsx", "<tileset name=\"deco\" tilewidth=\"8\" tileheight=\"8\">"
+                                      "<image source=\"../art/deco.png\"/></tileset>");
+    const std::string xml = tmxMap(tmxTileset(1, "ground", "../../tiles.png", T) +
+                                       "<tileset firstgid=\"3\" source=\"../sets/deco.tsx\"/>\n" +
+                                       tmxLayer("ground", 2, 1, tmxData({1, 2})) + tmxLayer("deco", 2, 1, tmxData({0, 3})),
+                                   2, 1, T, T);
+    files.write("maps/levels/one.tmx", xml);
+    for (const std::string& name : {std::string("maps/levels/one.tmx"), files.folders.resources() + "maps/levels/one.tmx"}) {
+        SCOPED_TRACE(name);
+        CCTMXTiledMap* map = CCTMXTiledMap::create(name.c_str());
+        ASSERT_NE(map, nullptr);
+        EXPECT_FALSE(files.logged({"one.tmx"})) << files.logLines[0];
+        clear();
+        map->visit();
+        EXPECT_EQ(readPixel(T / 2, T / 2), pixel(kRed));
+        EXPECT_EQ(readPixel(T + T / 2, T / 2), pixel(kBlue));
+    }
+}
+
 // Tileset images are sampled without filtering, so a magnified tile keeps its hard
 // edges and no tile bleeds into its neighbour in the image.
 TEST_F(TMXTiledMapTest, MagnifiedTilesKeepHardEdges)

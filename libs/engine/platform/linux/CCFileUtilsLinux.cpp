@@ -144,6 +144,16 @@ std::string CCFileUtilsLinux::getFullPathForDirectoryAndFilename(const std::stri
     return resourcePath(strDirectory, strFilename);
 }
 
+std::string CCFileUtilsLinux::fullPathOfSearchPath(const std::string& searchPath)
+{
+    if (isAbsolutePath(searchPath))
+        return searchPath;
+    std::string path = host::Paths::resourceRoot() + searchPath;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
 CCDictionary* CCFileUtilsLinux::createCCDictionaryWithContentsOfFile(const std::string& filename)
 {
     host::PlistValue root;

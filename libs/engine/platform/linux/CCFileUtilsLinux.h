@@ -21,6 +21,10 @@ public:
     virtual std::string getFullPathForDirectoryAndFilename(const std::string& strDirectory,
                                                            const std::string& strFilename);
 
+protected:
+    // Relative search paths are folders of the resource root.
+    virtual std::string fullPathOfSearchPath(const std::string& searchPath);
+
     // Every leaf becomes a CCString (numbers as their decimal text, booleans "1"/"0");
     // data, dates and other values are dropped. Null when the file cannot be read as
     // a dictionary.
