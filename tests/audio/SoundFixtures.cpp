@@ -62,35 +62,6 @@ int64_t framesOf(const std::string& path)
     return info.frames;
 }
 
-namespace {
-
-void put(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-} // namespace
-
-std::string wavBytes(const WavHeader& header, const std::string& data)
-{
-    const uint32_t blockAlign = header.channels * ((header.bitsPerSample + 7u) / 8u);
-    std::string out = "RIFF";
-    put(out, header.riffSize != 0xFFFFFFFF ? header.riffSize : static_cast<uint32_t>(36 + data.size()), 4);
-    out += "WAVEfmt ";
-    put(out, 16, 4);
-    put(out, header.formatTag, 2);
-    put(out, header.channels, 2);
-    put(out, header.sampleRate, 4);
-    put(out, header.sampleRate * blockAlign, 4);
-    put(out, blockAlign, 2);
-    put(out, header.bitsPerSample, 2);
-    out += "data";
-    put(out, header.dataChunkSize != 0xFFFFFFFF ? header.dataChunkSize : static_cast<uint32_t>(data.size()), 4);
-    out += data;
-    return out;
-}
-
 int peak(const std::vector<int16_t>& samples, int channels, size_t from, size_t to)
 {
     int result = 0;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "WavFixtures.h"
+
 namespace soundfixtures {
 
 // Interleaved 16-bit samples of a sine tone, the same on every channel.
@@ -17,15 +19,8 @@ bool writeTone(const std::string& path, int format, int channels, int rate, int 
 int64_t framesOf(const std::string& path);
 
 // A canonical PCM WAV file built by hand, so that tests can lie in its header.
-struct WavHeader {
-    uint16_t formatTag = 1;
-    uint16_t channels = 1;
-    uint32_t sampleRate = 8000;
-    uint16_t bitsPerSample = 16;
-    uint32_t dataChunkSize = 0xFFFFFFFF;  // all-ones: the real size of the data
-    uint32_t riffSize = 0xFFFFFFFF;       // all-ones: the real size of the file
-};
-std::string wavBytes(const WavHeader& header, const std::string& data);
+using fixtures::WavHeader;
+using fixtures::wavBytes;
 
 // The largest absolute sample of the frames [from, to) of interleaved samples.
 int peak(const std::vector<int16_t>& samples, int channels, size_t from, size_t to);

@@ -10,27 +10,10 @@
 
 namespace filesfixtures {
 
+using fixtures::cczBytes;
 using fixtures::deflateBytes;
 using fixtures::gzipBytes;
 using fixtures::zlibBytes;
-
-inline void putBigEndian(std::string& out, size_t offset, uint32_t value, int size)
-{
-    for (int i = 0; i < size; ++i)
-        out[offset + i] = static_cast<char>((value >> (8 * (size - 1 - i))) & 0xff);
-}
-
-// A CCZ file: 16-byte header (big-endian fields) then the zlib stream.
-inline std::string cczBytes(const std::string& content, const char* signature = "CCZ!", uint16_t type = 0,
-                            uint16_t version = 2, uint32_t statedLength = UINT32_MAX)
-{
-    std::string out(16, '\0');
-    std::memcpy(&out[0], signature, 4);
-    putBigEndian(out, 4, type, 2);
-    putBigEndian(out, 6, version, 2);
-    putBigEndian(out, 12, statedLength == UINT32_MAX ? static_cast<uint32_t>(content.size()) : statedLength, 4);
-    return out + zlibBytes(content);
-}
 
 // XOR of a scrambled CCZ file's words from offset 12 with the key stream of the key:
 // XXTEA over a zeroed 1024-word block, first 512 words, then every 64th.

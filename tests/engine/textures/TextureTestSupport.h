@@ -49,16 +49,7 @@ using fixtures::kV3PVRTC2RGB;
 
 inline std::string zlibDeflate(const std::string& input, bool gzip) { return fixtures::deflateBytes(input, gzip); }
 
-// The CCZ container: "CCZ!", zlib compression (0), version 2, reserved, length, all big-endian.
-inline std::string ccz(const std::string& content)
-{
-    std::string out(16, '\0');
-    std::memcpy(&out[0], "CCZ!", 4);
-    out[7] = 2;
-    const uint32_t n = uint32_t(content.size());
-    out[12] = char(n >> 24), out[13] = char(n >> 16), out[14] = char(n >> 8), out[15] = char(n);
-    return out + zlibDeflate(content, false);
-}
+inline std::string ccz(const std::string& content) { return fixtures::cczBytes(content); }
 
 inline std::string gzip(const std::string& content) { return zlibDeflate(content, true); }
 
