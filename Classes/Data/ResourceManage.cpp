@@ -2,6 +2,7 @@
 
 #include "Data/LuaEngine.h"
 #include "platform/CCFileUtils.h"
+#include "tilemap_parallax_nodes/CCTMXTiledMap.h"
 
 namespace {
 
@@ -36,6 +37,23 @@ std::string ResourceManage::fullPathForFilename(const std::string& name)
     return cc::CCFileUtils::sharedFileUtils()->fullPathForFilename(name);
 }
 
+cc::CCTMXTiledMap* ResourceManage::loadMap(const char* tmxFile) { return cc::CCTMXTiledMap::create(tmxFile); }
+
+std::string ResourceManage::getSoundName(int id)
+{
+    static const char* const kNames[] = {
+        "QUV_Sound_Attack_zhanshi1.wav", "QUV_Sound_Attack_cike1.wav",    "QUV_Sound_Attack_moushi1.mp3",
+        "QUV_Sound_Attack_gongshou1.wav", "QUV_Sound_Attack_daoshi2.wav", "QUV_Sound_Attack_daoshi1.mp3",
+        "QUV_Sound_Attack_paoche1.mp3",  "QUV_Sound_Attack_shushi1.mp3", "QUV_Sound_Login.mp3",
+        "QUV_Sound_Main.mp3",            "QUV_Sound_Stage.mp3",          "QUV_Sound_Stage1.mp3",
+        "QUV_Sound_Stage2.mp3",          "QUV_Sound_Win.mp3",            "QUV_Sound_Lose.mp3",
+    };
+    const int count = int(sizeof(kNames) / sizeof(kNames[0]));
+    return id >= 1 && id <= count ? kNames[id - 1] : std::string();
+}
+
+std::string ResourceManage::getButtonSoundName() { return "QUV_Sound_Button.wav"; }
+
 const NpcBase* ResourceManage::getNPCBaseDataForModel(unsigned long long modelId) const
 {
     return m_ObjParseEngine->getNpcBaseByID(modelId);
@@ -44,4 +62,33 @@ const NpcBase* ResourceManage::getNPCBaseDataForModel(unsigned long long modelId
 const EquipBase* ResourceManage::getEquipBaseDataForModel(unsigned long long modelId) const
 {
     return m_ObjParseEngine->getEquipBaseByID(modelId);
+}
+
+unsigned int ResourceManage::getTextureIDByCharacterID(const unsigned long long& modelId) const
+{
+    const NpcBase* record = getNPCBaseDataForModel(modelId);
+    return record ? record->textureId : 0;
+}
+
+std::string ResourceManage::getNPCName(unsigned long long modelId) const
+{
+    const NpcBase* record = getNPCBaseDataForModel(modelId);
+    return record ? record->name : std::string();
+}
+
+int ResourceManage::getDefaultNPCQuality(unsigned long long modelId) const
+{
+    const NpcBase* record = getNPCBaseDataForModel(modelId);
+    return record ? record->defaultQuality : 1;
+}
+
+int ResourceManage::getDefaultEquipQuality(unsigned long long modelId) const
+{
+    const EquipBase* record = getEquipBaseDataForModel(modelId);
+    return record ? record->quality : 0;
+}
+
+const std::set<unsigned int>* ResourceManage::getSpecialHeroListForEquip(unsigned int equipModelId) const
+{
+    return m_ObjParseEngine->getEquipSpecialHeroIDs(equipModelId);
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "Data/ObjParseEngine.h"
+
+namespace cc {
+class CCTMXTiledMap;
+}
 
 class LuaEngine;
 
@@ -22,9 +27,24 @@ public:
     LuaEngine* getLuaEngine() const { return m_LuaEngine; }
     ObjParseEngine* getObjParseEngine() const { return m_ObjParseEngine; }
 
+    // A tile map of the battle field, or null.
+    cc::CCTMXTiledMap* loadMap(const char* tmxFile);
+
+    // Sound files by id: 1 to 8 attack sounds, 9 to 15 music; empty for any other id.
+    static std::string getSoundName(int id);
+    static std::string getButtonSoundName();
+
     // The model's records, or null.
     const NpcBase* getNPCBaseDataForModel(unsigned long long modelId) const;
     const EquipBase* getEquipBaseDataForModel(unsigned long long modelId) const;
+    // Model lookups with neutral answers for a model without a record: texture id 0,
+    // empty name, hero quality 1, equipment quality 0.
+    unsigned int getTextureIDByCharacterID(const unsigned long long& modelId) const;
+    std::string getNPCName(unsigned long long modelId) const;
+    int getDefaultNPCQuality(unsigned long long modelId) const;
+    int getDefaultEquipQuality(unsigned long long modelId) const;
+    // The heroes an equipment model is made for, or null.
+    const std::set<unsigned int>* getSpecialHeroListForEquip(unsigned int equipModelId) const;
 
 private:
     ResourceManage();

@@ -7,6 +7,7 @@
 #include <json/value.h>
 
 #include "cocoa/CCObject.h"
+#include "Network/AlertControlResponder.h"
 #include "Network/APIDataRecords.h"
 #include "Network/GonggaoControlResponder.h"
 #include "Network/ObserverBase.h"
@@ -22,7 +23,10 @@ class TargetBase;
 // The one object through which the game talks to its server. Each builder registers its
 // target under the operation's message type and sends one request; the reply comes back
 // on the main thread to onHttpRequestCompleted, which answers the target that sent it.
-class QuvAPIHelper : public cc::CCObject, public ObserverBase, public GonggaoControlResponder {
+class QuvAPIHelper : public cc::CCObject,
+                    public ObserverBase,
+                    public AlertControlResponder,
+                    public GonggaoControlResponder {
 public:
     static QuvAPIHelper* getSharedInstance();
 

@@ -1,0 +1,412 @@
+#include "UI/CustomSprites.h"
+
+#include <cstring>
+#include <vector>
+
+#include "Data/ResourceManage.h"
+#include "Helper/QuvUtils.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "misc_nodes/CCRenderTexture.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrame.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "support/ccLog.h"
+#include "textures/CCTextureCache.h"
+
+using namespace cc;
+
+const std::map<int, std::string>& ccb_control_map()
+{
+    static const std::map<int, std::string>* map = new std::map<int, std::string>{
+        {0, "QUV_Node_ChooseHero_Moushi_Unselected.ccbi"},
+        {1, "QUV_Node_ChooseHero_Moushi_Selected.ccbi"},
+        {2, "QUV_Node_ChooseHero_Zhanshi_Unselected.ccbi"},
+        {3, "QUV_Node_ChooseHero_Zhanshi_Selected.ccbi"},
+        {4, "QUV_Node_ChooseHero_Gongshou_Unselected.ccbi"},
+        {5, "QUV_Node_ChooseHero_Gongshou_Selected.ccbi"},
+        {6, "QUV_Sprite_MenuButtonHMZL.ccbi"},
+        {7, "QUV_Sprite_MenuButtonQXGJ.ccbi"},
+        {8, "QUV_Sprite_NormalButtonKaiQi.ccbi"},
+        {9, "QUV_Sprite_NormalButtonZhaoCai.ccbi"},
+        {10, "QUV_Sprite_NormalButtonDianYiCi.ccbi"},
+        {11, "QUV_Sprite_NormalButtonDianShiCi.ccbi"},
+        {12, "QUV_Sprite_NormalButtonJieShou.ccbi"},
+        {13, "QUV_Sprite_NormalButtonJuJue.ccbi"},
+        {14, "QUV_Sprite_NormalButtonHuanJiang.ccbi"},
+        {15, "QUV_Sprite_NormalButtonSell.ccbi"},
+        {16, "QUV_Sprite_NormalButtonHeCheng.ccbi"},
+        {17, "QUV_Sprite_NormalButtonXuanZe.ccbi"},
+        {18, "QUV_Sprite_NormalButtonPaiHangBang.ccbi"},
+        {19, "QUV_Sprite_NormalButtonJiHuo.ccbi"},
+        {20, "QUV_Sprite_NormalButtonDuihuan.ccbi"},
+        {21, "QUV_Sprite_CloseButton.ccbi"},
+        {22, "QUV_Sprite_NormalButtonStartGame.ccbi"},
+        {23, "QUV_Sprite_ZhanghaoDengluButton.ccbi"},
+        {24, "QUV_Sprite_NormalButtonConfirm.ccbi"},
+        {25, "QUV_Node_JinnangReward_JJD.ccbi"},
+        {26, "QUV_Node_JinnangReward_Tongqian.ccbi"},
+        {27, "QUV_Node_JinnangReward_Equip.ccbi"},
+        {28, "QUV_Node_JinnangReward_EquipPiece.ccbi"},
+        {29, "QUV_Sprite_SettingDuihuan.ccbi"},
+        {30, "QUV_Sprite_SettingGonggao.ccbi"},
+        {31, "QUV_UIControl_JiangliSmallCard.ccbi"},
+    };
+    return *map;
+}
+
+namespace {
+
+CCSpriteFrame* frameNamed(const std::string& name)
+{
+    return CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name.c_str());
+}
+
+// The name at the 1-based index of a table, or null outside it.
+template <size_t N>
+const char* nameAt(const char* const (&names)[N], int index)
+{
+    return index >= 1 && index <= int(N) ? names[index - 1] : nullptr;
+}
+
+CCSpriteFrame* frameAt(const char* name) { return name ? frameNamed(name) : nullptr; }
+
+// A child centred on its parent's content.
+void addCentred(CCNode* parent, CCNode* child)
+{
+    const CCSize& size = parent->getContentSize();
+    child->setPosition(CCPoint(size.width * 0.5f, size.height * 0.5f));
+    parent->addChild(child);
+}
+
+CCSprite* tabSprite(const char* titleFrame, bool selected)
+{
+    CCSprite* background = CCSprite::createWithSpriteFrameName("QUV_UI_Tab_Grey.png");
+    CCSprite* title = CCSprite::createWithSpriteFrameName(titleFrame);
+    if (!background || !title) {
+        CCLog("CustomSprites: tab %s lacks its frames", titleFrame);
+        return nullptr;
+    }
+    const CCSize& size = background->getContentSize();
+    title->setPosition(CCPoint(size.width * 0.5f, size.height * 0.6f));
+    background->addChild(title);
+    if (selected)
+        background->setOpacity(0);
+    return background;
+}
+
+// A card with an item picture at its centre; the card alone when the item is missing.
+CCSprite* itemCardSprite(const char* itemFrame)
+{
+    CCSprite* card = CCSprite::createWithSpriteFrameName("QUV_Card_Jjd.png");
+    if (!card)
+        return nullptr;
+    if (CCSprite* item = CCSprite::createWithSpriteFrameName(itemFrame))
+        addCentred(card, item);
+    return card;
+}
+
+// A node of ranking digits side by side, tagged from 0 at the left, centred.
+CCNode* digitsNode(const std::vector<unsigned int>& digits)
+{
+    CCNode* node = CCNode::create();
+    CCSize digitSize;
+    int index = 0;
+    for (unsigned int digit : digits) {
+        CCSprite* sprite = CCSprite::createWithSpriteFrame(CustomSprites::ggzjRankSingleNumberSpriteFrame(digit));
+        if (sprite) {
+            node->addChild(sprite, 0, index);
+            digitSize = sprite->getContentSize();
+        }
+        ++index;
+    }
+    node->setContentSize(CCSize(digits.size() * digitSize.width, digitSize.height));
+    for (int i = 0; i < index; ++i) {
+        if (CCNode* sprite = node->getChildByTag(i))
+            sprite->setPosition(CCPoint((i + 0.5f) * digitSize.width, 0.5f * digitSize.height));
+    }
+    node->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    return node;
+}
+
+const char* const kQualityNames[] = {"White", "Green", "Blue", "Purple"};
+
+std::string qualityFrameName(const char* prefix, int quality)
+{
+    const char* name = nameAt(kQualityNames, quality);
+    return name ? std::string(prefix) + name + ".png" : std::string();
+}
+
+} // namespace
+
+CCSprite* CustomSprites::todayTabNormalSprite(bool selected) { return tabSprite("QUV_UI_GGZJ_Rank_Today.png", selected); }
+CCSprite* CustomSprites::yesterdayTabNormalSprite(bool selected)
+{
+    return tabSprite("QUV_UI_GGZJ_Rank_Yesterday.png", selected);
+}
+CCSprite* CustomSprites::chapterTabNormalSprite(bool selected) { return tabSprite("QUV_UI_Battle_Tab_Normal.png", selected); }
+CCSprite* CustomSprites::chapterTabHardSprite(bool selected) { return tabSprite("QUV_UI_Battle_Tab_Supper.png", selected); }
+CCSprite* CustomSprites::npcTableTabNPCSprite(bool selected)
+{
+    return tabSprite("QUV_UI_List_Title_Character.png", selected);
+}
+CCSprite* CustomSprites::npcTableTabSoulSprite(bool selected) { return tabSprite("QUV_UI_Button_Hero_Soul.png", selected); }
+CCSprite* CustomSprites::awardTableTabDailySprite(bool selected) { return tabSprite("QUV_UI_Title_Richang.png", selected); }
+CCSprite* CustomSprites::awardTableTabAchievementSprite(bool selected)
+{
+    return tabSprite("QUV_UI_Title_Chengjiu.png", selected);
+}
+CCSprite* CustomSprites::equipTitleTabSprite(bool selected) { return tabSprite("QUV_UI_List_Title_Equip.png", selected); }
+CCSprite* CustomSprites::equipPieceTitleTabSprite(bool selected)
+{
+    return tabSprite("QUV_UI_List_Title_Equip_Fragment.png", selected);
+}
+CCSprite* CustomSprites::friendTabNormalSprite(bool selected) { return tabSprite("QUV_UI_Button_Friend.png", selected); }
+CCSprite* CustomSprites::searchTabNormalSprite(bool selected) { return tabSprite("QUV_UI_Friend_Button_Add.png", selected); }
+
+void CustomSprites::addBadge(CCNode* node, CCNode* badge)
+{
+    const CCSize& size = node->getContentSize();
+    badge->setPosition(CCPoint(size.width * 0.9f, size.height * 0.7f));
+    node->addChild(badge);
+}
+
+void CustomSprites::addAchievementBadge(CCNode* node, CCNode* badge)
+{
+    const CCSize& size = node->getContentSize();
+    badge->setPosition(CCPoint(size.width * 0.75f, size.height * 0.7f));
+    node->addChild(badge);
+}
+
+void CustomSprites::addBlankMenuItem(CCMenu* menu, CCObject* target, SEL_MenuHandler selector)
+{
+    CCNode* area = CCNode::create();
+    area->setContentSize(menu->getContentSize());
+    CCMenuItemImage* item = CCMenuItemImage::create();
+    item->ignoreAnchorPointForPosition(true);
+    item->setNormalImage(area);
+    if (target && selector)
+        item->setTarget(target, selector);
+    menu->addChild(item);
+}
+
+void CustomSprites::expandMenuItemTouchArea(CCMenuItemImage* item, CCNode* image, float scaleX, float scaleY)
+{
+    if (!item || !image)
+        return;
+    // The image may be the item's current normal image, which the item lets go of below.
+    CCRefPtr<CCNode> hold(image);
+    const CCSize& size = image->getContentSize();
+    CCNode* area = CCNode::create();
+    area->setContentSize(CCSize(size.width * scaleX, size.height * scaleY));
+    item->setNormalImage(area);
+    image->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    addCentred(area, image);
+}
+
+CCRenderTexture* CustomSprites::renderTextureWithBlendColor(CCNode* node, const ccColor3B& color)
+{
+    const CCSize& size = node->getContentSize();
+    CCRenderTexture* texture = CCRenderTexture::create(int(size.width), int(size.height), kCCTexture2DPixelFormat_RGBA4444);
+    if (!texture) {
+        CCLog("CustomSprites: no render texture of %d x %d", int(size.width), int(size.height));
+        return nullptr;
+    }
+    texture->begin();
+    node->visit();
+    texture->end();
+    texture->getSprite()->setColor(color);
+    texture->getSprite()->ignoreAnchorPointForPosition(true);
+    texture->setContentSize(size);
+    return texture;
+}
+
+CCSpriteFrame* CustomSprites::largeCardFrame(int quality)
+{
+    if (quality == 999)
+        return frameNamed("QUV_Card_Yellow.png");
+    const std::string name = qualityFrameName("QUV_Card_", quality);
+    return name.empty() ? nullptr : frameNamed(name);
+}
+
+CCSpriteFrame* CustomSprites::smallCardFrame(int quality)
+{
+    const std::string name = qualityFrameName("QUV_UI_Hero_Soul_Background_", quality);
+    return name.empty() ? nullptr : frameNamed(name);
+}
+
+CCSpriteFrame* CustomSprites::soulSpriteFrame(int quality)
+{
+    const std::string name = qualityFrameName("QUV_UI_Hero_Soul_", quality);
+    return name.empty() ? nullptr : frameNamed(name);
+}
+
+namespace {
+const char* const kProfessionNames[] = {"Zhan", "Ci", "Mou", "Gong", "Dao"};
+}
+
+CCSpriteFrame* CustomSprites::heroProfessionIcon(int profession)
+{
+    const char* name = nameAt(kProfessionNames, profession);
+    return name ? frameNamed(std::string("QUV_UI_Profession_") + name + ".png") : nullptr;
+}
+
+CCSpriteFrame* CustomSprites::heroProfessionIconForTable(int profession)
+{
+    const char* name = nameAt(kProfessionNames, profession);
+    return name ? frameNamed(std::string("QUV_UI_Hero_List_Profession_") + name + ".png") : nullptr;
+}
+
+CCSpriteFrame* CustomSprites::equipEffectTypeIconSpriteFrame(int type)
+{
+    static const char* const kIcons[] = {"QUV_UI_List_Icon_Attack.png", "QUV_UI_List_Icon_Defence.png",
+                                         "QUV_UI_List_Icon_Life.png"};
+    return frameAt(nameAt(kIcons, type));
+}
+
+CCSpriteFrame* CustomSprites::rankTopThreeCrownSpriteFrame(int rank)
+{
+    switch (rank) {
+    case 1:
+        return ggzjRankFirstCrownSpriteFrame();
+    case 2:
+        return ggzjRankSecondCrownSpriteFrame();
+    case 3:
+        return ggzjRankThirdCrownSpriteFrame();
+    default:
+        return nullptr;
+    }
+}
+
+CCSpriteFrame* CustomSprites::ggzjRankFirstCrownSpriteFrame() { return frameNamed("QUV_UI_GGZJ_Rank_First.png"); }
+CCSpriteFrame* CustomSprites::ggzjRankSecondCrownSpriteFrame() { return frameNamed("QUV_UI_GGZJ_Rank_Second.png"); }
+CCSpriteFrame* CustomSprites::ggzjRankThirdCrownSpriteFrame() { return frameNamed("QUV_UI_GGZJ_Rank_Third.png"); }
+
+CCSpriteFrame* CustomSprites::ggzjRankSingleNumberSpriteFrame(unsigned int digit)
+{
+    return frameNamed("QUV_UI_GGZJ_Rank_" + std::to_string(digit) + ".png");
+}
+
+CCSpriteFrame* CustomSprites::smallCardBackFrame() { return frameNamed("QUV_Card_Back.png"); }
+
+CCSpriteFrame* CustomSprites::chapterNameSpriteFrame(const char* name)
+{
+    static const char* const kChapters[][2] = {
+        {"巨鹿", "QUV_UI_Battle_Julu.png"},        {"皇宫", "QUV_UI_Battle_Huanggong.png"},
+        {"汜水关", "QUV_UI_Battle_Sishuiguan.png"}, {"长安", "QUV_UI_Battle_Changan.png"},
+        {"幽州", "QUV_UI_Battle_Youzhou.png"},      {"辽东", "QUV_UI_Battle_Liaodong.png"},
+        {"徐州", "QUV_UI_Battle_Xuzhou.png"},       {"宛城", "QUV_UI_Battle_Wancheng.png"},
+        {"长沙", "QUV_UI_Battle_Changsha.png"},
+    };
+    if (!name)
+        return nullptr;
+    for (const auto& chapter : kChapters) {
+        if (std::strcmp(chapter[0], name) == 0)
+            return frameNamed(chapter[1]);
+    }
+    return nullptr;
+}
+
+CCSpriteFrame* CustomSprites::equipSpriteFrame(unsigned int equipId)
+{
+    return frameNamed("QUV_Equip_" + std::to_string(equipId) + ".png");
+}
+
+CCSpriteFrame* CustomSprites::skillIconSpriteFrame(unsigned int skillId)
+{
+    return frameNamed("QUV_Skill_Icon" + std::to_string(skillId) + ".png");
+}
+
+namespace {
+
+std::string characterFrameName(unsigned int characterId, const char* pose)
+{
+    const unsigned int texture = ResourceManage::sharedResourceMange()->getTextureIDByCharacterID(characterId);
+    return "QUV_Character_" + std::to_string(texture) + pose;
+}
+
+// The ready-pose sheets, each loaded unless its texture is already cached.
+void loadCharacterReadySheets()
+{
+    for (int n = 1; n <= 4; ++n) {
+        const std::string stem = "QUV_Texture_Character_Ready_" + std::to_string(n);
+        if (!CCTextureCache::sharedTextureCache()->textureForKey((stem + ".pvr.ccz").c_str()))
+            CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile((stem + ".plist").c_str());
+    }
+}
+
+} // namespace
+
+CCSpriteFrame* CustomSprites::characterReadySpriteFrameByCharacterID(unsigned int characterId)
+{
+    loadCharacterReadySheets();
+    return frameNamed(characterFrameName(characterId, "_Ready.png"));
+}
+
+CCSpriteFrame* CustomSprites::characterWalkDownSpriteFrameByCharacterID(unsigned int characterId)
+{
+    return frameNamed(characterFrameName(characterId, "_Walk_Down_1.png"));
+}
+
+CCSpriteFrame* CustomSprites::characterWalkUpSpriteFrameByCharacterID(unsigned int characterId)
+{
+    return frameNamed(characterFrameName(characterId, "_Walk_Up_1.png"));
+}
+
+CCSprite* CustomSprites::characterWalkDownSpriteByCharacterID(unsigned int characterId)
+{
+    return CCSprite::createWithSpriteFrame(characterWalkDownSpriteFrameByCharacterID(characterId));
+}
+
+CCSprite* CustomSprites::characterWalkUpSpriteByCharacterID(unsigned int characterId)
+{
+    return CCSprite::createWithSpriteFrame(characterWalkUpSpriteFrameByCharacterID(characterId));
+}
+
+CCSprite* CustomSprites::equipSprite(unsigned int equipId)
+{
+    return CCSprite::createWithSpriteFrame(equipSpriteFrame(equipId));
+}
+
+CCSprite* CustomSprites::chapterIcon(int chapter, bool finished)
+{
+    const std::string name =
+        std::string("QUV_UI_Chapter_") + (finished ? "Finished" : "Unplayable") + std::to_string(chapter) + ".png";
+    return CCSprite::createWithSpriteFrame(frameNamed(name));
+}
+
+CCNode* CustomSprites::rankNumberNormalNode(int rank)
+{
+    std::vector<unsigned int> digits;
+    unsigned int rest = rank > 0 ? unsigned(rank) : 0;
+    do {
+        digits.insert(digits.begin(), rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    return digitsNode(digits);
+}
+
+CCNode* CustomSprites::ggzjRankDualNumberNode(unsigned int number)
+{
+    const unsigned int shown = number > 99 ? 99 : number;
+    return digitsNode({shown / 10, shown % 10});
+}
+
+CCSprite* CustomSprites::tongQianCardSprite() { return CCSprite::createWithSpriteFrameName("QUV_UI_Award_Copper.png"); }
+CCSprite* CustomSprites::yuanBaoCardSprite() { return CCSprite::createWithSpriteFrameName("QUV_UI_Award_Coin.png"); }
+CCSprite* CustomSprites::jjdCardSprite() { return itemCardSprite("QUV_Item_Jjd.png"); }
+CCSprite* CustomSprites::tvmlCardSprite() { return itemCardSprite("QUV_Item_Talvekmiling.png"); }
+
+ccColor3B CustomSprites::getQualityColor(int quality)
+{
+    switch (quality) {
+    case 2:
+        return ccc3(66, 254, 0);
+    case 3:
+        return ccc3(0, 0, 255);
+    case 4:
+        return ccc3(243, 41, 127);
+    default:
+        return ccWHITE;
+    }
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "ccTypes.h"
+#include "cocoa/CCObject.h"
+
+namespace cc {
+class CCMenu;
+class CCMenuItemImage;
+class CCNode;
+class CCRenderTexture;
+class CCSprite;
+class CCSpriteFrame;
+}
+
+// The small layouts customNode builds, by the value that names each.
+enum CustomSpriteControlType {
+    kCustomSpriteChooseHeroMoushiUnselected = 0,
+    kCustomSpriteChooseHeroMoushiSelected = 1,
+    kCustomSpriteChooseHeroZhanshiUnselected = 2,
+    kCustomSpriteChooseHeroZhanshiSelected = 3,
+    kCustomSpriteChooseHeroGongshouUnselected = 4,
+    kCustomSpriteChooseHeroGongshouSelected = 5,
+    kCustomSpriteMenuButtonHMZL = 6,
+    kCustomSpriteMenuButtonQXGJ = 7,
+    kCustomSpriteButtonKaiQi = 8,
+    kCustomSpriteButtonZhaoCai = 9,
+    kCustomSpriteButtonDianYiCi = 10,
+    kCustomSpriteButtonDianShiCi = 11,
+    kCustomSpriteButtonJieShou = 12,
+    kCustomSpriteButtonJuJue = 13,
+    kCustomSpriteButtonHuanJiang = 14,
+    kCustomSpriteButtonSell = 15,
+    kCustomSpriteButtonHeCheng = 16,
+    kCustomSpriteButtonXuanZe = 17,
+    kCustomSpriteButtonPaiHangBang = 18,
+    kCustomSpriteButtonJiHuo = 19,
+    kCustomSpriteButtonDuihuan = 20,
+    kCustomSpriteCloseButton = 21,
+    kCustomSpriteButtonStartGame = 22,
+    kCustomSpriteZhanghaoDengluButton = 23,
+    kCustomSpriteButtonConfirm = 24,
+    kCustomSpriteJinnangRewardJJD = 25,
+    kCustomSpriteJinnangRewardTongqian = 26,
+    kCustomSpriteJinnangRewardEquip = 27,
+    kCustomSpriteJinnangRewardEquipPiece = 28,
+    kCustomSpriteSettingDuihuan = 29,
+    kCustomSpriteSettingGonggao = 30,
+    kCustomSpriteJiangliSmallCard = 31,
+};
+
+// The layout file of each control type; made on first use and kept.
+const std::map<int, std::string>& ccb_control_map();
+
+// The one place that knows which layout, frame or composition makes each shared piece
+// of the interface. Every builder returns new autoreleased nodes; frame getters return
+// frames owned by the sprite-frame cache, null when the frame is not there.
+class CustomSprites {
+public:
+    // Tab headers: a grey tab with its title; with the flag set only the title shows.
+    static cc::CCSprite* todayTabNormalSprite(bool selected);
+    static cc::CCSprite* yesterdayTabNormalSprite(bool selected);
+    static cc::CCSprite* chapterTabNormalSprite(bool selected);
+    static cc::CCSprite* chapterTabHardSprite(bool selected);
+    static cc::CCSprite* npcTableTabNPCSprite(bool selected);
+    static cc::CCSprite* npcTableTabSoulSprite(bool selected);
+    static cc::CCSprite* awardTableTabDailySprite(bool selected);
+    static cc::CCSprite* awardTableTabAchievementSprite(bool selected);
+    static cc::CCSprite* equipTitleTabSprite(bool selected);
+    static cc::CCSprite* equipPieceTitleTabSprite(bool selected);
+    static cc::CCSprite* friendTabNormalSprite(bool selected);
+    static cc::CCSprite* searchTabNormalSprite(bool selected);
+
+    // Node utilities.
+    static void addBadge(cc::CCNode* node, cc::CCNode* badge);
+    static void addAchievementBadge(cc::CCNode* node, cc::CCNode* badge);
+    // An invisible item over the menu's whole area.
+    static void addBlankMenuItem(cc::CCMenu* menu, cc::CCObject* target, cc::SEL_MenuHandler selector);
+    // The item keeps its look; its tap area becomes the image scaled around its centre.
+    static void expandMenuItemTouchArea(cc::CCMenuItemImage* item, cc::CCNode* image, float scaleX, float scaleY);
+    // The node drawn into a 16-bit render texture of its (whole-number) size, tinted.
+    static cc::CCRenderTexture* renderTextureWithBlendColor(cc::CCNode* node, const cc::ccColor3B& color);
+
+    // Frames chosen by quality, profession, type, rank or name.
+    static cc::CCSpriteFrame* largeCardFrame(int quality);
+    static cc::CCSpriteFrame* smallCardFrame(int quality);
+    static cc::CCSpriteFrame* soulSpriteFrame(int quality);
+    static cc::CCSpriteFrame* heroProfessionIcon(int profession);
+    static cc::CCSpriteFrame* heroProfessionIconForTable(int profession);
+    static cc::CCSpriteFrame* equipEffectTypeIconSpriteFrame(int type);
+    static cc::CCSpriteFrame* rankTopThreeCrownSpriteFrame(int rank);
+    static cc::CCSpriteFrame* ggzjRankFirstCrownSpriteFrame();
+    static cc::CCSpriteFrame* ggzjRankSecondCrownSpriteFrame();
+    static cc::CCSpriteFrame* ggzjRankThirdCrownSpriteFrame();
+    static cc::CCSpriteFrame* ggzjRankSingleNumberSpriteFrame(unsigned int digit);
+    static cc::CCSpriteFrame* smallCardBackFrame();
+    static cc::CCSpriteFrame* chapterNameSpriteFrame(const char* name);
+    static cc::CCSpriteFrame* equipSpriteFrame(unsigned int equipId);
+    static cc::CCSpriteFrame* skillIconSpriteFrame(unsigned int skillId);
+    // Loads the ready-pose sheets whose textures are not cached yet, then looks up.
+    static cc::CCSpriteFrame* characterReadySpriteFrameByCharacterID(unsigned int characterId);
+    // Looked up as they are: their sheets are loaded by whoever shows them.
+    static cc::CCSpriteFrame* characterWalkDownSpriteFrameByCharacterID(unsigned int characterId);
+    static cc::CCSpriteFrame* characterWalkUpSpriteFrameByCharacterID(unsigned int characterId);
+
+    // Sprites and nodes; null where their frame is missing.
+    static cc::CCSprite* characterWalkDownSpriteByCharacterID(unsigned int characterId);
+    static cc::CCSprite* characterWalkUpSpriteByCharacterID(unsigned int characterId);
+    static cc::CCSprite* equipSprite(unsigned int equipId);
+    static cc::CCSprite* chapterIcon(int chapter, bool finished);
+    // The rank in ranking digits, centred (a negative rank shows 0).
+    static cc::CCNode* rankNumberNormalNode(int rank);
+    // Two ranking digits, a leading zero below 10 (numbers above 99 show 99).
+    static cc::CCNode* ggzjRankDualNumberNode(unsigned int number);
+    static cc::CCSprite* tongQianCardSprite();
+    static cc::CCSprite* yuanBaoCardSprite();
+    static cc::CCSprite* jjdCardSprite();
+    static cc::CCSprite* tvmlCardSprite();
+
+    // White for qualities without a colour of their own.
+    static cc::ccColor3B getQualityColor(int quality);
+
+private:
+    CustomSprites() = delete;
+};

@@ -1,0 +1,5 @@
+#include "UI/GameMenu.h"
+
+#include "UI/CreateNode.h"
+
+GameMenu* GameMenu::create() { return createNode<GameMenu>(); }

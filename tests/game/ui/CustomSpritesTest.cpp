@@ -1,0 +1,313 @@
+#include <functional>
+
+#include "UITestSupport.h"
+#include "DataFixtures.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "misc_nodes/CCRenderTexture.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrame.h"
+#include "UI/CustomSprites.h"
+
+using namespace cc;
+using namespace uitest;
+
+namespace {
+
+// Every frame name the factory knows, plus the tab background and the digits.
+std::vector<FrameArt> factoryFrames()
+{
+    std::vector<FrameArt> frames;
+    for (const char* name :
+         {"QUV_Card_White.png", "QUV_Card_Green.png", "QUV_Card_Blue.png", "QUV_Card_Purple.png", "QUV_Card_Yellow.png",
+          "QUV_UI_Hero_Soul_Background_White.png", "QUV_UI_Hero_Soul_Background_Green.png",
+          "QUV_UI_Hero_Soul_Background_Blue.png", "QUV_UI_Hero_Soul_Background_Purple.png", "QUV_UI_Hero_Soul_White.png",
+          "QUV_UI_Hero_Soul_Green.png", "QUV_UI_Hero_Soul_Blue.png", "QUV_UI_Hero_Soul_Purple.png",
+          "QUV_UI_Profession_Zhan.png", "QUV_UI_Profession_Dao.png", "QUV_UI_Hero_List_Profession_Ci.png",
+          "QUV_UI_Hero_List_Profession_Gong.png", "QUV_UI_List_Icon_Attack.png", "QUV_UI_List_Icon_Defence.png",
+          "QUV_UI_List_Icon_Life.png", "QUV_UI_GGZJ_Rank_First.png", "QUV_UI_GGZJ_Rank_Second.png",
+          "QUV_UI_GGZJ_Rank_Third.png", "QUV_Card_Back.png", "QUV_UI_Battle_Sishuiguan.png", "QUV_UI_Battle_Changsha.png",
+          "QUV_Equip_501.png", "QUV_Skill_Icon12.png", "QUV_UI_Chapter_Finished3.png", "QUV_UI_Chapter_Unplayable3.png",
+          "QUV_UI_Award_Copper.png", "QUV_UI_Award_Coin.png", "QUV_Item_Jjd.png", "QUV_Item_Talvekmiling.png",
+          "QUV_Character_5_Walk_Down_1.png", "QUV_Character_5_Walk_Up_1.png"})
+        frames.push_back({name});
+    frames.push_back({"QUV_Card_Jjd.png", 20, 10});
+    for (int d = 0; d < 10; ++d)
+        frames.push_back({"QUV_UI_GGZJ_Rank_" + std::to_string(d) + ".png", 6, 10});
+    return frames;
+}
+
+class CustomSpritesTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        loadSheet("factory.plist", factoryFrames());
+    }
+
+    // Model 100 is drawn with texture 5.
+    void loadHeroTable()
+    {
+        datafixtures::NpcBaseRecord hero;
+        hero.id = 100;
+        hero.texture = 5;
+        write("NpcBase.obj", datafixtures::objTable({hero.bytes()}, 323));
+        ASSERT_TRUE(ResourceManage::sharedResourceMange()->getObjParseEngine()->loadNpcBase("NpcBase.obj"));
+    }
+
+    // The digit each child of a number node shows, by tag.
+    static std::vector<int> digitsShown(CCNode* node)
+    {
+        std::vector<int> digits;
+        for (unsigned tag = 0; tag < node->getChildrenCount(); ++tag) {
+            auto* sprite = dynamic_cast<CCSprite*>(node->getChildByTag(int(tag)));
+            int shown = -1;
+            for (int d = 0; sprite && d < 10; ++d)
+                if (sprite->isFrameDisplayed(CustomSprites::ggzjRankSingleNumberSpriteFrame(unsigned(d))))
+                    shown = d;
+            digits.push_back(shown);
+        }
+        return digits;
+    }
+};
+
+TEST_F(CustomSpritesTest, FramesComeFromTheirTables)
+{
+    const struct {
+        const char* call;
+        CCSpriteFrame* got;
+        const char* expected;  // null: no frame
+    } cases[] = {
+        {"largeCardFrame(1)", CustomSprites::largeCardFrame(1), "QUV_Card_White.png"},
+        {"largeCardFrame(4)", CustomSprites::largeCardFrame(4), "QUV_Card_Purple.png"},
+        {"largeCardFrame(999)", CustomSprites::largeCardFrame(999), "QUV_Card_Yellow.png"},
+        {"largeCardFrame(0)", CustomSprites::largeCardFrame(0), nullptr},
+        {"largeCardFrame(5)", CustomSprites::largeCardFrame(5), nullptr},
+        {"smallCardFrame(2)", CustomSprites::smallCardFrame(2), "QUV_UI_Hero_Soul_Background_Green.png"},
+        {"smallCardFrame(999)", CustomSprites::smallCardFrame(999), nullptr},
+        {"soulSpriteFrame(3)", CustomSprites::soulSpriteFrame(3), "QUV_UI_Hero_Soul_Blue.png"},
+        {"soulSpriteFrame(999)", CustomSprites::soulSpriteFrame(999), nullptr},
+        {"heroProfessionIcon(1)", CustomSprites::heroProfessionIcon(1), "QUV_UI_Profession_Zhan.png"},
+        {"heroProfessionIcon(5)", CustomSprites::heroProfessionIcon(5), "QUV_UI_Profession_Dao.png"},
+        {"heroProfessionIcon(0)", CustomSprites::heroProfessionIcon(0), nullptr},
+        {"heroProfessionIcon(6)", CustomSprites::heroProfessionIcon(6), nullptr},
+        {"heroProfessionIconForTable(2)", CustomSprites::heroProfessionIconForTable(2), "QUV_UI_Hero_List_Profession_Ci.png"},
+        {"heroProfessionIconForTable(4)", CustomSprites::heroProfessionIconForTable(4), "QUV_UI_Hero_List_Profession_Gong.png"},
+        {"equipEffectTypeIconSpriteFrame(1)", CustomSprites::equipEffectTypeIconSpriteFrame(1), "QUV_UI_List_Icon_Attack.png"},
+        {"equipEffectTypeIconSpriteFrame(3)", CustomSprites::equipEffectTypeIconSpriteFrame(3), "QUV_UI_List_Icon_Life.png"},
+        {"equipEffectTypeIconSpriteFrame(4)", CustomSprites::equipEffectTypeIconSpriteFrame(4), nullptr},
+        {"rankTopThreeCrownSpriteFrame(1)", CustomSprites::rankTopThreeCrownSpriteFrame(1), "QUV_UI_GGZJ_Rank_First.png"},
+        {"rankTopThreeCrownSpriteFrame(3)", CustomSprites::rankTopThreeCrownSpriteFrame(3), "QUV_UI_GGZJ_Rank_Third.png"},
+        {"rankTopThreeCrownSpriteFrame(4)", CustomSprites::rankTopThreeCrownSpriteFrame(4), nullptr},
+        {"ggzjRankSecondCrownSpriteFrame()", CustomSprites::ggzjRankSecondCrownSpriteFrame(), "QUV_UI_GGZJ_Rank_Second.png"},
+        {"ggzjRankSingleNumberSpriteFrame(7)", CustomSprites::ggzjRankSingleNumberSpriteFrame(7), "QUV_UI_GGZJ_Rank_7.png"},
+        {"smallCardBackFrame()", CustomSprites::smallCardBackFrame(), "QUV_Card_Back.png"},
+        {"chapterNameSpriteFrame(汜水关)", CustomSprites::chapterNameSpriteFrame("汜水关"), "QUV_UI_Battle_Sishuiguan.png"},
+        {"chapterNameSpriteFrame(长沙)", CustomSprites::chapterNameSpriteFrame("长沙"), "QUV_UI_Battle_Changsha.png"},
+        {"chapterNameSpriteFrame(长)", CustomSprites::chapterNameSpriteFrame("长"), nullptr},
+        {"chapterNameSpriteFrame(null)", CustomSprites::chapterNameSpriteFrame(nullptr), nullptr},
+        {"equipSpriteFrame(501)", CustomSprites::equipSpriteFrame(501), "QUV_Equip_501.png"},
+        {"equipSpriteFrame(502)", CustomSprites::equipSpriteFrame(502), nullptr},
+        {"skillIconSpriteFrame(12)", CustomSprites::skillIconSpriteFrame(12), "QUV_Skill_Icon12.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        if (c.expected) {
+            ASSERT_NE(frame(c.expected), nullptr);
+            EXPECT_EQ(c.got, frame(c.expected));
+        } else {
+            EXPECT_EQ(c.got, nullptr);
+        }
+    }
+}
+
+TEST_F(CustomSpritesTest, QualityColoursFallBackToWhite)
+{
+    const struct {
+        int quality;
+        ccColor3B colour;
+    } cases[] = {{1, ccc3(255, 255, 255)}, {2, ccc3(66, 254, 0)},      {3, ccc3(0, 0, 255)},
+                 {4, ccc3(243, 41, 127)},  {0, ccc3(255, 255, 255)},   {999, ccc3(255, 255, 255)}};
+    for (const auto& c : cases)
+        EXPECT_TRUE(ccc3BEqual(CustomSprites::getQualityColor(c.quality), c.colour)) << c.quality;
+}
+
+// The ready pose loads its four sheets unless their textures are cached; the walking
+// poses are looked up as they are.
+TEST_F(CustomSpritesTest, CharacterFramesGoThroughTheModelsTexture)
+{
+    loadHeroTable();
+    for (int n = 1; n <= 4; ++n)
+        writeSheet("QUV_Texture_Character_Ready_" + std::to_string(n) + ".plist",
+                   {{"ready" + std::to_string(n) + ".png"}, {n == 2 ? "QUV_Character_5_Ready.png" : "other" + std::to_string(n)}},
+                   true);
+    ASSERT_EQ(frame("QUV_Character_5_Ready.png"), nullptr);
+    CCSpriteFrame* ready = CustomSprites::characterReadySpriteFrameByCharacterID(100);
+    ASSERT_NE(ready, nullptr);
+    EXPECT_EQ(ready, frame("QUV_Character_5_Ready.png"));
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_NE(frame("ready" + std::to_string(n) + ".png"), nullptr) << n;
+
+    EXPECT_EQ(CustomSprites::characterWalkDownSpriteFrameByCharacterID(100), frame("QUV_Character_5_Walk_Down_1.png"));
+    EXPECT_EQ(CustomSprites::characterWalkUpSpriteFrameByCharacterID(100), frame("QUV_Character_5_Walk_Up_1.png"));
+    CCSprite* walking = CustomSprites::characterWalkDownSpriteByCharacterID(100);
+    ASSERT_NE(walking, nullptr);
+    EXPECT_TRUE(walking->isFrameDisplayed(frame("QUV_Character_5_Walk_Down_1.png")));
+    // A model without a record draws with texture 0, which has no frames here.
+    EXPECT_EQ(CustomSprites::characterWalkUpSpriteByCharacterID(999), nullptr);
+    EXPECT_EQ(CustomSprites::characterReadySpriteFrameByCharacterID(999), nullptr);
+}
+
+TEST_F(CustomSpritesTest, SpritesShowTheirFrameOrAreNull)
+{
+    CCSprite* finished = CustomSprites::chapterIcon(3, true);
+    ASSERT_NE(finished, nullptr);
+    EXPECT_TRUE(finished->isFrameDisplayed(frame("QUV_UI_Chapter_Finished3.png")));
+    CCSprite* unplayable = CustomSprites::chapterIcon(3, false);
+    ASSERT_NE(unplayable, nullptr);
+    EXPECT_TRUE(unplayable->isFrameDisplayed(frame("QUV_UI_Chapter_Unplayable3.png")));
+    EXPECT_EQ(CustomSprites::chapterIcon(4, true), nullptr);
+    ASSERT_NE(CustomSprites::equipSprite(501), nullptr);
+    EXPECT_EQ(CustomSprites::equipSprite(7), nullptr);
+    ASSERT_NE(CustomSprites::tongQianCardSprite(), nullptr);
+    EXPECT_TRUE(CustomSprites::yuanBaoCardSprite()->isFrameDisplayed(frame("QUV_UI_Award_Coin.png")));
+
+    // Item cards carry their item at the card's centre.
+    for (auto build : {CustomSprites::jjdCardSprite, CustomSprites::tvmlCardSprite}) {
+        CCSprite* card = build();
+        ASSERT_NE(card, nullptr);
+        ASSERT_EQ(card->getChildrenCount(), 1u);
+        EXPECT_TRUE(static_cast<CCNode*>(card->getChildren()->objectAtIndex(0))->getPosition().equals(CCPoint(10, 5)));
+    }
+    EXPECT_TRUE(static_cast<CCSprite*>(CustomSprites::tvmlCardSprite()->getChildren()->objectAtIndex(0))
+                    ->isFrameDisplayed(frame("QUV_Item_Talvekmiling.png")));
+}
+
+TEST_F(CustomSpritesTest, NumbersAreLaidOutInRankingDigits)
+{
+    const struct {
+        std::function<CCNode*()> build;
+        std::vector<int> digits;
+    } cases[] = {
+        {[] { return CustomSprites::rankNumberNormalNode(7); }, {7}},
+        {[] { return CustomSprites::rankNumberNormalNode(0); }, {0}},
+        {[] { return CustomSprites::rankNumberNormalNode(100); }, {1, 0, 0}},
+        {[] { return CustomSprites::rankNumberNormalNode(1005); }, {1, 0, 0, 5}},
+        {[] { return CustomSprites::rankNumberNormalNode(12345); }, {1, 2, 3, 4, 5}},
+        {[] { return CustomSprites::rankNumberNormalNode(-3); }, {0}},
+        {[] { return CustomSprites::ggzjRankDualNumberNode(5); }, {0, 5}},
+        {[] { return CustomSprites::ggzjRankDualNumberNode(42); }, {4, 2}},
+        {[] { return CustomSprites::ggzjRankDualNumberNode(420); }, {9, 9}},
+    };
+    for (const auto& c : cases) {
+        CCNode* node = c.build();
+        SCOPED_TRACE(testing::PrintToString(c.digits));
+        EXPECT_EQ(digitsShown(node), c.digits);
+        // Digits 6 x 10, side by side, the node centred on its position.
+        const float width = 6.0f * c.digits.size();
+        EXPECT_TRUE(node->getContentSize().equals(CCSize(width, 10)));
+        EXPECT_TRUE(node->getAnchorPoint().equals(CCPoint(0.5f, 0.5f)));
+        EXPECT_TRUE(node->getChildByTag(0)->getPosition().equals(CCPoint(3, 5)));
+        EXPECT_TRUE(node->getChildByTag(int(c.digits.size()) - 1)->getPosition().equals(CCPoint(width - 3, 5)));
+    }
+}
+
+// A selected tab shows its title only.
+TEST_F(CustomSpritesTest, TabsShowTheTitleOverAGreyTab)
+{
+    loadSheet("tabs.plist", {{"QUV_UI_Tab_Grey.png", 40, 20, Pixel{128, 128, 128, 255}},
+                             {"QUV_UI_Title_Richang.png", 10, 6, kRed}});
+    for (bool selected : {false, true}) {
+        SCOPED_TRACE(selected);
+        CCSprite* tab = CustomSprites::awardTableTabDailySprite(selected);
+        ASSERT_NE(tab, nullptr);
+        ASSERT_EQ(tab->getChildrenCount(), 1u);
+        EXPECT_TRUE(static_cast<CCNode*>(tab->getChildren()->objectAtIndex(0))->getPosition().equals(CCPoint(20, 12)));
+        tab->setPosition(CCPoint(100, 100));
+        render(tab);
+        // The tab spans (80, 90) to (120, 110); the title (95, 99) to (105, 105).
+        EXPECT_TRUE(testsupport::nearPixel(readPixel(100, 102), kRed));
+        EXPECT_TRUE(testsupport::nearPixel(readPixel(85, 93), selected ? kClear : Pixel{128, 128, 128, 255}));
+    }
+    // Without its frames a tab is not made.
+    EXPECT_EQ(CustomSprites::searchTabNormalSprite(false), nullptr);
+}
+
+TEST_F(CustomSpritesTest, BadgesSitOnTheUpperRightOfTheirNode)
+{
+    CCNode* node = CCNode::create();
+    node->setContentSize(CCSize(100, 50));
+    CCNode* badge = CCNode::create();
+    CCNode* achievement = CCNode::create();
+    CustomSprites::addBadge(node, badge);
+    CustomSprites::addAchievementBadge(node, achievement);
+    EXPECT_EQ(badge->getParent(), node);
+    EXPECT_TRUE(badge->getPosition().equals(CCPoint(90, 35)));
+    EXPECT_TRUE(achievement->getPosition().equals(CCPoint(75, 35)));
+}
+
+struct Taps : CCObject {
+    int count = 0;
+    void tapped(CCObject*) { ++count; }
+};
+
+// A blank item covers the whole menu; an expanded item keeps its image centred in a
+// larger tap area.
+TEST_F(CustomSpritesTest, TapAreasCoverWhatTheyPromise)
+{
+    CCRefPtr<Taps> taps = CCRefPtr<Taps>::adopt(new Taps());
+    CCMenu* menu = CCMenu::create();
+    CustomSprites::addBlankMenuItem(menu, taps.get(), menu_selector(Taps::tapped));
+    CustomSprites::addBlankMenuItem(menu, nullptr, nullptr);
+    ASSERT_EQ(menu->getChildrenCount(), 2u);
+    auto* blank = static_cast<CCMenuItemImage*>(menu->getChildren()->objectAtIndex(0));
+    EXPECT_TRUE(blank->getContentSize().equals(menu->getContentSize()));
+    EXPECT_TRUE(blank->isIgnoreAnchorPointForPosition());
+    EXPECT_TRUE(blank->getPosition().equals(CCPointZero));
+    menu->setPosition(CCPointZero);  // as layouts place their menus
+    runMainScene()->addChild(menu);
+    tap(5, 5);
+    tap(630, 950);
+    EXPECT_EQ(taps->count, 2);
+
+    CCMenuItemImage* item = CCMenuItemImage::create();
+    item->setNormalSpriteFrame(frame("QUV_Card_Back.png"));
+    CCNode* image = item->getNormalImage();
+    CustomSprites::expandMenuItemTouchArea(item, image, 3, 3);
+    CCNode* area = item->getNormalImage();
+    ASSERT_NE(area, image);
+    EXPECT_TRUE(item->getContentSize().equals(CCSize(24, 24)));
+    EXPECT_EQ(image->getParent(), area);
+    EXPECT_TRUE(image->isVisible());
+    EXPECT_TRUE(image->getPosition().equals(CCPoint(12, 12)));
+    EXPECT_TRUE(image->getAnchorPoint().equals(CCPoint(0.5f, 0.5f)));
+    CustomSprites::expandMenuItemTouchArea(item, nullptr, 2, 2);
+    CustomSprites::expandMenuItemTouchArea(nullptr, image, 2, 2);
+    EXPECT_EQ(item->getNormalImage(), area);
+}
+
+// The snapshot is drawn at whole-number size and tinted; the node is left as it was.
+TEST_F(CustomSpritesTest, TintedSnapshotOfANode)
+{
+    loadSheet("white.plist", {{"white.png", 16, 16, kWhite}});
+    CCSprite* source = CCSprite::createWithSpriteFrameName("white.png");
+    source->setAnchorPoint(CCPointZero);
+    source->setContentSize(CCSize(100.7f, 50.2f));
+    source->setScaleX(100.7f / 16);
+    source->setScaleY(50.2f / 16);
+    CCRenderTexture* snapshot = CustomSprites::renderTextureWithBlendColor(source, ccc3(255, 0, 0));
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_TRUE(snapshot->getContentSize().equals(CCSize(100.7f, 50.2f)));
+    CCTexture2D* texture = snapshot->getSprite()->getTexture();
+    EXPECT_TRUE(texture->getContentSize().equals(CCSize(100, 50)));
+    EXPECT_TRUE(snapshot->getSprite()->isIgnoreAnchorPointForPosition());
+    EXPECT_TRUE(ccc3BEqual(source->getColor(), ccWHITE));
+
+    snapshot->setPosition(CCPoint(200, 200));
+    render(snapshot);
+    EXPECT_TRUE(testsupport::nearPixel(readPixel(250, 225), kRed, 8));
+    EXPECT_TRUE(testsupport::nearPixel(readPixel(202, 202), kRed, 8));
+    EXPECT_TRUE(testsupport::nearPixel(readPixel(310, 225), kClear));
+}
+
+} // namespace

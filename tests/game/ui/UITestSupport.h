@@ -1,0 +1,273 @@
+#pragma once
+
+// Shared by the UI kit tests: the director over the offscreen GL view with fresh
+// resource and data folders, the game's singletons made afresh for each test, the
+// scheduler and touches driven by hand, and writers of sprite sheets and animation
+// lists whose art is drawn here.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CCScheduler.h"
+#include "cocoa/CCSet.h"
+#include "Data/ResourceManage.h"
+#include "DrawTest.h"
+#include "Helper/QuvUtils.h"
+#include "host/Clock.h"
+#include "host/PropertyList.h"
+#include "CompressFixtures.h"
+#include "ImageFixtures.h"
+#include "math/kmGL.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "LogCapture.h"
+#include "platform/CCFileUtils.h"
+#include "platform/linux/CCApplication.h"
+#include "Player/GameDataManager.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "support/user_default/CCUserDefault.h"
+#include "TempFolders.h"
+#include "TextureFixtures.h"
+#include "textures/CCTextureCache.h"
+#include "touch_dispatcher/CCTouch.h"
+#include "touch_dispatcher/CCTouchDispatcher.h"
+#include "UI/SceneManager.h"
+
+namespace uitest {
+
+using testsupport::Pixel;
+using testsupport::readPixel;
+
+const Pixel kClear{0, 0, 0, 0};
+const Pixel kRed{255, 0, 0, 255};
+const Pixel kGreen{0, 255, 0, 255};
+const Pixel kBlue{0, 0, 255, 255};
+const Pixel kWhite{255, 255, 255, 255};
+
+// One image of a test sheet: a rectangle of one colour, or a disc of it inscribed in
+// the rectangle (transparent around it).
+struct FrameArt {
+    std::string name;
+    int width = 8;
+    int height = 8;
+    Pixel colour = kWhite;
+    bool disc = false;
+};
+
+inline bool insideDisc(const FrameArt& art, int x, int y)
+{
+    const float dx = x + 0.5f - art.width / 2.0f, dy = y + 0.5f - art.height / 2.0f;
+    const float r = art.width < art.height ? art.width / 2.0f : art.height / 2.0f;
+    return dx * dx + dy * dy <= r * r;
+}
+
+inline host::PlistValue plistString(const std::string& text) { return host::PlistValue::makeString(text); }
+
+inline host::PlistValue plistDict(std::vector<std::pair<std::string, host::PlistValue>> entries)
+{
+    host::PlistValue d = host::PlistValue::makeDictionary();
+    d.entries = std::move(entries);
+    return d;
+}
+
+inline std::string plistXml(const host::PlistValue& value)
+{
+    std::string out;
+    host::serializePropertyList(value, host::PlistFormat::Xml, out);
+    return out;
+}
+
+// A sheet of the images side by side in one row (format 2) and its texture beside it:
+// a PNG, or a PVR in a CCZ file as the game's effect sheets are.
+inline void writeSheet(const testsupport::TempFolders& folders, const std::string& plist,
+                       const std::vector<FrameArt>& frames, bool pvrCcz = false)
+{
+    unsigned width = 0, height = 0;
+    for (const FrameArt& f : frames) {
+        width += unsigned(f.width);
+        height = std::max(height, unsigned(f.height));
+    }
+    std::vector<uint8_t> rgba(size_t(width) * height * 4, 0);
+    host::PlistValue entries = host::PlistValue::makeDictionary();
+    int left = 0;
+    for (const FrameArt& f : frames) {
+        for (int y = 0; y < f.height; ++y) {
+            for (int x = 0; x < f.width; ++x) {
+                if (f.disc && !insideDisc(f, x, y))
+                    continue;
+                uint8_t* p = &rgba[(size_t(y) * width + left + x) * 4];
+                p[0] = f.colour.r, p[1] = f.colour.g, p[2] = f.colour.b, p[3] = f.colour.a;
+            }
+        }
+        const std::string w = std::to_string(f.width), h = std::to_string(f.height);
+        entries.entries.push_back(
+            {f.name, plistDict({{"frame", plistString("{{" + std::to_string(left) + ",0},{" + w + "," + h + "}}")},
+                                {"offset", plistString("{0,0}")},
+                                {"sourceSize", plistString("{" + w + "," + h + "}")},
+                                {"rotated", host::PlistValue::makeBoolean(false)}})});
+        left += f.width;
+    }
+    const std::string texture = plist.substr(0, plist.rfind('.')) + (pvrCcz ? ".pvr.ccz" : ".png");
+    const std::string pixels(rgba.begin(), rgba.end());
+    folders.writeResource(texture, pvrCcz ? fixtures::cczBytes(fixtures::pvrV3(width, height, fixtures::kV3RGBA8888, 1, pixels))
+                                          : fixtures::encodeRgbaPng(width, height, rgba));
+    const host::PlistValue metadata = plistDict({{"format", host::PlistValue::makeInteger(2)},
+                                                 {"textureFileName", plistString(texture.substr(texture.rfind('/') + 1))}});
+    folders.writeResource(plist, plistXml(plistDict({{"frames", entries}, {"metadata", metadata}})));
+}
+
+// An entry of an animation list; without a delay the entry has no "delay" key.
+struct AnimationEntry {
+    std::string name;
+    std::vector<std::string> frames;
+    double delay = 0.1;
+    bool hasDelay = true;
+};
+
+inline std::string animationList(const std::vector<AnimationEntry>& entries)
+{
+    host::PlistValue animations = host::PlistValue::makeDictionary();
+    for (const AnimationEntry& e : entries) {
+        host::PlistValue names = host::PlistValue::makeArray();
+        for (const std::string& frame : e.frames)
+            names.items.push_back(plistString(frame));
+        host::PlistValue entry = plistDict({{"frames", names}});
+        if (e.hasDelay)
+            entry.entries.push_back({"delay", host::PlistValue::makeReal(e.delay)});
+        animations.entries.push_back({e.name, entry});
+    }
+    return plistXml(plistDict({{"animations", animations}}));
+}
+
+// The process's application: running a scene starts the director's frame driver.
+class TestApplication : public cc::CCApplication {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+// A fresh game world per test over the drawing fixture. A test that runs the main
+// scene ends the director afterwards, so the next test starts with none running.
+class UITest : public testsupport::DrawTest {
+protected:
+    void SetUp() override
+    {
+        static TestApplication* application = new TestApplication();  // one per process, kept to the end
+        (void)application;
+        DrawTest::SetUp();
+        m_Folders.reset(new testsupport::TempFolders());
+        resetSingletons();
+        QuvUtils::m_ResolutionScale = 1.0f;
+        m_Log.reset(new testsupport::LogCapture());
+    }
+
+    void TearDown() override
+    {
+        SceneManager::purgeSharedManager();
+        if (m_SceneRunning) {
+            director->end();
+            director->mainLoop();
+            director = cc::CCDirector::sharedDirector();
+        }
+        resetSingletons();
+        m_Log.reset();
+        QuvUtils::m_ResolutionScale = 1.0f;
+        DrawTest::TearDown();
+        m_Folders.reset();
+    }
+
+    static void resetSingletons()
+    {
+        cc::CCAnimationCache::purgeSharedAnimationCache();
+        cc::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        cc::CCTextureCache::purgeSharedTextureCache();
+        SceneManager::purgeSharedManager();
+        GameDataManager::purgeSharedManager();
+        ResourceManage::purgeSharedResourceMange();
+        cc::CCUserDefault::purgeSharedUserDefault();
+        cc::CCFileUtils::purgeFileUtils();
+    }
+
+    void write(const std::string& name, const std::string& bytes) { m_Folders->writeResource(name, bytes); }
+    void writeSheet(const std::string& plist, const std::vector<FrameArt>& frames, bool pvrCcz = false)
+    {
+        uitest::writeSheet(*m_Folders, plist, frames, pvrCcz);
+    }
+    // Writes the sheet and loads it into the sprite-frame cache.
+    void loadSheet(const std::string& plist, const std::vector<FrameArt>& frames)
+    {
+        writeSheet(plist, frames);
+        frames_()->addSpriteFramesWithFile(plist.c_str());
+    }
+    static cc::CCSpriteFrameCache* frames_() { return cc::CCSpriteFrameCache::sharedSpriteFrameCache(); }
+    static cc::CCSpriteFrame* frame(const std::string& name) { return frames_()->spriteFrameByName(name.c_str()); }
+
+    // Runs the scene manager's main scene and enters it with one frame.
+    cc::CCScene* runMainScene()
+    {
+        cc::CCScene* scene = SceneManager::sharedManager()->getMainScene();
+        if (!director->getRunningScene()) {
+            director->runWithScene(scene);
+            director->drawScene();
+        }
+        m_SceneRunning = true;
+        return scene;
+    }
+
+    // Moves the scheduler on by hand, in steps of at most a frame.
+    void tick(float seconds, float step = 1.0f / 60)
+    {
+        while (seconds > 1e-6f) {
+            const float dt = seconds < step ? seconds : step;
+            director->getScheduler()->update(dt);
+            seconds -= dt;
+        }
+    }
+
+    // One finger in design points (y up): began, then each move, then ended.
+    cc::CCRefPtr<cc::CCTouch> touchDown(float x, float y, int id = 0)
+    {
+        cc::CCRefPtr<cc::CCTouch> touch = cc::CCRefPtr<cc::CCTouch>::adopt(new cc::CCTouch());
+        touch->setTouchInfo(id, x, 960 - y);
+        dispatch(touch.get(), &cc::CCTouchDispatcher::touchesBegan);
+        return touch;
+    }
+    void touchMove(cc::CCTouch* touch, float x, float y)
+    {
+        touch->setTouchInfo(touch->getID(), x, 960 - y);
+        dispatch(touch, &cc::CCTouchDispatcher::touchesMoved);
+    }
+    void touchUp(cc::CCTouch* touch) { dispatch(touch, &cc::CCTouchDispatcher::touchesEnded); }
+    void tap(float x, float y) { touchUp(touchDown(x, y).get()); }
+
+    // Clears the window and draws the node with an identity model-view.
+    void render(cc::CCNode* node)
+    {
+        clear();
+        cc::kmGLMatrixMode(cc::KM_GL_MODELVIEW);
+        cc::kmGLLoadIdentity();
+        node->visit();
+    }
+
+    bool logged(const std::string& text) const { return m_Log->text.find(text) != std::string::npos; }
+
+    std::unique_ptr<testsupport::TempFolders> m_Folders;
+    std::unique_ptr<testsupport::LogCapture> m_Log;
+    host::ManualClock m_Clock;
+    bool m_SceneRunning = false;
+
+private:
+    void dispatch(cc::CCTouch* touch, void (cc::CCTouchDispatcher::*phase)(cc::CCSet*, cc::CCEvent*))
+    {
+        cc::CCSet touches;
+        touches.addObject(touch);
+        (director->getTouchDispatcher()->*phase)(&touches, nullptr);
+    }
+};
+
+} // namespace uitest
