@@ -1,0 +1,281 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CCBReader/CCBMemberVariableAssigner.h"
+#include "CCBReader/CCBSelectorResolver.h"
+#include "CCBReader/CCData.h"
+#include "CCBReader/CCNodeLoaderListener.h"
+#include "cocoa/CCArray.h"
+#include "cocoa/CCDictionary.h"
+#include "cocoa/CCGeometry.h"
+#include "cocoa/CCRefPtr.h"
+
+namespace cc {
+
+class CCNode;
+class CCSpriteFrame;
+
+namespace extension {
+
+class CCBAnimationManager;
+class CCBSequence;
+class CCBSequenceProperty;
+class CCBKeyframe;
+class CCNodeLoader;
+class CCNodeLoaderLibrary;
+
+enum { kCCBVersion = 5 };
+
+// Property-type codes of the file.
+enum {
+    kCCBPropTypePosition = 0,
+    kCCBPropTypeSize,
+    kCCBPropTypePoint,
+    kCCBPropTypePointLock,
+    kCCBPropTypeScaleLock,
+    kCCBPropTypeDegrees,
+    kCCBPropTypeInteger,
+    kCCBPropTypeFloat,
+    kCCBPropTypeFloatVar,
+    kCCBPropTypeCheck,
+    kCCBPropTypeSpriteFrame,
+    kCCBPropTypeTexture,
+    kCCBPropTypeByte,
+    kCCBPropTypeColor3,
+    kCCBPropTypeColor4FVar,
+    kCCBPropTypeFlip,
+    kCCBPropTypeBlendFunc,
+    kCCBPropTypeFntFile,
+    kCCBPropTypeText,
+    kCCBPropTypeFontTTF,
+    kCCBPropTypeIntegerLabeled,
+    kCCBPropTypeBlock,
+    kCCBPropTypeAnimation,
+    kCCBPropTypeCCBFile,
+    kCCBPropTypeString,
+    kCCBPropTypeBlockCCControl,
+    kCCBPropTypeFloatScale,
+    kCCBPropTypeFloatXY,
+};
+
+// Type bytes of a Float.
+enum { kCCBFloat0 = 0, kCCBFloat1, kCCBFloatMinus1, kCCBFloat05, kCCBFloatInteger, kCCBFloatFull };
+
+enum { kCCBPlatformAll = 0, kCCBPlatformIOS, kCCBPlatformMac };
+
+// Targets of member assignments, callbacks and callback keyframes.
+enum { kCCBTargetTypeNone = 0, kCCBTargetTypeDocumentRoot = 1, kCCBTargetTypeOwner = 2 };
+
+enum {
+    kCCBKeyframeEasingInstant = 0,
+    kCCBKeyframeEasingLinear,
+    kCCBKeyframeEasingCubicIn,
+    kCCBKeyframeEasingCubicOut,
+    kCCBKeyframeEasingCubicInOut,
+    kCCBKeyframeEasingElasticIn,
+    kCCBKeyframeEasingElasticOut,
+    kCCBKeyframeEasingElasticInOut,
+    kCCBKeyframeEasingBounceIn,
+    kCCBKeyframeEasingBounceOut,
+    kCCBKeyframeEasingBounceInOut,
+    kCCBKeyframeEasingBackIn,
+    kCCBKeyframeEasingBackOut,
+    kCCBKeyframeEasingBackInOut,
+};
+
+enum {
+    kCCBPositionTypeRelativeBottomLeft = 0,
+    kCCBPositionTypeRelativeTopLeft,
+    kCCBPositionTypeRelativeTopRight,
+    kCCBPositionTypeRelativeBottomRight,
+    kCCBPositionTypePercent,
+    kCCBPositionTypeMultiplyResolution,
+};
+
+enum {
+    kCCBSizeTypeAbsolute = 0,
+    kCCBSizeTypePercent,
+    kCCBSizeTypeRelativeContainer,
+    kCCBSizeTypeHorizontalPercent,
+    kCCBSizeTypeVerticalPercent,
+    kCCBSizeTypeMultiplyResolution,
+};
+
+enum { kCCBScaleTypeAbsolute = 0, kCCBScaleTypeMultiplyResolution };
+
+// Reads one .ccbi layout into a tree of nodes made by the library's loaders, binds named
+// nodes, callbacks and custom properties to the document root, the owner or the fallback
+// protocols, reads embedded layouts with readers of its own and fills the layout's
+// timeline player. Reading is bounded: every primitive read checks the bytes left,
+// counts cannot exceed them, nesting and embedding are capped and an embedding cycle is
+// refused. A file that cannot be read whole gives null and one log line saying why.
+class CCBReader : public CCObject {
+public:
+    CCBReader(CCNodeLoaderLibrary* pCCNodeLoaderLibrary, CCBMemberVariableAssigner* pCCBMemberVariableAssigner = NULL,
+              CCBSelectorResolver* pCCBSelectorResolver = NULL, CCNodeLoaderListener* pCCNodeLoaderListener = NULL);
+    // The reader of an embedded layout: the parent's library, fallbacks, root path and
+    // loaded sprite sheets.
+    explicit CCBReader(CCBReader* pCCBReader);
+    ~CCBReader() override;
+
+    bool init();
+
+    // With no owner, in a container the size of the window.
+    CCNode* readNodeGraphFromFile(const char* pCCBFileName);
+    // ".ccbi" is added to a name that does not end with it; null when the name is empty,
+    // the file cannot be read or the layout is damaged.
+    CCNode* readNodeGraphFromFile(const char* pCCBFileName, CCObject* pOwner, const CCSize& parentSize);
+    CCNode* readNodeGraphFromData(CCData* pData, CCObject* pOwner, const CCSize& parentSize);
+    // Header, string cache, sequences and the node tree; the roots read go into
+    // pAnimationManagers with their timeline players.
+    CCNode* readFileWithCleanUp(bool bCleanUp, CCDictionary* pAnimationManagers);
+    // Clears the user object of the node and of every descendant.
+    void cleanUpNodeGraph(CCNode* pNode);
+    // An embedded layout named by a CCBFile property, read by a sub-reader in a container
+    // the size of pParent (the placeholder's parent); null when it cannot be read, which
+    // fails this read too.
+    CCNode* readSubFile(const std::string& ccbFileName, CCNode* pParent);
+
+    // The resolution scale of every reader (1 until set): multiplies positions, sizes and
+    // scales stored with a multiply-resolution type.
+    static float getResolutionScale();
+    static void setResolutionScale(float scale);
+
+    // Primitive items at the current position. After a read failed they answer 0 or
+    // empty and the failure stays.
+    int readInt(bool pSigned);
+    float readFloat();
+    unsigned char readByte();
+    bool readBool();
+    std::string readUTF8();
+    const std::string& readCachedString();
+    // An unsigned count of items of at least a byte each: more than the bytes left fails
+    // the read.
+    unsigned int readCount();
+
+    // The failure state of the read. refuse records the reason to log (the first one
+    // wins); stopReading fails without one, where the line was logged already.
+    bool hasFailed() const { return m_bFailed; }
+    void refuse(const char* pReasonFormat, ...) __attribute__((format(printf, 2, 3)));
+    void stopReading() { m_bFailed = true; }
+    const std::string& getFailureReason() const { return m_strFailure; }
+    // A file name from the layout that may be looked up: one that could leave the
+    // resource folders fails the read.
+    bool checkResourceName(const std::string& name);
+    // The layout being read, as log lines name it.
+    const std::string& getFileName() const { return m_strFileName; }
+
+    // A sprite frame named by a layout: from the sheet (loaded once per reader) or, without
+    // a sheet, the whole image file; null when the file is empty or nothing is found.
+    CCSpriteFrame* spriteFrameFor(const std::string& spriteSheet, const std::string& spriteFile);
+
+    CCBAnimationManager* getAnimationManager() const { return m_pAnimationManager.get(); }
+    // Retains the new manager, releases the old one.
+    void setAnimationManager(CCBAnimationManager* pAnimationManager);
+    CCDictionary* getAnimationManagers() const { return m_pAnimationManagers.get(); }
+    CCBMemberVariableAssigner* getCCBMemberVariableAssigner() const { return m_pCCBMemberVariableAssigner; }
+    CCBSelectorResolver* getCCBSelectorResolver() const { return m_pCCBSelectorResolver; }
+    // The names the node being read animates; null between node records.
+    std::set<std::string>* getAnimatedProperties() const { return m_pAnimatedProps; }
+    std::set<std::string>& getLoadedSpriteSheet() { return m_loadedSpriteSheets; }
+    CCObject* getOwner() const { return m_pOwner.get(); }
+    const std::string& getCCBRootPath() const { return m_strCCBRootPath; }
+    bool isJSControlled() const { return m_bJSControlled; }
+
+    // The records of script-controlled layouts.
+    void addOwnerOutletName(const std::string& name);
+    void addOwnerOutletNode(CCNode* node);
+    void addOwnerCallbackName(const std::string& name);
+    void addOwnerCallbackNode(CCNode* node);
+    void addOwnerCallbackControlEvents(unsigned int events);
+    void addDocumentCallbackName(const std::string& name);
+    void addDocumentCallbackNode(CCNode* node);
+    void addDocumentCallbackControlEvents(unsigned int events);
+    // New autoreleased arrays of CCString copies of the names.
+    CCArray* getOwnerOutletNames();
+    CCArray* getOwnerCallbackNames();
+    CCArray* getOwnerOutletNodes() const { return m_pOwnerOutletNodes.get(); }
+    CCArray* getOwnerCallbackNodes() const { return m_pOwnerCallbackNodes.get(); }
+    CCArray* getOwnerCallbackControlEvents() const { return m_pOwnerOwnerCallbackControlEvents.get(); }
+    // Script-controlled reads: the layout roots and their timeline players, in step.
+    CCArray* getNodesWithAnimationManagers() const { return m_pNodesWithAnimationManagers.get(); }
+    CCArray* getAnimationManagersForNodes() const { return m_pAnimationManagersForNodes.get(); }
+
+    // The part after the last "/", or the whole text.
+    static std::string lastPathComponent(const char* pString);
+    // The part before the last ".", or the whole text.
+    static std::string deletePathExtension(const char* pString);
+    // Case-sensitive; false when the suffix is longer than the text.
+    static bool endsWith(const char* pString, const char* pEnding);
+
+private:
+    CCBReader(const CCBReader&) = delete;
+    CCBReader& operator=(const CCBReader&) = delete;
+
+    bool readHeader();
+    bool readStringCache();
+    bool readSequences();
+    CCNode* readNodeGraph(CCNode* pParent);
+    CCBKeyframe* readKeyframe(int type);
+    bool readCallbackKeyframesForSeq(CCBSequence* seq);
+    bool readSoundKeyframesForSeq(CCBSequence* seq);
+    // The keyframes of a callback or sound channel; null for none or a failed read.
+    CCBSequenceProperty* readChannel(bool sounds);
+    // A callback keyframe's name and target type, a sound keyframe's file, pitch, pan and
+    // gain, as texts; null when the read failed.
+    CCArray* readCallbackValue();
+    CCArray* readSoundValue();
+    bool readAnimatedProperties(CCNode* node);
+    // Member binding and custom properties of a node just read.
+    void bindMember(CCNode* node, int memberType, const std::string& memberName);
+    void offerCustomProperties(CCNode* node, CCNodeLoader* loader);
+    // A CCBFile placeholder makes way for the root of its embedded layout.
+    CCNode* replacePlaceholder(CCNode* placeholder, CCNode* pParent);
+    bool getBit();
+    unsigned long bytesLeft() const;
+
+    CCRefPtr<CCData> m_pData;
+    const unsigned char* m_pBytes;
+    unsigned long m_nSize;
+    int m_nCurrentByte;
+    int m_nCurrentBit;
+
+    std::vector<std::string> m_vStringCache;
+    std::set<std::string> m_loadedSpriteSheets;
+
+    CCRefPtr<CCObject> m_pOwner;
+    CCRefPtr<CCBAnimationManager> m_pAnimationManager;
+    CCRefPtr<CCDictionary> m_pAnimationManagers;
+    std::set<std::string>* m_pAnimatedProps;
+
+    CCRefPtr<CCNodeLoaderLibrary> m_pCCNodeLoaderLibrary;
+    CCNodeLoaderListener* m_pCCNodeLoaderListener;
+    CCBMemberVariableAssigner* m_pCCBMemberVariableAssigner;
+    CCBSelectorResolver* m_pCCBSelectorResolver;
+
+    std::vector<std::string> m_ownerOutletNames;
+    CCRefPtr<CCArray> m_pOwnerOutletNodes;
+    CCRefPtr<CCArray> m_pNodesWithAnimationManagers;
+    CCRefPtr<CCArray> m_pAnimationManagersForNodes;
+    std::vector<std::string> m_ownerCallbackNames;
+    CCRefPtr<CCArray> m_pOwnerCallbackNodes;
+    CCRefPtr<CCArray> m_pOwnerOwnerCallbackControlEvents;
+
+    std::string m_strCCBRootPath;
+    bool m_bJSControlled;
+
+    // Bounds of the read.
+    bool m_bFailed;
+    std::string m_strFailure;
+    std::string m_strFileName;
+    // Full paths of the layouts being read, outermost first: an embedding cycle shows here.
+    std::vector<std::string> m_openFiles;
+    // Node records open on the way down, counted across embedded layouts.
+    int m_nDepth;
+};
+
+} // namespace extension
+} // namespace cc
