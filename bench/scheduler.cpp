@@ -37,12 +37,14 @@ struct World {
     CCRefPtr<CCScheduler> scheduler = CCRefPtr<CCScheduler>::adopt(new CCScheduler());
     CCRefPtr<CCActionManager> actions = CCRefPtr<CCActionManager>::adopt(new CCActionManager());
     std::vector<CCRefPtr<CCObject>> keep;
+    std::vector<CCObject*> tickers;
 
     World(int updates, int actionCount) {
         scheduler->scheduleUpdateForTarget(actions.get(), kCCPrioritySystem, false);
         for (int i = 0; i < updates; ++i) {
             auto ticker = CCRefPtr<Ticker>::adopt(new Ticker());
             scheduler->scheduleUpdateForTarget(ticker.get(), 0, false);
+            tickers.push_back(ticker.get());
             keep.emplace_back(ticker);
         }
         for (int i = 0; i < actionCount; ++i) {
@@ -73,6 +75,19 @@ void BM_TickUpdates(benchmark::State& state) {
     perItem(state, "s_per_update", kUpdates);
 }
 BENCHMARK(BM_TickUpdates)->Unit(benchmark::kMicrosecond);
+
+// The floor of BM_TickUpdates: the same targets, made in the same order, updated by a
+// plain loop of virtual calls over an array of them.
+void BM_UpdatesFloor(benchmark::State& state) {
+    World world(kUpdates, 0);
+    for (auto _ : state) {
+        for (CCObject* ticker : world.tickers)
+            ticker->update(kFrame);
+        benchmark::ClobberMemory();
+    }
+    perItem(state, "s_per_update", kUpdates);
+}
+BENCHMARK(BM_UpdatesFloor)->Unit(benchmark::kMicrosecond);
 
 void BM_TickActions(benchmark::State& state) {
     World world(0, kActions);

@@ -1,10 +1,29 @@
 #include "CCScheduler.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 #include <uthash.h>
 #include <utlist.h>
 
 #include "support/ccAssertion.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CC_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CC_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(CC_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#define CC_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define CC_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define CC_POISON(address, size) ((void)(address), (void)(size))
+#define CC_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
 
 namespace cc {
 
@@ -16,6 +35,50 @@ struct CCScheduler::UpdateEntry {
     int priority;
     bool paused;
     bool markedForDeletion;
+};
+
+// Update entries are made in blocks, so that the tick walks entries scheduled one
+// after the other through adjacent memory instead of chasing scattered allocations.
+// A freed entry is the next one made; the sanitizer build poisons it meanwhile.
+struct CCScheduler::UpdateEntryPool {
+    static constexpr std::size_t kFirstBlock = 64;
+    static constexpr std::size_t kLargestBlock = 4096;
+
+    std::vector<std::unique_ptr<UpdateEntry[]>> blocks;
+    std::size_t blockSize = 0;
+    std::size_t usedOfLastBlock = 0;
+    UpdateEntry* freeEntries = NULL;
+
+    ~UpdateEntryPool() {
+        // The blocks go back to the allocator as they came from it.
+        while (freeEntries) {
+            CC_UNPOISON(freeEntries, sizeof(UpdateEntry));
+            freeEntries = freeEntries->next;
+        }
+    }
+
+    UpdateEntry* make(CCObject* target, int priority, bool paused) {
+        UpdateEntry* entry = freeEntries;
+        if (entry) {
+            CC_UNPOISON(entry, sizeof(UpdateEntry));
+            freeEntries = entry->next;
+        } else {
+            if (usedOfLastBlock == blockSize) {
+                blockSize = blocks.empty() ? kFirstBlock : std::min(blockSize * 2, kLargestBlock);
+                blocks.emplace_back(new UpdateEntry[blockSize]);
+                usedOfLastBlock = 0;
+            }
+            entry = &blocks.back()[usedOfLastBlock++];
+        }
+        *entry = UpdateEntry{NULL, NULL, target, priority, paused, false};
+        return entry;
+    }
+
+    void free(UpdateEntry* entry) {
+        entry->next = freeEntries;
+        freeEntries = entry;
+        CC_POISON(entry, sizeof(UpdateEntry));
+    }
 };
 
 struct CCScheduler::UpdateRecord {
@@ -128,11 +191,13 @@ CCScheduler::CCScheduler()
       m_pUpdatesNegList(NULL),
       m_pUpdates0List(NULL),
       m_pUpdatesPosList(NULL),
+      m_pUpdateEntries(new UpdateEntryPool()),
       m_pHashForUpdates(NULL),
       m_pHashForTimers(NULL),
       m_pCurrentTarget(NULL),
       m_bCurrentTargetSalvaged(false),
-      m_bUpdateHashLocked(false) {}
+      m_bUpdateHashLocked(false),
+      m_bUpdatesMarked(false) {}
 
 CCScheduler::~CCScheduler() {
     unscheduleAll();
@@ -235,7 +300,7 @@ void CCScheduler::removeTimerAt(TimerElement* element, size_t index) {
 }
 
 void CCScheduler::priorityIn(UpdateEntry** list, CCObject* target, int priority, bool paused) {
-    UpdateEntry* entry = new UpdateEntry{NULL, NULL, target, priority, paused, false};
+    UpdateEntry* entry = m_pUpdateEntries->make(target, priority, paused);
     // After every entry of equal priority, so equal priorities run in scheduling order.
     UpdateEntry* at = *list;
     while (at && at->priority <= priority) {
@@ -250,7 +315,7 @@ void CCScheduler::priorityIn(UpdateEntry** list, CCObject* target, int priority,
 }
 
 void CCScheduler::appendIn(UpdateEntry** list, CCObject* target, bool paused) {
-    UpdateEntry* entry = new UpdateEntry{NULL, NULL, target, 0, paused, false};
+    UpdateEntry* entry = m_pUpdateEntries->make(target, 0, paused);
     DL_APPEND(*list, entry);
     addUpdateRecord(list, entry);
 }
@@ -288,7 +353,7 @@ void CCScheduler::removeUpdateFromHash(UpdateEntry* entry) {
     if (record->entry->prev == NULL)
         ccFailAssertion("(element->entry)->prev != NULL", "removeUpdateFromHash");
     DL_DELETE(*record->list, record->entry);
-    delete record->entry;
+    m_pUpdateEntries->free(record->entry);
     CCObject* target = record->target;
     HASH_DEL(m_pHashForUpdates, record);
     delete record;
@@ -305,6 +370,7 @@ void CCScheduler::unscheduleUpdateForTarget(const CCObject* target) {
     }
     if (m_bUpdateHashLocked) {
         record->entry->markedForDeletion = true;
+        m_bUpdatesMarked = true;
     } else {
         removeUpdateFromHash(record->entry);
     }
@@ -435,10 +501,14 @@ void CCScheduler::update(float dt) {
     // The last current element may have been freed; nothing may match it any more.
     m_pCurrentTarget = NULL;
 
-    for (UpdateEntry** list : lists) {
-        DL_FOREACH_SAFE(*list, entry, tmp) {
-            if (entry->markedForDeletion) {
-                removeUpdateFromHash(entry);
+    // One walk, as ever: a mark made while it runs, behind it, waits for the next tick.
+    if (m_bUpdatesMarked) {
+        m_bUpdatesMarked = false;
+        for (UpdateEntry** list : lists) {
+            DL_FOREACH_SAFE(*list, entry, tmp) {
+                if (entry->markedForDeletion) {
+                    removeUpdateFromHash(entry);
+                }
             }
         }
     }

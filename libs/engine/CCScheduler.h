@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <memory>
 
 #include "cocoa/CCObject.h"
 
@@ -83,6 +84,7 @@ public:
 
 private:
     struct UpdateEntry;
+    struct UpdateEntryPool;
     struct UpdateRecord;
     struct TimerElement;
 
@@ -101,11 +103,16 @@ private:
     UpdateEntry* m_pUpdatesNegList;
     UpdateEntry* m_pUpdates0List;
     UpdateEntry* m_pUpdatesPosList;
+    // Where the entries of the three lists live.
+    std::unique_ptr<UpdateEntryPool> m_pUpdateEntries;
     UpdateRecord* m_pHashForUpdates;
     TimerElement* m_pHashForTimers;
     TimerElement* m_pCurrentTarget;
     bool m_bCurrentTargetSalvaged;
     bool m_bUpdateHashLocked;
+    // Some update was marked for deletion during this tick: only then is the
+    // sweep at its end worth a second walk of every list.
+    bool m_bUpdatesMarked;
 
     // A timer whose repeats have run out removes itself.
     friend class CCTimer;

@@ -18,6 +18,9 @@ std::vector<std::string> g_log;
 class Probe : public CCObject {
 public:
     explicit Probe(std::string name) : m_name(std::move(name)) {}
+    ~Probe() override {
+        if (onDestroy) onDestroy();
+    }
 
     void update(float dt) override {
         g_log.push_back(m_name + ".update:" + fmt(dt));
@@ -42,7 +45,7 @@ public:
         return buf;
     }
 
-    std::function<void()> onUpdate, onA, onB, onC;
+    std::function<void()> onUpdate, onA, onB, onC, onDestroy;
 
 private:
     std::string m_name;
@@ -160,6 +163,59 @@ TEST_F(SchedulerTest, UpdateUnscheduledDuringTickIsDeferredAndCanBeRevived) {
     EXPECT_EQ(tick(1), (Log{"C.update:1", "A.update:1"}));
     EXPECT_EQ(tick(1), (Log{"C.update:1", "A.update:1"}));
     EXPECT_EQ(c->retainCount(), 2u);
+}
+
+TEST_F(SchedulerTest, UpdateMarkedWhileTheTickRemovesMarkedOnesWaitsForTheNextTick) {
+    auto a = probe("A"), c = probe("C");
+    Probe* b = new Probe("B");
+    scheduler->scheduleUpdateForTarget(a.get(), 0, false);
+    scheduler->scheduleUpdateForTarget(b, 0, false);
+    scheduler->scheduleUpdateForTarget(c.get(), 0, false);
+    b->release();  // the scheduler holds the only reference
+
+    // B goes at the end of the tick; its destructor unschedules A, which that walk has
+    // passed, and C, which it has not.
+    b->onUpdate = [&] { scheduler->unscheduleUpdateForTarget(b); };
+    b->onDestroy = [&] {
+        scheduler->unscheduleUpdateForTarget(a.get());
+        scheduler->unscheduleUpdateForTarget(c.get());
+    };
+    EXPECT_EQ(tick(1), (Log{"A.update:1", "B.update:1", "C.update:1"}));
+    EXPECT_EQ(a->retainCount(), 2u);
+    EXPECT_EQ(c->retainCount(), 1u);
+    // A is not called again, and goes at the end of the next tick.
+    EXPECT_EQ(tick(1), Log{});
+    EXPECT_EQ(a->retainCount(), 1u);
+}
+
+TEST_F(SchedulerTest, UpdatesKeepTheirOrderAsEntriesAreFreedAndMadeAgain) {
+    std::vector<CCRefPtr<Probe>> probes;
+    for (int i = 0; i < 300; ++i) {
+        probes.push_back(probe(std::to_string(i).c_str()));
+        scheduler->scheduleUpdateForTarget(probes.back().get(), i % 3 - 1, false);
+    }
+    // Every other one goes, outside a tick and inside one; new ones take their place.
+    for (int i = 0; i < 150; i += 2)
+        scheduler->unscheduleUpdateForTarget(probes[i].get());
+    probes[299]->onUpdate = [&] {
+        for (int i = 150; i < 300; i += 2)
+            scheduler->unscheduleUpdateForTarget(probes[i].get());
+    };
+    tick(1);
+    probes[299]->onUpdate = nullptr;
+    for (int i = 300; i < 450; ++i) {
+        probes.push_back(probe(std::to_string(i).c_str()));
+        scheduler->scheduleUpdateForTarget(probes.back().get(), i % 3 - 1, false);
+    }
+
+    Log expected;
+    for (int priority = -1; priority <= 1; ++priority)
+        for (int i = 0; i < 450; ++i)
+            if (i % 3 - 1 == priority && (i % 2 == 1 || i >= 300))
+                expected.push_back(std::to_string(i) + ".update:1");
+    EXPECT_EQ(tick(1), expected);
+    for (int i = 0; i < 300; i += 2)
+        EXPECT_EQ(probes[i]->retainCount(), 1u) << i;
 }
 
 TEST_F(SchedulerTest, UpdateScheduledDuringTickBehindTheLastVisitedEntryWaitsForTheNextTick) {
