@@ -18,6 +18,7 @@ CCAtlasNode::CCAtlasNode()
       m_tBlendFunc(kCCBlendFuncDefault),
       m_uQuadsToDraw(0),
       m_nUniformColor(0),
+      m_bUniformColorKnown(false),
       m_bIgnoreContentScaleFactor(false)
 {
 }
@@ -46,7 +47,7 @@ bool CCAtlasNode::initWithTexture(CCTexture2D* texture, unsigned int tileWidth, 
     m_uQuadsToDraw = itemsToRender;
 
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor));
-    m_nUniformColor = glGetUniformLocation(getShaderProgram()->getProgram(), "u_color");
+    m_bUniformColorKnown = false;
     return true;
 }
 
@@ -71,6 +72,10 @@ void CCAtlasNode::draw()
     CCGLProgram* program = getShaderProgram();
     program->use();
     program->setUniformsForBuiltins();
+    if (!m_bUniformColorKnown) {
+        m_nUniformColor = glGetUniformLocation(program->getProgram(), "u_color");
+        m_bUniformColorKnown = true;
+    }
     ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
     GLfloat colors[4] = {_displayedColor.r / 255.0f, _displayedColor.g / 255.0f, _displayedColor.b / 255.0f,
                          _displayedOpacity / 255.0f};

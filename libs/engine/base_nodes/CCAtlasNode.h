@@ -63,7 +63,9 @@ protected:
     bool m_bIsOpacityModifyRGB;
     ccBlendFunc m_tBlendFunc;
     unsigned int m_uQuadsToDraw;
+    // Looked up at the first draw: making the node does not build its program.
     GLint m_nUniformColor;
+    bool m_bUniformColorKnown;
     bool m_bIgnoreContentScaleFactor;
 };
 

@@ -66,8 +66,27 @@ void CCGLProgram::deleteShaders()
     m_uVertShader = m_uFragShader = 0;
 }
 
+void CCGLProgram::buildWhenFirstNeeded(ccGLProgramBuilder builder, int argument)
+{
+    m_pfnBuilder = builder;
+    m_nBuilderArgument = argument;
+}
+
+void CCGLProgram::buildNow()
+{
+    ccGLProgramBuilder builder = m_pfnBuilder;
+    m_pfnBuilder = nullptr;
+    // Building makes the program current, and whoever needed it may be between its
+    // own use() and its uniforms.
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    builder(this, m_nBuilderArgument);
+    ccGLUseProgram(static_cast<GLuint>(current));
+}
+
 bool CCGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray)
 {
+    m_pfnBuilder = nullptr;
     // A second init starts over instead of leaking the first program.
     deleteShaders();
     if (m_uProgram)
@@ -139,7 +158,12 @@ bool CCGLProgram::link()
     return true;
 }
 
-void CCGLProgram::use() { ccGLUseProgram(m_uProgram); }
+void CCGLProgram::use()
+{
+    if (m_pfnBuilder)
+        buildNow();
+    ccGLUseProgram(m_uProgram);
+}
 
 void CCGLProgram::updateUniforms()
 {
@@ -219,6 +243,8 @@ void CCGLProgram::setUniformLocationWithMatrix4fv(GLint location, GLfloat* matri
 
 void CCGLProgram::setUniformsForBuiltins()
 {
+    if (m_pfnBuilder)
+        buildNow();
     kmMat4 matrixP;
     kmMat4 matrixMV;
     kmMat4 matrixMVP;

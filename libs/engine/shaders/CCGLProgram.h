@@ -56,6 +56,11 @@ enum {
 #define kCCAttributeNamePosition "a_position"
 #define kCCAttributeNameTexCoord "a_texCoord"
 
+class CCGLProgram;
+
+// Builds a program put off until it is first needed; argument is the one given with it.
+typedef void (*ccGLProgramBuilder)(CCGLProgram* program, int argument);
+
 // One GLSL program. Built by initWithVertexShaderByteArray, addAttribute (any
 // number), link and updateUniforms, in this order. Remembers the bytes last sent
 // to each uniform location, so that a repeated value never reaches GL again.
@@ -63,6 +68,11 @@ class CCGLProgram : public CCObject {
 public:
     CCGLProgram() = default;
     virtual ~CCGLProgram();
+
+    // Puts the build off until the program is first needed: builder runs once, at the
+    // first use(), setUniformsForBuiltins() or getProgram(), and leaves the current GL
+    // program as it was. An initWithVertexShaderByteArray before that cancels it.
+    void buildWhenFirstNeeded(ccGLProgramBuilder builder, int argument);
 
     // Compiles each non-null source behind the engine's uniform header. A source
     // that does not compile is logged with GL's message and ends the process.
@@ -88,7 +98,13 @@ public:
     // records them); false for a negative location or an unchanged value.
     bool updateUniformLocation(GLint location, const GLvoid* data, unsigned int bytes);
 
-    GLuint getProgram() const { return m_uProgram; }
+    // A program whose build was put off is built first.
+    GLuint getProgram()
+    {
+        if (m_pfnBuilder)
+            buildNow();
+        return m_uProgram;
+    }
 
 private:
     CCGLProgram(const CCGLProgram&) = delete;
@@ -96,6 +112,7 @@ private:
 
     bool compileShader(GLuint* shader, GLenum type, const GLchar* source);
     void deleteShaders();
+    void buildNow();
 
     GLuint m_uProgram = 0;
     GLuint m_uVertShader = 0;
@@ -103,6 +120,8 @@ private:
     GLint m_uUniforms[kCCUniform_MAX] = {};
     std::unordered_map<GLint, std::vector<unsigned char>> m_uniformCache;
     bool m_bUsesTime = false;
+    ccGLProgramBuilder m_pfnBuilder = nullptr;
+    int m_nBuilderArgument = 0;
 };
 
 } // namespace cc

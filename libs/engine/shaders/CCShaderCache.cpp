@@ -53,6 +53,19 @@ const BuiltinProgram kBuiltins[kCCShaderType_MAX] = {
       {kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords}}},
 };
 
+void buildBuiltin(CCGLProgram* program, int type)
+{
+    const BuiltinProgram& builtin = kBuiltins[type];
+    program->initWithVertexShaderByteArray(*builtin.vertex, *builtin.fragment);
+    for (const auto& attribute : builtin.attributes) {
+        if (!attribute.name)
+            break;
+        program->addAttribute(attribute.name, attribute.index);
+    }
+    program->link();
+    program->updateUniforms();
+}
+
 } // namespace
 
 CCShaderCache::~CCShaderCache() = default;
@@ -84,9 +97,12 @@ bool CCShaderCache::init()
 
 void CCShaderCache::loadDefaultShaders()
 {
+    // Compiling the first program of a process costs the GL driver's compiler start-up,
+    // far more than the program itself: a start whose first frame draws nothing, or
+    // draws with few programs, should not wait for that or for the rest.
     for (int type = 0; type < kCCShaderType_MAX; ++type) {
         CCGLProgram* program = new CCGLProgram();
-        loadDefaultShader(program, type);
+        program->buildWhenFirstNeeded(buildBuiltin, type);
         m_pPrograms->setObject(program, kBuiltins[type].key);
         program->release();
     }
@@ -96,15 +112,7 @@ void CCShaderCache::loadDefaultShader(CCGLProgram* program, int type)
 {
     if (type < 0 || type >= kCCShaderType_MAX)
         return;
-    const BuiltinProgram& builtin = kBuiltins[type];
-    program->initWithVertexShaderByteArray(*builtin.vertex, *builtin.fragment);
-    for (const auto& attribute : builtin.attributes) {
-        if (!attribute.name)
-            break;
-        program->addAttribute(attribute.name, attribute.index);
-    }
-    program->link();
-    program->updateUniforms();
+    buildBuiltin(program, type);
 }
 
 CCGLProgram* CCShaderCache::programForKey(const char* key)

@@ -22,20 +22,23 @@ enum {
     kCCShaderType_MAX,
 };
 
-// The process-wide store of the built-in programs, by key.
+// The process-wide store of the built-in programs, by key. Each program is compiled
+// and linked when it is first needed; a source that does not compile stops the process
+// there, with its log line.
 class CCShaderCache : public CCObject {
 public:
     CCShaderCache() = default;
     virtual ~CCShaderCache();
 
-    // Made, and every built-in program compiled, on the first call.
+    // Made, with every built-in program, on the first call.
     static CCShaderCache* sharedShaderCache();
-    // Drops the cache; the next sharedShaderCache builds everything again.
+    // Drops the cache; the next sharedShaderCache makes every program anew.
     static void purgeSharedShaderCache();
 
     bool init();
+    // Stores a new program under every built-in key, each to be built when first needed.
     void loadDefaultShaders();
-    // Builds program `type` of the built-in table into `program`; other types do nothing.
+    // Builds program `type` of the built-in table into `program` now; other types do nothing.
     void loadDefaultShader(CCGLProgram* program, int type);
 
     // The program under the key, or null; no reference is added.

@@ -463,6 +463,71 @@ TEST_F(GLProgram, PurgedCacheIsRebuiltWithNewPrograms)
     EXPECT_EQ(again->retainCount(), 1u);  // the dictionary's reference only
 }
 
+int g_builds = 0;
+
+void buildUniformColour(CCGLProgram* program, int type)
+{
+    ++g_builds;
+    CCShaderCache::sharedShaderCache()->loadDefaultShader(program, type);
+}
+
+TEST_F(GLProgram, BuildPutOffRunsOnceWhenFirstNeededAndKeepsTheCurrentProgram)
+{
+    // A caller between its own use() and its uniforms needs a program not built yet.
+    CCRefPtr<CCGLProgram> own = fresh(cc::kCCShaderType_Position_uColor);
+    const GLint color = glGetUniformLocation(own->getProgram(), "u_color");
+    auto current = [] {
+        GLint name = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &name);
+        return static_cast<GLuint>(name);
+    };
+    for (int firstNeed = 0; firstNeed < 3; ++firstNeed) {
+        g_builds = 0;
+        auto later = CCRefPtr<CCGLProgram>::adopt(new CCGLProgram());
+        later->buildWhenFirstNeeded(buildUniformColour, cc::kCCShaderType_PositionTexture_uColor);
+        EXPECT_EQ(g_builds, 0);
+        own->use();
+        if (firstNeed == 0) {
+            GLint linked = GL_FALSE;
+            glGetProgramiv(later->getProgram(), GL_LINK_STATUS, &linked);
+            EXPECT_EQ(linked, GL_TRUE);
+            EXPECT_EQ(current(), own->getProgram());
+            own->setUniformLocationWith4f(color, 0.25f, 0.5f, 0.75f, 1.0f);
+            EXPECT_EQ(uniform(own->getProgram(), "u_color", 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+        } else if (firstNeed == 1) {
+            later->setUniformsForBuiltins();
+            EXPECT_EQ(current(), own->getProgram());
+        } else {
+            later->use();
+            EXPECT_EQ(current(), later->getProgram());
+        }
+        EXPECT_EQ(g_builds, 1) << firstNeed;
+        later->use();
+        later->getProgram();
+        EXPECT_EQ(g_builds, 1) << firstNeed;
+    }
+
+    // An explicit build before the first need takes the place of the one put off.
+    g_builds = 0;
+    auto explicitly = CCRefPtr<CCGLProgram>::adopt(new CCGLProgram());
+    explicitly->buildWhenFirstNeeded(buildUniformColour, cc::kCCShaderType_PositionTexture_uColor);
+    CCShaderCache::sharedShaderCache()->loadDefaultShader(explicitly.get(), cc::kCCShaderType_PositionColor);
+    explicitly->use();
+    EXPECT_EQ(g_builds, 0);
+    EXPECT_EQ(glGetAttribLocation(explicitly->getProgram(), "a_texCoord"), -1);
+
+    // Making the cache builds nothing: the current program stays the caller's.
+    CCShaderCache::purgeSharedShaderCache();
+    own->use();
+    CCGLProgram* cached = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureA8Color);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(current(), own->getProgram());
+    GLint linked = GL_FALSE;
+    glGetProgramiv(cached->getProgram(), GL_LINK_STATUS, &linked);
+    EXPECT_EQ(linked, GL_TRUE);
+    EXPECT_EQ(current(), own->getProgram());
+}
+
 using GLProgramDeathTest = GLProgram;
 
 TEST_F(GLProgramDeathTest, SourceThatDoesNotCompileIsLoggedAndStopsTheProcess)
