@@ -1,6 +1,7 @@
 // The frame loop's own costs: how long from start to the first presented frame, beside
-// a bare SDL + GLES2 program that clears and swaps once; and how often the run loop
-// wakes per frame drawn. Run it headless (SDL_VIDEODRIVER=offscreen) or on a display.
+// a bare SDL + GLES2 program that clears and swaps once, with the GL driver's shader
+// cache warm and cold; and how often the run loop wakes per frame drawn. Run it
+// headless (SDL_VIDEODRIVER=offscreen) or on a display.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,14 +93,59 @@ private:
     std::_Exit(CCDirector::sharedDirector()->getTotalFrames() >= 1 ? 0 : 1);
 }
 
-// Milliseconds from starting this program again in the given mode to its exit.
-double runChild(const char* mode)
+// A home folder of its own for a child: its caches, the GL driver's shader cache among
+// them, start empty. Removed with everything in it when it goes.
+class Home {
+public:
+    Home()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "frame_loop_home.XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~Home()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    Home(const Home&) = delete;
+    Home& operator=(const Home&) = delete;
+
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+bool isHomeVariable(const char* entry)
 {
-    std::string variable = std::string(kChildVariable) + "=" + mode;
+    for (const char* name : {"XDG_CACHE_HOME=", "XDG_DATA_HOME=", "MESA_SHADER_CACHE_DIR="}) {
+        if (std::strncmp(entry, name, std::strlen(name)) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Milliseconds from starting this program again in the given mode, with its caches in
+// home, to its exit.
+double runChild(const char* mode, const Home& home)
+{
+    if (home.path().empty())
+        return -1;
+    std::vector<std::string> variables = {
+        std::string(kChildVariable) + "=" + mode,
+        "XDG_CACHE_HOME=" + home.path() + "/cache",
+        "XDG_DATA_HOME=" + home.path() + "/data",
+        "MESA_SHADER_CACHE_DIR=" + home.path() + "/cache/mesa_shader_cache",
+    };
     std::vector<char*> environment;
-    for (char** e = environ; *e; ++e)
-        environment.push_back(*e);
-    environment.push_back(variable.data());
+    for (char** e = environ; *e; ++e) {
+        if (!isHomeVariable(*e))
+            environment.push_back(*e);
+    }
+    for (std::string& variable : variables)
+        environment.push_back(variable.data());
     environment.push_back(nullptr);
     char program[] = "/proc/self/exe";
     char* argv[] = {program, nullptr};
@@ -112,13 +159,28 @@ double runChild(const char* mode)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
 
-// Both programs in every iteration, one after the other; goal: engine_to_bare at most 1.1.
-void BM_StartToFirstFrame(benchmark::State& state)
+enum class ShaderCache { Warm, Cold };
+
+// Both programs in every iteration, one after the other; goal: engine_to_bare at most
+// 1.1. Warm: each program starts with the caches its own earlier start left (a start
+// before the timing primes them). Cold: each start has a fresh home, as a user's first.
+void BM_StartToFirstFrame(benchmark::State& state, ShaderCache cache)
 {
+    Home bareHome, engineHome;
+    if (cache == ShaderCache::Warm && (runChild("bare", bareHome) < 0 || runChild("engine", engineHome) < 0)) {
+        state.SkipWithError("a child program failed");
+        return;
+    }
     double bare = 0, engine = 0;
     for (auto _ : state) {
-        const double b = runChild("bare");
-        const double e = runChild("engine");
+        double b = 0, e = 0;
+        if (cache == ShaderCache::Warm) {
+            b = runChild("bare", bareHome);
+            e = runChild("engine", engineHome);
+        } else {
+            b = runChild("bare", Home());
+            e = runChild("engine", Home());
+        }
         if (b < 0 || e < 0) {
             state.SkipWithError("a child program failed");
             return;
@@ -131,7 +193,8 @@ void BM_StartToFirstFrame(benchmark::State& state)
     state.counters["engine_ms"] = engine / runs;
     state.counters["engine_to_bare"] = engine / bare;
 }
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, warm, ShaderCache::Warm)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, cold, ShaderCache::Cold)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 long sleepsOfThisThread()
 {
