@@ -1,12 +1,16 @@
 #include "host/Device.h"
 
+#include <SDL.h>
+
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace host {
 
 namespace {
 Device::Idiom g_idiom = Device::Idiom::Phone;
+int g_fixedDPI = 0;
 }
 
 std::string Device::languageOfLocale(const std::string& locale)
@@ -51,5 +55,19 @@ std::string Device::preferredLanguage()
 Device::Idiom Device::idiom() { return g_idiom; }
 
 void Device::setIdiom(Idiom idiom) { g_idiom = idiom; }
+
+int Device::displayDPI()
+{
+    float horizontal = 0.0f;
+    float vertical = 0.0f;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDisplayDPI(0, NULL, &horizontal, &vertical) != 0)
+        return 0;
+    const float mean = (horizontal + vertical) / 2;
+    return mean > 0.0f ? static_cast<int>(std::lround(mean)) : 0;
+}
+
+int Device::fixedDisplayDPI() { return g_fixedDPI; }
+
+void Device::setDisplayDPI(int dpi) { g_fixedDPI = dpi > 0 ? dpi : 0; }
 
 } // namespace host

@@ -20,6 +20,13 @@ public:
     // Phone unless a setting says pad.
     static Idiom idiom();
     static void setIdiom(Idiom idiom);
+
+    // The main display's density in dots per inch as the window system reports it
+    // (the mean of its two axes), or 0 when it does not know.
+    static int displayDPI();
+    // A density that replaces the display's (tests fix it); 0, the default, means none.
+    static int fixedDisplayDPI();
+    static void setDisplayDPI(int dpi);
 };
 
 } // namespace host

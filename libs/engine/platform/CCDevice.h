@@ -4,7 +4,8 @@ namespace cc {
 
 class CCDevice {
 public:
-    // Screen density in dots per inch, worked out on the first call and kept.
+    // Screen density in dots per inch: a fixed setting when there is one, else the
+    // display's (or the idiom's when the display does not say), worked out once and kept.
     static int getDPI();
 };
 

@@ -6,12 +6,17 @@ namespace cc {
 
 int CCDevice::getDPI()
 {
+    // A density fixed by a setting always wins (tests fix it).
+    if (const int fixed = host::Device::fixedDisplayDPI())
+        return fixed;
     static int dpi = -1;
     if (dpi == -1) {
-        // A desktop screen is drawn at one pixel per point.
-        const float scale = 1.0f;
-        const float base = host::Device::idiom() == host::Device::Idiom::Pad ? 132.0f : 163.0f;
-        dpi = static_cast<int>(scale * base);
+        dpi = host::Device::displayDPI();
+        if (dpi <= 0) {
+            // Unknown to the window system: the phone's or tablet's density at one
+            // pixel per point.
+            dpi = host::Device::idiom() == host::Device::Idiom::Pad ? 132 : 163;
+        }
     }
     return dpi;
 }
