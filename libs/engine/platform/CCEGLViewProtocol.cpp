@@ -54,7 +54,12 @@ int slotOf(int id)
 } // namespace
 
 CCEGLViewProtocol::CCEGLViewProtocol()
-    : m_pDelegate(NULL), m_fScaleX(1.0f), m_fScaleY(1.0f), m_eResolutionPolicy(kResolutionUnKnown)
+    : m_pDelegate(NULL),
+      m_fScaleX(1.0f),
+      m_fScaleY(1.0f),
+      m_eResolutionPolicy(kResolutionUnKnown),
+      m_fFrameShiftY(0.0f),
+      m_bHasViewPortInPoints(false)
 {
 }
 
@@ -145,8 +150,7 @@ void CCEGLViewProtocol::handleTouchesBegin(int num, const int ids[], const float
 
         s_pTouches[slot] = CCRefPtr<CCTouch>::adopt(new CCTouch());
         CCTouch* touch = s_pTouches[slot].get();
-        touch->setTouchInfo(slot, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
-                            (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+        touch->setTouchInfo(slot, viewX(xs[i]), viewY(ys[i]));
 
         touchIds().setObject(CCRefPtr<CCInteger>::adopt(new CCInteger(slot)).get(), static_cast<long>(ids[i]));
 
@@ -168,8 +172,7 @@ void CCEGLViewProtocol::handleTouchesMove(int num, const int ids[], const float 
         CCTouch* touch = s_pTouches[slot].get();
         if (!touch)
             return;  // the table is inconsistent: report nothing
-        touch->setTouchInfo(slot, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
-                            (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+        touch->setTouchInfo(slot, viewX(xs[i]), viewY(ys[i]));
         set->addObject(touch);
     }
 
@@ -188,8 +191,7 @@ void CCEGLViewProtocol::getSetOfTouchesEndOrCancel(CCSet& set, int num, const in
         CCTouch* touch = s_pTouches[slot].get();
         if (!touch)
             return;
-        touch->setTouchInfo(slot, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
-                            (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+        touch->setTouchInfo(slot, viewX(xs[i]), viewY(ys[i]));
         // The set's reference keeps the touch alive through the dispatch.
         set.addObject(touch);
         s_pTouches[slot] = nullptr;
@@ -214,17 +216,24 @@ void CCEGLViewProtocol::handleTouchesCancel(int num, const int ids[], const floa
         m_pDelegate->touchesCancelled(set.get(), NULL);
 }
 
+float CCEGLViewProtocol::viewX(float x) const { return (x - m_obViewPortRect.origin.x) / m_fScaleX; }
+
+// A finger lands on what is drawn there: content shifted up is under points lower down.
+float CCEGLViewProtocol::viewY(float y) const { return (y - m_obViewPortRect.origin.y + m_fFrameShiftY) / m_fScaleY; }
+
 void CCEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h)
 {
+    m_obViewPortInPoints = CCRect(x, y, w, h);
+    m_bHasViewPortInPoints = true;
     glViewport(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
-               static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y), static_cast<GLsizei>(w * m_fScaleX),
+               static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y + m_fFrameShiftY), static_cast<GLsizei>(w * m_fScaleX),
                static_cast<GLsizei>(h * m_fScaleY));
 }
 
 void CCEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h)
 {
     glScissor(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
-              static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y), static_cast<GLsizei>(w * m_fScaleX),
+              static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y + m_fFrameShiftY), static_cast<GLsizei>(w * m_fScaleX),
               static_cast<GLsizei>(h * m_fScaleY));
 }
 
@@ -235,10 +244,21 @@ CCRect CCEGLViewProtocol::getScissorRect()
     GLfloat params[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     glGetFloatv(GL_SCISSOR_BOX, params);
     const float x = (params[0] - m_obViewPortRect.origin.x) / m_fScaleX;
-    const float y = (params[1] - m_obViewPortRect.origin.y) / m_fScaleY;
+    const float y = (params[1] - m_obViewPortRect.origin.y - m_fFrameShiftY) / m_fScaleY;
     const float w = params[2] / m_fScaleX;
     const float h = params[3] / m_fScaleY;
     return CCRect(x, y, w, h);
+}
+
+void CCEGLViewProtocol::setFrameShift(float pixelsUp)
+{
+    if (pixelsUp == m_fFrameShiftY)
+        return;
+    m_fFrameShiftY = pixelsUp;
+    if (m_bHasViewPortInPoints) {
+        const CCRect& r = m_obViewPortInPoints;
+        setViewPortInPoints(r.origin.x, r.origin.y, r.size.width, r.size.height);
+    }
 }
 
 } // namespace cc

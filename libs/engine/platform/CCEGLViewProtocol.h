@@ -75,12 +75,20 @@ public:
     // True while the platform finger holds a slot.
     static bool isTouchDown(int id);
 
+    // Moves everything drawn, and where fingers land on it, up by that many pixels of
+    // the surface (the view slid clear of the keyboard); 0 is the normal place.
+    void setFrameShift(float pixelsUp);
+    float getFrameShift() const { return m_fFrameShiftY; }
+
     const CCRect& getViewPortRect() const { return m_obViewPortRect; }
     float getScaleX() const { return m_fScaleX; }
     float getScaleY() const { return m_fScaleY; }
     ResolutionPolicy getResolutionPolicy() const { return m_eResolutionPolicy; }
 
 protected:
+    // A surface pixel (y down) in design units.
+    float viewX(float x) const;
+    float viewY(float y) const;
     // Frees the slots of the ended or cancelled fingers; their touches go into the set.
     void getSetOfTouchesEndOrCancel(CCSet& set, int num, const int ids[], const float xs[], const float ys[]);
 
@@ -92,6 +100,10 @@ protected:
     float m_fScaleY;
     ResolutionPolicy m_eResolutionPolicy;
     std::string m_szViewName;
+    float m_fFrameShiftY;
+    // The last viewport asked for, applied again when the frame shifts.
+    CCRect m_obViewPortInPoints;
+    bool m_bHasViewPortInPoints;
 
 private:
     CCEGLViewProtocol(const CCEGLViewProtocol&) = delete;

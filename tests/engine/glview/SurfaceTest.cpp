@@ -152,7 +152,12 @@ TEST_F(Surface, DensityFollowsTheIdiomAndIsKeptFromTheFirstAnswer)
     EXPECT_EXIT(
         {
             host::Device::setIdiom(host::Device::Idiom::Phone);
-            std::exit(CCDevice::getDPI() == 163 ? 0 : 1);
+            const int first = CCDevice::getDPI();
+            // A fixed density wins while it is set; then the kept answer is back.
+            host::Device::setDisplayDPI(200);
+            const int fixed = CCDevice::getDPI();
+            host::Device::setDisplayDPI(0);
+            std::exit(first == 163 && fixed == 200 && CCDevice::getDPI() == 163 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -35,6 +35,8 @@ protected:
         if (scene && scene->isRunning())
             scene->onExit();
         scene = nullptr;
+        view->setFrameShift(0);
+        host::Device::setDisplayDPI(0);
         GLViewTest::TearDown();
     }
 

@@ -49,8 +49,10 @@ void CCDirectorCaller::setAnimationInterval(double seconds)
 
 void CCDirectorCaller::doCaller()
 {
-    if (EAGLView* view = EAGLView::sharedEGLView())
+    if (EAGLView* view = EAGLView::sharedEGLView()) {
         view->context()->makeCurrent();
+        view->stepViewAnimation();
+    }
     // The main loop may replace or destroy this caller: nothing of it is used after.
     if (EGLViewObserver* observer = EGLViewObserver::shared())
         observer->frameDriverDidFire();

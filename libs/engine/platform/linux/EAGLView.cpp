@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/Clock.h"
 #include "host/Window.h"
 #include "platform/CCCommon.h"
 #include "platform/EGLViewObserver.h"
@@ -328,6 +329,32 @@ void EAGLView::doAnimationWhenAnotherEditBeClicked()
         return;
     const KeyboardNotice notice = m_keyboardShowNotice;
     keyboard(host::KeyboardNotice::WillShow, notice.begin, notice.end, notice.duration);
+}
+
+void EAGLView::doAnimationWhenKeyboardMoveWithDuration(float duration, float distance)
+{
+    CCEGLView* glView = CCEGLView::sharedOpenGLView();
+    m_slide.from = glView->getFrameShift();
+    m_slide.to = distance > 0.0f ? distance * glView->getScaleY() : 0.0f;
+    m_slide.startMicros = host::Clock::nowMicros();
+    m_slide.durationMicros = duration > 0.0f ? static_cast<int64_t>(duration * 1e6f) : 0;
+    m_slide.running = true;
+    stepViewAnimation();
+}
+
+void EAGLView::stepViewAnimation()
+{
+    if (!m_slide.running)
+        return;
+    const int64_t elapsed = host::Clock::nowMicros() - m_slide.startMicros;
+    float shift = m_slide.to;
+    if (elapsed < m_slide.durationMicros) {
+        const float t = static_cast<float>(elapsed) / static_cast<float>(m_slide.durationMicros);
+        shift = m_slide.from + (m_slide.to - m_slide.from) * (t < 0.0f ? 0.0f : t);
+    } else {
+        m_slide.running = false;
+    }
+    CCEGLView::sharedOpenGLView()->setFrameShift(shift);
 }
 
 void EAGLView::resized(int, int) { layoutSubviews(); }

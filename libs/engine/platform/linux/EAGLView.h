@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,12 +85,20 @@ public:
     // Commits the composed text.
     void unmarkText();
     bool hasMarkedText() const { return m_bHasMarkedText; }
+    // The text being composed, shown by the focused text field until it is committed.
+    const std::string& markedText() const { return m_markedText; }
 
     bool isKeyboardShown() const { return m_bKeyboardShown; }
     // Where the text system is told the caret is; zero while the keyboard is hidden.
     const CCRect& caretRect() const { return m_obCaretRect; }
     // Sends the last keyboard will-show notice again, for a newly focused edit box.
     void doAnimationWhenAnotherEditBeClicked();
+    // Slides the view over the time to its normal place moved up by the distance in
+    // points (a negative distance is the normal place).
+    void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance);
+    // Moves a sliding view to where the clock says it is now; the frame driver calls it
+    // before each frame.
+    void stepViewAnimation();
     // A tap while the keyboard is up: the focused platform text field gives it up.
     void handleTouchesAfterKeyboardShow();
 
@@ -138,6 +147,15 @@ private:
     bool m_bKeyboardShown = false;
     bool m_bHasKeyboardShowNotice = false;
     KeyboardNotice m_keyboardShowNotice;
+    // The slide of the view, in surface pixels up, from `from` at the start to `to`.
+    struct ViewSlide {
+        float from = 0.0f;
+        float to = 0.0f;
+        int64_t startMicros = 0;
+        int64_t durationMicros = 0;
+        bool running = false;
+    };
+    ViewSlide m_slide;
     std::vector<EAGLSubview*> m_subviews;
 };
 
