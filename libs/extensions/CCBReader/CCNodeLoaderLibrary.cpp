@@ -11,6 +11,9 @@
 #include "CCBReader/CCNodeLoader.h"
 #include "CCBReader/CCParticleSystemQuadLoader.h"
 #include "CCBReader/CCSpriteLoader.h"
+#include "GUI/CCControlExtension/CCControlButtonLoader.h"
+#include "GUI/CCControlExtension/CCScale9SpriteLoader.h"
+#include "GUI/CCScrollView/CCScrollViewLoader.h"
 
 namespace cc {
 namespace extension {
@@ -55,9 +58,12 @@ void CCNodeLoaderLibrary::registerDefaultCCNodeLoaders()
     registerCCNodeLoader("CCSprite", CCSpriteLoader::loader());
     registerCCNodeLoader("CCLabelBMFont", CCLabelBMFontLoader::loader());
     registerCCNodeLoader("CCLabelTTF", CCLabelTTFLoader::loader());
+    registerCCNodeLoader("CCScale9Sprite", CCScale9SpriteLoader::loader());
+    registerCCNodeLoader("CCScrollView", CCScrollViewLoader::loader());
     registerCCNodeLoader("CCBFile", CCBFileLoader::loader());
     registerCCNodeLoader("CCMenu", CCMenuLoader::loader());
     registerCCNodeLoader("CCMenuItemImage", CCMenuItemImageLoader::loader());
+    registerCCNodeLoader("CCControlButton", CCControlButtonLoader::loader());
     registerCCNodeLoader("CCParticleSystemQuad", CCParticleSystemQuadLoader::loader());
 }
 

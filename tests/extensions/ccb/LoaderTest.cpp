@@ -42,7 +42,8 @@ TEST_F(LoaderTest, TheLibraryKeepsTheFirstLoaderOfANameUntilItIsUnregistered)
 {
     CCRefPtr<CCNodeLoaderLibrary> library(CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
     for (const char* name : {"CCNode", "CCLayer", "CCLayerColor", "CCLayerGradient", "CCSprite", "CCLabelBMFont",
-                             "CCLabelTTF", "CCBFile", "CCMenu", "CCMenuItemImage", "CCParticleSystemQuad"})
+                             "CCLabelTTF", "CCScale9Sprite", "CCScrollView", "CCBFile", "CCMenu", "CCMenuItemImage",
+                             "CCControlButton", "CCParticleSystemQuad"})
         EXPECT_NE(library->getCCNodeLoader(name), nullptr) << name;
     for (const char* name : {"CCMenuItem", "CCControl", "ccnode", "CCNode "})
         EXPECT_EQ(library->getCCNodeLoader(name), nullptr) << name;
