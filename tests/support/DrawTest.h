@@ -24,7 +24,9 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        static cc::EAGLView* surface = cc::EAGLView::create(&glWindow());  // one per process
+        // One per process, shared with the GL view tests' fixture when a suite has both.
+        static cc::EAGLView* surface =
+            cc::EAGLView::sharedEGLView() ? cc::EAGLView::sharedEGLView() : cc::EAGLView::create(&glWindow());
         ASSERT_NE(surface, nullptr);
         director = cc::CCDirector::sharedDirector();
         cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
