@@ -1,5 +1,8 @@
 #include "Data/ResourceManage.h"
 
+#include "CCBReader/CCBReader.h"
+#include "CCBReader/CCNodeLoader.h"
+#include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Data/LuaEngine.h"
 #include "platform/CCFileUtils.h"
 #include "tilemap_parallax_nodes/CCTMXTiledMap.h"
@@ -22,7 +25,12 @@ void ResourceManage::purgeSharedResourceMange()
     delete s_SharedResourceManage;
 }
 
-ResourceManage::ResourceManage() : m_LuaEngine(new LuaEngine()), m_ObjParseEngine(new ObjParseEngine()) {}
+ResourceManage::ResourceManage()
+    : m_DefaultLibrary(cc::extension::CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary()),
+      m_LuaEngine(new LuaEngine()),
+      m_ObjParseEngine(new ObjParseEngine())
+{
+}
 
 ResourceManage::~ResourceManage()
 {
@@ -35,6 +43,16 @@ ResourceManage::~ResourceManage()
 std::string ResourceManage::fullPathForFilename(const std::string& name)
 {
     return cc::CCFileUtils::sharedFileUtils()->fullPathForFilename(name);
+}
+
+cc::CCNode* ResourceManage::readNodeGraphFromFile(const char* className, cc::extension::CCNodeLoader* loader,
+                                                  const char* ccbiFile)
+{
+    m_DefaultLibrary->unregisterCCNodeLoader(className);
+    m_DefaultLibrary->registerCCNodeLoader(className, loader);
+    cc::CCRefPtr<cc::extension::CCBReader> reader =
+        cc::CCRefPtr<cc::extension::CCBReader>::adopt(new cc::extension::CCBReader(m_DefaultLibrary.get(), NULL, NULL, NULL));
+    return reader->readNodeGraphFromFile(ccbiFile);
 }
 
 cc::CCTMXTiledMap* ResourceManage::loadMap(const char* tmxFile) { return cc::CCTMXTiledMap::create(tmxFile); }

@@ -3,16 +3,22 @@
 #include <set>
 #include <string>
 
+#include "cocoa/CCRefPtr.h"
 #include "Data/ObjParseEngine.h"
 
 namespace cc {
+class CCNode;
 class CCTMXTiledMap;
+namespace extension {
+class CCNodeLoader;
+class CCNodeLoaderLibrary;
+}
 }
 
 class LuaEngine;
 
-// Owner of the loaders the game shares: the data-script runner and the binary tables;
-// resolves resource names and looks models up.
+// Owner of the loaders the game shares: the layout loader library, the data-script
+// runner and the binary tables; reads layouts, resolves resource names and looks models up.
 class ResourceManage {
 public:
     static ResourceManage* sharedResourceMange();
@@ -23,6 +29,16 @@ public:
 
     // The full path of a resource through the search paths and resolution folders.
     static std::string fullPathForFilename(const std::string& name);
+
+    // The engine's default layout loaders plus the game's shared classes.
+    cc::extension::CCNodeLoaderLibrary* getDefaultLibrary() const { return m_DefaultLibrary.get(); }
+    // Registers the loaders of the layout classes every screen may contain; once, at
+    // start-up. Defined with those classes, in the UI kit.
+    void registerCCBNodes();
+    // Reads a layout whose root is of the class: the loader given replaces any held under
+    // the class name, and a fresh reader reads the file with no owner. Null when the file
+    // cannot be read.
+    cc::CCNode* readNodeGraphFromFile(const char* className, cc::extension::CCNodeLoader* loader, const char* ccbiFile);
 
     LuaEngine* getLuaEngine() const { return m_LuaEngine; }
     ObjParseEngine* getObjParseEngine() const { return m_ObjParseEngine; }
@@ -51,6 +67,7 @@ private:
     ResourceManage(const ResourceManage&) = delete;
     ResourceManage& operator=(const ResourceManage&) = delete;
 
+    cc::CCRefPtr<cc::extension::CCNodeLoaderLibrary> m_DefaultLibrary;
     LuaEngine* m_LuaEngine;
     ObjParseEngine* m_ObjParseEngine;
 };

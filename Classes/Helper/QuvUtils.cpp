@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base_nodes/CCNode.h"
+#include "CCBReader/CCBReader.h"
 #include "cocoa/CCArray.h"
 #include "Helper/QuvRandom.h"
 #include "Helper/SaturatingCast.h"
@@ -84,6 +85,7 @@ void QuvUtils::initResourceScale(int targetPlatform, cc::CCEGLViewProtocol* view
         view->setDesignResolutionSize(plan.designSize.width, plan.designSize.height,
                                       static_cast<cc::ResolutionPolicy>(plan.designPolicy));
     m_ResolutionScale = plan.resolutionScale;
+    cc::extension::CCBReader::setResolutionScale(plan.resolutionScale);
     cc::CCFileUtils* files = cc::CCFileUtils::sharedFileUtils();
     if (!plan.searchPaths.empty())
         files->setSearchPaths(plan.searchPaths);

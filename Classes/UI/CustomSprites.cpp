@@ -3,7 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "CCBReader/CCBReader.h"
+#include "CCBReader/CCNodeLoaderLibrary.h"
+#include "CCBReader/CCSpriteLoader.h"
 #include "Data/ResourceManage.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "Helper/QuvUtils.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
@@ -137,7 +141,142 @@ std::string qualityFrameName(const char* prefix, int quality)
     return name ? std::string(prefix) + name + ".png" : std::string();
 }
 
+// A layout read by a fresh reader over the library, with no owner or fallbacks.
+CCNode* readLayout(extension::CCNodeLoaderLibrary* library, const char* file)
+{
+    CCRefPtr<extension::CCBReader> reader = CCRefPtr<extension::CCBReader>::adopt(new extension::CCBReader(library));
+    return reader->readNodeGraphFromFile(file);
+}
+
+CCNode* gameLayout(const char* file)
+{
+    return readLayout(ResourceManage::sharedResourceMange()->getDefaultLibrary(), file);
+}
+
+CCNode* engineLayout(const char* file)
+{
+    return readLayout(extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary(), file);
+}
+
+CCSprite* spriteLayout(const char* file)
+{
+    return dynamic_cast<CCSprite*>(
+        ResourceManage::sharedResourceMange()->readNodeGraphFromFile("CCSprite", extension::CCSpriteLoader::loader(), file));
+}
+
+// A settings item with its title and without the children of the given tags.
+CCSprite* settingItem(const char* titleFrame, std::initializer_list<int> removedTags)
+{
+    CCSprite* item = CustomSprites::settingItemSpriteWithTitleChild(CCSprite::createWithSpriteFrameName(titleFrame));
+    if (!item)
+        return nullptr;
+    for (int tag : removedTags)
+        item->removeChildByTag(tag);
+    return item;
+}
+
+CCNode* equipSubTab(const char* label, bool selected)
+{
+    CCNode* tab = engineLayout("QUV_Node_EquipSubTab.ccbi");
+    if (!tab)
+        return nullptr;
+    if (CCNode* mark = tab->getChildByTag(1))
+        mark->setVisible(selected);
+    if (CCLabelTTF* title = dynamic_cast<CCLabelTTF*>(tab->getChildByTag(2)))
+        title->setString(label);
+    return tab;
+}
+
 } // namespace
+
+CCNode* CustomSprites::customNode(CustomSpriteControlType type)
+{
+    const std::map<int, std::string>& map = ccb_control_map();
+    const auto found = map.find(type);
+    return found == map.end() ? nullptr : gameLayout(found->second.c_str());
+}
+
+CCNode* CustomSprites::normalButtonSpriteForEvolve() { return engineLayout("QUV_Sprite_JinjieButton.ccbi"); }
+CCNode* CustomSprites::normalButtonSpriteForUpgrade() { return engineLayout("QUV_Sprite_UpgradeButton.ccbi"); }
+CCNode* CustomSprites::normalButtonSpriteForZhaomu() { return engineLayout("QUV_Sprite_ButtonZhaomu.ccbi"); }
+CCNode* CustomSprites::normalButtonSpriteForCancel() { return engineLayout("QUV_Sprite_NormalButtonCancel.ccbi"); }
+CCNode* CustomSprites::normalButtonSpriteForZhuzhan() { return engineLayout("QUV_Sprite_NormalButtonZhuzhan.ccbi"); }
+CCNode* CustomSprites::normalButtonSpriteForShangzheng() { return engineLayout("QUV_Sprite_NormalButtonShangzheng.ccbi"); }
+CCNode* CustomSprites::normalButtonSpriteForLingqu() { return engineLayout("QUV_Sprite_NormalButtonLingqu.ccbi"); }
+CCNode* CustomSprites::normalButtonSpriteForTiaozhan() { return engineLayout("QUV_Sprite_NormalButtonTiaozhan.ccbi"); }
+CCNode* CustomSprites::buttonSpriteForQuitItem() { return engineLayout("QUV_Sprite_ButtonQuit.ccbi"); }
+CCNode* CustomSprites::buttonSpriteForContinueItem() { return engineLayout("QUV_Sprite_ButtonContinue.ccbi"); }
+CCNode* CustomSprites::buttonSpriteForXiejia() { return engineLayout("QUV_Sprite_ButtonXiejia.ccbi"); }
+CCNode* CustomSprites::chapterBackgroundNodeNormal() { return engineLayout("QUV_UI_ChapterBackground_Normal.ccbi"); }
+CCNode* CustomSprites::chapterBackgroundNodeHard() { return engineLayout("QUV_UI_ChapterBackground_Hard.ccbi"); }
+
+CCSprite* CustomSprites::cancelButtonSprite() { return spriteLayout("QUV_Sprite_CancelButton.ccbi"); }
+CCSprite* CustomSprites::challengeHardButtonSprite() { return spriteLayout("QUV_Sprite_ChallengeHardButton.ccbi"); }
+CCSprite* CustomSprites::challengeNextButtonSprite() { return spriteLayout("QUV_Sprite_ChallengeNextButton.ccbi"); }
+CCSprite* CustomSprites::replaceButtonSprite() { return spriteLayout("QUV_Sprite_ReplaceButton.ccbi"); }
+CCSprite* CustomSprites::collectButtonSprite() { return spriteLayout("QUV_Sprite_CollectButton.ccbi"); }
+CCSprite* CustomSprites::qianghuaButtonSprite() { return spriteLayout("QUV_Sprite_QianghuaButton.ccbi"); }
+CCSprite* CustomSprites::yijianshaixuanButtonSprite() { return spriteLayout("QUV_Sprite_FilterCardButton.ccbi"); }
+CCSprite* CustomSprites::wujiangshengjiButtonSprite() { return spriteLayout("QUV_Sprite_HeroUpgradeButton.ccbi"); }
+CCSprite* CustomSprites::wujiangjinjieButtonSprite() { return spriteLayout("QUV_Sprite_HeroEvolveButton.ccbi"); }
+CCSprite* CustomSprites::deleteFriendButtonSprite() { return spriteLayout("QUV_Sprite_DeleteFriendButton.ccbi"); }
+CCSprite* CustomSprites::equipPlaceholderForWeapon() { return spriteLayout("QUV_Sprite_EquipPlaceholder_Weapon.ccbi"); }
+CCSprite* CustomSprites::equipPlaceholderForArmor() { return spriteLayout("QUV_Sprite_EquipPlaceholder_Armor.ccbi"); }
+CCSprite* CustomSprites::equipPlaceholderForDecoration()
+{
+    return spriteLayout("QUV_Sprite_EquipPlaceholder_Decoration.ccbi");
+}
+CCSprite* CustomSprites::heroReadyCardPlaceholder() { return spriteLayout("QUV_Sprite_HeroPlaceholder.ccbi"); }
+
+CCSprite* CustomSprites::systemButtonSprite(int item)
+{
+    static const char* const kButtons[] = {
+        "QUV_Sprite_SystemButton_Home.ccbi",   "QUV_Sprite_SystemButton_Fight.ccbi",
+        "QUV_Sprite_SystemButton_Friend.ccbi", "QUV_Sprite_SystemButton_Shop.ccbi",
+        "QUV_Sprite_SystemButton_Manual.ccbi", "QUV_Sprite_SystemButton_Setting.ccbi",
+        "QUV_Sprite_SystemButton_Contest.ccbi", "QUV_Sprite_SystemButton_DailyTask.ccbi",
+    };
+    const char* file = nameAt(kButtons, item);
+    return file ? spriteLayout(file) : nullptr;
+}
+
+CCSprite* CustomSprites::systemButtonHighlightedSprite(int item)
+{
+    CCSprite* button = systemButtonSprite(item);
+    if (button) {
+        if (CCSpriteFrame* selected = frameNamed("QUV_UI_Main_Button_Selected.png"))
+            button->setDisplayFrame(selected);
+    }
+    return button;
+}
+
+CCSprite* CustomSprites::settingItemSpriteWithTitleChild(CCSprite* title)
+{
+    CCSprite* item = spriteLayout("QUV_Sprite_SettingItem.ccbi");
+    if (item && title) {
+        title->setAnchorPoint(CCPoint(0.5f, 0.5f));
+        addCentred(item, title);
+    }
+    return item;
+}
+
+CCSprite* CustomSprites::backgroundMusicSettingSprite(bool on)
+{
+    return on ? settingItem("QUV_UI_Set_Music.png", {}) : settingItem("QUV_UI_Set_Music.png", {2});
+}
+
+CCSprite* CustomSprites::gameSoundEffectSettingSprite(bool on)
+{
+    return on ? settingItem("QUV_UI_Set_Sound.png", {}) : settingItem("QUV_UI_Set_Sound.png", {2});
+}
+
+CCSprite* CustomSprites::bindAccountSettingSprite() { return settingItem("QUV_UI_Set_Account.png", {1, 2}); }
+
+CCSprite* CustomSprites::backToLoginSettingSprite() { return settingItem("QUV_UI_Set_Return_Login.png", {1, 2}); }
+
+CCNode* CustomSprites::equipSubTabNodeForWeapon(bool selected) { return equipSubTab("武器", selected); }
+CCNode* CustomSprites::equipSubTabNodeForArmor(bool selected) { return equipSubTab("防具", selected); }
+CCNode* CustomSprites::equipSubTabNodeForDecoration(bool selected) { return equipSubTab("饰品", selected); }
 
 CCSprite* CustomSprites::todayTabNormalSprite(bool selected) { return tabSprite("QUV_UI_GGZJ_Rank_Today.png", selected); }
 CCSprite* CustomSprites::yesterdayTabNormalSprite(bool selected)

@@ -59,6 +59,61 @@ const std::map<int, std::string>& ccb_control_map();
 // frames owned by the sprite-frame cache, null when the frame is not there.
 class CustomSprites {
 public:
+    // The control type's layout, read through the game's loader library; null for a
+    // type outside the map, without reading anything.
+    static cc::CCNode* customNode(CustomSpriteControlType type);
+
+    // Button faces and placeholders, each its own layout. Those read through the
+    // engine's own loader library:
+    static cc::CCNode* normalButtonSpriteForEvolve();
+    static cc::CCNode* normalButtonSpriteForUpgrade();
+    static cc::CCNode* normalButtonSpriteForZhaomu();
+    static cc::CCNode* normalButtonSpriteForCancel();
+    static cc::CCNode* normalButtonSpriteForZhuzhan();
+    static cc::CCNode* normalButtonSpriteForShangzheng();
+    static cc::CCNode* normalButtonSpriteForLingqu();
+    static cc::CCNode* normalButtonSpriteForTiaozhan();
+    static cc::CCNode* buttonSpriteForQuitItem();
+    static cc::CCNode* buttonSpriteForContinueItem();
+    static cc::CCNode* buttonSpriteForXiejia();
+    static cc::CCNode* chapterBackgroundNodeNormal();
+    static cc::CCNode* chapterBackgroundNodeHard();
+    // Those whose root is a sprite:
+    static cc::CCSprite* cancelButtonSprite();
+    static cc::CCSprite* challengeHardButtonSprite();
+    static cc::CCSprite* challengeNextButtonSprite();
+    static cc::CCSprite* replaceButtonSprite();
+    static cc::CCSprite* collectButtonSprite();
+    static cc::CCSprite* qianghuaButtonSprite();
+    static cc::CCSprite* yijianshaixuanButtonSprite();
+    static cc::CCSprite* wujiangshengjiButtonSprite();
+    static cc::CCSprite* wujiangjinjieButtonSprite();
+    static cc::CCSprite* deleteFriendButtonSprite();
+    static cc::CCSprite* equipPlaceholderForWeapon();
+    static cc::CCSprite* equipPlaceholderForArmor();
+    static cc::CCSprite* equipPlaceholderForDecoration();
+    static cc::CCSprite* heroReadyCardPlaceholder();
+
+    // The system bar's button of an item type (1 to 8), plain or showing the selected
+    // frame; null for other items.
+    static cc::CCSprite* systemButtonSprite(int item);
+    static cc::CCSprite* systemButtonHighlightedSprite(int item);
+
+    // A settings item with the title centred on it (none for a null title).
+    static cc::CCSprite* settingItemSpriteWithTitleChild(cc::CCSprite* title);
+    // The switch items keep their mark (tag 2) only when on; the others have neither
+    // switch part (tags 1 and 2).
+    static cc::CCSprite* backgroundMusicSettingSprite(bool on);
+    static cc::CCSprite* gameSoundEffectSettingSprite(bool on);
+    static cc::CCSprite* bindAccountSettingSprite();
+    static cc::CCSprite* backToLoginSettingSprite();
+
+    // Equipment sub-tabs: the selection mark (tag 1) shown when selected, the label
+    // (tag 2) naming the slot.
+    static cc::CCNode* equipSubTabNodeForWeapon(bool selected);
+    static cc::CCNode* equipSubTabNodeForArmor(bool selected);
+    static cc::CCNode* equipSubTabNodeForDecoration(bool selected);
+
     // Tab headers: a grey tab with its title; with the flag set only the title shows.
     static cc::CCSprite* todayTabNormalSprite(bool selected);
     static cc::CCSprite* yesterdayTabNormalSprite(bool selected);

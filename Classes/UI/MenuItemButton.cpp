@@ -102,3 +102,5 @@ void MenuItemButton::setDisabledImage(CCNode* image)
     CCMenuItemImage::setDisabledImage(image);
     centreImage(image);
 }
+
+void MenuItemButton::onNodeLoaded(CCNode*, extension::CCNodeLoader*) {}

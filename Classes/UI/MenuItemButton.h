@@ -1,10 +1,11 @@
 #pragma once
 
+#include "CCBReader/CCNodeLoaderListener.h"
 #include "menu_nodes/CCMenuItem.h"
 
 // The game's image button: pressing shrinks it to 0.9 and plays the button sound;
 // releasing grows it back, and its action fires when the grow-back has finished.
-class MenuItemButton : public cc::CCMenuItemImage {
+class MenuItemButton : public cc::CCMenuItemImage, public cc::extension::CCNodeLoaderListener {
 public:
     static MenuItemButton* create();
     static const char* className() { return "MenuItemButton"; }
@@ -23,6 +24,9 @@ public:
     bool shouldZoomWhenSelected() const { return m_ShouldZoomWhenSelected; }
 
     void unselectedAnimationDidFinished();
+
+    // Nothing to complete after loading.
+    void onNodeLoaded(cc::CCNode* node, cc::extension::CCNodeLoader* loader) override;
 
 private:
     void centreImage(cc::CCNode* image);

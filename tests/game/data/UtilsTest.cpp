@@ -6,6 +6,7 @@
 #include "Helper/QuvRandom.h"
 #include "Network/AppInfoManager.h"
 #include "base_nodes/CCNode.h"
+#include "CCBReader/CCBReader.h"
 #include "platform/CCEGLViewProtocol.h"
 
 using cc::CCPoint;
@@ -92,6 +93,8 @@ TEST_F(UtilsTest, ResourceScaleIsAppliedToViewFilesAndScale)
     FrameOnlyView view(320, 480);
     QuvUtils::initResourceScale(4, &view);
     EXPECT_FLOAT_EQ(QuvUtils::getResolutionScale(), 2.0f);
+    EXPECT_FLOAT_EQ(cc::extension::CCBReader::getResolutionScale(), 2.0f);  // layouts read at that scale
+    cc::extension::CCBReader::setResolutionScale(1.0f);
     EXPECT_FLOAT_EQ(QuvUtils::getLowPassDistanceForSlide(), 20.0f);
     EXPECT_EQ(view.getDesignResolutionSize().width, 640);
     EXPECT_EQ(view.getDesignResolutionSize().height, 960);

@@ -1,7 +1,9 @@
 #include <functional>
 
-#include "UITestSupport.h"
+#include "UILayouts.h"
 #include "DataFixtures.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "UI/SingleTouchMenu.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "misc_nodes/CCRenderTexture.h"
@@ -246,11 +248,6 @@ TEST_F(CustomSpritesTest, BadgesSitOnTheUpperRightOfTheirNode)
     EXPECT_TRUE(achievement->getPosition().equals(CCPoint(75, 35)));
 }
 
-struct Taps : CCObject {
-    int count = 0;
-    void tapped(CCObject*) { ++count; }
-};
-
 // A blank item covers the whole menu; an expanded item keeps its image centred in a
 // larger tap area.
 TEST_F(CustomSpritesTest, TapAreasCoverWhatTheyPromise)
@@ -308,6 +305,120 @@ TEST_F(CustomSpritesTest, TintedSnapshotOfANode)
     EXPECT_TRUE(testsupport::nearPixel(readPixel(250, 225), kRed, 8));
     EXPECT_TRUE(testsupport::nearPixel(readPixel(202, 202), kRed, 8));
     EXPECT_TRUE(testsupport::nearPixel(readPixel(310, 225), kClear));
+}
+
+} // namespace
+
+namespace {
+
+using namespace uitest;
+
+// Layouts of the factory, over the layout sheet.
+class CustomSpritesLayoutTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        std::vector<FrameArt> frames = layoutFrames();
+        frames.push_back({"QUV_UI_Main_Button_Selected.png", 40, 40, kGreen});
+        frames.push_back({"QUV_UI_Set_Music.png", 30, 10, kRed});
+        frames.push_back({"QUV_UI_Set_Account.png", 30, 10, kRed});
+        loadSheet("ui.plist", frames);
+    }
+    static ResourceManage* resources() { return ResourceManage::sharedResourceMange(); }
+};
+
+// customNode reads through the game's library (game classes allowed); the button faces
+// through the engine's own (game classes unknown); the sprite layouts give sprites.
+TEST_F(CustomSpritesLayoutTest, EachRouteReadsWithItsOwnLibrary)
+{
+    resources()->registerCCBNodes();
+    const std::string gameRooted = layout(menu("SingleTouchMenu"));
+    write("QUV_Sprite_NormalButtonConfirm.ccbi", gameRooted);
+    write("QUV_Sprite_NormalButtonCancel.ccbi", gameRooted);
+    write("QUV_Sprite_JinjieButton.ccbi", layout(sprite("confirm.png", 0, 0)));
+    write("QUV_Sprite_CancelButton.ccbi", layout(sprite("cancel.png", 0, 0)));
+    write("QUV_UI_ChapterBackground_Hard.ccbi", layout(lw::Node("CCNode")));
+
+    EXPECT_NE(dynamic_cast<SingleTouchMenu*>(CustomSprites::customNode(kCustomSpriteButtonConfirm)), nullptr);
+    EXPECT_EQ(CustomSprites::normalButtonSpriteForCancel(), nullptr);
+    auto* evolve = dynamic_cast<CCSprite*>(CustomSprites::normalButtonSpriteForEvolve());
+    ASSERT_NE(evolve, nullptr);
+    EXPECT_TRUE(evolve->isFrameDisplayed(frame("confirm.png")));
+    CCSprite* cancel = CustomSprites::cancelButtonSprite();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->isFrameDisplayed(frame("cancel.png")));
+    EXPECT_NE(CustomSprites::chapterBackgroundNodeHard(), nullptr);
+    EXPECT_EQ(CustomSprites::chapterBackgroundNodeNormal(), nullptr);
+
+    m_Log->text.clear();
+    EXPECT_EQ(CustomSprites::customNode(CustomSpriteControlType(32)), nullptr);
+    EXPECT_EQ(CustomSprites::customNode(CustomSpriteControlType(-1)), nullptr);
+    EXPECT_EQ(m_Log->text, "");  // no file was looked for
+    EXPECT_EQ(ccb_control_map().size(), 32u);
+    EXPECT_EQ(ccb_control_map().at(24), "QUV_Sprite_NormalButtonConfirm.ccbi");
+    EXPECT_EQ(&ccb_control_map(), &ccb_control_map());
+}
+
+TEST_F(CustomSpritesLayoutTest, SystemButtonsByItem)
+{
+    const char* files[] = {"Home", "Fight", "Friend", "Shop", "Manual", "Setting", "Contest", "DailyTask"};
+    for (int item = 1; item <= 8; ++item)
+        write(std::string("QUV_Sprite_SystemButton_") + files[item - 1] + ".ccbi",
+              layout(sprite("button.png", 0, 0).with(lw::integer("tag", item)).withChild(sprite("circle.png", 5, 5))));
+    for (int item = 1; item <= 8; ++item) {
+        CCSprite* plain = CustomSprites::systemButtonSprite(item);
+        ASSERT_NE(plain, nullptr) << item;
+        EXPECT_EQ(plain->getTag(), item);
+        EXPECT_TRUE(plain->isFrameDisplayed(frame("button.png")));
+    }
+    CCSprite* highlighted = CustomSprites::systemButtonHighlightedSprite(6);
+    ASSERT_NE(highlighted, nullptr);
+    EXPECT_EQ(highlighted->getTag(), 6);
+    EXPECT_TRUE(highlighted->isFrameDisplayed(frame("QUV_UI_Main_Button_Selected.png")));
+    EXPECT_EQ(highlighted->getChildrenCount(), 1u);
+    for (int item : {0, 9, -1}) {
+        EXPECT_EQ(CustomSprites::systemButtonSprite(item), nullptr);
+        EXPECT_EQ(CustomSprites::systemButtonHighlightedSprite(item), nullptr);
+    }
+}
+
+TEST_F(CustomSpritesLayoutTest, SettingItemsAndEquipmentSubTabs)
+{
+    write("QUV_Sprite_SettingItem.ccbi", layout(sprite("body.png", 0, 0)
+                                                    .withChild(sprite("circle.png", 150, 20).with(lw::integer("tag", 1)))
+                                                    .withChild(sprite("clickme.png", 150, 20).with(lw::integer("tag", 2)))));
+    CCSprite* musicOff = CustomSprites::backgroundMusicSettingSprite(false);
+    ASSERT_NE(musicOff, nullptr);
+    EXPECT_NE(musicOff->getChildByTag(1), nullptr);
+    EXPECT_EQ(musicOff->getChildByTag(2), nullptr);
+    EXPECT_EQ(musicOff->getChildrenCount(), 2u);  // with the title
+    CCSprite* musicOn = CustomSprites::backgroundMusicSettingSprite(true);
+    EXPECT_NE(musicOn->getChildByTag(2), nullptr);
+    CCSprite* account = CustomSprites::bindAccountSettingSprite();
+    EXPECT_EQ(account->getChildByTag(1), nullptr);
+    EXPECT_EQ(account->getChildByTag(2), nullptr);
+    ASSERT_EQ(account->getChildrenCount(), 1u);
+    auto* title = static_cast<CCSprite*>(account->getChildren()->objectAtIndex(0));
+    EXPECT_TRUE(title->isFrameDisplayed(frame("QUV_UI_Set_Account.png")));
+    EXPECT_TRUE(title->getPosition().equals(CCPoint(100, 20)));
+    EXPECT_EQ(CustomSprites::settingItemSpriteWithTitleChild(nullptr)->getChildrenCount(), 2u);
+
+    write("QUV_Node_EquipSubTab.ccbi", layout(lw::Node("CCNode")
+                                                  .withChild(sprite("circle.png", 0, 0).with(lw::integer("tag", 1)))
+                                                  .withChild(label("m_Label", 0, 0).with(lw::integer("tag", 2)))));
+    const struct {
+        CCNode* tab;
+        bool selected;
+        const char* text;
+    } tabs[] = {{CustomSprites::equipSubTabNodeForWeapon(true), true, "武器"},
+                {CustomSprites::equipSubTabNodeForArmor(false), false, "防具"},
+                {CustomSprites::equipSubTabNodeForDecoration(true), true, "饰品"}};
+    for (const auto& t : tabs) {
+        ASSERT_NE(t.tab, nullptr);
+        EXPECT_EQ(t.tab->getChildByTag(1)->isVisible(), t.selected);
+        EXPECT_STREQ(static_cast<CCLabelTTF*>(t.tab->getChildByTag(2))->getString(), t.text);
+    }
 }
 
 } // namespace

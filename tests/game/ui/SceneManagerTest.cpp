@@ -6,6 +6,7 @@
 #include "platform/SimpleAudioEngine.h"
 #include "UI/GameMenu.h"
 #include "UI/MenuScene.h"
+#include "UI/UIServices.h"
 #include "WavFixtures.h"
 
 using namespace cc;
@@ -109,7 +110,7 @@ protected:
         const std::string tenthOfASecond(1600, '\x10');  // 800 frames at 8 kHz
         for (const char* name : {"QUV_Sound_Main.mp3", "QUV_Sound_Login.mp3", "QUV_Sound_Button.wav"})
             write(name, fixtures::wavBytes(header, tenthOfASecond));
-        GameDataManager::sharedManager()->setBackgroundMusicPlayer(manager());
+        UIServices::install();
     }
     void TearDown() override
     {

@@ -26,6 +26,8 @@
 #include "LogCapture.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCApplication.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "Player/GameDataManager.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -143,6 +145,12 @@ inline std::string animationList(const std::vector<AnimationEntry>& entries)
     return plistXml(plistDict({{"animations", animations}}));
 }
 
+// Counts the taps of the items it is the target of.
+struct Taps : cc::CCObject {
+    int count = 0;
+    void tapped(cc::CCObject*) { ++count; }
+};
+
 // The process's application: running a scene starts the director's frame driver.
 class TestApplication : public cc::CCApplication {
 public:
@@ -252,6 +260,21 @@ protected:
         cc::kmGLMatrixMode(cc::KM_GL_MODELVIEW);
         cc::kmGLLoadIdentity();
         node->visit();
+    }
+
+    // An image item with the frame as its face, centred at (x, y) of a layout menu at the
+    // origin of the parent, tapping the counter.
+    cc::CCMenuItemImage* tappableItem(cc::CCNode* parent, const char* face, float x, float y, Taps* taps)
+    {
+        cc::CCMenu* menu = cc::CCMenu::create();
+        menu->setPosition(cc::CCPointZero);
+        cc::CCMenuItemImage* item = cc::CCMenuItemImage::create();
+        item->setNormalSpriteFrame(frame(face));
+        item->setTarget(taps, menu_selector(Taps::tapped));
+        item->setPosition(cc::CCPoint(x, y));
+        menu->addChild(item);
+        parent->addChild(menu);
+        return item;
     }
 
     bool logged(const std::string& text) const { return m_Log->text.find(text) != std::string::npos; }

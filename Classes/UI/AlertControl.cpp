@@ -1,0 +1,151 @@
+#include "UI/AlertControl.h"
+
+#include "CCDirector.h"
+#include "Data/ResourceManage.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "Player/IAlertPresenter.h"
+#include "support/ccLog.h"
+#include "UI/CreateNode.h"
+#include "UI/CustomSprites.h"
+#include "UI/UIPriorities.h"
+
+using namespace cc;
+
+namespace {
+
+const char* const kAlertLayout = "QUV_UIControl_Alert.ccbi";
+
+// Shows the alerts of the game data (the message counters' failures).
+class AlertPresenter : public IAlertPresenter {
+public:
+    void showAlert(const std::string& text, int controlType, int alignment) override
+    {
+        AlertControl::showAlert(text.c_str(), AlertControl::ControlType(controlType), CCTextAlignment(alignment));
+    }
+};
+
+} // namespace
+
+AlertControl* AlertControl::create() { return createNode<AlertControl>(); }
+
+IAlertPresenter* AlertControl::presenter()
+{
+    static AlertPresenter* presenter = new AlertPresenter();
+    return presenter;
+}
+
+AlertControl* AlertControl::showAlert(const char* text, ControlType type, CCTextAlignment alignment)
+{
+    CCNode* root = ResourceManage::sharedResourceMange()->readNodeGraphFromFile(className(), AlertControlLoader::loader(),
+                                                                                kAlertLayout);
+    AlertControl* alert = dynamic_cast<AlertControl*>(root);
+    if (!alert) {
+        CCLogRefusal(kAlertLayout, "gives no alert; \"%s\" is not shown", text ? text : "");
+        return nullptr;
+    }
+    if (alert->m_AlertLabel) {
+        alert->m_AlertLabel->setString(text ? text : "");
+        alert->m_AlertLabel->setHorizontalAlignment(alignment);
+    } else {
+        CCLogRefusal(kAlertLayout, "has no m_AlertLabel; \"%s\" is not shown", text ? text : "");
+    }
+    alert->show(type);
+    return alert;
+}
+
+void AlertControl::show(ControlType type)
+{
+    if (type == ControlTypeConfirm) {
+        if (m_CancelMenuItem)
+            m_CancelMenuItem->setVisible(false);
+        if (m_ConfirmMenuItem && m_ConfirmMenuItem->getParent()) {
+            const float middle = m_ConfirmMenuItem->getParent()->getContentSize().width / 2;
+            m_ConfirmMenuItem->setPositionX(middle);
+        }
+    }
+    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+    if (!scene) {
+        CCLog("AlertControl: no running scene to show the alert in");
+        return;
+    }
+    scene->addChild(this, 10);
+}
+
+void AlertControl::setResponder(AlertControlResponder* responder)
+{
+    m_Responder = responder ? responder->liveHandle() : std::weak_ptr<AlertControlResponder*>();
+}
+
+AlertControlResponder* AlertControl::getResponder() const
+{
+    std::shared_ptr<AlertControlResponder*> responder = m_Responder.lock();
+    return responder ? *responder : nullptr;
+}
+
+bool AlertControl::init()
+{
+    if (!CCLayer::init())
+        return false;
+    setOverlayTouches(this, kModalTouchPriority, true);
+    return true;
+}
+
+bool AlertControl::ccTouchBegan(CCTouch*, CCEvent*) { return true; }
+
+SEL_MenuHandler AlertControl::onResolveCCBCCMenuItemSelector(CCObject* target, const char* name)
+{
+    if (target != this)
+        return nullptr;
+    if (std::strcmp(name, "onConfirm:") == 0)
+        return menu_selector(AlertControl::onConfirm);
+    if (std::strcmp(name, "onCancel:") == 0)
+        return menu_selector(AlertControl::onCancel);
+    return nullptr;
+}
+
+SEL_CCControlHandler AlertControl::onResolveCCBCCControlSelector(CCObject*, const char*) { return nullptr; }
+
+bool AlertControl::onAssignCCBMemberVariable(CCObject* target, const char* name, CCNode* node)
+{
+    if (target == this) {
+        bindLayoutMember(name, "m_Menu", node, m_Menu) || bindLayoutMember(name, "m_ConfirmMenuItem", node, m_ConfirmMenuItem) ||
+            bindLayoutMember(name, "m_CancelMenuItem", node, m_CancelMenuItem) ||
+            bindLayoutMember(name, "m_AlertLabel", node, m_AlertLabel);
+    }
+    return true;
+}
+
+void AlertControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
+{
+    if (m_ConfirmMenuItem) {
+        if (CCNode* face = CustomSprites::customNode(kCustomSpriteButtonConfirm))
+            m_ConfirmMenuItem->setNormalImage(face);
+    }
+    if (m_CancelMenuItem) {
+        if (CCNode* face = CustomSprites::normalButtonSpriteForCancel())
+            m_CancelMenuItem->setNormalImage(face);
+    }
+    // Its buttons are asked before the alert swallows the touch.
+    if (m_Menu)
+        m_Menu->setTouchPriority(getTouchPriority() - 1);
+    else
+        CCLogRefusal(kAlertLayout, "has no m_Menu; its buttons cannot be pressed");
+}
+
+void AlertControl::onConfirm(CCObject*)
+{
+    CCRefPtr<AlertControl> hold(this);  // the responder may drop the last other reference
+    removeFromParent();
+    if (AlertControlResponder* responder = getResponder())
+        responder->onAlertControlConfirm(this);
+}
+
+void AlertControl::onCancel(CCObject*)
+{
+    CCRefPtr<AlertControl> hold(this);
+    removeFromParent();
+    if (AlertControlResponder* responder = getResponder())
+        responder->onAlertControlCancel(this);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstring>
+
+#include "CCBReader/CCNodeLoader.h"
+
+namespace cc {
+class CCNode;
+}
+
+// The loader of a screen or widget class: it adds nothing to its engine loader but the
+// node it creates, NodeT::create(), so the layout's root is the screen itself.
+template <class NodeT, class BaseLoader>
+class ScreenLoader : public BaseLoader {
+public:
+    static ScreenLoader* loader() { return cc::extension::newAutoreleasedLoader<ScreenLoader>(); }
+
+protected:
+    cc::CCNode* createCCNode(cc::CCNode*, cc::extension::CCBReader*) override { return NodeT::create(); }
+};
+
+// Binds a layout node to a member when the name is the member's: the node when it is of
+// the member's class, null otherwise. False when the name is another member's.
+template <class T>
+bool bindLayoutMember(const char* name, const char* memberName, cc::CCNode* node, T*& member)
+{
+    if (std::strcmp(name, memberName) != 0)
+        return false;
+    member = dynamic_cast<T*>(node);
+    return true;
+}

@@ -1,0 +1,163 @@
+#include "UILayouts.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "Player/IAlertPresenter.h"
+#include "sprite_nodes/CCSprite.h"
+#include "touch_dispatcher/CCTouchHandler.h"
+#include "UI/AlertControl.h"
+
+using namespace cc;
+using namespace uitest;
+
+namespace {
+
+// Writes down each answer, and whether the alert had left the scene by then.
+class Answers : public AlertControlResponder {
+public:
+    void onAlertControlConfirm(AlertControl* alert) override { note("confirm", alert); }
+    void onAlertControlCancel(AlertControl* alert) override { note("cancel", alert); }
+    std::vector<std::string> calls;
+
+private:
+    void note(const char* what, AlertControl* alert)
+    {
+        calls.push_back(std::string(what) + (alert->getParent() ? " shown" : " removed") + " tag " +
+                        std::to_string(alert->getTag()));
+    }
+};
+
+class AlertControlTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        writeOverlayLayouts(*m_Folders);
+        scene = runMainScene();
+    }
+
+    int priorityOf(CCTouchDelegate* delegate)
+    {
+        auto* handler = director->getTouchDispatcher()->findHandler(delegate);
+        return handler ? handler->getPriority() : 9999;
+    }
+
+    CCScene* scene = nullptr;
+};
+
+TEST_F(AlertControlTest, ShowsTheTextAndBothButtonsOverTheScene)
+{
+    AlertControl* alert = AlertControl::showAlert("你确定要出售这些装备吗？", AlertControl::ControlTypeConfirmCancel,
+                                                  kCCTextAlignmentRight);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getParent(), scene);
+    EXPECT_EQ(alert->getZOrder(), 10);
+    EXPECT_STREQ(alert->getAlertLabel()->getString(), "你确定要出售这些装备吗？");
+    EXPECT_EQ(alert->getAlertLabel()->getHorizontalAlignment(), kCCTextAlignmentRight);
+    ASSERT_TRUE(alert->getConfirmMenuItem() && alert->getCancelMenuItem());
+    EXPECT_TRUE(alert->getConfirmMenuItem()->isVisible());
+    EXPECT_TRUE(alert->getCancelMenuItem()->isVisible());
+    EXPECT_FLOAT_EQ(alert->getConfirmMenuItem()->getPositionX(), 220);
+
+    // The button faces come from their layouts; the menu is asked before the alert.
+    auto* confirmFace = dynamic_cast<CCSprite*>(alert->getConfirmMenuItem()->getNormalImage());
+    auto* cancelFace = dynamic_cast<CCSprite*>(alert->getCancelMenuItem()->getNormalImage());
+    ASSERT_TRUE(confirmFace && cancelFace);
+    EXPECT_TRUE(confirmFace->isFrameDisplayed(frame("confirm.png")));
+    EXPECT_TRUE(cancelFace->isFrameDisplayed(frame("cancel.png")));
+    EXPECT_EQ(priorityOf(alert), -138);
+    EXPECT_EQ(priorityOf(alert->getMenu()), -139);
+
+    // Each call is an alert of its own.
+    AlertControl* second = AlertControl::showAlert("again", AlertControl::ControlType(7), kCCTextAlignmentCenter);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, alert);
+    EXPECT_TRUE(second->getCancelMenuItem()->isVisible());
+    EXPECT_EQ(scene->getChildrenCount(), 2u);
+}
+
+TEST_F(AlertControlTest, ConfirmOnlyAlertCentresItsButton)
+{
+    AlertControl* alert = AlertControl::showAlert("ok", AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_FALSE(alert->getCancelMenuItem()->isVisible());
+    EXPECT_FLOAT_EQ(alert->getConfirmMenuItem()->getPositionX(), 320);
+    EXPECT_FLOAT_EQ(alert->getConfirmMenuItem()->getPositionY(), 400);
+}
+
+// Nothing below an alert reacts to a touch; its buttons remove it and then answer.
+TEST_F(AlertControlTest, SwallowsTouchesAndAnswersItsButtons)
+{
+    CCRefPtr<Taps> taps = CCRefPtr<Taps>::adopt(new Taps());
+    tappableItem(scene, "item.png", 100, 100, taps.get());
+
+    Answers answers;
+    AlertControl* alert = AlertControl::showAlert("?", AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+    ASSERT_NE(alert, nullptr);
+    alert->setResponder(&answers);
+    alert->setTag(101);
+    tap(100, 100);
+    tap(420, 300);
+    EXPECT_EQ(taps->count, 0);
+    EXPECT_TRUE(answers.calls.empty());
+    EXPECT_EQ(alert->getParent(), scene);
+
+    tap(420, 400);
+    EXPECT_EQ(answers.calls, std::vector<std::string>{"cancel removed tag 101"});
+    tap(100, 100);
+    EXPECT_EQ(taps->count, 1);
+
+    alert = AlertControl::showAlert("?", AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter);
+    alert->setResponder(&answers);
+    tap(320, 400);
+    EXPECT_EQ(answers.calls, (std::vector<std::string>{"cancel removed tag 101", "confirm removed tag -1"}));
+
+    // Without a responder a press only closes the alert.
+    alert = AlertControl::showAlert("?", AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter);
+    tap(320, 400);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+}
+
+TEST_F(AlertControlTest, ResponderGoneBeforeThePressIsNotCalled)
+{
+    AlertControl* alert = AlertControl::showAlert("?", AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+    ASSERT_NE(alert, nullptr);
+    {
+        Answers gone;
+        alert->setResponder(&gone);
+        EXPECT_EQ(alert->getResponder(), &gone);
+    }
+    EXPECT_EQ(alert->getResponder(), nullptr);
+    tap(220, 400);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+// Missing layout or members: a log line, never a crash.
+TEST_F(AlertControlTest, MissingLayoutOrMembersAreLoggedNotFatal)
+{
+    lw::Node bare = lw::Node("AlertControl").withChild(menu().withChild(menuItem("CCMenuItemImage", nullptr, "onConfirm:", 220, 400)));
+    write("QUV_UIControl_Alert.ccbi", layout(bare));
+    AlertControl* alert = AlertControl::showAlert("lost", AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(logged("QUV_UIControl_Alert.ccbi: has no m_AlertLabel"));
+    EXPECT_TRUE(logged("QUV_UIControl_Alert.ccbi: has no m_Menu"));
+    EXPECT_EQ(alert->getParent(), scene);
+    tap(220, 400);  // the unbound menu stays at -128, after the alert, so its button is out of reach
+    EXPECT_EQ(alert->getParent(), scene);
+
+    std::remove((m_Folders->resources() + "QUV_UIControl_Alert.ccbi").c_str());
+    EXPECT_EQ(AlertControl::showAlert("nowhere", AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter), nullptr);
+    EXPECT_TRUE(logged("QUV_UIControl_Alert.ccbi: gives no alert"));
+}
+
+// The game data's alerts come through the same control.
+TEST_F(AlertControlTest, PresenterShowsTheGameDatasAlerts)
+{
+    AlertControl::presenter()->showAlert("获取系统消息数量失败\nNetworkError(500)", 0, kCCTextAlignmentCenter);
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    auto* alert = dynamic_cast<AlertControl*>(static_cast<CCNode*>(scene->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_STREQ(alert->getAlertLabel()->getString(), "获取系统消息数量失败\nNetworkError(500)");
+    EXPECT_FALSE(alert->getCancelMenuItem()->isVisible());
+}
+
+} // namespace

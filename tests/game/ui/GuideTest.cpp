@@ -1,0 +1,289 @@
+#include "UILayouts.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "sprite_nodes/CCSprite.h"
+#include "touch_dispatcher/CCTouchHandler.h"
+#include "UI/GuideSpotLightControl.h"
+#include "UI/GuideTipControl.h"
+
+using namespace cc;
+using namespace uitest;
+using testsupport::nearPixel;
+
+namespace {
+
+// White under the shade: black at alpha 200, blended into the cleared texture (so 0.6
+// alpha), stored in 4-bit steps.
+const Pixel kShaded{102, 102, 102, 194};
+
+class GuideTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        std::vector<FrameArt> frames = layoutFrames();
+        frames.push_back({"disc.png", 40, 40, kRed, true});
+        frames.push_back({"bar.png", 40, 20, kRed});
+        writeOverlayLayouts(*m_Folders);
+        loadSheet("ui.plist", frames);
+        scene = runMainScene();
+        scene->addChild(CCLayerColor::create(ccc4(255, 255, 255, 255)), -10);
+        taps = CCRefPtr<Taps>::adopt(new Taps());
+    }
+
+    // A menu item at (x, y) of a menu at the origin, its face the frame, anchored at its
+    // lower-left corner so that the face covers (x, y) to (x + w, y + h).
+    CCMenuItemImage* button(const char* face, float x, float y)
+    {
+        CCMenuItemImage* item = tappableItem(scene, face, x, y, taps.get());
+        item->setAnchorPoint(CCPointZero);
+        return item;
+    }
+
+    GuideSpotLightControl* spotlightOn(CCNode* node)
+    {
+        GuideSpotLightControl* spotlight = GuideSpotLightControl::control();
+        EXPECT_NE(spotlight, nullptr);
+        if (!spotlight)
+            return nullptr;
+        spotlight->setHighlightNode(node);
+        spotlight->setHintString("点这里");
+        spotlight->show();
+        tick(1.0f);
+        return spotlight;
+    }
+
+    bool claims(GuideSpotLightControl* spotlight, float x, float y)
+    {
+        CCRefPtr<CCTouch> touch = CCRefPtr<CCTouch>::adopt(new CCTouch());
+        touch->setTouchInfo(0, x, 960 - y);
+        return spotlight->ccTouchBegan(touch.get(), nullptr);
+    }
+
+    CCScene* scene = nullptr;
+    CCRefPtr<Taps> taps;
+};
+
+// The hole has the node's own shape; touches reach the button only inside its box.
+TEST_F(GuideTest, CircularIconLeavesACircularHole)
+{
+    CCMenuItemImage* item = button("disc.png", 180, 180);
+    GuideSpotLightControl* spotlight = spotlightOn(item->getNormalImage());
+    ASSERT_NE(spotlight, nullptr);
+    EXPECT_EQ(spotlight->getParent(), scene);
+    EXPECT_EQ(spotlight->getZOrder(), 1);
+    EXPECT_EQ(director->getTouchDispatcher()->findHandler(spotlight)->getPriority(), -130);
+    EXPECT_TRUE(logged("sz:40"));
+
+    render(scene);
+    EXPECT_TRUE(nearPixel(readPixel(200, 200), kRed, 8));    // centre of the disc
+    EXPECT_TRUE(nearPixel(readPixel(182, 182), kShaded, 8));  // inside its square, outside the disc
+    EXPECT_TRUE(nearPixel(readPixel(200, 170), kShaded, 8));
+    EXPECT_TRUE(nearPixel(readPixel(500, 700), kShaded, 8));
+
+    tap(200, 200);
+    EXPECT_EQ(taps->count, 1);
+    tap(219.5f, 200);
+    EXPECT_EQ(taps->count, 2);
+    tap(221, 200);  // one point outside
+    tap(200, 300);
+    EXPECT_EQ(taps->count, 2);
+}
+
+// Scale and rotation of the node and its ancestors move the hole and the touch area.
+TEST_F(GuideTest, HoleFollowsTheWholeTransform)
+{
+    const struct {
+        const char* name;
+        float scale;
+        float rotation;
+        CCPoint inside;   // lit and passed through
+        CCPoint outside;  // shaded and swallowed, though inside the untransformed bar
+    } cases[] = {
+        {"scaled", 2, 0, CCPoint(470, 630), CCPoint(420, 490)},
+        {"scaled and turned", 2, 90, CCPoint(430, 530), CCPoint(430, 610)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCNode* holder = CCNode::create();
+        holder->setPosition(CCPoint(400, 600));
+        holder->setScale(c.scale);
+        holder->setRotation(c.rotation);
+        CCSprite* bar = CCSprite::createWithSpriteFrameName("bar.png");
+        bar->setAnchorPoint(CCPointZero);
+        holder->addChild(bar);
+        scene->addChild(holder);
+        GuideSpotLightControl* spotlight = spotlightOn(bar);
+        ASSERT_NE(spotlight, nullptr);
+
+        render(scene);
+        EXPECT_TRUE(nearPixel(readPixel(int(c.inside.x), int(c.inside.y)), kRed, 8));
+        EXPECT_TRUE(nearPixel(readPixel(int(c.outside.x), int(c.outside.y)), kShaded, 8));
+        EXPECT_FALSE(claims(spotlight, c.inside.x, c.inside.y));
+        EXPECT_TRUE(claims(spotlight, c.outside.x, c.outside.y));
+        spotlight->removeFromParent();
+        holder->removeFromParent();
+    }
+}
+
+// Below the middle the arrow stands above the node pointing down, the hint above it;
+// above the middle, below and pointing up, the hint below.
+TEST_F(GuideTest, ArrowAndHintStandOnTheFarSide)
+{
+    const struct {
+        float y;
+        bool flipped;
+        float arrowY;
+        float hintY;
+    } cases[] = {{200, false, 240, 280}, {800, true, 770, 740}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        GuideSpotLightControl* spotlight = spotlightOn(button("disc.png", 200, c.y)->getNormalImage());
+        ASSERT_NE(spotlight, nullptr);
+        CCSprite* arrow = spotlight->getArrowSprite();
+        EXPECT_TRUE(arrow->isVisible());
+        EXPECT_EQ(arrow->isFlipY(), c.flipped);
+        EXPECT_FLOAT_EQ(arrow->getPositionX(), 220);
+        EXPECT_FLOAT_EQ(arrow->getPositionY(), c.arrowY);
+        EXPECT_FLOAT_EQ(spotlight->getHintNode()->getPositionY(), c.hintY);
+        EXPECT_FLOAT_EQ(spotlight->getHintNode()->getPositionX(), 320);
+        EXPECT_TRUE(spotlight->getHintNode()->isVisible());
+        EXPECT_EQ(spotlight->getDarkenSprite()->getZOrder(), arrow->getZOrder() - 1);
+        spotlight->removeFromParent();
+    }
+}
+
+TEST_F(GuideTest, EverythingFadesInOverSevenTenths)
+{
+    CCMenuItemImage* item = button("disc.png", 200, 200);
+    GuideSpotLightControl* spotlight = GuideSpotLightControl::control();
+    ASSERT_NE(spotlight, nullptr);
+    spotlight->setHintString("点这里");
+    spotlight->show();
+    spotlight->setHighlightNode(item->getNormalImage());
+    EXPECT_EQ(spotlight->getArrowSprite()->getOpacity(), 0);
+    EXPECT_EQ(spotlight->getDarkenSprite()->getOpacity(), 0);
+    EXPECT_EQ(spotlight->getHintLabel()->getOpacity(), 0);
+    tick(0.35f, 0.01f);
+    EXPECT_GT(spotlight->getDarkenSprite()->getOpacity(), 0);
+    EXPECT_LT(spotlight->getDarkenSprite()->getOpacity(), 255);
+    tick(0.4f, 0.01f);
+    EXPECT_EQ(spotlight->getArrowSprite()->getOpacity(), 255);
+    EXPECT_EQ(spotlight->getHintSprite()->getOpacity(), 255);
+}
+
+// The node is held while highlighted; without one nothing is darkened and no touch passes.
+TEST_F(GuideTest, HighlightIsHeldAndCanBeCleared)
+{
+    CCMenuItemImage* item = button("disc.png", 200, 200);
+    CCWeakRef<CCNode> face(item->getNormalImage());
+    GuideSpotLightControl* spotlight = spotlightOn(face.get());
+    ASSERT_NE(spotlight, nullptr);
+    item->getParent()->removeFromParent();
+    CCPoolManager::sharedPoolManager()->pop();
+    ASSERT_NE(face.get(), nullptr);
+    EXPECT_EQ(spotlight->getHighlightNode(), face.get());
+
+    CCMenuItemImage* other = button("disc.png", 400, 400);
+    spotlight->replaceHighlightNode(other->getNormalImage());
+    CCPoolManager::sharedPoolManager()->pop();
+    EXPECT_EQ(face.get(), nullptr);
+    EXPECT_FALSE(claims(spotlight, 410, 410));
+
+    spotlight->setHighlightNode(nullptr);
+    EXPECT_EQ(spotlight->getDarkenSprite(), nullptr);
+    EXPECT_EQ(spotlight->getTouchArea(), nullptr);
+    EXPECT_FALSE(spotlight->getArrowSprite()->isVisible());
+    EXPECT_TRUE(claims(spotlight, 410, 410));
+    tap(410, 410);
+    EXPECT_EQ(taps->count, 0);
+    render(scene);
+    EXPECT_TRUE(nearPixel(readPixel(500, 700), kWhite));
+}
+
+TEST_F(GuideTest, HintFollowsItsTextAndTheArrow)
+{
+    GuideSpotLightControl* spotlight = spotlightOn(button("disc.png", 200, 200)->getNormalImage());
+    ASSERT_NE(spotlight, nullptr);
+    spotlight->setHintString("");
+    EXPECT_FALSE(spotlight->getHintNode()->isVisible());
+    spotlight->setHintString("再点一次");
+    EXPECT_TRUE(spotlight->getHintNode()->isVisible());
+    EXPECT_STREQ(spotlight->getHintLabel()->getString(), "再点一次");
+    spotlight->setArrowVisible(false);
+    EXPECT_FALSE(spotlight->getArrowSprite()->isVisible());
+    EXPECT_FALSE(spotlight->getHintNode()->isVisible());
+    spotlight->setHintString("还是看不见");
+    EXPECT_FALSE(spotlight->getHintNode()->isVisible());
+    spotlight->setArrowVisible(true);
+    EXPECT_TRUE(spotlight->getHintNode()->isVisible());
+}
+
+class TipAnswers : public GuideTipControlResponder {
+public:
+    void onGuideTipControlConfirm(GuideTipControl* tip) override
+    {
+        ++calls;
+        tip->removeFromParent();
+        stillAlive = tip->getGuideLabel() != nullptr;
+    }
+    int calls = 0;
+    bool stillAlive = false;
+};
+
+TEST_F(GuideTest, TipDimsTheScreenAndAnswersItsButton)
+{
+    button("item.png", 100, 100);
+    GuideTipControl* tip = GuideTipControl::control();
+    ASSERT_NE(tip, nullptr);
+    TipAnswers answers;
+    tip->setResponder(&answers);
+    tip->show("点击继续");
+    EXPECT_EQ(tip->getParent(), scene);
+    EXPECT_STREQ(tip->getGuideLabel()->getString(), "点击继续");
+    EXPECT_EQ(tip->getBackgroundLayer()->getOpacity(), 0);
+    EXPECT_EQ(tip->getClickMeSprite()->getOpacity(), 0);
+    EXPECT_EQ(director->getTouchDispatcher()->findHandler(tip)->getPriority(), -130);
+    EXPECT_EQ(director->getTouchDispatcher()->findHandler(static_cast<CCMenu*>(tip->getClickMenuItem()->getParent()))->getPriority(), -131);
+    tick(1.05f, 0.01f);
+    EXPECT_EQ(tip->getBackgroundLayer()->getOpacity(), 125);
+    EXPECT_EQ(tip->getClickMeSprite()->getOpacity(), 255);
+    EXPECT_EQ(tip->getGuideLabel()->getOpacity(), 255);
+
+    tap(130, 115);  // the button below
+    EXPECT_EQ(taps->count, 0);
+    EXPECT_EQ(answers.calls, 0);
+
+    // Grey while pressed.
+    CCRefPtr<CCTouch> touch = touchDown(320, 300);
+    render(scene);
+    EXPECT_TRUE(nearPixel(readPixel(320, 300), Pixel{166, 166, 166, 255}, 10));
+    touchUp(touch.get());
+    EXPECT_EQ(answers.calls, 1);
+    EXPECT_TRUE(answers.stillAlive);
+    EXPECT_EQ(tip->getParent(), nullptr);
+    CCPoolManager::sharedPoolManager()->pop();
+    EXPECT_TRUE(logged("none"));
+}
+
+TEST_F(GuideTest, MissingLayoutsAreLoggedNotFatal)
+{
+    std::remove((m_Folders->resources() + "QUV_UIControl_GuideSpotLight.ccbi").c_str());
+    std::remove((m_Folders->resources() + "QUV_UIControl_GuideTip.ccbi").c_str());
+    EXPECT_EQ(GuideSpotLightControl::control(), nullptr);
+    EXPECT_EQ(GuideTipControl::control(), nullptr);
+    EXPECT_TRUE(logged("QUV_UIControl_GuideSpotLight.ccbi: gives no spotlight"));
+    EXPECT_TRUE(logged("QUV_UIControl_GuideTip.ccbi: gives no tip"));
+
+    // A spotlight whose layout lacks its arrow and hint still darkens and filters.
+    write("QUV_UIControl_GuideSpotLight.ccbi", layout(lw::Node("GuideSpotLightControl")));
+    GuideSpotLightControl* bare = spotlightOn(button("disc.png", 200, 200)->getNormalImage());
+    ASSERT_NE(bare, nullptr);
+    EXPECT_NE(bare->getDarkenSprite(), nullptr);
+    tap(210, 210);
+    EXPECT_EQ(taps->count, 1);
+}
+
+} // namespace
