@@ -54,6 +54,15 @@ protected:
         return impl->placeholderLabel()->isVisible() ? std::string("placeholder:") + impl->placeholderLabel()->getString()
                                                       : std::string();
     }
+    // Light pixels over the 200 x 40 box at (320, 300): its text.
+    static int litPixels()
+    {
+        int lit = 0;
+        for (int y = 280; y < 320; ++y)
+            for (int x = 220; x < 420; ++x)
+                lit += testsupport::readPixel(x, y).r > 128 ? 1 : 0;
+        return lit;
+    }
     // Lets the slide of the view run to its end.
     void settle()
     {
@@ -83,11 +92,15 @@ TEST_F(EditBoxTest, TypedTextFillsTheBoxAndReturnEndsTheEditing)
     box->visit();
     EXPECT_EQ(shown(box), "Abc|");  // the caret follows the text
 
-    // Composed text shows while it is composed, and only its commit is typed.
-    pushText(SDL_TEXTEDITING, "ni");
+    // Composed text shows while it is composed, and only its commit is typed; the
+    // frame drawn next already shows it.
+    draw();
+    const int before = litPixels();
+    pushText(SDL_TEXTEDITING, "nimm");
     events().pump();
-    box->visit();
-    EXPECT_EQ(shown(box), "Abcni|");
+    draw();
+    EXPECT_GT(litPixels(), before);
+    EXPECT_EQ(shown(box), "Abcnimm|");
     EXPECT_STREQ(box->getText(), "Abc");
     pushText(SDL_TEXTINPUT, "\xe4\xbd\xa0");
     events().pump();

@@ -120,6 +120,29 @@ TEST_F(ScrollViewTest, AFlingSlowsByFivePercentAFrameAndStopsAtOnePoint)
     EXPECT_NEAR(view->getContentOffset().y, expected, 1e-3);  // stopped, and inside: no relocation
 }
 
+TEST_F(ScrollViewTest, ANonBouncingListAsWideAsItsViewStillFlings)
+{
+    // Its content sits on both side limits all along; only its length bounds the fling.
+    CCScrollView* view = makeView(kCCScrollViewDirectionVertical, CCSize(200, 600));
+    view->setBounceable(false);
+    view->setContentOffset(CCPoint(0, -100));
+    auto touch = drag(view, {{0, -10}, {0, -5}});
+    view->ccTouchEnded(touch.get(), nullptr);
+    tick();
+    tick();
+    tick();
+    EXPECT_NEAR(view->getContentOffset().y, -105 - 5 - 4.75f, 1e-3);
+
+    // Flung into its end, it stops there.
+    view->setContentOffset(CCPoint(0, -390));
+    touch = drag(view, {{0, -10}, {0, -8}});
+    view->ccTouchEnded(touch.get(), nullptr);
+    for (int i = 0; i < 5; ++i)
+        tick();
+    EXPECT_EQ(view->getContentOffset().y, -400);
+    EXPECT_FALSE(view->isDragging());
+}
+
 TEST_F(ScrollViewTest, ContentPulledPastAnEdgeSpringsBackOverAFewFrames)
 {
     CCScrollView* view = makeView(kCCScrollViewDirectionVertical);

@@ -146,9 +146,10 @@ void CCEditBox::onExit()
 
 void CCEditBox::visit()
 {
-    CCControlButton::visit();
+    // The field's label takes the text being composed before it is drawn.
     if (m_pEditBoxImpl)
         m_pEditBoxImpl->visit();
+    CCControlButton::visit();
 }
 
 void CCEditBox::keyboardWillShow(CCIMEKeyboardNotificationInfo& info)

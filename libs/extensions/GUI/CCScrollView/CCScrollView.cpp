@@ -304,7 +304,12 @@ void CCScrollView::deaccelerateScrolling(float dt)
 
     const bool slow = std::fabs(m_tScrollDistance.x) <= kDecelerationStop &&
                       std::fabs(m_tScrollDistance.y) <= kDecelerationStop;
-    const bool atLimit = position.x >= high.x || position.x <= low.x || position.y >= high.y || position.y <= low.y;
+    // Only the axes the view scrolls along: a list exactly as wide as its view sits on
+    // both its side limits, which must not stop a fling along its length.
+    const bool alongX = m_eDirection != kCCScrollViewDirectionVertical;
+    const bool alongY = m_eDirection != kCCScrollViewDirectionHorizontal;
+    const bool atLimit = (alongX && (position.x >= high.x || position.x <= low.x)) ||
+                         (alongY && (position.y >= high.y || position.y <= low.y));
     if (slow || atLimit) {
         unschedule(schedule_selector(CCScrollView::deaccelerateScrolling));
         relocateContainer(true);
