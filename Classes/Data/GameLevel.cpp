@@ -39,3 +39,8 @@ void GameLevel::reset(unsigned int id)
     m_HardAward = AwardTable();
     m_ID = id;
 }
+
+cc::CCPoint SceneTable::selectNextRoute(const cc::CCPoint&)
+{
+    return move_type == 2 ? takeRoutePoint(route, m_RouteIndex) : cc::CCPoint();
+}

@@ -51,6 +51,11 @@ struct SceneTable {
     float new_speed = 0.0f;
     float lasttime = 0.0f;
     int last = 0;
+    int m_RouteIndex = 0;  // next route point of a moving object
+
+    // The next route point of a route-following object (move type 2), cycling; (0, 0)
+    // otherwise.
+    cc::CCPoint selectNextRoute(const cc::CCPoint& from);
 };
 
 // One campaign stage, read from its level script "QUV_Level_<chapter>_<stage>.lua".

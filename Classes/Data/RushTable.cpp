@@ -21,3 +21,19 @@ void RushTable::reset()
     m_Slot = 0;
     m_Sequence = 0;
 }
+
+cc::CCPoint takeRoutePoint(const std::vector<cc::CCPoint>& route, int& index)
+{
+    if (route.empty())
+        return cc::CCPoint();
+    if (index < 0 || static_cast<size_t>(index) >= route.size())
+        index = 0;
+    const cc::CCPoint point = route[static_cast<size_t>(index)];
+    index = static_cast<size_t>(index) + 1 < route.size() ? index + 1 : 0;
+    return point;
+}
+
+cc::CCPoint RushTable::selectNextRoute(const cc::CCPoint&)
+{
+    return m_MoveType == 1 ? takeRoutePoint(m_Route, m_RouteIndex) : cc::CCPoint();
+}

@@ -6,6 +6,10 @@
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 
+// The route point at `index`, after which the index moves on, wrapping to the first
+// point after the last; (0, 0) for an empty route.
+cc::CCPoint takeRoutePoint(const std::vector<cc::CCPoint>& route, int& index);
+
 // One enemy wave: when it enters the field, where its team starts and which way it
 // faces, its units, how its team moves and what its killed units leave behind.
 class RushTable : public cc::CCObject {
@@ -24,6 +28,9 @@ public:
 
     // Every number 0, every point (0, 0), no units and no route.
     void reset();
+    // The next point of a route team (move type 1), cycling through the route; (0, 0)
+    // for another move type or an empty route.
+    cc::CCPoint selectNextRoute(const cc::CCPoint& from);
 
     int m_Index;                     // 1-based row in its script table
     int m_Time;                      // release time in whole seconds of field time

@@ -180,6 +180,19 @@ float randBetween(float a, float b)
 
 } // namespace
 
+float QuvUtils::getHitValue(float attack, float defence, float ratio)
+{
+    if (attack < 0.0f)
+        return attack * ratio;
+    float base = 0.0f;
+    if (defence < 0.8f * attack)
+        base = attack - defence;
+    else if (defence != 0.0f)
+        base = (attack * 0.16f) * (attack / defence);
+    const int hit = saturatingCast<int>(base * ratio);
+    return hit < 1 ? 1.0f : static_cast<float>(hit);
+}
+
 CCPoint QuvUtils::randPoint(const CCPoint& a, const CCPoint& b)
 {
     const float x = randBetween(a.x, b.x);

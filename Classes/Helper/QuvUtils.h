@@ -67,6 +67,10 @@ public:
     static cc::CCPoint getVector(QUV_DIRECT direction);
     static cc::CCRect calOffsetRect(cc::CCRect rect, QUV_FULL_DIRECT direction, cc::CCSize size);
 
+    // The amount of one hit: a negative attack heals by attack x ratio; otherwise at
+    // least 1, truncated to a whole number.
+    static float getHitValue(float attack, float defence, float ratio);
+
     // A point with whole coordinates between a and b, both bounds included.
     static cc::CCPoint randPoint(const cc::CCPoint& a, const cc::CCPoint& b);
     // A point of the map at least 150 by 200 scaled points from its edges; reseeds the

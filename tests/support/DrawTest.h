@@ -19,21 +19,33 @@
 
 namespace testsupport {
 
+// The director drawing into the test window (whose context must be current): 640 x 960
+// points with the 2D projection. Null, with a failure, when the window has no surface.
+inline cc::CCDirector* directorOnTestWindow()
+{
+    // One per process, shared with the GL view tests' fixture when a suite has both.
+    static cc::EAGLView* surface =
+        cc::EAGLView::sharedEGLView() ? cc::EAGLView::sharedEGLView() : cc::EAGLView::create(&glWindow());
+    if (!surface) {
+        ADD_FAILURE() << "no GL surface on the test window";
+        return nullptr;
+    }
+    cc::CCDirector* director = cc::CCDirector::sharedDirector();
+    cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
+    director->setOpenGLView(view);
+    view->setDesignResolutionSize(640, 960, cc::kResolutionShowAll);
+    director->setContentScaleFactorForTesting(1.0f);
+    director->setProjection(cc::kCCDirectorProjection2D);
+    return director;
+}
+
 class DrawTest : public GLTest {
 protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        // One per process, shared with the GL view tests' fixture when a suite has both.
-        static cc::EAGLView* surface =
-            cc::EAGLView::sharedEGLView() ? cc::EAGLView::sharedEGLView() : cc::EAGLView::create(&glWindow());
-        ASSERT_NE(surface, nullptr);
-        director = cc::CCDirector::sharedDirector();
-        cc::CCEGLView* view = cc::CCEGLView::sharedOpenGLView();
-        director->setOpenGLView(view);
-        view->setDesignResolutionSize(640, 960, cc::kResolutionShowAll);
-        director->setContentScaleFactorForTesting(1.0f);
-        director->setProjection(cc::kCCDirectorProjection2D);
+        director = directorOnTestWindow();
+        ASSERT_NE(director, nullptr);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         clear();
     }

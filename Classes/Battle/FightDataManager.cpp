@@ -1,0 +1,15 @@
+#include "Battle/FightDataManager.h"
+
+FightDataManager* FightDataManager::sharedDataManager()
+{
+    static FightDataManager* recorder = new FightDataManager();  // for the program's life
+    return recorder;
+}
+
+void FightDataManager::addCharacterInfo(Team*, Character*) {}
+
+void FightDataManager::addTurnDirectionInfo(Team*) {}
+
+void FightDataManager::addHealthInfo(Character*, unsigned int) {}
+
+void FightDataManager::addSkillCD(Character*, unsigned int) {}

@@ -1,0 +1,5 @@
+#include "Battle/GameObject.h"
+
+GameObject::GameObject() {}
+
+GameObject::~GameObject() {}

@@ -1,0 +1,8 @@
+#include "Battle/NanmanNpcsInfo.h"
+
+NanmanNpcsInfo* NanmanNpcsInfo::create()
+{
+    NanmanNpcsInfo* info = new NanmanNpcsInfo();
+    info->autorelease();
+    return info;
+}
