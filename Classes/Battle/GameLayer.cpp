@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Battle/CollisionHandler.h"
 #include "Battle/TeamManager.h"
 #include "Helper/SaturatingCast.h"
 #include "tilemap_parallax_nodes/CCTMXLayer.h"
@@ -68,3 +69,5 @@ bool GameLayer::isInTileForPosition(const CCPoint& position)
         return false;
     return m_WallLayer->tileGIDAt(cell) != 0;
 }
+
+void GameLayer::start(float dt) { CollisionHandler::sharedCollisionHandler()->onUpdate(dt); }

@@ -30,6 +30,9 @@ public:
     // Whether a wall tile lies at the position; positions outside the map have none.
     bool isInTileForPosition(const cc::CCPoint& position);
 
+    // The field's half-second timer: steps the queue of delayed collision restarts.
+    void start(float dt);
+
 private:
     GameMode m_GameMode;
     cc::CCTMXTiledMap* m_TileMap = nullptr;

@@ -33,6 +33,14 @@ Character* memberAt(CCArray* members, unsigned int i) { return static_cast<Chara
 
 bool isVertical(QUV_DIRECT dir) { return dir == QUV_DIRECT_UP || dir == QUV_DIRECT_DOWN; }
 
+// The same objects in a new array, to walk while the original changes.
+CCRefPtr<CCArray> snapshot(CCArray* array)
+{
+    CCRefPtr<CCArray> copy(CCArray::createWithCapacity(array->count()));
+    copy->addObjectsFromArray(array);
+    return copy;
+}
+
 } // namespace
 
 Team::Team(GameLayer* field, unsigned int teamId)
@@ -271,7 +279,7 @@ void Team::handleTeamMemberDeath(Character* unit)
 
 unsigned int Team::removeDeadMembers()
 {
-    CCRefPtr<CCArray> dead(CCArray::createWithArray(m_DeadMembers.get()));
+    CCRefPtr<CCArray> dead = snapshot(m_DeadMembers.get());
     m_DeadMembers->removeAllObjects();
     for (unsigned int i = 0; i < dead->count(); ++i) {
         Character* unit = memberAt(dead.get(), i);
@@ -399,7 +407,7 @@ void Team::updateItemEffectWhenAddCharacter(Character* unit)
 
 void Team::updateItemEffect(float dt)
 {
-    CCRefPtr<CCArray> effects(CCArray::createWithArray(m_ItemEffects.get()));
+    CCRefPtr<CCArray> effects = snapshot(m_ItemEffects.get());
     for (unsigned int i = 0; i < effects->count(); ++i) {
         BaseItemEffect* effect = static_cast<BaseItemEffect*>(effects->objectAtIndex(i));
         bool ended = false;

@@ -28,6 +28,7 @@
 #include "FontFixtures.h"
 #include "GameDataTest.h"
 #include "GLTest.h"
+#include "Helper/QuvRandom.h"
 #include "ImageFixtures.h"
 #include "TmxFixtures.h"
 #include "cocoa/CCArray.h"
@@ -113,6 +114,22 @@ Skill_Table = {
 }
 )";
 
+// Hands out the listed numbers in turn (again from the first after the last), for
+// rand and random alike.
+class ScriptedRandom : public QuvRandom::Source {
+public:
+    explicit ScriptedRandom(std::vector<int> values) : m_Values(std::move(values)) { QuvRandom::setSource(this); }
+    ~ScriptedRandom() override { QuvRandom::setSource(nullptr); }
+    int rand() override { return next(); }
+    long random() override { return next(); }
+    void srand(unsigned int) override {}
+
+private:
+    int next() { return m_Values[m_Next++ % m_Values.size()]; }
+    std::vector<int> m_Values;
+    size_t m_Next = 0;
+};
+
 class BattleTest : public DataTest {
 protected:
     void SetUp() override
@@ -184,6 +201,7 @@ protected:
             addAnimation(name, {name + "_1.png", name + "_2.png"}, 0.1f);
         }
         addAnimation("QUV_Character_Dead", {"QUV_Character_5_Walk_Down_1.png"}, 0.5f);
+        addAnimation("QUV_Attack_Hit", {"QUV_Attack_Hit.png"}, 0.2f);
         addAnimation("QUV_Shield_Effect", {"QUV_Attack_Hit.png"}, 0.2f);
         addAnimation("QUV_Sword_Effect", {"QUV_Attack_Hit.png"}, 0.2f);
 

@@ -259,3 +259,29 @@ TEST_F(UnitTest, BuffDeathAndInvincibilityVisuals)
 }
 
 } // namespace
+
+namespace {
+
+// A ready special skill shows its indicator; after a skill acted the unit's skills wait
+// for the 2 s lock.
+TEST_F(UnitTest, SkillLockAndReadyIndicator)
+{
+    Character* unit = makeUnit(kFighter, CharacterAttribute::kCharacterEnemy);
+    root->addChild(unit);
+    unit->update(1.0f / 60);
+    EXPECT_TRUE(unit->getReadyIndicator()->isVisible());
+    unit->getReadyIndicator()->setVisible(false);
+    unit->restartSkillLock();
+    EXPECT_FALSE(unit->isSkillReady());
+    for (int i = 0; i < 119; ++i)
+        unit->update(1.0f / 60);
+    EXPECT_FALSE(unit->isSkillReady());
+    EXPECT_FALSE(unit->getReadyIndicator()->isVisible());
+    unit->update(1.0f / 60);
+    unit->update(1.0f / 60);
+    EXPECT_TRUE(unit->isSkillReady());
+    EXPECT_FLOAT_EQ(unit->getSkillLockLeft(), 0);
+    EXPECT_TRUE(unit->getReadyIndicator()->isVisible());
+}
+
+} // namespace
