@@ -38,9 +38,7 @@ IAlertPresenter* AlertControl::presenter()
 
 AlertControl* AlertControl::showAlert(const char* text, ControlType type, CCTextAlignment alignment)
 {
-    CCNode* root = ResourceManage::sharedResourceMange()->readNodeGraphFromFile(className(), AlertControlLoader::loader(),
-                                                                                kAlertLayout);
-    AlertControl* alert = dynamic_cast<AlertControl*>(root);
+    AlertControl* alert = readScreenLayout<AlertControl, AlertControlLoader>(kAlertLayout, nullptr);
     if (!alert) {
         CCLogRefusal(kAlertLayout, "gives no alert; \"%s\" is not shown", text ? text : "");
         return nullptr;

@@ -8,6 +8,7 @@
 #include "CCBReader/CCSpriteLoader.h"
 #include "Data/ResourceManage.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "GUI/CCScrollView/CCScrollView.h"
 #include "Helper/QuvUtils.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
@@ -535,6 +536,36 @@ CCSprite* CustomSprites::tongQianCardSprite() { return CCSprite::createWithSprit
 CCSprite* CustomSprites::yuanBaoCardSprite() { return CCSprite::createWithSpriteFrameName("QUV_UI_Award_Coin.png"); }
 CCSprite* CustomSprites::jjdCardSprite() { return itemCardSprite("QUV_Item_Jjd.png"); }
 CCSprite* CustomSprites::tvmlCardSprite() { return itemCardSprite("QUV_Item_Talvekmiling.png"); }
+
+CCSprite* CustomSprites::equipCardAwardSprite(unsigned int equipId, bool asPiece)
+{
+    const int quality = ResourceManage::sharedResourceMange()->getDefaultEquipQuality(equipId);
+    CCSprite* background = CCSprite::createWithSpriteFrame(smallCardFrame(quality));
+    if (!background)
+        return nullptr;
+    const CCSize& size = background->getContentSize();
+    extension::CCScrollView* clip = extension::CCScrollView::create(size);
+    if (!clip)
+        return nullptr;
+    clip->getContainer()->setContentSize(size);
+    clip->ignoreAnchorPointForPosition(true);
+    clip->setClippingToBounds(true);
+    clip->setTouchEnabled(false);
+    if (CCSprite* picture = equipSprite(equipId)) {
+        picture->setAnchorPoint(CCPoint(0.5f, 0.5f));
+        picture->setScale(0.4f);
+        addCentred(clip->getContainer(), picture);
+    }
+    clip->setScale(0.9f);
+    background->addChild(clip);
+    if (asPiece) {
+        if (CCSprite* mark = CCSprite::createWithSpriteFrameName("QUV_UI_Equip_Fragment1.png")) {
+            mark->setScale(0.7f);
+            addCentred(background, mark);
+        }
+    }
+    return background;
+}
 
 ccColor3B CustomSprites::getQualityColor(int quality)
 {

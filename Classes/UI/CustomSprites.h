@@ -174,6 +174,10 @@ public:
     static cc::CCSprite* jjdCardSprite();
     static cc::CCSprite* tvmlCardSprite();
 
+    // An equipment reward: its picture at 0.4, clipped to the quality's card background;
+    // a piece mark over it when asPiece. Null without a background for the quality.
+    static cc::CCSprite* equipCardAwardSprite(unsigned int equipId, bool asPiece);
+
     // White for qualities without a colour of their own.
     static cc::ccColor3B getQualityColor(int quality);
 

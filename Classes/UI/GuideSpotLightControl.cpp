@@ -39,12 +39,7 @@ GuideSpotLightControl* GuideSpotLightControl::create() { return createNode<Guide
 
 GuideSpotLightControl* GuideSpotLightControl::control()
 {
-    GuideSpotLightControl* spotlight = dynamic_cast<GuideSpotLightControl*>(
-        ResourceManage::sharedResourceMange()->readNodeGraphFromFile(className(), GuideSpotLightControlLoader::loader(),
-                                                                     kSpotLightLayout));
-    if (!spotlight)
-        CCLogRefusal(kSpotLightLayout, "gives no spotlight");
-    return spotlight;
+    return readScreenLayout<GuideSpotLightControl, GuideSpotLightControlLoader>(kSpotLightLayout, "spotlight");
 }
 
 bool GuideSpotLightControl::init()

@@ -37,11 +37,7 @@ GuideTipControl* GuideTipControl::create() { return createNode<GuideTipControl>(
 
 GuideTipControl* GuideTipControl::control()
 {
-    GuideTipControl* tip = dynamic_cast<GuideTipControl*>(
-        ResourceManage::sharedResourceMange()->readNodeGraphFromFile(className(), GuideTipControlLoader::loader(), kTipLayout));
-    if (!tip)
-        CCLogRefusal(kTipLayout, "gives no tip");
-    return tip;
+    return readScreenLayout<GuideTipControl, GuideTipControlLoader>(kTipLayout, "tip");
 }
 
 GuideTipControl::~GuideTipControl() { CCLog("none"); }

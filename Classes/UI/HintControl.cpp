@@ -33,9 +33,7 @@ void HintControl::showHint(const char* text)
     if (m_HintCount > 0)
         hideHint();
     if (m_HintCount == 0 && !m_SharedHint) {
-        CCNode* root =
-            ResourceManage::sharedResourceMange()->readNodeGraphFromFile(className(), HintControlLoader::loader(), kHintLayout);
-        m_SharedHint = dynamic_cast<HintControl*>(root);
+        m_SharedHint = readScreenLayout<HintControl, HintControlLoader>(kHintLayout, nullptr);
         if (!m_SharedHint) {
             CCLogRefusal(kHintLayout, "gives no hint; \"%s\" is not shown", text ? text : "");
             return;

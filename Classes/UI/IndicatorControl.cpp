@@ -24,10 +24,9 @@ IndicatorControl* IndicatorControl::create() { return createNode<IndicatorContro
 
 IndicatorControl* IndicatorControl::control()
 {
-    ResourceManage* resources = ResourceManage::sharedResourceMange();
-    resources->getDefaultLibrary()->registerCCNodeLoader(LoadingEffectControl::className(), LoadingEffectControlLoader::loader());
-    return dynamic_cast<IndicatorControl*>(
-        resources->readNodeGraphFromFile(className(), IndicatorControlLoader::loader(), kIndicatorLayout));
+    ResourceManage::sharedResourceMange()->getDefaultLibrary()->registerCCNodeLoader(LoadingEffectControl::className(),
+                                                                                     LoadingEffectControlLoader::loader());
+    return readScreenLayout<IndicatorControl, IndicatorControlLoader>(kIndicatorLayout, nullptr);
 }
 
 IndicatorControl* IndicatorControl::showIndicator(const char* text, bool showEffect, const void* owner)

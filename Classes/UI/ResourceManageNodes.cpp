@@ -3,12 +3,14 @@
 
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Data/ResourceManage.h"
+#include "UI/BadgeControl.h"
 #include "UI/GameNodeLoaders.h"
 
 void ResourceManage::registerCCBNodes()
 {
     cc::extension::CCNodeLoaderLibrary* library = getDefaultLibrary();
     library->registerCCNodeLoader(MenuItemButton::className(), MenuItemButtonLoader::loader());
+    library->registerCCNodeLoader(BadgeControl::className(), BadgeControlLoader::loader());
     library->registerCCNodeLoader(SingleTouchMenu::className(), SingleTouchMenuLoader::loader());
     library->registerCCNodeLoader(LowHandlePriorityMenu::className(), LowHandlePriorityMenuLoader::loader());
 }

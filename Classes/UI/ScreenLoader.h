@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "CCBReader/CCNodeLoader.h"
+#include "Data/ResourceManage.h"
+#include "support/ccLog.h"
 
 namespace cc {
 class CCNode;
@@ -28,4 +30,16 @@ bool bindLayoutMember(const char* name, const char* memberName, cc::CCNode* node
         return false;
     member = dynamic_cast<T*>(node);
     return true;
+}
+
+// The screen read from its layout through the resource manager with its own loader, or
+// null when the file gives none; then, when `what` is given, a line says so.
+template <class NodeT, class LoaderT>
+NodeT* readScreenLayout(const char* file, const char* what)
+{
+    NodeT* screen = dynamic_cast<NodeT*>(
+        ResourceManage::sharedResourceMange()->readNodeGraphFromFile(NodeT::className(), LoaderT::loader(), file));
+    if (!screen && what)
+        cc::CCLogRefusal(file, "gives no %s", what);
+    return screen;
 }

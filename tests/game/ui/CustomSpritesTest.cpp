@@ -2,6 +2,7 @@
 
 #include "UILayouts.h"
 #include "DataFixtures.h"
+#include "GUI/CCScrollView/CCScrollView.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "UI/SingleTouchMenu.h"
 #include "menu_nodes/CCMenu.h"
@@ -31,7 +32,7 @@ std::vector<FrameArt> factoryFrames()
           "QUV_UI_GGZJ_Rank_Third.png", "QUV_Card_Back.png", "QUV_UI_Battle_Sishuiguan.png", "QUV_UI_Battle_Changsha.png",
           "QUV_Equip_501.png", "QUV_Skill_Icon12.png", "QUV_UI_Chapter_Finished3.png", "QUV_UI_Chapter_Unplayable3.png",
           "QUV_UI_Award_Copper.png", "QUV_UI_Award_Coin.png", "QUV_Item_Jjd.png", "QUV_Item_Talvekmiling.png",
-          "QUV_Character_5_Walk_Down_1.png", "QUV_Character_5_Walk_Up_1.png"})
+          "QUV_Character_5_Walk_Down_1.png", "QUV_Character_5_Walk_Up_1.png", "QUV_UI_Equip_Fragment1.png"})
         frames.push_back({name});
     frames.push_back({"QUV_Card_Jjd.png", 20, 10});
     for (int d = 0; d < 10; ++d)
@@ -212,6 +213,42 @@ TEST_F(CustomSpritesTest, NumbersAreLaidOutInRankingDigits)
         EXPECT_TRUE(node->getChildByTag(0)->getPosition().equals(CCPoint(3, 5)));
         EXPECT_TRUE(node->getChildByTag(int(c.digits.size()) - 1)->getPosition().equals(CCPoint(width - 3, 5)));
     }
+}
+
+// The equipment's picture is clipped to its quality's card; a piece gets its mark.
+TEST_F(CustomSpritesTest, EquipmentRewardCards)
+{
+    datafixtures::EquipBaseRecord sword;
+    sword.id = 501;
+    sword.quality = 3;
+    write("EquipBase.obj", datafixtures::objTable({sword.bytes()}, 311));
+    ASSERT_TRUE(ResourceManage::sharedResourceMange()->getObjParseEngine()->loadEquipBase("EquipBase.obj"));
+
+    for (bool piece : {false, true}) {
+        SCOPED_TRACE(piece);
+        CCSprite* card = CustomSprites::equipCardAwardSprite(501, piece);
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->isFrameDisplayed(frame("QUV_UI_Hero_Soul_Background_Blue.png")));
+        ASSERT_EQ(card->getChildrenCount(), piece ? 2u : 1u);
+        auto* clip = dynamic_cast<extension::CCScrollView*>(static_cast<CCNode*>(card->getChildren()->objectAtIndex(0)));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_TRUE(clip->getViewSize().equals(CCSize(8, 8)));
+        EXPECT_TRUE(clip->isClippingToBounds());
+        EXPECT_FALSE(clip->isTouchEnabled());
+        EXPECT_FLOAT_EQ(clip->getScale(), 0.9f);
+        ASSERT_EQ(clip->getContainer()->getChildrenCount(), 1u);
+        auto* picture = static_cast<CCSprite*>(clip->getContainer()->getChildren()->objectAtIndex(0));
+        EXPECT_TRUE(picture->isFrameDisplayed(frame("QUV_Equip_501.png")));
+        EXPECT_FLOAT_EQ(picture->getScale(), 0.4f);
+        EXPECT_TRUE(picture->getPosition().equals(CCPoint(4, 4)));
+        if (piece) {
+            auto* mark = static_cast<CCSprite*>(card->getChildren()->objectAtIndex(1));
+            EXPECT_TRUE(mark->isFrameDisplayed(frame("QUV_UI_Equip_Fragment1.png")));
+            EXPECT_FLOAT_EQ(mark->getScale(), 0.7f);
+        }
+    }
+    // An unknown model has quality 0, which has no card.
+    EXPECT_EQ(CustomSprites::equipCardAwardSprite(999, false), nullptr);
 }
 
 // A selected tab shows its title only.

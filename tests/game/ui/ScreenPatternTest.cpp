@@ -136,7 +136,7 @@ TEST_F(ScreenPatternTest, SharedLayoutClassesAreRegisteredAtStartUp)
     for (const char* name : {"MenuItemButton", "SingleTouchMenu", "LowHandlePriorityMenu", "BadgeControl"})
         EXPECT_EQ(library->getCCNodeLoader(name), nullptr) << name;
     resources()->registerCCBNodes();
-    for (const char* name : {"MenuItemButton", "SingleTouchMenu", "LowHandlePriorityMenu"})
+    for (const char* name : {"MenuItemButton", "BadgeControl", "SingleTouchMenu", "LowHandlePriorityMenu"})
         EXPECT_NE(library->getCCNodeLoader(name), nullptr) << name;
 
     CCNode* root = resources()->readNodeGraphFromFile("CCLayer", extension::CCLayerLoader::loader(), "QUV_UIControl_Shared.ccbi");

@@ -53,11 +53,17 @@ const Pixel kWhite{255, 255, 255, 255};
 // One image of a test sheet: a rectangle of one colour, or a disc of it inscribed in
 // the rectangle (transparent around it).
 struct FrameArt {
+    FrameArt(std::string n, int w = 8, int h = 8, Pixel c = Pixel{255, 255, 255, 255}, bool d = false)
+        : name(std::move(n)), width(w), height(h), colour(c), disc(d)
+    {
+    }
     std::string name;
-    int width = 8;
-    int height = 8;
-    Pixel colour = kWhite;
-    bool disc = false;
+    int width;
+    int height;
+    Pixel colour;
+    bool disc;
+    // When set, the colour of each pixel (x from the left, y from the top).
+    std::function<Pixel(int, int)> paint;
 };
 
 inline bool insideDisc(const FrameArt& art, int x, int y)
@@ -101,8 +107,9 @@ inline void writeSheet(const testsupport::TempFolders& folders, const std::strin
             for (int x = 0; x < f.width; ++x) {
                 if (f.disc && !insideDisc(f, x, y))
                     continue;
+                const Pixel colour = f.paint ? f.paint(x, y) : f.colour;
                 uint8_t* p = &rgba[(size_t(y) * width + left + x) * 4];
-                p[0] = f.colour.r, p[1] = f.colour.g, p[2] = f.colour.b, p[3] = f.colour.a;
+                p[0] = colour.r, p[1] = colour.g, p[2] = colour.b, p[3] = colour.a;
             }
         }
         const std::string w = std::to_string(f.width), h = std::to_string(f.height);
