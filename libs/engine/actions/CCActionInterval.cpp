@@ -243,9 +243,20 @@ bool CCRepeat::isDone() {
 
 void CCRepeat::startWithTarget(CCNode* target) {
     m_uTotal = 0;
-    m_fNextDt = m_pInnerAction->getDuration() / m_fDuration;
+    m_fNextDt = runEnd(1);
     CCActionInterval::startWithTarget(target);
     m_pInnerAction->startWithTarget(target);
+}
+
+float CCRepeat::runEnd(unsigned int run) const {
+    // Worked out from the run count, never summed: float sums over thousands of runs
+    // drift past 1 and lose the last run.
+    // Runs that take no time all end at once.
+    if (m_pInnerAction->getDuration() == 0)
+        return 0.0f;
+    if (run >= m_uTimes)
+        return 1.0f;
+    return static_cast<float>(static_cast<double>(run) / m_uTimes);
 }
 
 void CCRepeat::stop() {
@@ -262,8 +273,8 @@ void CCRepeat::update(float t) {
         m_pInnerAction->update(fmodf(t * m_uTimes, 1.0f));
         return;
     }
-    const float share = m_pInnerAction->getDuration() / m_fDuration;
-    while (t > m_fNextDt && m_uTotal < m_uTimes) {
+    // At the end every run left is over, whatever rounding put its boundary at.
+    while (m_uTotal < m_uTimes && (t > m_fNextDt || t >= 1.0f)) {
         m_pInnerAction->update(1.0f);
         ++m_uTotal;
         m_pInnerAction->stop();
@@ -271,19 +282,13 @@ void CCRepeat::update(float t) {
         if (m_uTotal == m_uTimes)
             return;
         m_pInnerAction->startWithTarget(m_pTarget);
-        m_fNextDt += share;
+        m_fNextDt = runEnd(m_uTotal + 1);
     }
-    // Float sums may leave the last boundary just above 1.
-    if (t >= 1.0f && m_uTotal < m_uTimes)
-        ++m_uTotal;
-    if (m_bActionInstant)
+    if (m_bActionInstant || m_uTimes == 0)
         return;
-    if (m_uTotal == m_uTimes) {
-        m_pInnerAction->update(1.0f);
-        m_pInnerAction->stop();
-    } else {
-        m_pInnerAction->update((t - (m_fNextDt - share)) / share);
-    }
+    const float start = runEnd(m_uTotal);
+    const float share = m_fNextDt - start;
+    m_pInnerAction->update(share > 0 ? (t - start) / share : 1.0f);
 }
 
 CCActionInterval* CCRepeat::reverse() {

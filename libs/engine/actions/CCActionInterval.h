@@ -87,6 +87,9 @@ public:
     CCActionInterval* reverse() override;
 
 private:
+    // The time (0 to 1) at which the given run (from 1) ends.
+    float runEnd(unsigned int run) const;
+
     unsigned int m_uTimes;
     unsigned int m_uTotal;
     float m_fNextDt;

@@ -207,18 +207,25 @@ TEST_F(IntervalActionTest, ContainersDriveTheirInnerActions) {
     }
 }
 
-// The run boundaries are float sums that may end just below 1: the last run is still
-// played once only.
+// The run boundaries may round just below or above 1: the last run is still played,
+// once only, and a repeat of thousands of short runs finishes.
 TEST_F(IntervalActionTest, RepeatsPlayEachRunOnce) {
     const struct {
         float duration;
         unsigned int times;
-    } cases[] = {{0.3f, 7}, {1, 12}, {0.5f, 19}, {1, 3}};
+    } cases[] = {{0.3f, 7}, {1, 12}, {0.5f, 19}, {1, 3}, {0.1f, 9999}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.duration << " s x " << c.times);
         auto n = makeNode<CCNodeRGBA>();
         auto action = run(CCRepeat::create(CCMoveBy::create(c.duration, CCPoint(1, 0)), c.times), n.get());
-        frames(int(c.times) + 2, c.duration);
+        // At 1/60 s a frame, as a game runs, for the many-run case; a frame per run for
+        // the others. Elapsed time is a float sum too, so the long one may take a little
+        // longer than its duration.
+        const float dt = c.times > 100 ? 1.0f / 60 : c.duration;
+        const int expected = int(c.duration * c.times / dt);
+        frames(expected, dt);
+        for (int extra = 0; extra < expected / 100 + 3 && running(action.get(), n.get()); ++extra)
+            frame(dt);
         EXPECT_FALSE(running(action.get(), n.get()));
         EXPECT_NEAR(n->getPositionX(), c.times, 1e-3);
     }
