@@ -15,6 +15,9 @@ CCLabelAtlas::~CCLabelAtlas() {}
 bool CCLabelAtlas::initWithString(const char* label, CCTexture2D* texture, unsigned int itemWidth,
                                   unsigned int itemHeight, unsigned int startCharMap)
 {
+    // A null text is the empty text.
+    if (!label)
+        label = "";
     const unsigned int length = unsigned(std::strlen(label));
     if (!CCAtlasNode::initWithTexture(texture, itemWidth, itemHeight, length))
         return false;
@@ -29,6 +32,8 @@ bool CCLabelAtlas::initWithString(const char* label, CCTexture2D* texture, unsig
 
 void CCLabelAtlas::setString(const char* label)
 {
+    if (!label)
+        label = "";
     const unsigned int length = unsigned(std::strlen(label));
     CCTextureAtlas* atlas = getTextureAtlas();
     // The atlas only grows; a failed growth draws what fits.

@@ -73,6 +73,9 @@ bool CCLabelTTF::initWithString(const char* string, const char* fontName, float 
 
 void CCLabelTTF::setString(const char* string)
 {
+    // A null text is the empty text.
+    if (!string)
+        string = "";
     if (m_string != string) {
         m_string = string;
         updateTexture();

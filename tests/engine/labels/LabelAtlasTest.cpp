@@ -106,13 +106,21 @@ TEST_F(LabelAtlasTest, LongerTextGrowsTheAtlasAndShorterDrawsFewerQuads)
     EXPECT_EQ(readPixel(6, 16), kNone);
 }
 
+// A null text, given at the start or later, is the empty text.
 TEST_F(LabelAtlasTest, EmptyLabelDrawsNothing)
 {
-    CCRefPtr<CCLabelAtlas> label = makeLabel("");
-    ASSERT_TRUE(label);
-    EXPECT_TRUE(label->getContentSize().equals(cc::CCSize(0, 32)));
-    drawAlone(label.get());
-    EXPECT_EQ(readPixel(6, 16), kNone);
+    for (const char* text : {"", static_cast<const char*>(nullptr)}) {
+        CCRefPtr<CCLabelAtlas> label = makeLabel(text);
+        ASSERT_TRUE(label);
+        EXPECT_TRUE(label->getContentSize().equals(cc::CCSize(0, 32)));
+        drawAlone(label.get());
+        EXPECT_EQ(readPixel(6, 16), kNone);
+        label->setString("1");
+        label->setString(nullptr);
+        EXPECT_TRUE(label->getContentSize().equals(cc::CCSize(0, 32)));
+        drawAlone(label.get());
+        EXPECT_EQ(readPixel(6, 16), kNone);
+    }
 }
 
 // Cells are measured in pixels: twice the points at scale 2, unless told to ignore it.

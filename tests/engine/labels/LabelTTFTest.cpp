@@ -54,6 +54,12 @@ TEST_F(LabelTTFTest, EmptyTextRendersNothingUntilATextIsSet)
     label->setString("");
     EXPECT_TRUE(label->getContentSize().equals(CCSize(0, 0)));
     EXPECT_TRUE(drawAt(label, 100, 100).empty());
+
+    // A null text is the empty text.
+    label->setString("Hg");
+    label->setString(nullptr);
+    EXPECT_STREQ(label->getString(), "");
+    EXPECT_TRUE(drawAt(label, 100, 100).empty());
 }
 
 // Only a changed text or setting renders a new texture.
