@@ -279,12 +279,16 @@ bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles)
 {
     if (numberOfParticles > kCCParticleMaxParticles)
         return false;
-    m_uTotalParticles = numberOfParticles;
+    // The live particles went with the old array: none may be counted in the new one.
     m_pParticles.reset();
+    m_uAllocatedParticles = 0;
+    m_uParticleCount = 0;
+    m_uParticleIdx = 0;
     // Value-initialised: every field starts at zero.
     m_pParticles.reset(new (std::nothrow) tCCParticle[numberOfParticles]());
     if (!m_pParticles)
         return false;
+    m_uTotalParticles = numberOfParticles;
     m_uAllocatedParticles = numberOfParticles;
 
     if (m_pBatchNode) {

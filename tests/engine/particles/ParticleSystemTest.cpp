@@ -430,6 +430,30 @@ TEST_F(ParticleSimulationTest, ResetKillsLiveParticlesAndRestartsEmission)
     EXPECT_EQ(e->getParticleCount(), 2u) << "stopping ends emission only";
 }
 
+// Initialised again while particles live (directly, or through a smaller list), an
+// emitter starts empty in its new array: updates never reach past it.
+TEST_F(ParticleSimulationTest, InitialisingAgainDropsTheLiveParticles)
+{
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way == 0 ? "initWithTotalParticles" : "initWithFile");
+        EmitterProbe* e = loadList(gravityList());
+        ASSERT_NE(e, nullptr);
+        for (int i = 0; i < 60; ++i)
+            e->step(1.0f / 60);
+        ASSERT_GE(e->getParticleCount(), 40u);
+        if (way == 0) {
+            ASSERT_TRUE(e->initWithTotalParticles(4));
+        } else {
+            writeList("small.plist", with(gravityList(), "maxParticles", "4"));
+            ASSERT_TRUE(e->initWithFile("small.plist"));
+        }
+        EXPECT_EQ(e->getParticleCount(), 0u);
+        for (int i = 0; i < 120; ++i)
+            e->step(1.0f / 60);
+        EXPECT_LE(e->getParticleCount(), 4u);
+    }
+}
+
 TEST_F(ParticleSimulationTest, ParticleWithoutLifeDiesUnseen)
 {
     EmitterProbe* e = loadList(with(with(gravityList(), "particleLifespan", "0"), "maxParticles", "5"));
