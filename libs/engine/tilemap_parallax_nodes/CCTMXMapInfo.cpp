@@ -98,7 +98,11 @@ CCTMXMapInfo::CCTMXMapInfo()
       m_bOrientationKnown(false),
       m_bUnknownCompression(false),
       m_bInfinite(false),
-      m_bDataHasElements(false)
+      m_bDataHasElements(false),
+      m_pReadingExternal(nullptr),
+      m_uItemsLeft(kMaxItems),
+      m_uCellsLeft(ZipUtils::getMaxInflatedLength() / 4),
+      m_bTooLarge(false)
 {
 }
 
@@ -166,12 +170,25 @@ bool CCTMXMapInfo::finishParse(bool parsed)
             features += ", " + m_unsupported[i];
         refuse("map", "drawn without what it uses and the reader does not support: " + features);
     }
-    return m_bOrientationKnown && !m_bInfinite;
+    return m_bOrientationKnown && !m_bInfinite && !m_bTooLarge;
 }
 
 void CCTMXMapInfo::refuse(const char* what, const std::string& detail) const
 {
     CCLogRefusal(m_sTMXFileName, "%s: %s", what, detail.c_str());
+}
+
+bool CCTMXMapInfo::spendItems(size_t count)
+{
+    if (!m_bTooLarge && count <= m_uItemsLeft) {
+        m_uItemsLeft -= count;
+        return true;
+    }
+    if (!m_bTooLarge)
+        refuse("map", "holds more than " + std::to_string(kMaxItems) +
+                          " objects, polygon points, properties, tilesets and tiles with properties");
+    m_bTooLarge = true;
+    return false;
 }
 
 void CCTMXMapInfo::noteUnsupported(const char* feature)
@@ -206,7 +223,13 @@ bool CCTMXMapInfo::parseXMLData(const char* xml, unsigned int length)
     if (!parser.init("UTF-8"))
         return false;
     parser.setDelegator(this);
-    return parser.parse(xml, length);
+    try {
+        return parser.parse(xml, length);
+    } catch (const std::bad_alloc&) {
+        refuse("map", "not enough memory to read it");
+        m_bTooLarge = true;
+        return false;
+    }
 }
 
 bool CCTMXMapInfo::inPlace(Element kind) const
@@ -277,7 +300,7 @@ void CCTMXMapInfo::startElement(void*, const char* name, const char** atts)
     // Chunks or XML tiles inside a layer's data.
     if (!m_openElements.empty() && m_openElements.back().taken && m_openElements.back().kind == Element::Data)
         m_bDataHasElements = true;
-    bool taken = kind != Element::Other && inPlace(kind);
+    bool taken = kind != Element::Other && !m_bTooLarge && inPlace(kind);
     if (taken)
         taken = startKnownElement(kind, atts);
     m_openElements.push_back(OpenElement{kind, taken});
@@ -293,9 +316,14 @@ bool CCTMXMapInfo::startKnownElement(Element kind, const char** atts)
         return startTileset(atts);
     case Element::Tile: {
         CCTMXTilesetInfo* tileset = static_cast<CCTMXTilesetInfo*>(m_pTilesets->lastObject());
-        m_uParentGID = tileset->m_uFirstGid + static_cast<unsigned int>(readInt(attribute(atts, "id")));
+        if (!spendItems(1))
+            return false;
+        const unsigned int id = static_cast<unsigned int>(readInt(attribute(atts, "id")));
+        m_uParentGID = tileset->m_uFirstGid + id;
         CCRefPtr<CCDictionary> properties = CCRefPtr<CCDictionary>::adopt(new CCDictionary());
         m_pTileProperties->setObject(properties.get(), static_cast<long>(m_uParentGID));
+        if (m_pReadingExternal)
+            m_pReadingExternal->tiles.emplace_back(id, properties);
         m_nParentElement = TMXPropertyTile;
         break;
     }
@@ -312,6 +340,8 @@ bool CCTMXMapInfo::startKnownElement(Element kind, const char** atts)
         m_nParentElement = TMXPropertyLayer;
         break;
     case Element::ObjectGroup: {
+        if (!spendItems(1))
+            return false;
         CCRefPtr<CCTMXObjectGroup> group = CCRefPtr<CCTMXObjectGroup>::adopt(new CCTMXObjectGroup());
         group->setGroupName(attribute(atts, "name"));
         group->setPositionOffset(CCPoint(readFloat(attribute(atts, "x")) * m_tTileSize.width,
@@ -324,6 +354,8 @@ bool CCTMXMapInfo::startKnownElement(Element kind, const char** atts)
         startData(atts);
         break;
     case Element::Object:
+        if (!spendItems(1))
+            return false;
         startObject(atts);
         m_nParentElement = TMXPropertyObject;
         break;
@@ -331,6 +363,8 @@ bool CCTMXMapInfo::startKnownElement(Element kind, const char** atts)
         startPolygon(atts);
         break;
     case Element::Property:
+        if (!spendItems(1))
+            return false;
         startProperty(atts);
         break;
     case Element::TileOffset:
@@ -448,8 +482,14 @@ bool CCTMXMapInfo::startTileset(const char** atts)
         startExternalTileset(source, atts);
         return false;  // its children describe nothing of ours
     }
+    if (!spendItems(1))
+        return false;
     CCRefPtr<CCTMXTilesetInfo> tileset = CCRefPtr<CCTMXTilesetInfo>::adopt(new CCTMXTilesetInfo());
     tileset->m_sName = attribute(atts, "name");
+    if (m_pReadingExternal) {
+        m_pReadingExternal->tileset = tileset;
+        m_pReadingExternal->ownFirstGid = static_cast<unsigned int>(readInt(attribute(atts, "firstgid")));
+    }
     if (m_uCurrentFirstGID != 0) {
         tileset->m_uFirstGid = m_uCurrentFirstGID;
         m_uCurrentFirstGID = 0;
@@ -478,15 +518,45 @@ void CCTMXMapInfo::startExternalTileset(const std::string& source, const char** 
         refuse("tileset", "\"" + source + "\" names the map itself");
         return;
     }
+    const unsigned int firstGid = static_cast<unsigned int>(readInt(attribute(atts, "firstgid")));
+    // Each file is parsed once a map, however often the map names it.
+    if (m_externalTilesets.count(path) != 0) {
+        reuseExternalTileset(path, firstGid);
+        return;
+    }
     std::vector<OpenElement> mapElements;
     mapElements.swap(m_openElements);
-    m_uCurrentFirstGID = static_cast<unsigned int>(readInt(attribute(atts, "firstgid")));
+    m_uCurrentFirstGID = firstGid;
     m_bInExternalTileset = true;
+    m_pReadingExternal = &m_externalTilesets[path];
     parseXMLFile(path.c_str());
+    m_pReadingExternal = nullptr;
     m_bInExternalTileset = false;
     // A file that could not be read leaves no first GID for the next inline tileset.
     m_uCurrentFirstGID = 0;
     m_openElements.swap(mapElements);
+}
+
+void CCTMXMapInfo::reuseExternalTileset(const std::string& path, unsigned int firstGid)
+{
+    const ExternalTileset& known = m_externalTilesets[path];
+    // A file that gave no tileset has said why once already.
+    if (!known.tileset || !spendItems(1 + known.tiles.size()))
+        return;
+    CCRefPtr<CCTMXTilesetInfo> tileset = CCRefPtr<CCTMXTilesetInfo>::adopt(new CCTMXTilesetInfo());
+    const CCTMXTilesetInfo& source = *known.tileset;
+    tileset->m_sName = source.m_sName;
+    tileset->m_uFirstGid = firstGid != 0 ? firstGid : known.ownFirstGid;
+    tileset->m_tTileSize = source.m_tTileSize;
+    tileset->m_uSpacing = source.m_uSpacing;
+    tileset->m_uMargin = source.m_uMargin;
+    tileset->m_sSourceImage = source.m_sSourceImage;
+    tileset->m_sImageName = source.m_sImageName;
+    m_pTilesets->addObject(tileset.get());
+    for (const auto& tile : known.tiles) {
+        CCRefPtr<CCDictionary> properties = CCRefPtr<CCDictionary>::adopt(static_cast<CCDictionary*>(tile.second->copy()));
+        m_pTileProperties->setObject(properties.get(), static_cast<long>(tileset->m_uFirstGid + tile.first));
+    }
 }
 
 void CCTMXMapInfo::startData(const char** atts)
@@ -538,6 +608,11 @@ void CCTMXMapInfo::decodeLayerData()
         refuse(what.c_str(), "size is not a usable number of tiles");
         return;
     }
+    if (cells > m_uCellsLeft) {
+        refuse(what.c_str(), "the map's layers together hold more than " +
+                                 std::to_string(ZipUtils::getMaxInflatedLength() / 4) + " tiles");
+        return;
+    }
     const unsigned int expected = static_cast<unsigned int>(cells * 4);
 
     unsigned char* bytes = nullptr;
@@ -549,11 +624,12 @@ void CCTMXMapInfo::decodeLayerData()
     }
     if (m_nLayerAttribs & (TMXLayerAttribGzip | TMXLayerAttribZlib)) {
         unsigned char* inflated = nullptr;
-        length = ZipUtils::ccInflateMemoryWithHint(bytes, length, &inflated, expected);
+        // Inflating stops where the layer's size says the data ends.
+        length = ZipUtils::ccInflateMemoryAtMost(bytes, length, &inflated, expected);
         delete[] bytes;
         bytes = inflated;
         if (!bytes) {
-            refuse(what.c_str(), "data does not inflate");
+            refuse(what.c_str(), "data does not inflate to the " + std::to_string(expected) + " bytes its size needs");
             return;
         }
     }
@@ -565,6 +641,7 @@ void CCTMXMapInfo::decodeLayerData()
     }
     uint32_t* tiles = new (std::nothrow) uint32_t[cells];
     if (tiles) {
+        m_uCellsLeft -= cells;
         // GIDs are stored little-endian whatever the machine.
         for (uint64_t i = 0; i < cells; ++i) {
             const unsigned char* p = bytes + i * 4;
@@ -607,8 +684,12 @@ void CCTMXMapInfo::startPolygon(const char** atts)
     const int offsetX = saturateToInt(double(offset.x));
     const int offsetY = saturateToInt(double(offset.y));
 
-    CCRefPtr<CCArray> points = CCRefPtr<CCArray>::adopt(new CCArray());
     const std::string text = attribute(atts, "points");
+    const size_t count =
+        text.empty() ? 0 : static_cast<size_t>(std::count(text.begin(), text.end(), ' ')) + (text.back() == ' ' ? 0 : 1);
+    if (!spendItems(count))
+        return;
+    CCRefPtr<CCArray> points = CCRefPtr<CCArray>::adopt(new CCArray());
     size_t start = 0;
     // One point per space-separated piece, empty pieces included, none after a
     // trailing space.

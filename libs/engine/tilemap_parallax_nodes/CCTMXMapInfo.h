@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ public:
 
     // Parses one XML file (resolved through the search paths) into this map.
     bool parseXMLFile(const char* xmlFilename);
+
+    // Objects, polygon points, properties, tilesets and tiles with properties a map may
+    // hold together; a map with more is refused. Each costs hundreds of bytes.
+    static const unsigned int kMaxItems = 100000;
     bool parseXMLData(const char* xml, unsigned int length);
 
     virtual int getOrientation();
@@ -146,6 +151,10 @@ private:
     void startLayer(const char** atts);
     bool startTileset(const char** atts);
     void startExternalTileset(const std::string& source, const char** atts);
+    // Adds the tileset a file gave before again, under another first GID.
+    void reuseExternalTileset(const std::string& path, unsigned int firstGid);
+    // Counts items against kMaxItems; false (the map refused, said once) past it.
+    bool spendItems(size_t count);
     void startObject(const char** atts);
     void startPolygon(const char** atts);
     void startProperty(const char** atts);
@@ -181,6 +190,19 @@ private:
     // The layer data being read has child elements.
     bool m_bDataHasElements;
     std::vector<std::string> m_unsupported;
+
+    // What each external tileset file gave, so that a file named again is not parsed again.
+    struct ExternalTileset {
+        CCRefPtr<CCTMXTilesetInfo> tileset;  // null when the file gave none
+        unsigned int ownFirstGid = 0;        // its own firstgid attribute
+        std::vector<std::pair<unsigned int, CCRefPtr<CCDictionary>>> tiles;  // tile id, properties
+    };
+    std::map<std::string, ExternalTileset> m_externalTilesets;
+    ExternalTileset* m_pReadingExternal;
+    size_t m_uItemsLeft;
+    // Tiles the map's layers may still hold together.
+    uint64_t m_uCellsLeft;
+    bool m_bTooLarge;
 };
 
 } // namespace cc

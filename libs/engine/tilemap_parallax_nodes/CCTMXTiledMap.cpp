@@ -78,15 +78,25 @@ CCTMXTilesetInfo* CCTMXTiledMap::tilesetForLayer(CCTMXLayerInfo* layerInfo, CCTM
         return nullptr;
     const size_t width = static_cast<size_t>(layerInfo->m_tLayerSize.width);
     const size_t cells = width * static_cast<size_t>(layerInfo->m_tLayerSize.height);
+    // The last tileset some cell reaches is the last whose first GID is at most the
+    // largest GID of the layer: one pass over the cells, one over the tilesets.
+    uint32_t largest = 0;
+    bool any = false;
+    for (size_t i = 0; i < cells; ++i) {
+        const uint32_t gid = layerInfo->m_pTiles[i];
+        if (gid != 0) {
+            any = true;
+            largest = std::max(largest, gid & kCCTMXTileIdMask);
+        }
+    }
+    if (!any)
+        return nullptr;
     CCObject* item = nullptr;
     CCARRAY_FOREACH_REVERSE(tilesets, item)
     {
         CCTMXTilesetInfo* tileset = static_cast<CCTMXTilesetInfo*>(item);
-        for (size_t i = 0; i < cells; ++i) {
-            const uint32_t gid = layerInfo->m_pTiles[i];
-            if (gid != 0 && (gid & kCCTMXTileIdMask) >= tileset->m_uFirstGid)
-                return tileset;
-        }
+        if (largest >= tileset->m_uFirstGid)
+            return tileset;
     }
     return nullptr;
 }

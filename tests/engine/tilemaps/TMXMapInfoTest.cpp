@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TileMapTestSupport.h"
+#include "support/zip_support/ZipUtils.h"
 #include "tilemap_parallax_nodes/CCTMXMapInfo.h"
 
 using cc::CCDictionary;
@@ -302,7 +303,9 @@ TEST_F(TMXMapInfoTest, HostileLayerDataIsRefused)
         {"short", 2, 2, tmxData({1, 2, 3}), "holds 12 bytes where its size needs 16"},
         {"long", 2, 2, tmxData({1, 2, 3, 4, 5}), "holds 20 bytes where its size needs 16"},
         {"short zlib", 2, 2, tmxData({1, 2, 3}, TmxEncoding::Zlib), "holds 12 bytes"},
-        {"long gzip", 2, 2, tmxData(std::vector<uint32_t>(400, 1), TmxEncoding::Gzip), "holds 1600 bytes"},
+        {"long gzip", 2, 2, tmxData(std::vector<uint32_t>(400, 1), TmxEncoding::Gzip), "does not inflate to the 16 bytes"},
+        // Megabytes of zeros from a few kilobytes: refused once 16 bytes are out.
+        {"bomb", 2, 2, tmxData(std::vector<uint32_t>(1u << 20, 0), TmxEncoding::Zlib), "does not inflate to the 16 bytes"},
         {"csv", 2, 2, "<data encoding=\"csv\">1,2,3,4</data>", "data is not Base64"},
         {"xml", 2, 2, "<data><tile gid=\"1\"/><tile gid=\"2\"/><tile gid=\"3\"/><tile gid=\"4\"/></data>",
          "data holds elements"},
@@ -441,6 +444,74 @@ TEST_F(TMXMapInfoTest, UnsupportedFeaturesAreNamedInOneLine)
         expected.insert(expected.end(), c.features.begin(), c.features.end());
         EXPECT_TRUE(files.logged(expected)) << files.logLines[0];
     }
+}
+
+// A file named again and again is read once: every mention gets the tileset and its
+// tile properties under its own first GID, and a missing file is refused once.
+TEST_F(TMXMapInfoTest, ExternalTilesetsNamedOftenAreReadOnce)
+{
+    files.write("maps/sets/props.tsx", "<tileset name=\"props\" tilewidth=\"8\" tileheight=\"8\"><image source=\"p.png\"/>"
+                                       "<tile id=\"2\"><properties><property name=\"k\" value=\"v\"/></properties></tile>"
+                                       "</tileset>");
+    std::string body;
+    const int mentions = 2000;
+    for (int i = 0; i < mentions; ++i) {
+        const std::string gid = std::to_string(1 + 10 * i);
+        body += "<tileset firstgid=\"" + gid + "\" source=\"" + (i % 2 ? "sets/props.tsx" : "sets/./props.tsx") + "\"/>";
+        body += "<tileset firstgid=\"" + gid + "\" source=\"sets/missing.tsx\"/>";
+    }
+    CCTMXMapInfo* map = read(tmxMap(body));
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getTilesets()->count(), unsigned(mentions));
+    for (int i : {0, 1, mentions - 1}) {
+        EXPECT_EQ(tileset(map, unsigned(i))->m_uFirstGid, unsigned(1 + 10 * i));
+        EXPECT_EQ(tileset(map, unsigned(i))->m_sSourceImage, files.folders.resources() + "maps/p.png");
+        EXPECT_EQ(text(static_cast<CCDictionary*>(map->getTileProperties()->objectForKey(long(3 + 10 * i))), "k"), "v");
+    }
+    EXPECT_EQ(map->getTileProperties()->count(), unsigned(mentions));
+    int missing = 0;
+    for (const std::string& line : files.logLines)
+        missing += line.find("missing.tsx") != std::string::npos;
+    EXPECT_EQ(missing, 1);
+}
+
+// Counts that cost hundreds of bytes each, and tiles beyond what one inflation may
+// hold, are bounded for the whole map, not per element.
+TEST_F(TMXMapInfoTest, MapsPastTheirBoundsAreRefused)
+{
+    std::string manyPoints(2 * CCTMXMapInfo::kMaxItems, ' ');
+    for (size_t i = 0; i < manyPoints.size(); i += 2)
+        manyPoints[i] = '1';
+    std::string manyProperties = "<properties>";
+    for (unsigned i = 0; i <= CCTMXMapInfo::kMaxItems; ++i)
+        manyProperties += "<property name=\"p" + std::to_string(i) + "\" value=\"\"/>";
+    manyProperties += "</properties>";
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"polygon points", "<objectgroup name=\"g\"><object x=\"0\" y=\"0\"><polygon points=\"" + manyPoints +
+                               "\"/></object></objectgroup>"},
+        {"map properties", manyProperties},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.logLines.clear();
+        EXPECT_EQ(read(tmxMap(c.body)), nullptr);
+        EXPECT_TRUE(files.logged({"maps/level.tmx", "holds more than 100000 objects"}));
+    }
+
+    // Layers together may not hold more tiles than one inflation may give.
+    const unsigned int cap = cc::ZipUtils::getMaxInflatedLength();
+    cc::ZipUtils::setMaxInflatedLength(4 * 10);
+    files.logLines.clear();
+    CCTMXMapInfo* map = read(tmxMap(tmxLayer("a", 3, 3, tmxData(std::vector<uint32_t>(9, 1))) +
+                                    tmxLayer("b", 3, 3, tmxData(std::vector<uint32_t>(9, 1)))));
+    cc::ZipUtils::setMaxInflatedLength(cap);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(tiles(layer(map, 0)).size(), 9u);
+    EXPECT_EQ(layer(map, 1)->m_pTiles, nullptr);
+    EXPECT_TRUE(files.logged({"layer \"b\"", "together hold more than 10 tiles"}));
 }
 
 } // namespace

@@ -101,6 +101,23 @@ TEST_F(TMXTiledMapTest, EachLayerFindsItsTileset)
 
 // The game's start point: group "PlayerStart", object "BornPoint". What the node keeps
 // outlives the map description it was built from.
+// A large empty layer beside thousands of tilesets: finding its tileset looks at each
+// cell once, not once per tileset.
+TEST_F(TMXTiledMapTest, ALargeEmptyLayerBesideManyTilesetsHasNone)
+{
+    std::string tilesets;
+    for (int i = 0; i < 3000; ++i)
+        tilesets += "<tileset firstgid=\"" + std::to_string(1 + i) + "\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"/>";
+    CCTMXTiledMap* map = load(tmxMap(tilesets + tmxLayer("empty", 1000, 1000, tmxData(std::vector<uint32_t>(1000000, 0), TmxEncoding::Zlib)) +
+                                         tmxLayer("one", 2, 1, tmxData({0, 2500})),
+                                     1000, 1000, 8, 8));
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->layerNamed("empty"), nullptr);
+    EXPECT_EQ(map->layerNamed("empty")->getTileSet(), nullptr);
+    ASSERT_NE(map->layerNamed("one")->getTileSet(), nullptr);
+    EXPECT_EQ(map->layerNamed("one")->getTileSet()->m_uFirstGid, 2500u);
+}
+
 TEST_F(TMXTiledMapTest, ObjectGroupsAndPropertiesOutliveTheReader)
 {
     CCTMXTiledMap* map =

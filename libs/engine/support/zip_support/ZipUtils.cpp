@@ -69,6 +69,15 @@ void encryptBlock(uint32_t* v, int n, const uint32_t key[4])
 int ZipUtils::ccInflateMemoryWithHint(const unsigned char* in, unsigned int inLength, unsigned char** out,
                                       unsigned int* outLength, unsigned int outLengthHint)
 {
+    return inflateAtMost(in, inLength, out, outLength, outLengthHint, g_maxInflatedLength);
+}
+
+int ZipUtils::inflateAtMost(const unsigned char* in, unsigned int inLength, unsigned char** out,
+                            unsigned int* outLength, unsigned int outLengthHint, unsigned int maxLength)
+{
+    // One past the largest accepted output, so that an output of exactly the maximum fits.
+    maxLength = std::min(maxLength, g_maxInflatedLength);
+    const size_t limit = static_cast<size_t>(maxLength) + 1;
     *out = nullptr;
     *outLength = 0;
     if (!in)
@@ -78,7 +87,7 @@ int ZipUtils::ccInflateMemoryWithHint(const unsigned char* in, unsigned int inLe
     // huge hint on a small input costs nothing.
     uint64_t first = std::max(outLengthHint, kMinHint);
     first = std::min<uint64_t>(first, ccMostInflatableFrom(inLength));
-    size_t bufferSize = static_cast<size_t>(std::min<uint64_t>(first, bufferLimit()));
+    size_t bufferSize = static_cast<size_t>(std::min<uint64_t>(first, limit));
     unsigned char* buffer = new (std::nothrow) unsigned char[bufferSize];
     if (!buffer)
         return Z_MEM_ERROR;
@@ -113,7 +122,7 @@ int ZipUtils::ccInflateMemoryWithHint(const unsigned char* in, unsigned int inLe
             delete[] buffer;
             return Z_BUF_ERROR;
         }
-        size_t grown = std::min(bufferSize * 2, bufferLimit());
+        size_t grown = std::min(bufferSize * 2, limit);
         if (grown <= bufferSize) {  // already at the output cap
             inflateEnd(&stream);
             delete[] buffer;
@@ -135,7 +144,7 @@ int ZipUtils::ccInflateMemoryWithHint(const unsigned char* in, unsigned int inLe
 
     size_t length = bufferSize - stream.avail_out;
     err = inflateEnd(&stream);
-    if (err != Z_OK || length > g_maxInflatedLength) {
+    if (err != Z_OK || length > maxLength) {
         delete[] buffer;
         return err != Z_OK ? err : Z_MEM_ERROR;
     }
@@ -149,6 +158,19 @@ unsigned int ZipUtils::ccInflateMemoryWithHint(const unsigned char* in, unsigned
 {
     unsigned int length = 0;
     int err = ccInflateMemoryWithHint(in, inLength, out, &length, outLengthHint);
+    if (err != Z_OK || !*out || length == 0) {
+        delete[] *out;
+        *out = nullptr;
+        return 0;
+    }
+    return length;
+}
+
+unsigned int ZipUtils::ccInflateMemoryAtMost(const unsigned char* in, unsigned int inLength, unsigned char** out,
+                                             unsigned int maxLength)
+{
+    unsigned int length = 0;
+    int err = inflateAtMost(in, inLength, out, &length, maxLength, maxLength);
     if (err != Z_OK || !*out || length == 0) {
         delete[] *out;
         *out = nullptr;

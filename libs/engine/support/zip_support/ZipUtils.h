@@ -13,6 +13,10 @@ public:
     // The same with a caller-chosen first buffer size (grows by doubling).
     static unsigned int ccInflateMemoryWithHint(const unsigned char* in, unsigned int inLength, unsigned char** out,
                                                 unsigned int outLengthHint);
+    // The same, refusing output past maxLength bytes as soon as it gets there (a caller
+    // that knows the length it needs gives that).
+    static unsigned int ccInflateMemoryAtMost(const unsigned char* in, unsigned int inLength, unsigned char** out,
+                                              unsigned int maxLength);
     // Worker: returns the zlib status (0 for success); the length through outLength.
     // The buffer (delete[]) is set only on success.
     static int ccInflateMemoryWithHint(const unsigned char* in, unsigned int inLength, unsigned char** out,
@@ -36,6 +40,8 @@ public:
     static unsigned int getMaxInflatedLength();
 
 private:
+    static int inflateAtMost(const unsigned char* in, unsigned int inLength, unsigned char** out,
+                             unsigned int* outLength, unsigned int outLengthHint, unsigned int maxLength);
     // Descrambles the words of a scrambled CCZ file from offset 12 on, in place.
     static void ccDecodeEncodedPvr(unsigned int* data, int len);
 };
