@@ -253,9 +253,14 @@ bool CCParticleSystem::initTexture(CCDictionary* dictionary, const std::string& 
         CCLogRefusal(source, "textureImageData does not inflate");
         return false;
     }
+    // The decoded pixels count against the budget of the inflation: the image may be
+    // no larger a side than a square whose RGBA bytes fit what the inflation left.
+    const uint64_t budgetLeft = ZipUtils::getMaxInflatedLength() - inflatedLength;
+    const unsigned int side = static_cast<unsigned int>(std::sqrt(static_cast<double>(budgetLeft / 4)));
     CCRefPtr<CCImage> image = CCRefPtr<CCImage>::adopt(new CCImage());
+    image->setMaxDecodedSide(std::max(side, 1u));
     if (!image->initWithImageData(inflated.data, static_cast<int>(inflatedLength), CCImage::kFmtUnKnown, 0, 0, 8)) {
-        CCLogRefusal(source, "textureImageData is not a readable image");
+        CCLogRefusal(source, "textureImageData is not a readable image of at most %u pixels a side", side);
         return false;
     }
     // Cached under the texture's name; a list that names no file gets a texture of

@@ -16,8 +16,20 @@ const unsigned int kFallbackMaxSide = 8192;
 }
 
 CCImage::CCImage()
-    : m_nWidth(0), m_nHeight(0), m_nBitsPerComponent(0), m_pData(NULL), m_bHasAlpha(false), m_bPreMulti(false)
+    : m_nWidth(0),
+      m_nHeight(0),
+      m_nBitsPerComponent(0),
+      m_pData(NULL),
+      m_bHasAlpha(false),
+      m_bPreMulti(false),
+      m_uMaxDecodedSide(0)
 {
+}
+
+unsigned int CCImage::decodedSideLimit() const
+{
+    const unsigned int side = maxImageSide();
+    return m_uMaxDecodedSide != 0 && m_uMaxDecodedSide < side ? m_uMaxDecodedSide : side;
 }
 
 CCImage::~CCImage() { delete[] m_pData; }

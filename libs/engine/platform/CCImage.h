@@ -122,6 +122,9 @@ public:
     // The largest width or height an image may have: the GPU's largest texture once
     // known, else a fixed bound.
     static unsigned int maxImageSide();
+    // Bounds the width and height of what this image decodes from now on below
+    // maxImageSide() (a caller with a memory budget); 0 lifts the bound.
+    void setMaxDecodedSide(unsigned int side) { m_uMaxDecodedSide = side; }
 
 protected:
     bool _initWithRawData(void* pData, int nDatalen, int nWidth, int nHeight, int nBitsPerComponent,
@@ -142,6 +145,11 @@ protected:
     bool m_bPreMulti;
 
 private:
+    // The largest side a decode may give: maxImageSide(), or less when bounded.
+    unsigned int decodedSideLimit() const;
+
+    unsigned int m_uMaxDecodedSide;
+
     CCImage(const CCImage&) = delete;
     CCImage& operator=(const CCImage&) = delete;
 };

@@ -7,6 +7,7 @@
 #include "CCScheduler.h"
 #include "LogCapture.h"
 #include "ParticleTestSupport.h"
+#include "support/zip_support/ZipUtils.h"
 #include "textures/CCTexture2D.h"
 
 using namespace cc;
@@ -189,6 +190,23 @@ TEST_F(ParticleListTest, ListsNamingNoFileNeverShareTheirEmbeddedImage)
     ASSERT_TRUE(a->getTexture() && b->getTexture());
     EXPECT_EQ(a->getTexture()->getPixelsWide(), 2u);
     EXPECT_EQ(b->getTexture()->getPixelsWide(), 8u);
+}
+
+// An embedded image's pixels count against the inflation budget: a small list cannot
+// decode to a texture larger than that budget holds.
+TEST_F(ParticleListTest, EmbeddedImageLargerThanTheInflationBudgetIsRefused)
+{
+    const unsigned int cap = cc::ZipUtils::getMaxInflatedLength();
+    cc::ZipUtils::setMaxInflatedLength(64 * 64 * 4);  // a square of at most about 63 pixels
+    EmitterProbe* small = loadList(with(gravityList(), "textureImageData", embeddedPng(32, {1, 2, 3, 255})), "small.plist");
+    LogCapture log;
+    EmitterProbe* large = loadList(with(gravityList(), "textureImageData", embeddedPng(100, {1, 2, 3, 255})), "large.plist");
+    cc::ZipUtils::setMaxInflatedLength(cap);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->getTexture()->getPixelsWide(), 32u);
+    EXPECT_EQ(large, nullptr);
+    EXPECT_NE(log.text.find("large.plist"), std::string::npos) << log.text;
+    EXPECT_NE(log.text.find("pixels a side"), std::string::npos) << log.text;
 }
 
 TEST_F(ParticleListTest, BlendFunctionFollowsTheTexture)

@@ -50,7 +50,7 @@ bool CCImage::_initWithPlatformData(void* pData, int nDataLen)
     clear();
     host::DecodedImage decoded;
     if (!host::ImageDecoder::decode(static_cast<const unsigned char*>(pData), static_cast<size_t>(nDataLen),
-                                    maxImageSide(), decoded))
+                                    decodedSideLimit(), decoded))
         return false;
     adoptDecoded(decoded);
     return true;
@@ -60,7 +60,7 @@ bool CCImage::_initWithWebpData(void* pData, int nDataLen)
 {
     clear();
     host::DecodedImage decoded;
-    if (!host::decodeWebp(static_cast<const unsigned char*>(pData), static_cast<size_t>(nDataLen), maxImageSide(),
+    if (!host::decodeWebp(static_cast<const unsigned char*>(pData), static_cast<size_t>(nDataLen), decodedSideLimit(),
                           decoded))
         return false;
     adoptDecoded(decoded);
