@@ -147,6 +147,9 @@ bool Table<T>::loadFromBytes(const unsigned char* data, size_t size, const char*
     index.resize(kept);
 
     m_Records.swap(records);
+    // Records handed out before stay valid: a reload keeps the old ones, moved as a whole.
+    if (!records.empty())
+        m_Retired.push_back(std::move(records));
     m_RecordMap.swap(index);
     m_Count = static_cast<uint32_t>(count);
     return true;

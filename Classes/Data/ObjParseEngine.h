@@ -111,6 +111,10 @@ public:
     std::vector<T> m_Records;
     std::vector<std::pair<unsigned long long, uint32_t>> m_RecordMap;  // sorted by id
     uint32_t m_Count = 0;
+
+private:
+    // The records of earlier loads, kept for the life of the table.
+    std::vector<std::vector<T>> m_Retired;
 };
 
 class TableDataModel : public Table<DataModel> {};

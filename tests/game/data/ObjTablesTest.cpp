@@ -145,6 +145,8 @@ TEST_F(ObjTablesTest, IdsOfShortBlocksAndDuplicates)
     EXPECT_EQ(table.getDataByID(0), &table.m_Records[2]);
     EXPECT_EQ(table.getDataByID(5)->experience, 10u);
 
+    // Records handed out stay valid when the table is loaded again.
+    const LevelUp* earlier = table.getDataByID(5);
     const std::string duplicates = objTable({datafixtures::levelUpRecord(1, 10), datafixtures::levelUpRecord(2, 20),
                                              datafixtures::levelUpRecord(1, 11)},
                                             8);
@@ -152,6 +154,9 @@ TEST_F(ObjTablesTest, IdsOfShortBlocksAndDuplicates)
     EXPECT_EQ(table.getDataByID(1)->experience, 11u);  // the later record wins
     EXPECT_EQ(table.m_Records.size(), 3u);             // both stay in the array
     EXPECT_EQ(table.m_RecordMap.size(), 2u);
+    EXPECT_EQ(earlier->id, 5u);
+    EXPECT_EQ(earlier->experience, 10u);
+    EXPECT_EQ(table.getDataByID(5), nullptr);
 
     // A header may claim up to the size limit in a file of a few bytes: the records are
     // zero-filled, but the index grows with the block, not with the claimed count.
