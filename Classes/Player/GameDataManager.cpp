@@ -445,6 +445,7 @@ void GameDataManager::updatePlayerData(const Json::Value* player)
     const Json::Value& p = *player;
     GameAchievement& account = *m_GameAchievement;
     uint64_t u64 = 0;
+    uint32_t u32 = 0;
     int i32 = 0;
     float f = 0.0f;
 
@@ -452,8 +453,9 @@ void GameDataManager::updatePlayerData(const Json::Value* player)
         account.setTongqianAmount(u64);
     if (QuvJson::readUInt64(member(p, "silvers"), u64))
         account.setYuanbaoAmount(u64);
-    if (QuvJson::readUInt64(member(p, "powers"), u64))
-        account.setPowerValue(static_cast<uint32_t>(u64));
+    // 32-bit fields take 32-bit reads: a larger number is refused, never wrapped.
+    if (QuvJson::readUInt32(member(p, "powers"), u32))
+        account.setPowerValue(u32);
     if (QuvJson::readUInt64(member(p, "pills"), u64))
         account.setJJDAmount(u64);
     if (QuvJson::readUInt64(member(p, "friend"), u64))
@@ -467,8 +469,8 @@ void GameDataManager::updatePlayerData(const Json::Value* player)
                  {"groups_defense", account.m_GroupsDefense},
                  {"groups_life", account.m_GroupsLife}};
     for (const auto& flat : flats) {
-        if (QuvJson::readUInt64(member(p, flat.key), u64))
-            flat.flat = static_cast<uint32_t>(u64);
+        if (QuvJson::readUInt32(member(p, flat.key), u32))
+            flat.flat = u32;
     }
     const struct {
         const char* key;
@@ -503,10 +505,11 @@ void GameDataManager::updatePlayerData(const Json::Value* player)
     for (Json::ArrayIndex i = 0; i < characters.size() && i < kMaxHeroesPerUpdate; ++i) {
         const Json::Value& entry = characters[i];
         uint32_t model = 0, level = 0, quality = 0, qualityLevel = 0;
-        uint64_t uid = 0, experience = 0;
+        uint32_t experience = 0;
+        uint64_t uid = 0;
         if (!entry.isObject() || !QuvJson::readUInt32(member(entry, "model_id"), model) ||
             !QuvJson::readUInt32(member(entry, "level"), level) || !QuvJson::readUInt64(member(entry, "uid"), uid) ||
-            !QuvJson::readUInt64(member(entry, "experience"), experience) || !QuvJson::readUInt32(member(entry, "quality"), quality) ||
+            !QuvJson::readUInt32(member(entry, "experience"), experience) || !QuvJson::readUInt32(member(entry, "quality"), quality) ||
             !QuvJson::readUInt32(member(entry, "quality_level"), qualityLevel)) {
             CCLogRefusal(kPlayerData, "hero %u refused: a field of the wrong kind", i);
             continue;
@@ -517,7 +520,7 @@ void GameDataManager::updatePlayerData(const Json::Value* player)
             continue;
         }
         hero->m_UID = uid;
-        hero->setExp(static_cast<uint32_t>(experience));
+        hero->setExp(experience);
         hero->updateQuality(quality, qualityLevel);
         account.addHero(hero);
         heroes[uid] = hero;

@@ -151,6 +151,24 @@ TEST_F(AccountTest, PlayerDataOfTheWrongKindsNeverCrashes)
     EXPECT_EQ(logged("player data: not a JSON object"), 5);
 }
 
+// A field 32 bits wide refuses a larger number and keeps its value; it never wraps.
+TEST_F(AccountTest, NumbersPastAFieldsWidthAreRefused)
+{
+    const Json::Value fits = json(R"({"powers": 4294967295, "groups_attack": 5, "groups_defense": 6, "groups_life": 7})");
+    manager()->updatePlayerData(&fits);
+    const Json::Value wide = json(R"({"powers": 4294967297, "groups_attack": 4294967296, "groups_defense": 1e10,
+      "groups_life": 18446744073709551615,
+      "characters": [{"model_id": 100, "level": 1, "uid": 5, "experience": 4294967301, "quality": 1, "quality_level": 0}]})");
+    manager()->updatePlayerData(&wide);
+    GameAchievement& a = account();
+    EXPECT_EQ(a.m_PowerValue, 4294967295u);
+    EXPECT_EQ(a.m_GroupsAttack, 5u);
+    EXPECT_EQ(a.m_GroupsDefense, 6u);
+    EXPECT_EQ(a.m_GroupsLife, 7u);
+    EXPECT_TRUE(a.m_Heroes.empty());
+    EXPECT_EQ(logged("hero 0 refused"), 1);
+}
+
 TEST_F(AccountTest, BadEntriesAreSkippedAndTheirNeighboursTaken)
 {
     // Each list mixes entries of the wrong kind, negative or unknown ids with good ones.
