@@ -15,6 +15,10 @@
 #include <vector>
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include "host/AtomicFile.h"
 #include "CCDirector.h"
@@ -211,6 +215,13 @@ private:
     struct curl_slist* m_headers;
 };
 
+CURLcode addExtraAuthorities(CURL*, void* sslContext, void* pemFile)
+{
+    return QuvHttpClient::addTrustedAuthorities(sslContext, *static_cast<const std::string*>(pemFile))
+               ? CURLE_OK
+               : CURLE_SSL_CACERT_BADFILE;
+}
+
 template <typename T>
 bool set(CURL* handle, CURLoption option, T value)
 {
@@ -230,9 +241,12 @@ bool configure(CURL* handle, const QuvHttpClient::Transfer& request, char* error
               set(handle, CURLOPT_HEADERFUNCTION, appendBytes) && set(handle, CURLOPT_HEADERDATA, &headers) &&
               set(handle, CURLOPT_XFERINFOFUNCTION, abortWhenQuitting) && set(handle, CURLOPT_XFERINFODATA, &quit) &&
               set(handle, CURLOPT_NOPROGRESS, 0L);
-    // Further authorities come on top of the system's: libcurl still reads its CA folder.
+    // Further authorities come on top of the system's: they are added to the context
+    // libcurl has filled with its own, since naming them as the CA file would replace
+    // the system's bundle. A libcurl without OpenSSL cannot add them and fails the request.
     if (ok && !request.extraCAFile.empty())
-        ok = set(handle, CURLOPT_CAINFO, request.extraCAFile.c_str());
+        ok = set(handle, CURLOPT_SSL_CTX_FUNCTION, addExtraAuthorities) &&
+             set(handle, CURLOPT_SSL_CTX_DATA, const_cast<std::string*>(&request.extraCAFile));
     if (!ok)
         return false;
 
@@ -356,6 +370,23 @@ QuvHttpClient::~QuvHttpClient()
     stopWorker();
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+bool QuvHttpClient::addTrustedAuthorities(void* sslContext, const std::string& pemFile)
+{
+    X509_STORE* store = sslContext ? SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext)) : nullptr;
+    BIO* file = store ? BIO_new_file(pemFile.c_str(), "r") : nullptr;
+    if (!file)
+        return false;
+    int added = 0;
+    while (X509* certificate = PEM_read_bio_X509(file, nullptr, nullptr, nullptr)) {
+        added += X509_STORE_add_cert(store, certificate) == 1;
+        X509_free(certificate);
+    }
+    BIO_free(file);
+    // The read that ended the loop leaves an error behind; it must not meet the next call.
+    ERR_clear_error();
+    return added > 0;
 }
 
 bool QuvHttpClient::emptyCookieJar(const std::string& path)

@@ -50,6 +50,10 @@ public:
     // A PEM file of further trusted certificate authorities, on top of the system's.
     static void setExtraCAFile(const std::string& path) { s_extraCAFile = path; }
     static const std::string& getExtraCAFile() { return s_extraCAFile; }
+    // Adds the authorities of a PEM file to a TLS context's trust store (an OpenSSL
+    // SSL_CTX that already holds the system's); false when the file gives none. Every
+    // transfer with an extra CA file runs it on its context.
+    static bool addTrustedAuthorities(void* sslContext, const std::string& pemFile);
 
     // Empties the cookie jar at path (logout). Ordered with the transfers' own writes of
     // the jar, so a transfer in flight cannot put the emptied cookies back.

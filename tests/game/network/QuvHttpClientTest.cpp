@@ -1,5 +1,9 @@
 #include <sys/stat.h>
 
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
 #include <string>
 #include <vector>
 
@@ -313,6 +317,49 @@ TEST_F(QuvHttpClientTest, TlsTrustsOnlyItsAuthoritiesForTheRightName)
     ASSERT_EQ(receiver->delivered.size(), 3u);
     EXPECT_EQ(receiver->delivered[2].status, -1);
     EXPECT_EQ(impostor.requestCount(), 0u);
+}
+
+// The extra authorities join those already in the context (the system's, which
+// libcurl loaded first): both the old and the new ones verify their certificates.
+TEST_F(QuvHttpClientTest, ExtraAuthoritiesAddToTheSystemsTrust)
+{
+    const testsupport::TestCertificates system = testsupport::TestCertificates::make({"localhost"}, false);
+    const testsupport::TestCertificates extra = testsupport::TestCertificates::make({"localhost"}, false);
+    auto certificate = [](const std::string& pem) {
+        BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+        X509* x509 = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+        BIO_free(bio);
+        return x509;
+    };
+    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    ASSERT_NE(context, nullptr);
+    X509_STORE* store = SSL_CTX_get_cert_store(context);
+    X509* systemCa = certificate(system.caPem);
+    ASSERT_EQ(X509_STORE_add_cert(store, systemCa), 1);
+    X509_free(systemCa);
+    auto verifies = [&](const std::string& leafPem) {
+        X509* leaf = certificate(leafPem);
+        X509_STORE_CTX* check = X509_STORE_CTX_new();
+        X509_STORE_CTX_init(check, store, leaf, nullptr);
+        const bool ok = X509_verify_cert(check) == 1;
+        X509_STORE_CTX_free(check);
+        X509_free(leaf);
+        return ok;
+    };
+    EXPECT_TRUE(verifies(system.certificatePem));
+    EXPECT_FALSE(verifies(extra.certificatePem));
+
+    const std::string notPem = folders->root() + "none.pem";
+    testsupport::writeFile(notPem, "no certificate here");
+    EXPECT_FALSE(QuvHttpClient::addTrustedAuthorities(context, notPem));
+    EXPECT_FALSE(QuvHttpClient::addTrustedAuthorities(context, folders->root() + "missing.pem"));
+
+    const std::string caFile = folders->root() + "extra.pem";
+    testsupport::writeFile(caFile, extra.caPem);
+    EXPECT_TRUE(QuvHttpClient::addTrustedAuthorities(context, caFile));
+    EXPECT_TRUE(verifies(system.certificatePem));
+    EXPECT_TRUE(verifies(extra.certificatePem));
+    SSL_CTX_free(context);
 }
 
 } // namespace
