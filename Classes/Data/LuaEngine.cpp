@@ -40,7 +40,7 @@ namespace {
 // the loader returns. Declared before any LuaTable, so the tables are gone first.
 class ScriptRun {
 public:
-    ScriptRun(LuaEngine& engine, const char* fileName) : m_FileName(fileName)
+    ScriptRun(LuaEngine& engine, const char* fileName) : m_Cap(fileName ? fileName : "script"), m_FileName(fileName)
     {
         m_Stack = LuaStack::create();
         if (m_Stack) {
@@ -49,7 +49,7 @@ public:
         }
     }
     // Runs a script already read.
-    ScriptRun(const std::string& text, const char* fileName) : m_FileName(fileName)
+    ScriptRun(const std::string& text, const char* fileName) : m_Cap(fileName ? fileName : "script"), m_FileName(fileName)
     {
         m_Stack = LuaStack::create();
         if (m_Stack) {
@@ -90,6 +90,8 @@ public:
     }
 
 private:
+    // Declared first: it outlives the stack, whose closing may still log.
+    cc::CCRefusalCap m_Cap;
     const char* m_FileName;
     LuaStack* m_Stack = nullptr;
     bool m_Ran = false;

@@ -348,6 +348,7 @@ void QuvAPIHelper::onHttpRequestCompleted(QuvHttpClient*, QuvHttpResponse* respo
     const std::vector<char>& bytes = response->getResponseBody();
     const std::string text(bytes.begin(), bytes.end());
     const std::string& tag = request->getTag();
+    cc::CCRefusalCap cap("reply to " + tag);
 
     // Only the target that sent the request is answered, and only while it is still
     // registered: a target that finished or went away has left the registry.

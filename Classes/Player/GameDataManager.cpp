@@ -438,6 +438,7 @@ void applyCounts(const Json::Value& list, const char* what, bool (*isKnown)(uint
 
 void GameDataManager::updatePlayerData(const Json::Value* player)
 {
+    cc::CCRefusalCap cap(kPlayerData);
     if (!player || !player->isObject()) {
         CCLogRefusal(kPlayerData, "not a JSON object");
         return;

@@ -156,12 +156,14 @@ CCBMFontConfiguration* CCBMFontConfiguration::autoreleasedIf(bool initialised)
 
 bool CCBMFontConfiguration::initWithFNTfile(const char* fntFile)
 {
+    CCRefusalCap cap(fntFile ? fntFile : "");
     m_pCharacterSet = parseConfigFile(fntFile);
     return m_pCharacterSet != NULL;
 }
 
 bool CCBMFontConfiguration::initWithString(std::string_view text, const char* fntFile)
 {
+    CCRefusalCap cap(fntFile ? fntFile : "");
     delete m_pCharacterSet;
     m_pCharacterSet = new std::set<unsigned int>();
     if (!parseText(text, fntFile)) {

@@ -105,6 +105,7 @@ bool CCParticleSystem::initWithFile(const char* plistFile)
 {
     if (!plistFile)
         return false;
+    CCRefusalCap cap(plistFile);
     const std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(plistFile);
     CCRefPtr<CCDictionary> dictionary =
         CCRefPtr<CCDictionary>::adopt(CCDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str()));
@@ -121,6 +122,7 @@ bool CCParticleSystem::initWithFile(const char* plistFile)
 
 bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary, const char* dirname)
 {
+    CCRefusalCap cap("particle list");
     return readList(dictionary, dirname, "particle list");
 }
 

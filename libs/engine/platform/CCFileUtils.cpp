@@ -302,6 +302,7 @@ void CCFileUtils::setFilenameLookupDictionary(CCDictionary* pFilenameLookupDict)
 
 void CCFileUtils::loadFilenameLookupDictionaryFromFile(const std::string& filename)
 {
+    CCRefusalCap cap(filename);
     std::string fullPath = fullPathForFilename(filename);
     if (fullPath.empty())
         return;

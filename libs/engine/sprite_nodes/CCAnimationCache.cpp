@@ -138,6 +138,7 @@ void CCAnimationCache::addAnimationsWithFile(const char* plist)
 {
     if (!plist)
         return;
+    CCRefusalCap cap(plist);
     const std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(plist);
     CCDictionary* list = CCDictionary::createWithContentsOfFile(fullPath.c_str());
     if (!list) {
@@ -150,6 +151,7 @@ void CCAnimationCache::addAnimationsWithFile(const char* plist)
 bool CCAnimationCache::addAnimationsWithDictionary(CCDictionary* dictionary, const char* plist)
 {
     const char* source = plist ? plist : "animation list";
+    CCRefusalCap cap(source);
     CCDictionary* animations = dictionary ? dynamic_cast<CCDictionary*>(dictionary->objectForKey("animations")) : NULL;
     if (!animations) {
         CCLogRefusal(source, "no \"animations\" dictionary");

@@ -176,6 +176,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
 {
     if (!plist || m_loadedFileNames.count(plist))
         return;
+    CCRefusalCap cap(plist);
 
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     const std::string fullPath = files->fullPathForFilename(plist);

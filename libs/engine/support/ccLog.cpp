@@ -29,6 +29,26 @@ void appendEscaped(std::string& line, std::string_view text, size_t limit)
         line += "...";
 }
 
+// The refusal lines of the read in progress on this thread.
+struct RefusalCount {
+    bool capped = false;
+    unsigned long long logged = 0;
+    unsigned long long held = 0;
+};
+thread_local RefusalCount t_refusals;
+
+void writeRefusal(const std::string& file, std::string_view reason)
+{
+    static constexpr size_t kLongestName = 512;
+    static constexpr size_t kLongestReason = 1024;
+    std::string line = "Engine: ";
+    appendEscaped(line, std::string_view(file), kLongestName);
+    line += ": ";
+    appendEscaped(line, reason, kLongestReason);
+    line.push_back('\n');
+    host::Log::write(line);
+}
+
 } // namespace
 
 void CCLog(const char* format, ...)
@@ -49,21 +69,35 @@ void CCLog(const char* format, ...)
 
 void CCLogRefusal(const std::string& file, const char* reasonFormat, ...)
 {
-    static constexpr size_t kLongestName = 512;
-    static constexpr size_t kLongestReason = 1024;
-    char reason[kLongestReason + 2] = {};
+    RefusalCount& count = t_refusals;
+    if (count.capped && count.logged >= CCRefusalCap::kShownLines) {
+        ++count.held;
+        return;
+    }
+    ++count.logged;
+    char reason[1024 + 2] = {};
     va_list args;
     va_start(args, reasonFormat);
     const int written = std::vsnprintf(reason, sizeof(reason), reasonFormat, args);
     va_end(args);
     const size_t length = written < 0 ? 0 : std::min(static_cast<size_t>(written), sizeof(reason) - 1);
+    writeRefusal(file, std::string_view(reason, length));
+}
 
-    std::string line = "Engine: ";
-    appendEscaped(line, std::string_view(file), kLongestName);
-    line += ": ";
-    appendEscaped(line, std::string_view(reason, length), kLongestReason);
-    line.push_back('\n');
-    host::Log::write(line);
+CCRefusalCap::CCRefusalCap(const std::string& source) : m_source(source), m_outermost(!t_refusals.capped)
+{
+    if (m_outermost)
+        t_refusals = RefusalCount{true, 0, 0};
+}
+
+CCRefusalCap::~CCRefusalCap()
+{
+    if (!m_outermost)
+        return;
+    const unsigned long long held = t_refusals.held;
+    t_refusals = RefusalCount{};
+    if (held != 0)
+        writeRefusal(m_source, std::to_string(held) + " further refusal lines not shown");
 }
 
 } // namespace cc

@@ -15,4 +15,22 @@ void CCLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // nothing from outside can break or forge lines.
 void CCLogRefusal(const std::string& file, const char* reasonFormat, ...) __attribute__((format(printf, 2, 3)));
 
+// Caps the refusal lines of one read (a file, a reply) while it lives, on its thread:
+// the first kShownLines are logged, the others only counted, and when it ends one line
+// gives their count. A reader puts one around each read; a cap inside another (a sheet
+// read for an animation list) counts toward the outer one.
+class CCRefusalCap {
+public:
+    static const unsigned int kShownLines = 20;
+
+    explicit CCRefusalCap(const std::string& source);
+    ~CCRefusalCap();
+    CCRefusalCap(const CCRefusalCap&) = delete;
+    CCRefusalCap& operator=(const CCRefusalCap&) = delete;
+
+private:
+    std::string m_source;
+    bool m_outermost;
+};
+
 } // namespace cc

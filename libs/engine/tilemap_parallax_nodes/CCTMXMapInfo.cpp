@@ -144,6 +144,7 @@ bool CCTMXMapInfo::initWithTMXFile(const char* tmxFile)
 {
     if (!tmxFile)
         return false;
+    CCRefusalCap cap(tmxFile);
     internalInit(tmxFile);
     return finishParse(parseXMLFile(m_sTMXFileName.c_str()));
 }
@@ -152,6 +153,7 @@ bool CCTMXMapInfo::initWithXML(const char* xml, unsigned int length, const char*
 {
     if (!xml || !mapPath)
         return false;
+    CCRefusalCap cap(mapPath);
     internalInit(mapPath);
     return finishParse(parseXMLData(xml, length));
 }

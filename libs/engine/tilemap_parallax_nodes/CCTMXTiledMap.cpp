@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/CCCommon.h"
+
 namespace cc {
 
 CCTMXTiledMap::CCTMXTiledMap() : m_nMapOrientation(CCTMXOrientationOrtho) {}
@@ -22,6 +24,7 @@ CCTMXTiledMap* CCTMXTiledMap::create(const char* tmxFile)
 
 bool CCTMXTiledMap::initWithTMXFile(const char* tmxFile)
 {
+    CCRefusalCap cap(tmxFile ? tmxFile : "");
     setContentSize(CCSizeZero);
     CCTMXMapInfo* mapInfo = CCTMXMapInfo::formatWithTMXFile(tmxFile);
     if (!mapInfo)

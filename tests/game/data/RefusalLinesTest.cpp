@@ -2,9 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "Data/AITable.h"
 #include "Data/ItemTable.h"
 #include "GameDataTest.h"
 #include "host/PropertyList.h"
+#include "support/ccLog.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "tilemap_parallax_nodes/CCTMXMapInfo.h"
@@ -72,6 +74,44 @@ TEST_F(RefusalLinesTest, NamesFromDataFilesAreEscapedOnTheRefusalsLine)
     }
     cc::CCAnimationCache::purgeSharedAnimationCache();
     cc::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+}
+
+// One hostile file makes a few refusal lines and then one line with the count of the
+// rest, whichever reader it meets.
+TEST_F(RefusalLinesTest, OneReadLogsAFewLinesThenTheirCount)
+{
+    write("ai.lua", "AI_Table = {} for i = 1, 5000 do AI_Table[i] = 1 end");
+    std::string layers;
+    for (int i = 0; i < 300; ++i)
+        layers += "<layer name=\"L\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer>";
+    const std::string map = m_Folders->writeResource(
+        "maps/many.tmx", "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">" +
+                             layers + "</map>");
+    const unsigned int shown = cc::CCRefusalCap::kShownLines;
+    const struct {
+        const char* reader;
+        std::function<void()> read;
+        std::string last;
+    } cases[] = {
+        {"game script",
+         [] {
+             AITable ai;
+             engine()->loadAITableScriptFile("ai.lua", ai);
+         },
+         "Engine: ai.lua: " + std::to_string(5000 - shown) + " further refusal lines not shown"},
+        {"tile map", [] { cc::CCTMXMapInfo::formatWithTMXFile("maps/many.tmx"); },
+         "Engine: maps/many.tmx: " + std::to_string(300 - shown) + " further refusal lines not shown"},
+    };
+    for (const auto& c : cases) {
+        m_Log.clear();
+        c.read();
+        ASSERT_EQ(m_Log.size(), shown + 1) << c.reader;
+        EXPECT_EQ(m_Log.back(), c.last) << c.reader;
+        // The cap ends with the read: the next refusal is logged.
+        m_Log.clear();
+        cc::CCLogRefusal("next", "logged");
+        EXPECT_EQ(m_Log.size(), 1u) << c.reader;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Data/EquipAttribute.h"
 #include "Data/Reward.h"
 #include "StateTest.h"
+#include "support/ccLog.h"
 
 namespace {
 
@@ -167,6 +168,22 @@ TEST_F(AccountTest, NumbersPastAFieldsWidthAreRefused)
     EXPECT_EQ(a.m_GroupsLife, 7u);
     EXPECT_TRUE(a.m_Heroes.empty());
     EXPECT_EQ(logged("hero 0 refused"), 1);
+}
+
+// A reply naming thousands of unknown models makes a few lines and then their count.
+TEST_F(AccountTest, UnknownModelsInTheThousandsAreCountedNotListed)
+{
+    std::string souls;
+    for (int i = 0; i < 3000; ++i)
+        souls += (i ? "," : "") + std::string("{\"id\": ") + std::to_string(100000 + i) + ", \"amount\": 1}";
+    const Json::Value player = json("{\"souls\": [" + souls + "]}");
+    const int before = logged("");
+    manager()->updatePlayerData(&player);
+    EXPECT_EQ(logged("of unknown model"), int(cc::CCRefusalCap::kShownLines));
+    EXPECT_EQ(logged("player data: " + std::to_string(3000 - cc::CCRefusalCap::kShownLines) +
+                     " further refusal lines not shown"),
+              1);
+    EXPECT_EQ(logged("") - before, int(cc::CCRefusalCap::kShownLines) + 1);
 }
 
 TEST_F(AccountTest, BadEntriesAreSkippedAndTheirNeighboursTaken)
