@@ -1,6 +1,9 @@
 #include "Helper/LuaStack.h"
 
+#include <time.h>
+
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +34,10 @@ struct LuaStack::Budget {
     size_t used = 0;
     size_t limit = kMemoryLimit;
     uint64_t instructionsLeft = kInstructionLimit;
+    // Set while a script runs: the allocator and the library charge it, and the hook
+    // checks the CPU time against the deadline.
+    lua_State* running = nullptr;
+    double deadline = 0;
     uint64_t readsLeft = kReadLimit;
     size_t textLeft = kTextLimit;
     bool readLimitReached = false;
@@ -38,6 +45,15 @@ struct LuaStack::Budget {
 };
 
 namespace {
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+LuaStack::CpuClock g_cpuClock = threadCpuSeconds;
 
 LuaStack::Budget* budgetOf(lua_State* state)
 {
@@ -62,9 +78,26 @@ bool spendRead(lua_State* state, uint64_t reads, size_t textBytes)
     return false;
 }
 
+void countHook(lua_State* state, lua_Debug*);
+
+// Work done in C costs instructions too. Past the budget the next instruction fails.
+void charge(LuaStack::Budget* budget, uint64_t instructions)
+{
+    if (!budget->running)
+        return;
+    if (budget->instructionsLeft > instructions) {
+        budget->instructionsLeft -= instructions;
+        return;
+    }
+    budget->instructionsLeft = 0;
+    lua_sethook(budget->running, countHook, LUA_MASKCOUNT, 1);
+}
+
 void* allocate(void* ud, void* ptr, size_t osize, size_t nsize)
 {
     auto* budget = static_cast<LuaStack::Budget*>(ud);
+    if (nsize > osize)
+        charge(budget, (nsize - osize) / LuaStack::kBytesPerInstruction);
     if (nsize == 0) {
         std::free(ptr);
         budget->used -= osize;
@@ -82,15 +115,124 @@ void* allocate(void* ud, void* ptr, size_t osize, size_t nsize)
 void countHook(lua_State* state, lua_Debug*)
 {
     LuaStack::Budget* budget = budgetOf(state);
-    if (budget->instructionsLeft > static_cast<uint64_t>(kHookInterval)) {
+    if (budget->instructionsLeft > static_cast<uint64_t>(kHookInterval) && g_cpuClock() < budget->deadline) {
         budget->instructionsLeft -= kHookInterval;
         return;
     }
+    const bool outOfTime = budget->instructionsLeft > static_cast<uint64_t>(kHookInterval);
     budget->instructionsLeft = 0;
     // From now on every instruction fails, so a pcall inside the script cannot keep
     // it running.
     lua_sethook(state, countHook, LUA_MASKCOUNT, 1);
-    luaL_error(state, "instruction limit exceeded");
+    luaL_error(state, outOfTime ? "time limit exceeded" : "instruction limit exceeded");
+}
+
+// Charges the work a library function is about to do; raises the limit's error at
+// once when the budget cannot pay for it.
+void chargeCall(lua_State* state, double instructions)
+{
+    LuaStack::Budget* budget = budgetOf(state);
+    if (instructions >= static_cast<double>(budget->instructionsLeft)) {
+        charge(budget, budget->instructionsLeft);
+        luaL_error(state, "instruction limit exceeded");
+    }
+    charge(budget, static_cast<uint64_t>(instructions));
+}
+
+// The library's own function, kept under a private key of the registry.
+int callOriginal(lua_State* state, const char* key)
+{
+    const int arguments = lua_gettop(state);
+    lua_getfield(state, LUA_REGISTRYINDEX, key);
+    lua_insert(state, 1);
+    lua_call(state, arguments, LUA_MULTRET);
+    return lua_gettop(state);
+}
+
+// Elements a table function walks: the sequence, or the range asked for.
+double tableLength(lua_State* state)
+{
+    return lua_type(state, 1) == LUA_TTABLE ? static_cast<double>(lua_objlen(state, 1)) : 0.0;
+}
+
+int boundedRep(lua_State* state)
+{
+    size_t length = 0;
+    const char* text = luaL_checklstring(state, 1, &length);
+    const lua_Number count = luaL_checknumber(state, 2);
+    // Nothing to repeat (an empty text, a count below 1) is the empty text at once.
+    if (length == 0 || !(count >= 1)) {
+        lua_pushliteral(state, "");
+        return 1;
+    }
+    if (count * static_cast<lua_Number>(length) > static_cast<lua_Number>(LuaStack::kMemoryLimit))
+        return luaL_error(state, "string.rep result too large");
+    const size_t times = static_cast<size_t>(count);
+    chargeCall(state, static_cast<double>(times) / LuaStack::kBytesPerInstruction);
+    // Built once in a scratch block of the script's own memory (charged, capped, and
+    // collected), not by the library's repeated merging of ever longer parts.
+    char* block = static_cast<char*>(lua_newuserdata(state, times * length));
+    for (size_t i = 0; i < times; ++i)
+        std::memcpy(block + i * length, text, length);
+    lua_pushlstring(state, block, times * length);
+    return 1;
+}
+
+int chargedSort(lua_State* state)
+{
+    const double n = tableLength(state);
+    chargeCall(state, n > 1 ? n * std::log2(n) : 0.0);
+    return callOriginal(state, "orvandel.table.sort");
+}
+
+int chargedInsert(lua_State* state)
+{
+    chargeCall(state, tableLength(state));
+    return callOriginal(state, "orvandel.table.insert");
+}
+
+int chargedRemove(lua_State* state)
+{
+    chargeCall(state, tableLength(state));
+    return callOriginal(state, "orvandel.table.remove");
+}
+
+int chargedConcat(lua_State* state)
+{
+    const double first = luaL_optnumber(state, 3, 1);
+    const double last = luaL_optnumber(state, 4, tableLength(state));
+    chargeCall(state, last >= first ? last - first + 1 : 0.0);
+    return callOriginal(state, "orvandel.table.concat");
+}
+
+int chargedCollect(lua_State* state)
+{
+    chargeCall(state, static_cast<double>(budgetOf(state)->used / LuaStack::kBytesPerInstruction));
+    return callOriginal(state, "orvandel.collectgarbage");
+}
+
+// Replaces library.name (or the global name) with a charging wrapper, the original kept
+// in the registry.
+void wrap(lua_State* state, const char* library, const char* name, lua_CFunction wrapper)
+{
+    const std::string key = std::string("orvandel.") + (library ? std::string(library) + "." : "") + name;
+    if (library)
+        lua_getfield(state, LUA_GLOBALSINDEX, library);
+    else
+        lua_pushvalue(state, LUA_GLOBALSINDEX);
+    lua_getfield(state, -1, name);
+    lua_setfield(state, LUA_REGISTRYINDEX, key.c_str());
+    lua_pushcfunction(state, wrapper);
+    lua_setfield(state, -2, name);
+    lua_pop(state, 1);
+}
+
+void removeField(lua_State* state, const char* library, const char* name)
+{
+    lua_getfield(state, LUA_GLOBALSINDEX, library);
+    lua_pushnil(state);
+    lua_setfield(state, -2, name);
+    lua_pop(state, 1);
 }
 
 int panic(lua_State* state)
@@ -113,14 +255,30 @@ int openDataLibraries(lua_State* state)
         lua_pushstring(state, library.name);
         lua_call(state, 1, 0);
     }
-    for (const char* name : {"dofile", "loadfile", "load", "loadstring", "newproxy"}) {
+    for (const char* name : {"dofile", "loadfile", "load", "loadstring", "newproxy", "print"}) {
         lua_pushnil(state);
         lua_setfield(state, LUA_GLOBALSINDEX, name);
     }
+    // Pattern matching can take time exponential in the pattern, all in one call, and
+    // maxn walks the whole table: data scripts use neither.
+    for (const char* name : {"find", "match", "gmatch", "gsub"})
+        removeField(state, LUA_STRLIBNAME, name);
+    removeField(state, LUA_TABLIBNAME, "maxn");
+    lua_getfield(state, LUA_GLOBALSINDEX, LUA_STRLIBNAME);
+    lua_pushcfunction(state, boundedRep);
+    lua_setfield(state, -2, "rep");
+    lua_pop(state, 1);
+    wrap(state, LUA_TABLIBNAME, "sort", chargedSort);
+    wrap(state, LUA_TABLIBNAME, "insert", chargedInsert);
+    wrap(state, LUA_TABLIBNAME, "remove", chargedRemove);
+    wrap(state, LUA_TABLIBNAME, "concat", chargedConcat);
+    wrap(state, nullptr, "collectgarbage", chargedCollect);
     return 0;
 }
 
 } // namespace
+
+void LuaStack::setCpuClock(CpuClock clock) { g_cpuClock = clock ? clock : threadCpuSeconds; }
 
 LuaStack* LuaStack::create()
 {
@@ -172,9 +330,12 @@ bool LuaStack::executeString(const char* text, const char* name)
     m_Budget->name = name;
     int status = luaL_loadbuffer(m_State, text, std::strlen(text), chunkName.c_str());
     if (status == 0) {
+        m_Budget->running = m_State;
+        m_Budget->deadline = g_cpuClock() + kCpuSecondsLimit;
         lua_sethook(m_State, countHook, LUA_MASKCOUNT, kHookInterval);
         status = lua_pcall(m_State, 0, LUA_MULTRET, 0);
         lua_sethook(m_State, nullptr, 0, 0);
+        m_Budget->running = nullptr;
     }
     // The reads and the collection below must not fail for want of memory: outside a
     // protected call that would end the process.

@@ -10,9 +10,12 @@ struct lua_State;
 
 // One Lua 5.1 state for one data script: opened by create(), fed one script, read
 // back, closed by closeLuaState(). Data scripts are data: only the base library
-// (without the functions that load code or files), string, table and math are open;
-// a run is bounded by an instruction budget and a memory cap, and every read is raw
-// (no metamethod runs) and type-checked, so no script can reach the process or hang it.
+// (without the functions that load code or files, and without print), string (without
+// the pattern functions, whose work has no bound), table (without maxn) and math are
+// open. A run is bounded by an instruction budget, which the library functions and the
+// allocator charge for the work they do in C, by a memory cap and by a limit on the
+// CPU time it takes; every read is raw (no metamethod runs) and type-checked, so no
+// script can reach the process or hang it.
 // Reading back is bounded too: a script may name one text or table many times, and
 // what is read is copied once per reference.
 class LuaStack : public cc::CCObject {
@@ -20,6 +23,15 @@ public:
     // Limits of one script run.
     static constexpr uint64_t kInstructionLimit = 20000000;
     static constexpr size_t kMemoryLimit = 64u << 20;
+    // Bytes of memory, or of text walked in C, that cost one instruction.
+    static constexpr size_t kBytesPerInstruction = 16;
+    // A run stops once it has used this much CPU time, whatever it was doing.
+    static constexpr double kCpuSecondsLimit = 5.0;
+
+    // The clock of that limit: CPU seconds of the calling thread. Tests give another;
+    // null restores it.
+    using CpuClock = double (*)();
+    static void setCpuClock(CpuClock clock);
     // Limits of reading one run back: values read, and bytes of text copied out.
     static constexpr uint64_t kReadLimit = 4000000;
     static constexpr size_t kTextLimit = 64u << 20;

@@ -96,6 +96,24 @@ TEST_F(LuaStackTest, HostileOrBrokenScriptsFailWithALogLine)
         {"endless recursion", "local function f() return 1 + f() end f()", "stack overflow"},
         {"memory bomb", "local t = {} while true do t[#t + 1] = {} end", "memory"},
         {"doubling string", "local s = 'x' while true do s = s .. s end", "memory"},
+        // Work done in C is bounded or charged to the budget, so no load runs for long.
+        {"pattern search", "string.find(string.rep('a', 3000), string.rep('a-', 40) .. 'b')", "find"},
+        {"pattern replace", "local s = ('x'):gsub('x', 'y')", "gsub"},
+        {"print", "print('x')", "print"},
+        {"maxn", "table.maxn({})", "maxn"},
+        {"repeating nothing", "for i = 1, 1e9 do string.rep('', 2^31) end", "instruction limit"},
+        {"repeating past memory", "string.rep('ab', 2^40)", "too large"},
+        {"sorting again and again", "local t = {} for i = 1, 100000 do t[i] = i end while true do table.sort(t) end",
+         "instruction limit"},
+        {"joining again and again", "local t = {} for i = 1, 100000 do t[i] = '' end while true do table.concat(t) end",
+         "instruction limit"},
+        {"shifting a long list",
+         "local t = {} for i = 1, 100000 do t[i] = i end while true do table.insert(t, 1, 0) table.remove(t, 1) end",
+         "instruction limit"},
+        {"making long texts", "local s = string.rep('x', 2^20) for i = 1, 1e9 do local c = s .. i end",
+         "instruction limit"},
+        {"collecting again and again", "pad = string.rep('x', 2^24) while true do collectgarbage() end",
+         "instruction limit"},
     };
     for (const Case& c : cases) {
         m_Log.clear();
@@ -109,6 +127,26 @@ TEST_F(LuaStackTest, HostileOrBrokenScriptsFailWithALogLine)
         EXPECT_EQ(stack->readInt("x"), 0) << c.what;
         stack->closeLuaState();
     }
+}
+
+// Work the budget cannot see (joining the same long text again and again finds it
+// interned: nothing is allocated, but each join copies and compares it) still ends
+// once the run has had its CPU time. The clock here moves a second at each look.
+TEST_F(LuaStackTest, ARunEndsWhenItsCpuTimeIsUsed)
+{
+    static double seconds = 0;
+    seconds = 0;
+    LuaStack::setCpuClock([] { return seconds += 1.0; });
+    LuaStack* stack = LuaStack::create();
+    const bool ran =
+        stack->executeString("local s = string.rep('x', 2^16) while true do local c = s .. 'y' end", "slow.lua");
+    LuaStack::setCpuClock(nullptr);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(logged("slow.lua: failed: time limit exceeded"), 1);
+    EXPECT_LE(seconds, LuaStack::kCpuSecondsLimit + 2);
+    // A quick script is untouched by the limit under the real clock.
+    EXPECT_TRUE(stack->executeString("y = 1", "quick.lua"));
+    stack->closeLuaState();
 }
 
 TEST_F(LuaStackTest, DataLibrariesStayOpen)
