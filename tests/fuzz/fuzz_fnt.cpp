@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 def->rect.origin.x + def->rect.size.width > side || def->rect.origin.y + def->rect.size.height > side)
                 std::abort();
         }
-        // The page stays below the description's folder.
+        // The page stays inside the resource root, its name already worked out.
         const std::string& atlas = font->getAtlasName();
-        if (!atlas.empty() && (atlas.compare(0, 6, "fonts/") != 0 || !cc::CCFileUtils::isSafeResourceName(atlas.substr(6))))
+        if (!atlas.empty() && cc::CCFileUtils::resolveResourceName(atlas) != atlas)
             std::abort();
     }
     cc::CCPoolManager::sharedPoolManager()->pop();

@@ -15,6 +15,7 @@
 
 namespace {
 
+std::string g_root;
 std::string g_mapPath;
 
 void writeFile(const std::string& path, const std::string& bytes)
@@ -30,6 +31,7 @@ void writeFile(const std::string& path, const std::string& bytes)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     const std::string root = "/tmp/fuzz_tmx_" + std::to_string(getpid()) + "/";
+    g_root = root;
     host::Paths::makeDirs(root);
     host::Paths::setResourceRoot(root);
     writeFile(root + "t.tsx",
@@ -60,6 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CCARRAY_FOREACH(map->getTilesets(), item)
         {
             cc::CCTMXTilesetInfo* tileset = static_cast<cc::CCTMXTilesetInfo*>(item);
+            // An image name either was refused or leads inside the resource root.
+            const std::string& image = tileset->m_sSourceImage;
+            if (!image.empty() &&
+                (image.compare(0, g_root.size(), g_root) != 0 ||
+                 cc::CCFileUtils::resolveResourceName(image.substr(g_root.size())) != image.substr(g_root.size())))
+                std::abort();
             tileset->m_tImageSize = cc::CCSize(float(size % 97), float(size % 89));
             tileset->rectForGID(unsigned(size));
             tileset->tileCount();
