@@ -37,7 +37,9 @@ struct LuaStack::Budget {
     // Set while a script runs: the allocator and the library charge it, and the hook
     // checks the CPU time against the deadline.
     lua_State* running = nullptr;
-    double deadline = 0;
+    double cpuDeadline = 0;
+    // Monotonic time before which the CPU time left cannot have been used up.
+    double nextCpuLook = 0;
     uint64_t readsLeft = kReadLimit;
     size_t textLeft = kTextLimit;
     bool readLimitReached = false;
@@ -46,14 +48,18 @@ struct LuaStack::Budget {
 
 namespace {
 
-double threadCpuSeconds()
+double secondsOf(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-LuaStack::CpuClock g_cpuClock = threadCpuSeconds;
+double threadCpuSeconds() { return secondsOf(CLOCK_THREAD_CPUTIME_ID); }
+double monotonicSeconds() { return secondsOf(CLOCK_MONOTONIC); }
+
+LuaStack::Clock g_cpuClock = threadCpuSeconds;
+LuaStack::Clock g_wallClock = monotonicSeconds;
 
 LuaStack::Budget* budgetOf(lua_State* state)
 {
@@ -112,19 +118,34 @@ void* allocate(void* ud, void* ptr, size_t osize, size_t nsize)
     return block;
 }
 
+// Whether the run has used its CPU time. The thread's CPU clock is a system call, far
+// dearer than the monotonic one; CPU time never runs ahead of monotonic time, so it is
+// read only once the monotonic clock shows the CPU time left could be gone.
+bool outOfTime(LuaStack::Budget* budget)
+{
+    const double now = g_wallClock();
+    if (now < budget->nextCpuLook)
+        return false;
+    const double left = budget->cpuDeadline - g_cpuClock();
+    if (left <= 0)
+        return true;
+    budget->nextCpuLook = now + left;
+    return false;
+}
+
 void countHook(lua_State* state, lua_Debug*)
 {
     LuaStack::Budget* budget = budgetOf(state);
-    if (budget->instructionsLeft > static_cast<uint64_t>(kHookInterval) && g_cpuClock() < budget->deadline) {
+    if (budget->instructionsLeft > static_cast<uint64_t>(kHookInterval) && !outOfTime(budget)) {
         budget->instructionsLeft -= kHookInterval;
         return;
     }
-    const bool outOfTime = budget->instructionsLeft > static_cast<uint64_t>(kHookInterval);
+    const bool timeUp = budget->instructionsLeft > static_cast<uint64_t>(kHookInterval);
     budget->instructionsLeft = 0;
     // From now on every instruction fails, so a pcall inside the script cannot keep
     // it running.
     lua_sethook(state, countHook, LUA_MASKCOUNT, 1);
-    luaL_error(state, outOfTime ? "time limit exceeded" : "instruction limit exceeded");
+    luaL_error(state, timeUp ? "time limit exceeded" : "instruction limit exceeded");
 }
 
 // Charges the work a library function is about to do; raises the limit's error at
@@ -278,7 +299,11 @@ int openDataLibraries(lua_State* state)
 
 } // namespace
 
-void LuaStack::setCpuClock(CpuClock clock) { g_cpuClock = clock ? clock : threadCpuSeconds; }
+void LuaStack::setClock(Clock clock)
+{
+    g_cpuClock = clock ? clock : threadCpuSeconds;
+    g_wallClock = clock ? clock : monotonicSeconds;
+}
 
 LuaStack* LuaStack::create()
 {
@@ -331,7 +356,8 @@ bool LuaStack::executeString(const char* text, const char* name)
     int status = luaL_loadbuffer(m_State, text, std::strlen(text), chunkName.c_str());
     if (status == 0) {
         m_Budget->running = m_State;
-        m_Budget->deadline = g_cpuClock() + kCpuSecondsLimit;
+        m_Budget->cpuDeadline = g_cpuClock() + kCpuSecondsLimit;
+        m_Budget->nextCpuLook = g_wallClock() + kCpuSecondsLimit;
         lua_sethook(m_State, countHook, LUA_MASKCOUNT, kHookInterval);
         status = lua_pcall(m_State, 0, LUA_MULTRET, 0);
         lua_sethook(m_State, nullptr, 0, 0);

@@ -26,12 +26,12 @@ public:
     // Bytes of memory, or of text walked in C, that cost one instruction.
     static constexpr size_t kBytesPerInstruction = 16;
     // A run stops once it has used this much CPU time, whatever it was doing.
-    static constexpr double kCpuSecondsLimit = 5.0;
+    static constexpr double kCpuSecondsLimit = 20.0;
 
-    // The clock of that limit: CPU seconds of the calling thread. Tests give another;
-    // null restores it.
-    using CpuClock = double (*)();
-    static void setCpuClock(CpuClock clock);
+    // The clocks of that limit are the calling thread's CPU time and, to read that
+    // seldom, the monotonic clock. A test gives one clock for both; null restores them.
+    using Clock = double (*)();
+    static void setClock(Clock clock);
     // Limits of reading one run back: values read, and bytes of text copied out.
     static constexpr uint64_t kReadLimit = 4000000;
     static constexpr size_t kTextLimit = 64u << 20;

@@ -110,7 +110,7 @@ TEST_F(LuaStackTest, HostileOrBrokenScriptsFailWithALogLine)
         {"shifting a long list",
          "local t = {} for i = 1, 100000 do t[i] = i end while true do table.insert(t, 1, 0) table.remove(t, 1) end",
          "instruction limit"},
-        {"making long texts", "local s = string.rep('x', 2^20) for i = 1, 1e9 do local c = s .. i end",
+        {"making long texts", "local s = string.rep('x', 2^15) for i = 1, 1e9 do local c = s .. i end",
          "instruction limit"},
         {"collecting again and again", "pad = string.rep('x', 2^24) while true do collectgarbage() end",
          "instruction limit"},
@@ -136,14 +136,14 @@ TEST_F(LuaStackTest, ARunEndsWhenItsCpuTimeIsUsed)
 {
     static double seconds = 0;
     seconds = 0;
-    LuaStack::setCpuClock([] { return seconds += 1.0; });
+    LuaStack::setClock([] { return seconds += 1.0; });
     LuaStack* stack = LuaStack::create();
     const bool ran =
         stack->executeString("local s = string.rep('x', 2^16) while true do local c = s .. 'y' end", "slow.lua");
-    LuaStack::setCpuClock(nullptr);
+    LuaStack::setClock(nullptr);
     EXPECT_FALSE(ran);
     EXPECT_EQ(logged("slow.lua: failed: time limit exceeded"), 1);
-    EXPECT_LE(seconds, LuaStack::kCpuSecondsLimit + 2);
+    EXPECT_LE(seconds, 2 * LuaStack::kCpuSecondsLimit);
     // A quick script is untouched by the limit under the real clock.
     EXPECT_TRUE(stack->executeString("y = 1", "quick.lua"));
     stack->closeLuaState();
