@@ -1,12 +1,33 @@
 #include "UI/UIServices.h"
 
+#include "Battle/IBattleSpriteFactory.h"
 #include "Player/GameDataManager.h"
 #include "Player/GameMessageManager.h"
 #include "UI/AlertControl.h"
+#include "UI/CustomSprites.h"
 #include "UI/SceneManager.h"
+
+namespace {
+
+class WalkFigures : public IBattleSpriteFactory {
+public:
+    cc::CCSprite* characterWalkUpSpriteByCharacterID(unsigned int modelId) override
+    {
+        return CustomSprites::characterWalkUpSpriteByCharacterID(modelId);
+    }
+    cc::CCSprite* characterWalkDownSpriteByCharacterID(unsigned int modelId) override
+    {
+        return CustomSprites::characterWalkDownSpriteByCharacterID(modelId);
+    }
+};
+
+WalkFigures s_walkFigures;
+
+} // namespace
 
 void UIServices::install()
 {
     GameMessageManager::sharedManager()->setAlertPresenter(AlertControl::presenter());
     GameDataManager::sharedManager()->setBackgroundMusicPlayer(SceneManager::sharedManager());
+    IBattleSpriteFactory::install(&s_walkFigures);
 }

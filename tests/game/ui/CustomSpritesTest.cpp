@@ -11,6 +11,8 @@
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "UI/CustomSprites.h"
+#include "UI/UIServices.h"
+#include "Battle/IBattleSpriteFactory.h"
 
 using namespace cc;
 using namespace uitest;
@@ -159,6 +161,21 @@ TEST_F(CustomSpritesTest, CharacterFramesGoThroughTheModelsTexture)
     // A model without a record draws with texture 0, which has no frames here.
     EXPECT_EQ(CustomSprites::characterWalkUpSpriteByCharacterID(999), nullptr);
     EXPECT_EQ(CustomSprites::characterReadySpriteFrameByCharacterID(999), nullptr);
+}
+
+// Once installed, the factory gives battle units their walk figures.
+TEST_F(CustomSpritesTest, BattleUnitsWalkWithTheFactorysFigures)
+{
+    loadHeroTable();
+    IBattleSpriteFactory* builtIn = &IBattleSpriteFactory::current();
+    UIServices::install();
+    IBattleSpriteFactory& figures = IBattleSpriteFactory::current();
+    EXPECT_NE(&figures, builtIn);
+    CCSprite* up = figures.characterWalkUpSpriteByCharacterID(100);
+    ASSERT_NE(up, nullptr);
+    EXPECT_TRUE(up->isFrameDisplayed(frame("QUV_Character_5_Walk_Up_1.png")));
+    EXPECT_EQ(figures.characterWalkDownSpriteByCharacterID(999), nullptr);
+    IBattleSpriteFactory::install(nullptr);
 }
 
 TEST_F(CustomSpritesTest, SpritesShowTheirFrameOrAreNull)
