@@ -3,6 +3,7 @@
 #include "CCDirector.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
+#include "support/ccUtils.h"
 #include "textures/CCTexture2D.h"
 
 namespace cc {
@@ -131,7 +132,7 @@ ccFontDefinition CCLabelTTF::_prepareTextDefinition(bool adjustForResolution)
 {
     const float scale = adjustForResolution ? CCDirector::sharedDirector()->getContentScaleFactor() : 1.0f;
     ccFontDefinition definition;
-    definition.m_fontSize = int(m_fFontSize * scale);
+    definition.m_fontSize = ccSaturatedInt(m_fFontSize * scale);
     definition.m_fontName = m_pFontName;
     definition.m_alignment = m_hAlignment;
     definition.m_vertAlignment = m_vAlignment;

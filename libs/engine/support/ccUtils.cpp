@@ -1,5 +1,6 @@
 #include "support/ccUtils.h"
 
+#include <climits>
 #include <cstdint>
 
 namespace cc {
@@ -17,6 +18,17 @@ unsigned long ccNextPOT(unsigned long x)
     v |= v >> 8;
     v |= v >> 16;
     return static_cast<uint32_t>(v + 1u);
+}
+
+int ccSaturatedInt(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0)
+        return INT_MAX;
+    if (value <= -2147483648.0)
+        return INT_MIN;
+    return static_cast<int>(value);
 }
 
 } // namespace cc

@@ -9,6 +9,7 @@
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
+#include "support/ccUtils.h"
 #include "textures/CCTextureETC.h"
 #include "textures/CCTexturePVR.h"
 
@@ -234,7 +235,7 @@ bool CCTexture2D::initWithString(const char* text, ccFontDefinition* textDefinit
 
     CCRefPtr<CCImage> image = CCRefPtr<CCImage>::adopt(new CCImage());
     const bool rendered = image->initWithStringShadowStroke(
-        text, static_cast<int>(textDefinition->m_dimensions.width), static_cast<int>(textDefinition->m_dimensions.height),
+        text, ccSaturatedInt(textDefinition->m_dimensions.width), ccSaturatedInt(textDefinition->m_dimensions.height),
         align, textDefinition->m_fontName.c_str(), textDefinition->m_fontSize, fill.r / 255.0f, fill.g / 255.0f,
         fill.b / 255.0f, shadowOn, shadowOn ? shadow.m_shadowOffset.width : 0.0f,
         shadowOn ? shadow.m_shadowOffset.height : 0.0f, shadowOn ? shadow.m_shadowOpacity : 0.0f,

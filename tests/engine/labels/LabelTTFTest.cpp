@@ -1,5 +1,7 @@
 #include "LabelTestSupport.h"
 
+#include <cmath>
+
 #include "label_nodes/CCLabelTTF.h"
 
 using cc::CCLabelTTF;
@@ -167,6 +169,23 @@ TEST_F(LabelTTFTest, TextThatCannotBeRenderedIsReported)
     EXPECT_TRUE(label->getContentSize().equals(CCSize(0, 0)));
     EXPECT_TRUE(drawAt(label, 100, 100).empty());
     label->setDimensions(CCSize(0, 0));
+    EXPECT_TRUE(label->updateTexture());
+    EXPECT_FALSE(drawAt(label, 100, 100).empty());
+}
+
+// Boxes and sizes past what an int holds (a layout file may give any float) are taken as
+// the nearest int, never converted out of range; the label stays usable.
+TEST_F(LabelTTFTest, BoxesAndSizesPastAnIntAreHeldAtItsEnds)
+{
+    CCLabelTTF* label = CCLabelTTF::create("Hi", "Helvetica", 16);
+    for (const CCSize& box : {CCSize(1e30f, 20), CCSize(20, -1e30f), CCSize(std::nanf(""), 20)}) {
+        label->setDimensions(box);
+        label->updateTexture();
+    }
+    label->setDimensions(CCSize(0, 0));
+    label->setFontSize(1e30f);
+    label->updateTexture();
+    label->setFontSize(16);
     EXPECT_TRUE(label->updateTexture());
     EXPECT_FALSE(drawAt(label, 100, 100).empty());
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "cocoa/CCAffineTransform.h"
 #include "support/TransformUtils.h"
@@ -129,6 +132,17 @@ TEST(ccNextPOT, RoundsUpToPowersOfTwo)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ccNextPOT(c.in), c.out) << c.in;
+    }
+}
+
+TEST(ccSaturatedInt, TruncatesTowardZeroAndHoldsAtIntsEnds)
+{
+    const std::pair<double, int> cases[] = {
+        {2.9, 2}, {-2.9, -2}, {0, 0}, {2147483646.5, 2147483646}, {1e30, INT_MAX}, {-1e30, INT_MIN},
+        {std::numeric_limits<double>::infinity(), INT_MAX}, {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ccSaturatedInt(c.first), c.second) << c.first;
     }
 }
 
