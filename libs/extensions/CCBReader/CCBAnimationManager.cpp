@@ -82,9 +82,7 @@ bool CCBAnimationManager::init()
 {
     m_pSequences = CCRefPtr<CCArray>::adopt(new CCArray());
     m_pDocumentOutletNames = CCRefPtr<CCArray>::adopt(new CCArray());
-    m_pDocumentOutletNodes = CCRefPtr<CCArray>::adopt(new CCArray());
     m_pDocumentCallbackNames = CCRefPtr<CCArray>::adopt(new CCArray());
-    m_pDocumentCallbackNodes = CCRefPtr<CCArray>::adopt(new CCArray());
     m_pDocumentCallbackControlEvents = CCRefPtr<CCArray>::adopt(new CCArray());
     m_pKeyframeCallbacks = CCRefPtr<CCArray>::adopt(new CCArray());
     m_pCallbackActions = CCRefPtr<CCDictionary>::adopt(new CCDictionary());
@@ -186,7 +184,7 @@ void CCBAnimationManager::addDocumentOutletName(std::string name)
 void CCBAnimationManager::addDocumentOutletNode(CCNode* node)
 {
     if (node)
-        m_pDocumentOutletNodes->addObject(node);
+        m_documentOutletNodes.emplace_back(node);
 }
 
 void CCBAnimationManager::addDocumentCallbackName(std::string name)
@@ -197,12 +195,22 @@ void CCBAnimationManager::addDocumentCallbackName(std::string name)
 void CCBAnimationManager::addDocumentCallbackNode(CCNode* node)
 {
     if (node)
-        m_pDocumentCallbackNodes->addObject(node);
+        m_documentCallbackNodes.emplace_back(node);
 }
 
 void CCBAnimationManager::addDocumentCallbackControlEvents(unsigned int eventType)
 {
     m_pDocumentCallbackControlEvents->addObject(CCInteger::create(int(eventType)));
+}
+
+CCArray* CCBAnimationManager::liveNodes(const std::vector<CCWeakRef<CCNode>>& nodes)
+{
+    CCArray* array = CCArray::createWithCapacity(unsigned(nodes.size()));
+    for (const CCWeakRef<CCNode>& node : nodes) {
+        if (node.get())
+            array->addObject(node.get());
+    }
+    return array;
 }
 
 // ---- playback ----

@@ -82,9 +82,11 @@ public:
     void addDocumentCallbackNode(CCNode* node);
     void addDocumentCallbackControlEvents(unsigned int eventType);
     CCArray* getDocumentOutletNames() const { return m_pDocumentOutletNames.get(); }
-    CCArray* getDocumentOutletNodes() const { return m_pDocumentOutletNodes.get(); }
+    // New autoreleased arrays of the nodes still alive: the manager holds them weakly, as
+    // the layout's root (or a node under it) holding its manager would otherwise make a cycle.
+    CCArray* getDocumentOutletNodes() const { return liveNodes(m_documentOutletNodes); }
     CCArray* getDocumentCallbackNames() const { return m_pDocumentCallbackNames.get(); }
-    CCArray* getDocumentCallbackNodes() const { return m_pDocumentCallbackNodes.get(); }
+    CCArray* getDocumentCallbackNodes() const { return liveNodes(m_documentCallbackNodes); }
     CCArray* getDocumentCallbackControlEvents() const { return m_pDocumentCallbackControlEvents.get(); }
     // Keys "type:name" of the callback keyframes of a script-controlled layout.
     CCArray* getKeyframeCallbacks() const { return m_pKeyframeCallbacks.get(); }
@@ -118,6 +120,7 @@ private:
     void setAnimatedProperty(const char* pPropName, CCNode* pNode, CCObject* pValue, float fTweenDuration);
     CCObject* actionForCallbackChannel(CCBSequenceProperty* channel);
     CCObject* actionForSoundChannel(CCBSequenceProperty* channel);
+    static CCArray* liveNodes(const std::vector<CCWeakRef<CCNode>>& nodes);
     // The stored type of a node's position or scale (index 2 of its base value).
     int storedType(CCNode* pNode, const char* pPropName);
 
@@ -132,9 +135,9 @@ private:
     CCBSequence* m_pRunningSequence;
 
     CCRefPtr<CCArray> m_pDocumentOutletNames;
-    CCRefPtr<CCArray> m_pDocumentOutletNodes;
+    std::vector<CCWeakRef<CCNode>> m_documentOutletNodes;
     CCRefPtr<CCArray> m_pDocumentCallbackNames;
-    CCRefPtr<CCArray> m_pDocumentCallbackNodes;
+    std::vector<CCWeakRef<CCNode>> m_documentCallbackNodes;
     CCRefPtr<CCArray> m_pDocumentCallbackControlEvents;
     CCRefPtr<CCArray> m_pKeyframeCallbacks;
     CCRefPtr<CCDictionary> m_pCallbackActions;

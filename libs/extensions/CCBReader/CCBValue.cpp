@@ -1,7 +1,6 @@
 #include "CCBReader/CCBValue.h"
 
-#include <cmath>
-#include <climits>
+#include "support/ccUtils.h"
 
 namespace cc {
 namespace extension {
@@ -12,17 +11,6 @@ ccColor3BWapper* ccColor3BWapper::create(const ccColor3B& color)
     wrapper->m_color = color;
     wrapper->autorelease();
     return wrapper;
-}
-
-int ccbTruncToInt(float value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483647.0f)
-        return INT_MAX;
-    if (value <= -2147483648.0f)
-        return INT_MIN;
-    return static_cast<int>(value);
 }
 
 namespace {
@@ -42,7 +30,7 @@ CCBValue* CCBValue::create(int nValue)
 
 CCBValue* CCBValue::create(float fValue)
 {
-    return autoreleased(new CCBValue(kFloatValue, ccbTruncToInt(fValue), fValue));
+    return autoreleased(new CCBValue(kFloatValue, ccSaturatedInt(fValue), fValue));
 }
 
 CCBValue* CCBValue::create(bool bValue)

@@ -8,10 +8,6 @@
 namespace cc {
 namespace extension {
 
-// A float read from a layout as an int, toward zero, held inside int (NaN gives 0): the
-// file may hold any float.
-int ccbTruncToInt(float value);
-
 // A colour as a container value: keyframe and base values of "color".
 class ccColor3BWapper : public CCObject {
 public:

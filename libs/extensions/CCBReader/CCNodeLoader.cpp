@@ -1,6 +1,5 @@
 #include "CCBReader/CCNodeLoader.h"
 
-#include <climits>
 #include <cstring>
 
 #include "CCBReader/CCBAnimationManager.h"
@@ -12,6 +11,7 @@
 #include "platform/CCCommon.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrame.h"
+#include "support/ccUtils.h"
 #include "textures/CCTextureCache.h"
 
 namespace cc {
@@ -23,14 +23,7 @@ namespace {
 float percentOf(float whole, float percent)
 {
     const float product = whole * percent;
-    const double value = product / 100.0;
-    if (!(value == value))
-        return 0;
-    if (value >= double(INT_MAX))
-        return float(INT_MAX);
-    if (value <= double(INT_MIN))
-        return float(INT_MIN);
-    return float(int(value));
+    return float(ccSaturatedInt(product / 100.0));
 }
 
 bool isAnimated(CCBReader* reader, const char* name)

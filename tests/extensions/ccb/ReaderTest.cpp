@@ -188,7 +188,7 @@ TEST_F(ReaderTest, ScriptControlledLayoutsRecordTheirBindingsInsteadOfMakingThem
     intro.callbacks = {{0.5f, "onCue", lw::kDocumentRoot}};
     doc.sequences = {intro};
     doc.autoPlaySequenceId = 0;
-    doc.root = tagged("CCNode", 1);
+    doc.root = tagged("CCNode", 1).member(lw::kDocumentRoot, "screen");
     doc.root.controller = "HomeController";
     doc.root.withChild(tagged("CCNode", 2).member(lw::kDocumentRoot, "title"))
         .withChild(tagged("CCNode", 3).member(lw::kOwner, "owned"))
@@ -220,8 +220,10 @@ TEST_F(ReaderTest, ScriptControlledLayoutsRecordTheirBindingsInsteadOfMakingThem
         return out;
     };
     EXPECT_EQ(manager->getDocumentControllerName(), "HomeController");
-    EXPECT_EQ(texts(manager->getDocumentOutletNames()), Journal{"title"});
-    EXPECT_EQ(texts(manager->getDocumentOutletNodes()), Journal{"#2"});
+    // The manager names the root it belongs to without holding it (the leak checker would
+    // find the cycle).
+    EXPECT_EQ(texts(manager->getDocumentOutletNames()), (Journal{"screen", "title"}));
+    EXPECT_EQ(texts(manager->getDocumentOutletNodes()), (Journal{"#1", "#2"}));
     EXPECT_EQ(texts(reader->getOwnerOutletNames()), Journal{"owned"});
     EXPECT_EQ(texts(reader->getOwnerOutletNodes()), Journal{"#3"});
     EXPECT_EQ(texts(manager->getDocumentCallbackNames()), Journal{"onTap"});

@@ -15,6 +15,7 @@
 #include "host/Paths.h"
 #include "host/PropertyList.h"
 #include "ImageFixtures.h"
+#include "LayoutWriter.h"
 #include "PlistFixtures.h"
 #include "ScriptFixtures.h"
 #include "TextureFixtures.h"
@@ -366,6 +367,89 @@ void tmxSeeds()
     }
 }
 
+// Layouts over the resources the layout target writes (the sheet "ui/sheet.plist" of frames
+// "f0.png" to "f3.png", the font "ui/digits.fnt", the image "fx/spark.png", the layout
+// "parts/badge.ccbi" and the input itself, "fuzz.ccbi"): every class, every kind of
+// property and keyframe, both channels, chains, embedding and script control.
+void ccbiSeeds()
+{
+    namespace lw = layoutwriter;
+    seed("ext_ccbi", "smallest", lw::write(lw::Document()));
+
+    lw::Document screen;
+    lw::Sequence intro;
+    intro.duration = 1;
+    intro.name = "intro";
+    intro.chainedId = 1;
+    intro.callbacks = {{0.25f, "onCue", lw::kDocumentRoot}, {0.5f, "onCue", lw::kOwner}};
+    intro.sounds = {{0.5f, "sfx/none.wav", 1, 0, 1}};
+    lw::Sequence idle;
+    idle.duration = 0.5f;
+    idle.name = "idle";
+    idle.id = 1;
+    idle.chainedId = 1;
+    screen.sequences = {intro, idle};
+    screen.autoPlaySequenceId = 0;
+    lw::Node sprite("CCSprite");
+    sprite.member(lw::kDocumentRoot, "hero")
+        .with(lw::position("position", 50, 50, 4))
+        .with(lw::spriteFrame("displayFrame", "ui/sheet.plist", "f1.png"))
+        .with(lw::flip("flip", true, false))
+        .with(lw::color3("color", 1, 2, 3))
+        .with(lw::byteValue("opacity", 200))
+        .with(lw::blendFunc("blendFunc", 1, 0x303))
+        .animate(0, {"position", lw::kPosition, {lw::pairAt(0, 0, 0), lw::pairAt(1, 10, 5, lw::kElasticOut, 0.3f)}})
+        .animate(0, {"scale", lw::kScaleLock, {lw::pairAt(0, 1, 1, lw::kBounceIn), lw::pairAt(1, 2, 2)}})
+        .animate(0, {"skew", lw::kFloatXY, {lw::pairAt(0, 0, 0, lw::kBackInOut), lw::pairAt(1, 5, 5)}})
+        .animate(0, {"rotation", lw::kDegrees, {lw::floatAt(0, 350, lw::kEaseInOut, 2), lw::floatAt(1, 10)}})
+        .animate(0, {"opacity", lw::kByte, {lw::intAt(0, 0, lw::kInstant), lw::intAt(1, 255)}})
+        .animate(0, {"color", lw::kColor3, {lw::colorAt(0, 0, 0, 0), lw::colorAt(1, 9, 9, 9)}})
+        .animate(1, {"visible", lw::kCheck, {lw::intAt(0, 1), lw::intAt(0.25f, 0)}})
+        .animate(1, {"displayFrame", lw::kSpriteFrame,
+                     {lw::frameAt(0, "ui/sheet.plist", "f2.png"), lw::frameAt(0.25f, "", "fx/spark.png")}});
+    screen.root = lw::Node("CCLayer");
+    screen.root.with(lw::size("contentSize", 100, 100, 1))
+        .with(lw::check("isTouchEnabled", true))
+        .withExtra(lw::integer("level", 3))
+        .withChild(sprite)
+        .withChild(lw::Node("CCLayerColor").with(lw::color3("color", 4, 5, 6)).with(lw::size("contentSize", 10, 10, 2)))
+        .withChild(lw::Node("CCLayerGradient").with(lw::color3("startColor", 1, 1, 1)).with(lw::point("vector", 0, 1)))
+        .withChild(lw::Node("CCLabelBMFont").with(lw::fntFile("fntFile", "ui/digits.fnt")).with(lw::text("string", "12")))
+        .withChild(lw::Node("CCLabelTTF")
+                       .with(lw::fontTTF("fontName", "Helvetica"))
+                       .with(lw::floatScale("fontSize", 12, 1))
+                       .with(lw::text("string", "ab"))
+                       .with(lw::integerLabeled("horizontalAlignment", 1))
+                       .with(lw::size("dimensions", 50, 20, 3)))
+        .withChild(lw::Node("CCMenu").withChild(lw::Node("CCMenuItemImage")
+                                                    .with(lw::block("block", "onTap", lw::kDocumentRoot))
+                                                    .with(lw::check("isEnabled", false))
+                                                    .with(lw::spriteFrame("normalSpriteFrame", "ui/sheet.plist", "f3.png"))))
+        .withChild(lw::Node("CCParticleSystemQuad")
+                       .with(lw::integerLabeled("emitterMode", 1))
+                       .with(lw::integer("totalParticles", 30))
+                       .with(lw::floatVar("life", 1, 0.5f))
+                       .with(lw::floatVar("startRadius", 5, 1))
+                       .with(lw::color4FVar("startColor", {1, 1, 1, 1, 0, 0, 0, 0}))
+                       .with(lw::texture("texture", "fx/spark.png")))
+        .withChild(lw::Node("CCBFile")
+                       .with(lw::position("position", 5, 5, 1))
+                       .with(lw::ccbFile("ccbFile", "parts/badge.ccb"))
+                       .withExtra(lw::integer("level", 1)))
+        .withChild(lw::Node("CCNode").with(lw::floatValue("speed", 2)).with(lw::string("note", "x")).with(
+            lw::animation("animation", "fx/none.plist", "walk")));
+    seed("ext_ccbi", "screen", lw::write(screen));
+
+    lw::Document embedsItself;
+    embedsItself.root = lw::Node("CCNode");
+    embedsItself.root.withChild(lw::Node("CCBFile").with(lw::ccbFile("ccbFile", "fuzz")));
+    seed("ext_ccbi", "embeds-itself", lw::write(embedsItself));
+
+    lw::Document scripted = screen;
+    scripted.scriptControlled = true;
+    scripted.root.controller = "Screen";
+    seed("ext_ccbi", "script-controlled", lw::write(scripted));
+}
 
 } // namespace
 
@@ -388,5 +472,6 @@ int main(int argc, char** argv)
     spriteSheetSeeds();
     fntSeeds();
     tmxSeeds();
+    ccbiSeeds();
     return 0;
 }

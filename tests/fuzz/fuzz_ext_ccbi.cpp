@@ -1,0 +1,149 @@
+// Layouts of arbitrary bytes, read as the game reads them: the reader either refuses the
+// file or builds a tree, whose timelines then play for a few frames. The input is the
+// layout "fuzz.ccbi" among small resources of every kind a layout names (a sprite sheet,
+// a bitmap font, an image, an embedded layout), so mutations reach the loaders, the
+// embedding of itself and of others, and the timeline player. A real GL context is made,
+// as textures and labels need one.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <png.h>
+#include <sanitizer/lsan_interface.h>
+
+#include "CCBReader/CCBReader.h"
+#include "CCBReader/CCNodeLoaderLibrary.h"
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "host/Log.h"
+#include "host/Paths.h"
+#include "host/Window.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/CCFileUtils.h"
+
+namespace {
+
+std::string g_root;
+
+void writeFile(const std::string& name, const std::string& bytes)
+{
+    const std::string path = g_root + name;
+    host::Paths::makeDirs(path.substr(0, path.rfind('/')));
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+}
+
+// A solid white RGBA image.
+std::string whitePng(unsigned width, unsigned height)
+{
+    std::vector<uint8_t> rows(size_t(width) * height * 4, 255);
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, rows.data(), 0, nullptr);
+    std::string out(size, '\0');
+    png_image_write_to_memory(&image, &out[0], &size, 0, rows.data(), 0, nullptr);
+    out.resize(size);
+    return out;
+}
+
+// The layout "parts/badge.ccbi": a node with one child, made by hand.
+std::string badgeLayout()
+{
+    const unsigned char bytes[] = {0x69, 0x62, 0x63, 0x63, 0x0C, 0x00, 0x02, 0x00, 0x06, 'C', 'C', 'N', 'o',
+                                   'd',  'e',  0x01, 0x02, 0x01, 0x01, 0x01, 0x01, 0x01, 0x02, 0x01, 0x01,
+                                   0x01, 0x01, 0x01, 0x01};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// The window system's libraries keep what they allocate while the context is made, some
+// of it in libraries they load and unload again, where no suppression can name them.
+bool glReady()
+{
+    static bool ready = [] {
+        __lsan_disable();
+        static host::Window window;
+        host::Window::Options options;
+        options.hidden = true;
+        options.width = 64;
+        options.height = 64;
+        const bool made = window.create(options) && window.makeCurrent();
+        __lsan_enable();
+        return made;
+    }();
+    return ready;
+}
+
+} // namespace
+
+// What the system libraries behind GL, text and sound keep for the life of the process is
+// not the reader's leak (the same list as the test suites' lsan.supp).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\n"
+           "leak:libEGL.so\nleak:libGLdispatch\nleak:libSDL2\nleak:libfontconfig\nleak:libdbus\nleak:libopenal\n"
+           "leak:libX11\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    g_root = "/tmp/fuzz_ext_ccbi_" + std::to_string(getpid()) + "/";
+    host::Paths::makeDirs(g_root);
+    host::Paths::setResourceRoot(g_root);
+    writeFile("ui/sheet.png", whitePng(32, 8));
+    std::string frames;
+    for (int i = 0; i < 4; ++i)
+        frames += "<key>f" + std::to_string(i) + ".png</key><dict><key>frame</key><string>{{" + std::to_string(i * 8) +
+                  ",0},{8,8}}</string><key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{8,8}"
+                  "</string></dict>";
+    writeFile("ui/sheet.plist", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames"
+                                "</key><dict>" + frames + "</dict><key>metadata</key><dict><key>format</key><integer>"
+                                "1</integer><key>textureFileName</key><string>sheet.png</string></dict></dict></plist>");
+    writeFile("ui/digits.png", whitePng(16, 16));
+    writeFile("ui/digits.fnt", "info face=\"F\" size=10\ncommon lineHeight=10 base=10 scaleW=16 scaleH=16 pages=1\n"
+                               "page id=0 file=\"digits.png\"\nchars count=2\n"
+                               "char id=49 x=0 y=0 width=6 height=10 xoffset=0 yoffset=0 xadvance=7 page=0\n"
+                               "char id=50 x=8 y=0 width=6 height=10 xoffset=0 yoffset=0 xadvance=7 page=0\n");
+    writeFile("fx/spark.png", whitePng(4, 4));
+    writeFile("parts/badge.ccbi", badgeLayout());
+    host::Log::setSink([](std::string_view) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 16) || !glReady())
+        return 0;
+    writeFile("fuzz.ccbi", std::string(reinterpret_cast<const char*>(data), size));
+    cc::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+
+    cc::extension::CCBReader* reader =
+        new cc::extension::CCBReader(cc::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary());
+    cc::CCNode* root = reader->readNodeGraphFromFile("fuzz", nullptr, cc::CCSize(320, 480));
+    reader->release();
+    if (root) {
+        cc::CCScene* scene = cc::CCScene::create();
+        scene->addChild(root);
+        scene->onEnter();
+        cc::CCScheduler* scheduler = cc::CCDirector::sharedDirector()->getScheduler();
+        for (float dt : {0.0f, 0.25f, 1.0f / 60, 1.0f, 2.5f})
+            scheduler->update(dt);
+        scene->visit();
+        scene->onExit();
+        scene->cleanup();
+    }
+    cc::CCPoolManager::sharedPoolManager()->pop();
+    return 0;
+}
