@@ -13,6 +13,7 @@
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "support/base64.h"
+#include "support/ccUtils.h"
 #include "support/zip_support/ZipUtils.h"
 
 namespace cc {
@@ -29,18 +30,7 @@ const char* attribute(const char** atts, const char* name)
 }
 
 // Conversions of numbers read from the file never overflow: out-of-range values
-// saturate and NaN counts as 0.
-int saturateToInt(double value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483647.0)
-        return INT_MAX;
-    if (value <= -2147483648.0)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
+// saturate (ccSaturatedInt for floating ones, where NaN counts as 0).
 int saturateToInt(long long value)
 {
     return value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : static_cast<int>(value));
@@ -665,13 +655,13 @@ void CCTMXMapInfo::startObject(const char** atts)
         setString(object.get(), key, attribute(atts, key));
 
     const CCPoint offset = group->getPositionOffset();
-    const long long x = static_cast<long long>(readInt(attribute(atts, "x"))) + saturateToInt(double(offset.x));
+    const long long x = static_cast<long long>(readInt(attribute(atts, "x"))) + ccSaturatedInt(double(offset.x));
     setString(object.get(), "x", std::to_string(saturateToInt(x)));
 
     // TMX measures y down from the top edge to the object's top; ours runs up from the
     // bottom edge of the map to the object's bottom edge.
-    const long long mapHeight = saturateToInt(double(m_tMapSize.height * m_tTileSize.height));
-    const long long top = static_cast<long long>(readInt(attribute(atts, "y"))) + saturateToInt(double(offset.y));
+    const long long mapHeight = ccSaturatedInt(double(m_tMapSize.height * m_tTileSize.height));
+    const long long top = static_cast<long long>(readInt(attribute(atts, "y"))) + ccSaturatedInt(double(offset.y));
     const long long y = mapHeight - top - readInt(attribute(atts, "height"));
     setString(object.get(), "y", std::to_string(saturateToInt(y)));
 
@@ -683,8 +673,8 @@ void CCTMXMapInfo::startPolygon(const char** atts)
     CCTMXObjectGroup* group = static_cast<CCTMXObjectGroup*>(m_pObjectGroups->lastObject());
     CCDictionary* object = static_cast<CCDictionary*>(group->getObjects()->lastObject());
     const CCPoint offset = group->getPositionOffset();
-    const int offsetX = saturateToInt(double(offset.x));
-    const int offsetY = saturateToInt(double(offset.y));
+    const int offsetX = ccSaturatedInt(double(offset.x));
+    const int offsetY = ccSaturatedInt(double(offset.y));
 
     const std::string text = attribute(atts, "points");
     const size_t count =
