@@ -23,6 +23,7 @@
 #include "host/Log.h"
 #include "host/Paths.h"
 #include "host/Window.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCFileUtils.h"
 
@@ -66,8 +67,8 @@ std::string badgeLayout()
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-// The window system's libraries keep what they allocate while the context is made, some
-// of it in libraries they load and unload again, where no suppression can name them.
+// The window system's and the font lookup's libraries keep what they allocate when they
+// start, some of it where no suppression can name it: they start here, unwatched.
 bool glReady()
 {
     static bool ready = [] {
@@ -78,6 +79,10 @@ bool glReady()
         options.width = 64;
         options.height = 64;
         const bool made = window.create(options) && window.makeCurrent();
+        if (made) {
+            cc::CCLabelTTF::create("12", "Helvetica", 12);
+            cc::CCPoolManager::sharedPoolManager()->pop();
+        }
         __lsan_enable();
         return made;
     }();
@@ -93,6 +98,14 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\n"
            "leak:libEGL.so\nleak:libGLdispatch\nleak:libSDL2\nleak:libfontconfig\nleak:libdbus\nleak:libopenal\n"
            "leak:libX11\n";
+}
+
+// Leaks are checked input by input. At exit the GL driver, loaded by the window system,
+// has been unloaded before the check, and what its globals held reads as leaked from a
+// module without a name.
+extern "C" const char* __asan_default_options()
+{
+    return "leak_check_at_exit=0";
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
