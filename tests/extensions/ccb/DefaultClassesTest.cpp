@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "CCBReader/CCBFile.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
+#include "GUI/CCScrollView/CCScrollView.h"
 #include "label_nodes/CCLabelBMFont.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
@@ -35,9 +38,10 @@ lw::Sequence sequence(int id, const char* name, float duration, int chainedId)
 }
 
 // The screen: a layer filling the window, holding a colour layer, a gradient, a sprite, two
-// labels, a menu with an image item, an emitter and an embedded badge. "enter" (1 s) moves
-// and swaps the sprite and fades the colour layer out; it chains to "idle" (0.5 s, chained
-// to itself), which pulses the sprite and fades the layer back in.
+// labels, a menu with an image item, an emitter, an embedded badge, a nine-slice sprite, a
+// button and a scroll view with an embedded panel. "enter" (1 s) moves and swaps the
+// sprite, fades the colour layer out and tints the nine-slice sprite red; it chains to
+// "idle" (0.5 s, chained to itself), which pulses the sprite and fades the layer back in.
 lw::Document screen()
 {
     lw::Document doc;
@@ -59,6 +63,13 @@ lw::Document screen()
         .animate(0, {"displayFrame", lw::kSpriteFrame,
                      {lw::frameAt(0, "ui/sheet.plist", "red.png"), lw::frameAt(0.5f, "ui/sheet.plist", "green.png")}})
         .animate(1, {"scale", lw::kScaleLock, {lw::pairAt(0, 4, 4), lw::pairAt(0.5f, 6, 6)}});
+
+    lw::Node nineSlice = tagged("CCScale9Sprite", 11);
+    nineSlice.with(lw::position("position", 560, 200))
+        .with(lw::spriteFrame("spriteFrame", "ui/sheet.plist", "white.png"))
+        .with(lw::size("preferedSize", 40, 20))
+        .with(lw::color3("color", 255, 255, 255))
+        .animate(0, {"color", lw::kColor3, {lw::colorAt(0, 255, 255, 255), lw::colorAt(1, 255, 0, 0)}});
 
     lw::Node placeholder = tagged("CCBFile", 9);
     placeholder.with(lw::position("position", 100, 800)).with(lw::ccbFile("ccbFile", "parts/badge.ccb"));
@@ -97,8 +108,27 @@ lw::Document screen()
                        .with(lw::floatVar("speed", 0, 0))
                        .with(lw::floatVar("startSize", 4, 0))
                        .with(lw::texture("texture", "fx/spark.png")))
-        .withChild(placeholder);
+        .withChild(placeholder)
+        .withChild(nineSlice)
+        .withChild(tagged("CCControlButton", 12)
+                       .with(lw::position("position", 320, 100))
+                       .with(lw::string("title|1", ""))
+                       .with(lw::spriteFrame("backgroundSpriteFrame|1", "ui/sheet.plist", "blue.png"))
+                       .with(lw::size("preferedSize", 60, 30)))
+        .withChild(tagged("CCScrollView", 13)
+                       .with(lw::position("position", 0, 300))
+                       .with(lw::size("contentSize", 100, 100))
+                       .with(lw::ccbFile("container", "parts/panel")));
     return doc;
+}
+
+// The scroll view's content: a green square twice as wide as the view.
+lw::Document panel()
+{
+    return document(tagged("CCLayerColor", 14)
+                        .with(lw::size("contentSize", 200, 100))
+                        .with(lw::color3("color", 0, 255, 0))
+                        .with(lw::byteValue("opacity", 255)));
 }
 
 // The badge: a white square turning a quarter in its own second, then holding.
@@ -120,6 +150,7 @@ TEST_F(DefaultClassesTest, AScreenOfEveryDefaultClassPlaysItsChainedTimelineFram
     writeFont();
     writeImage("fx/spark.png", 4, 4, {255, 255, 255, 255});
     writeLayout("parts/badge.ccbi", badge());
+    writeLayout("parts/panel.ccbi", panel());
 
     CCNode* root = read(screen());
     ASSERT_NE(root, nullptr);
@@ -137,6 +168,13 @@ TEST_F(DefaultClassesTest, AScreenOfEveryDefaultClassPlaysItsChainedTimelineFram
     EXPECT_STREQ(static_cast<CCLabelBMFont*>(root->getChildByTag(5))->getString(), "12");
     EXPECT_STREQ(static_cast<CCLabelTTF*>(root->getChildByTag(6))->getString(), "Hi");
     EXPECT_EQ(root->getContentSize(), CCSize(640, 960));
+    CCScale9Sprite* nineSlice = static_cast<CCScale9Sprite*>(root->getChildByTag(11));
+    EXPECT_EQ(nineSlice->getContentSize(), CCSize(40, 20));
+    CCScrollView* scroll = static_cast<CCScrollView*>(root->getChildByTag(13));
+    EXPECT_EQ(scroll->getViewSize(), CCSize(100, 100));
+    ASSERT_NE(scroll->getContainer(), nullptr);
+    EXPECT_EQ(scroll->getContainer()->getTag(), 14);
+    EXPECT_NE(managerOf(scroll->getContainer()), nullptr);
 
     auto draw = [&] {
         clear();
@@ -156,13 +194,14 @@ TEST_F(DefaultClassesTest, AScreenOfEveryDefaultClassPlaysItsChainedTimelineFram
         float spriteX, frameX, scale;
         int opacity;
         float badgeRotation;
+        int tint;  // green and blue of the nine-slice sprite
     } frames[] = {
-        {0, "enter", 200, 0, 4, 255, 0},        {0.25f, "enter", 225, 0, 4, 191, 22.5f},
-        {0.25f, "enter", 250, 8, 4, 127, 45},   {0.25f, "enter", 275, 8, 4, 63, 67.5f},
-        {0.25f, "idle", 200, 0, 4, 0, 90},      {0.125f, "idle", 200, 0, 4.5f, 32, 90},
-        {0.125f, "idle", 200, 0, 5, 64, 90},    {0.125f, "idle", 200, 0, 5.5f, 96, 90},
-        {0.125f, "idle", 200, 0, 6, 128, 90},   {0.125f, "idle", 200, 0, 4, 0, 90},
-        {0.125f, "idle", 200, 0, 4.5f, 32, 90},
+        {0, "enter", 200, 0, 4, 255, 0, 255},        {0.25f, "enter", 225, 0, 4, 191, 22.5f, 191},
+        {0.25f, "enter", 250, 8, 4, 127, 45, 127},   {0.25f, "enter", 275, 8, 4, 63, 67.5f, 63},
+        {0.25f, "idle", 200, 0, 4, 0, 90, 255},      {0.125f, "idle", 200, 0, 4.5f, 32, 90, 255},
+        {0.125f, "idle", 200, 0, 5, 64, 90, 255},    {0.125f, "idle", 200, 0, 5.5f, 96, 90, 255},
+        {0.125f, "idle", 200, 0, 6, 128, 90, 255},   {0.125f, "idle", 200, 0, 4, 0, 90, 255},
+        {0.125f, "idle", 200, 0, 4.5f, 32, 90, 255},
     };
     for (const auto& frame : frames) {
         SCOPED_TRACE(testing::Message() << "after " << frame.dt << " s, in " << frame.playing);
@@ -183,6 +222,11 @@ TEST_F(DefaultClassesTest, AScreenOfEveryDefaultClassPlaysItsChainedTimelineFram
         EXPECT_TRUE(testsupport::nearPixel(readPixel(450, 50), kWhite));
         EXPECT_TRUE(testsupport::nearPixel(readPixel(500, 500), kBlue));
         EXPECT_TRUE(testsupport::nearPixel(readPixel(100, 800), kWhite));
+        const uint8_t tint = uint8_t(frame.tint);
+        EXPECT_TRUE(testsupport::nearPixel(readPixel(560, 200), Pixel{255, tint, tint, 255}, 2));
+        EXPECT_TRUE(testsupport::nearPixel(readPixel(305, 95), kBlue));
+        EXPECT_TRUE(testsupport::nearPixel(readPixel(50, 350), kGreen));
+        EXPECT_TRUE(testsupport::nearPixel(readPixel(150, 350), Pixel{0, 0, 0, 0}));  // clipped to the view
     }
     EXPECT_GT(static_cast<CCParticleSystemQuad*>(root->getChildByTag(10))->getParticleCount(), 0u);
 }
