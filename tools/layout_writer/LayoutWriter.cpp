@@ -195,6 +195,16 @@ Keyframe frameAt(float time, const std::string& sheet, const std::string& file, 
     return keyframe(time, easing, 0, Value{{}, {}, {sheet, file}});
 }
 
+Sequence sequence(int id, const std::string& name, float duration, int chainedId)
+{
+    Sequence s;
+    s.id = id;
+    s.name = name;
+    s.duration = duration;
+    s.chainedId = chainedId;
+    return s;
+}
+
 Node& Node::with(Property property)
 {
     properties.push_back(std::move(property));

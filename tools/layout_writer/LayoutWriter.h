@@ -185,6 +185,9 @@ struct Sequence {
     std::vector<SoundKeyframe> sounds;
 };
 
+// A sequence without channels.
+Sequence sequence(int id, const std::string& name, float duration, int chainedId = -1);
+
 struct Node {
     std::string className;
     std::string controller;  // written only in script-controlled documents

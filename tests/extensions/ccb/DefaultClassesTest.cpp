@@ -27,16 +27,6 @@ using testsupport::readPixel;
 
 const Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
 
-lw::Sequence sequence(int id, const char* name, float duration, int chainedId)
-{
-    lw::Sequence s;
-    s.id = id;
-    s.name = name;
-    s.duration = duration;
-    s.chainedId = chainedId;
-    return s;
-}
-
 // The screen: a layer filling the window, holding a colour layer, a gradient, a sprite, two
 // labels, a menu with an image item, an emitter, an embedded badge, a nine-slice sprite, a
 // button and a scroll view with an embedded panel. "enter" (1 s) moves and swaps the
@@ -45,7 +35,7 @@ lw::Sequence sequence(int id, const char* name, float duration, int chainedId)
 lw::Document screen()
 {
     lw::Document doc;
-    doc.sequences = {sequence(0, "enter", 1, 1), sequence(1, "idle", 0.5f, 1)};
+    doc.sequences = {lw::sequence(0, "enter", 1, 1), lw::sequence(1, "idle", 0.5f, 1)};
     doc.autoPlaySequenceId = 0;
 
     lw::Node colorLayer = tagged("CCLayerColor", 2);
@@ -135,7 +125,7 @@ lw::Document panel()
 lw::Document badge()
 {
     lw::Document doc;
-    doc.sequences = {sequence(0, "turn", 1, -1)};
+    doc.sequences = {lw::sequence(0, "turn", 1, -1)};
     doc.autoPlaySequenceId = 0;
     doc.root = lw::Node("CCSprite");
     doc.root.with(lw::spriteFrame("displayFrame", "ui/sheet.plist", "white.png"))

@@ -17,16 +17,6 @@ namespace {
 using TimelineTest = CcbTest;
 using Journal = std::vector<std::string>;
 
-lw::Sequence sequence(int id, const char* name, float duration, int chainedId = -1)
-{
-    lw::Sequence s;
-    s.id = id;
-    s.name = name;
-    s.duration = duration;
-    s.chainedId = chainedId;
-    return s;
-}
-
 lw::AnimatedProperty moves(std::vector<lw::Keyframe> keyframes)
 {
     return {"position", lw::kPosition, std::move(keyframes)};
@@ -74,7 +64,7 @@ TEST_F(Stepped, TweenZeroSetsTheFirstFramesAtOnceThenThePairsPlayInTime)
             .with(lw::degrees("rotation", 5))
             .animate(0, moves({lw::pairAt(0.5f, 0, 0), lw::pairAt(1.5f, 10, 20), lw::pairAt(2, 10, 40)}))
             .animate(0, {"rotation", lw::kDegrees, {lw::floatAt(0, 45)}})));
-    doc.sequences = {sequence(0, "intro", 2)};
+    doc.sequences = {lw::sequence(0, "intro", 2)};
     doc.autoPlaySequenceId = 0;
     CCNode* root = play(doc);
     ASSERT_NE(root, nullptr);
@@ -96,7 +86,7 @@ TEST_F(Stepped, TweenZeroSetsTheFirstFramesAtOnceThenThePairsPlayInTime)
 
 TEST_F(Stepped, ATweenEasesIntoTheFirstFramesAndDelaysTheKeyframesButNotTheChannels)
 {
-    lw::Sequence intro = sequence(0, "intro", 1);
+    lw::Sequence intro = lw::sequence(0, "intro", 1);
     intro.callbacks = {{0.25f, "onCue", lw::kDocumentRoot}};
     lw::Document doc = document(tagged("Probe", 1).withChild(
         tagged("CCNode", 2).with(lw::position("position", 100, 0)).animate(0, moves({lw::pairAt(0, 0, 0),
@@ -133,7 +123,7 @@ TEST_F(Stepped, PropertiesTheSequenceDoesNotAnimateReturnToTheirLayoutValues)
             .animate(0, {"rotation", lw::kDegrees, {lw::floatAt(0, 90), lw::floatAt(1, 180)}})
             .animate(0, moves({lw::pairAt(0, 1, 1)}))
             .animate(1, moves({lw::pairAt(0, 2, 2)}))));
-    doc.sequences = {sequence(0, "spin", 1), sequence(1, "rest", 1)};
+    doc.sequences = {lw::sequence(0, "spin", 1), lw::sequence(1, "rest", 1)};
     doc.autoPlaySequenceId = 0;
     CCNode* root = play(doc);
     ASSERT_NE(root, nullptr);
@@ -179,7 +169,7 @@ TEST_F(Stepped, EachEasingCodeShapesItsPairAsTheEngineEaseDoes)
         root.withChild(lw::Node("CCNode").animate(
             0, moves({lw::pairAt(0, 0, 0, e.code, e.option), lw::pairAt(1, 100, 0)})));
     lw::Document doc = document(root);
-    doc.sequences = {sequence(0, "ease", 1)};
+    doc.sequences = {lw::sequence(0, "ease", 1)};
     doc.autoPlaySequenceId = 0;
     CCNode* tree = play(doc);
     ASSERT_NE(tree, nullptr);
@@ -212,7 +202,7 @@ TEST_F(Stepped, InstantEasingJumpsAtThePairsStartAndVisibilityIsNeverEased)
                                             {lw::intAt(0, 1, lw::kEaseIn, 3), lw::intAt(1, 0), lw::intAt(2, 1)}}))
                                     .withChild(lw::Node("CCNode").animate(
                                         0, {"rotation", lw::kDegrees, {lw::floatAt(0, 350), lw::floatAt(1, 10)}})));
-    doc.sequences = {sequence(0, "mix", 2)};
+    doc.sequences = {lw::sequence(0, "mix", 2)};
     doc.autoPlaySequenceId = 0;
     CCNode* root = play(doc);
     ASSERT_NE(root, nullptr);
@@ -237,7 +227,7 @@ TEST_F(Stepped, CompletionTellsTheDelegateBeforeTheChainedSequenceReplacesAnyOth
             .animate(0, moves({lw::pairAt(0, 0, 0), lw::pairAt(1, 100, 0)}))
             .animate(1, moves({lw::pairAt(0, 0, 50), lw::pairAt(0.5f, 0, 100)}))
             .animate(2, moves({lw::pairAt(0, 7, 7)}))));
-    doc.sequences = {sequence(0, "walk", 1, 1), sequence(1, "hop", 0.5f, 0), sequence(2, "other", 5)};
+    doc.sequences = {lw::sequence(0, "walk", 1, 1), lw::sequence(1, "hop", 0.5f, 0), lw::sequence(2, "other", 5)};
     doc.autoPlaySequenceId = 0;
     CCNode* root = play(doc);
     ASSERT_NE(root, nullptr);
@@ -287,7 +277,7 @@ TEST_F(Stepped, CallbackAndSoundKeyframesFireAtTheirTimesOnTheirTargets)
         return ccaudio::platform::SimpleAudioEngine::bufferManager()->bufferForFile(chime, false) !=
                ccaudio::platform::CDBufferManager::kCDNoBuffer;
     };
-    lw::Sequence intro = sequence(0, "intro", 1);
+    lw::Sequence intro = lw::sequence(0, "intro", 1);
     intro.callbacks = {{0.25f, "onCue", lw::kDocumentRoot},
                        {0.5f, "onCue", lw::kOwner},
                        {0.5f, "unknown", lw::kDocumentRoot},
@@ -324,7 +314,7 @@ TEST_F(Stepped, ANodeTheGameTookAwayIsSkippedWhileTheOthersPlayOn)
                                         0, moves({lw::pairAt(0, 0, 0), lw::pairAt(1, 100, 0)})))
                                     .withChild(lw::Node("CCNode").animate(
                                         0, moves({lw::pairAt(0, 0, 0), lw::pairAt(1, 0, 100)}))));
-    doc.sequences = {sequence(0, "loop", 1, 0)};
+    doc.sequences = {lw::sequence(0, "loop", 1, 0)};
     doc.autoPlaySequenceId = 0;
     CCNode* root = play(doc);
     ASSERT_NE(root, nullptr);
