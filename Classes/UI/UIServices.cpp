@@ -1,6 +1,7 @@
 #include "UI/UIServices.h"
 
 #include "Battle/IBattleSpriteFactory.h"
+#include "Data/ResourceManage.h"
 #include "Player/GameDataManager.h"
 #include "Player/GameMessageManager.h"
 #include "UI/AlertControl.h"
@@ -27,6 +28,7 @@ WalkFigures s_walkFigures;
 
 void UIServices::install()
 {
+    ResourceManage::sharedResourceMange()->registerCCBNodes();
     GameMessageManager::sharedManager()->setAlertPresenter(AlertControl::presenter());
     GameDataManager::sharedManager()->setBackgroundMusicPlayer(SceneManager::sharedManager());
     IBattleSpriteFactory::install(&s_walkFigures);

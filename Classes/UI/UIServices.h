@@ -1,9 +1,9 @@
 #pragma once
 
-// Fills the seams the game data and the battle leave for the UI kit: the message counters
-// show their failures in the alert control, the music switch plays through the scene
-// manager, and battle units take their walk figures from the sprite factory. Called once
-// at start-up, once the managers exist.
+// What the UI kit sets up at start-up, once the managers exist: the layout classes every
+// screen may contain are registered, the message counters show their failures in the
+// alert control, the music switch plays through the scene manager, and battle units take
+// their walk figures from the sprite factory.
 namespace UIServices {
 void install();
 }

@@ -14,6 +14,7 @@
 #include "UI/MenuItemButton.h"
 #include "UI/ScreenLoader.h"
 #include "UI/SingleTouchMenu.h"
+#include "UI/UIServices.h"
 
 using namespace cc;
 using namespace uitest;
@@ -149,6 +150,14 @@ TEST_F(ScreenPatternTest, SharedLayoutClassesAreRegisteredAtStartUp)
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->getNormalImage()->getPosition().equals(CCPoint(30, 15)));
     EXPECT_TRUE(button->getNormalImage()->getAnchorPoint().equals(CCPoint(0.5f, 0.5f)));
+}
+
+// Start-up registers the shared layout classes.
+TEST_F(ScreenPatternTest, StartUpRegistersTheSharedClasses)
+{
+    UIServices::install();
+    for (const char* name : {"MenuItemButton", "BadgeControl", "SingleTouchMenu", "LowHandlePriorityMenu"})
+        EXPECT_NE(resources()->getDefaultLibrary()->getCCNodeLoader(name), nullptr) << name;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Battle/IBattleSpriteFactory.h"
 #include "CCScheduler.h"
 #include "cocoa/CCSet.h"
 #include "Data/ResourceManage.h"
@@ -183,6 +184,7 @@ protected:
 
     void TearDown() override
     {
+        IBattleSpriteFactory::install(nullptr);
         SceneManager::purgeSharedManager();
         if (m_SceneRunning) {
             director->end();
