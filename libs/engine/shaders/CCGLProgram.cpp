@@ -81,6 +81,9 @@ void CCGLProgram::buildNow()
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     builder(this, m_nBuilderArgument);
+    // A program freed while current lived on only until the build replaced it.
+    if (current != 0 && !glIsProgram(static_cast<GLuint>(current)))
+        current = 0;
     ccGLUseProgram(static_cast<GLuint>(current));
 }
 

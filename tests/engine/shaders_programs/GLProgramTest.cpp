@@ -528,6 +528,22 @@ TEST_F(GLProgram, BuildPutOffRunsOnceWhenFirstNeededAndKeepsTheCurrentProgram)
     EXPECT_EQ(current(), own->getProgram());
 }
 
+// GL keeps a program freed while current until another is made current, and building
+// one does that: the build must not hand the freed name back to GL.
+TEST_F(GLProgram, BuildAfterTheCurrentProgramWasFreedLeavesNoError)
+{
+    fresh(cc::kCCShaderType_PositionColor)->use();  // freed at once, still current
+    auto later = CCRefPtr<CCGLProgram>::adopt(new CCGLProgram());
+    later->buildWhenFirstNeeded(buildUniformColour, cc::kCCShaderType_PositionTexture_uColor);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    later->use();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), later->getProgram());
+}
+
 using GLProgramDeathTest = GLProgram;
 
 TEST_F(GLProgramDeathTest, SourceThatDoesNotCompileIsLoggedAndStopsTheProcess)
