@@ -4,6 +4,8 @@
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Data/ResourceManage.h"
 #include "UI/BadgeControl.h"
+#include "Screens/Hero/CardLargeControl.h"
+#include "Screens/Hero/CardSmallControl.h"
 #include "UI/GameNodeLoaders.h"
 
 void ResourceManage::registerCCBNodes()
@@ -11,6 +13,8 @@ void ResourceManage::registerCCBNodes()
     cc::extension::CCNodeLoaderLibrary* library = getDefaultLibrary();
     library->registerCCNodeLoader(MenuItemButton::className(), MenuItemButtonLoader::loader());
     library->registerCCNodeLoader(BadgeControl::className(), BadgeControlLoader::loader());
+    library->registerCCNodeLoader(CardSmallControl::className(), CardSmallControlLoader::loader());
+    library->registerCCNodeLoader(CardLargeControl::className(), CardLargeControlLoader::loader());
     library->registerCCNodeLoader(SingleTouchMenu::className(), SingleTouchMenuLoader::loader());
     library->registerCCNodeLoader(LowHandlePriorityMenu::className(), LowHandlePriorityMenuLoader::loader());
 }

@@ -134,10 +134,12 @@ TEST_F(ScreenPatternTest, SharedLayoutClassesAreRegisteredAtStartUp)
                           .withChild(menu("LowHandlePriorityMenu"));
     write("QUV_UIControl_Shared.ccbi", layout(shared));
     extension::CCNodeLoaderLibrary* library = resources()->getDefaultLibrary();
-    for (const char* name : {"MenuItemButton", "SingleTouchMenu", "LowHandlePriorityMenu", "BadgeControl"})
+    const char* const classes[] = {"MenuItemButton", "BadgeControl", "CardSmallControl",
+                                   "CardLargeControl", "SingleTouchMenu", "LowHandlePriorityMenu"};
+    for (const char* name : classes)
         EXPECT_EQ(library->getCCNodeLoader(name), nullptr) << name;
     resources()->registerCCBNodes();
-    for (const char* name : {"MenuItemButton", "BadgeControl", "SingleTouchMenu", "LowHandlePriorityMenu"})
+    for (const char* name : classes)
         EXPECT_NE(library->getCCNodeLoader(name), nullptr) << name;
 
     CCNode* root = resources()->readNodeGraphFromFile("CCLayer", extension::CCLayerLoader::loader(), "QUV_UIControl_Shared.ccbi");
@@ -156,7 +158,8 @@ TEST_F(ScreenPatternTest, SharedLayoutClassesAreRegisteredAtStartUp)
 TEST_F(ScreenPatternTest, StartUpRegistersTheSharedClasses)
 {
     UIServices::install();
-    for (const char* name : {"MenuItemButton", "BadgeControl", "SingleTouchMenu", "LowHandlePriorityMenu"})
+    for (const char* name : {"MenuItemButton", "BadgeControl", "CardSmallControl", "CardLargeControl", "SingleTouchMenu",
+                             "LowHandlePriorityMenu"})
         EXPECT_NE(resources()->getDefaultLibrary()->getCCNodeLoader(name), nullptr) << name;
 }
 
