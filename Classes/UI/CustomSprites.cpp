@@ -13,6 +13,7 @@
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "misc_nodes/CCRenderTexture.h"
+#include "Screens/Hero/CardSmallControl.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -565,6 +566,52 @@ CCSprite* CustomSprites::equipCardAwardSprite(unsigned int equipId, bool asPiece
         }
     }
     return background;
+}
+
+CardSmallControl* CustomSprites::equipCard(unsigned int equipId)
+{
+    CardSmallControl* card = CardSmallControl::control();
+    updateEquipSmallCard(card, int(equipId), 1, false, false, false);
+    return card;
+}
+
+CardSmallControl* CustomSprites::npcCardAwardSprite(unsigned int characterId, bool asSoul)
+{
+    CardSmallControl* card = CardSmallControl::control();
+    if (!card)
+        return nullptr;
+    const int quality = ResourceManage::sharedResourceMange()->getDefaultNPCQuality(characterId);
+    card->updateCard(quality, characterReadySpriteFrameByCharacterID(characterId), 1, "", false, false, false);
+    if (asSoul) {
+        if (CCSprite* soul = CCSprite::createWithSpriteFrame(soulSpriteFrame(quality)))
+            addCentred(card, soul);
+    }
+    return card;
+}
+
+void CustomSprites::updateCharacterSmallCard(CardSmallControl* card, int characterId, int level, bool showLevel,
+                                             bool second, bool showName)
+{
+    if (!card)
+        return;
+    const unsigned int model = unsigned(characterId);
+    const ResourceManage* resources = ResourceManage::sharedResourceMange();
+    CCSpriteFrame* picture = characterReadySpriteFrameByCharacterID(model);
+    if (!picture)
+        picture = characterWalkDownSpriteFrameByCharacterID(model);
+    card->updateCard(resources->getDefaultNPCQuality(model), picture, level, resources->getNPCName(model).c_str(),
+                     showLevel, second, showName);
+}
+
+void CustomSprites::updateEquipSmallCard(CardSmallControl* card, int equipId, int level, bool showLevel, bool second,
+                                         bool showName)
+{
+    if (!card)
+        return;
+    const unsigned int model = unsigned(equipId);
+    const EquipBase* record = ResourceManage::sharedResourceMange()->getEquipBaseDataForModel(model);
+    card->updateCard(record ? record->quality : 0, equipSpriteFrame(model), level, record ? record->name : "", showLevel,
+                     second, showName);
 }
 
 ccColor3B CustomSprites::getQualityColor(int quality)

@@ -15,6 +15,8 @@ class CCSprite;
 class CCSpriteFrame;
 }
 
+class CardSmallControl;
+
 // The small layouts customNode builds, by the value that names each.
 enum CustomSpriteControlType {
     kCustomSpriteChooseHeroMoushiUnselected = 0,
@@ -177,6 +179,20 @@ public:
     // An equipment reward: its picture at 0.4, clipped to the quality's card background;
     // a piece mark over it when asPiece. Null without a background for the quality.
     static cc::CCSprite* equipCardAwardSprite(unsigned int equipId, bool asPiece);
+
+    // Small cards (null when the card's layout cannot be read). An equipment model with
+    // only its quality and picture:
+    static CardSmallControl* equipCard(unsigned int equipId);
+    // A hero reward: the model's default quality and ready pose; as a soul, the quality's
+    // soul mark at the card's centre.
+    static CardSmallControl* npcCardAwardSprite(unsigned int characterId, bool asSoul);
+    // Fill a card with a model: a hero's default quality, name and ready pose (walk-down
+    // pose without one), or an equipment item's quality, name and picture. The flags go
+    // to the card as given: level shown, nothing, name shown. A null card is left alone.
+    static void updateCharacterSmallCard(CardSmallControl* card, int characterId, int level, bool showLevel, bool,
+                                         bool showName);
+    static void updateEquipSmallCard(CardSmallControl* card, int equipId, int level, bool showLevel, bool,
+                                     bool showName);
 
     // White for qualities without a colour of their own.
     static cc::ccColor3B getQualityColor(int quality);

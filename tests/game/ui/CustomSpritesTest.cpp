@@ -1,5 +1,7 @@
+#include <cstdio>
 #include <functional>
 
+#include "CardFixtures.h"
 #include "UILayouts.h"
 #include "DataFixtures.h"
 #include "GUI/CCScrollView/CCScrollView.h"
@@ -10,6 +12,7 @@
 #include "misc_nodes/CCRenderTexture.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
+#include "Screens/Hero/CardSmallControl.h"
 #include "UI/CustomSprites.h"
 #include "UI/UIServices.h"
 #include "Battle/IBattleSpriteFactory.h"
@@ -473,6 +476,104 @@ TEST_F(CustomSpritesLayoutTest, SettingItemsAndEquipmentSubTabs)
         EXPECT_EQ(t.tab->getChildByTag(1)->isVisible(), t.selected);
         EXPECT_STREQ(static_cast<CCLabelTTF*>(t.tab->getChildByTag(2))->getString(), t.text);
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace uitest;
+
+class CustomSpritesCardTest : public CardTest {};
+
+// The card builders fill a small card from the model's table record, passing the three
+// flags on as given.
+TEST_F(CustomSpritesCardTest, SmallCardsOfHeroAndEquipmentModels)
+{
+    const struct {
+        const char* call;
+        std::function<CardSmallControl*()> build;
+        const char* frame;
+        const char* picture;
+        const char* level;
+        const char* name;
+        bool levelShown, nameShown;
+    } cases[] = {
+        {"hero, level and name shown",
+         [] {
+             CardSmallControl* card = CardSmallControl::control();
+             CustomSprites::updateCharacterSmallCard(card, int(kBlueHero), 7, true, false, true);
+             return card;
+         },
+         "QUV_UI_Hero_Soul_Background_Blue.png", "QUV_Character_5_Ready.png", "7", "甲", true, true},
+        {"hero without a ready pose, the second flag set",
+         [] {
+             CardSmallControl* card = CardSmallControl::control();
+             CustomSprites::updateCharacterSmallCard(card, int(kPurpleWalker), 3, false, true, true);
+             return card;
+         },
+         "QUV_UI_Hero_Soul_Background_Purple.png", "QUV_Character_6_Walk_Down_1.png", "3", "乙", false, true},
+        {"equipment with its level",
+         [] {
+             CardSmallControl* card = CardSmallControl::control();
+             CustomSprites::updateEquipSmallCard(card, int(kGreenSword), 5, true, false, false);
+             return card;
+         },
+         "QUV_UI_Hero_Soul_Background_Green.png", "QUV_Equip_501.png", "5", "剑", true, false},
+        {"equipment card", [] { return CustomSprites::equipCard(kGreenSword); }, "QUV_UI_Hero_Soul_Background_Green.png",
+         "QUV_Equip_501.png", "1", "剑", false, false},
+        {"hero reward", [] { return CustomSprites::npcCardAwardSprite(kBlueHero, false); },
+         "QUV_UI_Hero_Soul_Background_Blue.png", "QUV_Character_5_Ready.png", "1", "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        CardSmallControl* card = c.build();
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(shows(card->getCardFrame(), c.frame));
+        EXPECT_TRUE(shows(card->getAvatarSprite(), c.picture));
+        EXPECT_STREQ(card->getLevelLabel()->getString(), c.level);
+        EXPECT_STREQ(card->getNameLabel()->getString(), c.name);
+        EXPECT_EQ(card->getLevelLabel()->isVisible(), c.levelShown);
+        EXPECT_EQ(card->getLevelSprite()->isVisible(), c.levelShown);
+        EXPECT_EQ(card->getNameLabel()->isVisible(), c.nameShown);
+    }
+    CustomSprites::updateCharacterSmallCard(nullptr, int(kBlueHero), 1, true, false, true);
+    CustomSprites::updateEquipSmallCard(nullptr, int(kGreenSword), 1, true, false, true);
+}
+
+// A soul reward carries its quality's soul mark at the card's centre, drawn over it.
+TEST_F(CustomSpritesCardTest, SoulRewardCardCarriesTheMark)
+{
+    CardSmallControl* hero = CustomSprites::npcCardAwardSprite(kBlueHero, false);
+    CardSmallControl* soul = CustomSprites::npcCardAwardSprite(kBlueHero, true);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(soul, nullptr);
+    ASSERT_EQ(soul->getChildrenCount(), hero->getChildrenCount() + 1);
+    auto* mark = static_cast<CCSprite*>(soul->getChildren()->lastObject());
+    EXPECT_TRUE(shows(mark, "QUV_UI_Hero_Soul_Blue.png"));
+    EXPECT_TRUE(mark->getPosition().equals(CCPoint(40, 50)));
+    EXPECT_FALSE(soul->getSoulSprite()->isVisible());  // the card's own marker stays hidden
+
+    soul->setPosition(CCPoint(200, 200));  // spans (200, 200) to (280, 300)
+    render(soul);
+    EXPECT_TRUE(testsupport::nearPixel(readPixel(240, 250), kBlue));     // the mark, over the picture
+    EXPECT_TRUE(testsupport::nearPixel(readPixel(240, 275), kRed));      // the picture above it
+    EXPECT_TRUE(testsupport::nearPixel(readPixel(205, 215), kBlue));     // the blue card's frame
+}
+
+// Without the card's layout the builders give no card; an unknown equipment model
+// leaves its card without frame colour, name or picture.
+TEST_F(CustomSpritesCardTest, MissingLayoutOrRecord)
+{
+    CardSmallControl* unknown = CustomSprites::equipCard(999);
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_TRUE(shows(unknown->getCardFrame(), "QUV_UI_Hero_Soul_Background_White.png"));  // the layout's own
+    EXPECT_STREQ(unknown->getNameLabel()->getString(), "");
+    EXPECT_TRUE(showsNothing(unknown->getAvatarSprite()));
+
+    std::remove((m_Folders->resources() + "QUV_UIControl_CardSmall.ccbi").c_str());
+    EXPECT_EQ(CustomSprites::equipCard(kGreenSword), nullptr);
+    EXPECT_EQ(CustomSprites::npcCardAwardSprite(kBlueHero, true), nullptr);
 }
 
 } // namespace
