@@ -1,0 +1,474 @@
+// The stand-in game server, answered to the game's own client: the task layer's starters
+// and request builders send real requests over loopback, and the replies go through the
+// client's dispatcher, typed results and player-data reader.
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Data/CharacterAttribute.h"
+#include "Data/ResourceManage.h"
+#include "DataFixtures.h"
+#include "GameServer.h"
+#include "HttpFront.h"
+#include "Helper/QuvJson.h"
+#include "LoopbackCertificates.h"
+#include "NetworkFixture.h"
+#include "Network/BattleResult.h"
+#include "Network/NetworkManager.h"
+#include "Network/NetworkTask.h"
+#include "Network/NetworkTaskResult.h"
+#include "Network/QuvAPIHelper.h"
+#include "Network/QuvHttpClient.h"
+#include "Network/QuvHttpRequest.h"
+#include "Player/GameAchievement.h"
+#include "Player/GameDataManager.h"
+#include "Player/GameMessageManager.h"
+#include "SampleCampaign.h"
+#include "support/base64.h"
+
+namespace {
+
+constexpr int64_t kStartOfDay = 19700 * 86400;  // midnight, so a test's hours stay in one day
+
+// A task whose request is one of the test's choosing, sent by the client's own builder
+// frame: malformed bodies reach the server as a faulty client would send them.
+class RawTask : public NetworkTask {
+public:
+    RawTask(int method, std::string path, std::string body)
+        : m_method(method), m_path(std::move(path)), m_body(std::move(body))
+    {
+    }
+
+protected:
+    bool startOperation() override
+    {
+        QuvAPIHelper::getSharedInstance()->sendRequest(this, 52, m_method, m_path, m_body);
+        return true;
+    }
+
+private:
+    int m_method;
+    std::string m_path;
+    std::string m_body;
+};
+
+class StandInServerTest : public NetworkFixture {
+protected:
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        clock = kStartOfDay + 9 * 3600;
+        database = folders->data() + "standin.sqlite3";
+        // The client makes its heroes from the model table: the sample heroes' records.
+        std::vector<datafixtures::NpcBaseRecord> heroes;
+        for (const sample::UnitModel& model : sample::heroModels()) {
+            datafixtures::NpcBaseRecord record;
+            record.id = model.id;
+            record.quality = static_cast<uint8_t>(model.quality);
+            heroes.push_back(record);
+        }
+        folders->writeResource("NpcBase.obj", datafixtures::objTable(datafixtures::recordBytes(heroes), 323));
+        ASSERT_TRUE(ResourceManage::sharedResourceMange()->getObjParseEngine()->loadNpcBase("NpcBase.obj"));
+        startServer();
+    }
+
+    void TearDown() override
+    {
+        stopServer();
+        GameMessageManager::purgeSharedManager();
+        GameDataManager::purgeSharedManager();
+        ResourceManage::purgeSharedResourceMange();
+        NetworkFixture::TearDown();
+    }
+
+    // A server on the same database, so a restart keeps the accounts.
+    void startServer(const std::string& certificate = "", const std::string& key = "")
+    {
+        game.reset(new standin::GameServer());
+        standin::GameServer::Options options;
+        options.databasePath = database;
+        options.clock = [this] { return clock; };
+        options.seed = 7;
+        std::string error;
+        ASSERT_TRUE(game->open(options, error)) << error;
+        front.reset(new standin::HttpFront(*game));
+        if (!certificate.empty()) {
+            ASSERT_TRUE(front->useTls(certificate, key));
+        }
+        ASSERT_TRUE(front->bind("127.0.0.1", 0, error)) << error;
+        serving = std::thread([this] { front->run(); });
+        QuvAPIHelper::setBaseURL(front->baseUrl());
+    }
+
+    void stopServer()
+    {
+        if (front)
+            front->stop();
+        if (serving.joinable())
+            serving.join();
+        front.reset();
+        game.reset();
+    }
+
+    // Starts one task, delivers its reply and returns what the responder saw.
+    RecordingResponder::Outcome run(const std::function<NetworkTask*(NetworkTaskResponder*)>& start,
+                                    const std::function<void(NetworkTaskResult*)>& typed = nullptr)
+    {
+        RecordingResponder responder;
+        if (typed)
+            responder.onFinish = [&](NetworkTask*, NetworkTaskResult* result) { typed(result); };
+        start(&responder);
+        deliverAll();
+        EXPECT_EQ(responder.outcomes.size(), 1u);
+        return responder.outcomes.empty() ? RecordingResponder::Outcome() : responder.outcomes.back();
+    }
+
+    RecordingResponder::Outcome raw(int method, const std::string& path, const std::string& body = "{}\n")
+    {
+        return run([&](NetworkTaskResponder* responder) {
+            return manager()->addTask(new RawTask(method, path, body), 1000, nullptr, responder, true);
+        });
+    }
+
+    static Json::Value json(const RecordingResponder::Outcome& outcome)
+    {
+        Json::Value value;
+        EXPECT_TRUE(QuvJson::parse(outcome.json, value)) << outcome.json;
+        return value;
+    }
+
+    static NetworkManager* manager() { return NetworkManager::sharedManager(); }
+
+    RecordingResponder::Outcome signIn(const std::string& device)
+    {
+        SignInRP rp;
+        rp.deviceKind = 1;
+        rp.uid = device;
+        return run([&](NetworkTaskResponder* r) { return manager()->signIn(r, rp); });
+    }
+
+    RecordingResponder::Outcome signUp(const std::string& device, const std::string& nickname, uint64_t hero)
+    {
+        SignUpRP rp;
+        rp.deviceKind = 1;
+        rp.uid = device;
+        rp.nickname = nickname;
+        rp.character = hero;
+        return run([&](NetworkTaskResponder* r) { return manager()->signUp(r, rp); });
+    }
+
+    Json::Value progress()
+    {
+        return json(run([](NetworkTaskResponder* r) { return manager()->getPlayerAnabasisProgressData(r); }));
+    }
+
+    // The player data, read into the game's own account state.
+    GameAchievement& playerData()
+    {
+        const RecordingResponder::Outcome outcome =
+            run([](NetworkTaskResponder* r) { return manager()->getPlayerAchievementData(r, true); });
+        EXPECT_FALSE(outcome.failed);
+        const Json::Value player = json(outcome);
+        GameDataManager::sharedManager()->updatePlayerData(&player);
+        return *GameDataManager::sharedManager()->m_GameAchievement;
+    }
+
+    RecordingResponder::Outcome open(int difficulty, int chapter, int section)
+    {
+        return run([&](NetworkTaskResponder* r) { return manager()->createAnabasis(r, 0, difficulty, chapter, section, 0); });
+    }
+
+    RecordingResponder::Outcome finish(uint64_t battle, int result, uint64_t copper = 0)
+    {
+        BattleResult outcome;
+        outcome.result = result;
+        outcome.copper = copper;
+        return run([&](NetworkTaskResponder* r) { return manager()->finishAnabasis(r, 0, battle, outcome); });
+    }
+
+    // Opens the stage and wins it; the finish reply.
+    Json::Value win(int chapter, int section, int grade = 3)
+    {
+        const RecordingResponder::Outcome opened = open(0, chapter, section);
+        EXPECT_FALSE(opened.failed) << opened.subDescription;
+        return json(finish(json(opened)["uid"].asUInt64(), grade));
+    }
+
+    static std::string statusOf(const Json::Value& list, int chapter, int section)
+    {
+        for (const Json::Value& entry : list)
+            if (entry["chapter"].asInt() == chapter && entry["section"].asInt() == section)
+                return entry["status"].asString() + "/" + std::to_string(entry["times"].asInt());
+        return "none";
+    }
+
+    int64_t clock = 0;
+    std::string database;
+    std::unique_ptr<standin::GameServer> game;
+    std::unique_ptr<standin::HttpFront> front;
+    std::thread serving;
+};
+
+TEST_F(StandInServerTest, NewPlayerSignsUpFightsAndKeepsProgressAcrossARestart)
+{
+    const RecordingResponder::Outcome unknown = signIn("device-one");
+    EXPECT_TRUE(unknown.failed);
+    EXPECT_EQ(unknown.statusCode, 404);
+
+    const RecordingResponder::Outcome drawn =
+        run([](NetworkTaskResponder* r) { return manager()->getRandomDefinedNickname(r); });
+    const std::string nickname = json(drawn)["nickname"].asString();
+    EXPECT_FALSE(nickname.empty());
+
+    const RecordingResponder::Outcome created = signUp("device-one", nickname, 102);
+    ASSERT_FALSE(created.failed) << created.subDescription;
+    const uint64_t playerId = json(created)["uid"].asUInt64();
+    EXPECT_EQ(json(created)["nickname"].asString(), nickname);
+
+    GameAchievement& account = playerData();
+    ASSERT_EQ(account.m_Heroes.size(), 1u);
+    EXPECT_EQ(account.m_Heroes[0]->m_ID, 102u);
+    ASSERT_EQ(account.m_HeroFightOrder.size(), 1u);
+    EXPECT_EQ(account.m_HeroFightOrder[0], account.m_Heroes[0]);
+    EXPECT_EQ(account.m_PowerValue, 60u);
+    const uint64_t copperBefore = account.m_TongqianAmount;
+
+    // The tutorial step the client uploads comes back.
+    UpdateAccountGuideInfoRP step;
+    step.step = 5;
+    EXPECT_EQ(run([&](NetworkTaskResponder* r) { return manager()->updateAccountGuideInfo(r, playerId, step); })
+                  .statusCode,
+              204);
+
+    const Json::Value before = progress();
+    EXPECT_EQ(statusOf(before["normal"], 1, 1), "open/0");
+    EXPECT_EQ(statusOf(before["normal"], 1, 2), "none");
+
+    const RecordingResponder::Outcome opened = open(0, 1, 1);
+    ASSERT_FALSE(opened.failed) << opened.subDescription;
+    const Json::Value battle = json(opened);
+    ASSERT_EQ(battle["loots"].size(), 2u);
+    EXPECT_EQ(battle["loots"][0]["type"].asString(), "npc");
+    EXPECT_EQ(battle["loots"][0]["group"].asInt(), 1);
+
+    const Json::Value result = json(finish(battle["uid"].asUInt64(), 4, 40));
+    EXPECT_EQ(result["anabasis"]["status"].asString(), "perfect");
+    EXPECT_EQ(result["awards"]["coppers"]["fight"].asInt(), 40);
+    EXPECT_EQ(result["coppers"].asUInt64(), copperBefore + 40 + result["awards"]["coppers"]["section"].asUInt64());
+    ASSERT_EQ(result["awards"]["stuffs"]["characters"].size(), 1u);
+    EXPECT_EQ(result["awards"]["stuffs"]["characters"][0]["id"].asUInt(), 107u);
+    EXPECT_EQ(result["powers"].asInt(), 57);
+
+    // A new server process on the same database: the same device signs in to the same account.
+    stopServer();
+    startServer();
+    const RecordingResponder::Outcome again = signIn("device-one");
+    ASSERT_FALSE(again.failed);
+    EXPECT_EQ(json(again)["uid"].asUInt64(), playerId);
+    const Json::Value after = progress();
+    EXPECT_EQ(statusOf(after["normal"], 1, 1), "perfect/1");
+    EXPECT_EQ(statusOf(after["normal"], 1, 2), "open/0");
+    EXPECT_EQ(statusOf(after["hard"], 1, 1), "open/0");
+    const Json::Value guide =
+        json(run([&](NetworkTaskResponder* r) { return manager()->getAccountGuideInfo(r, playerId); }));
+    EXPECT_EQ(guide["step"].asInt(), 5);
+    EXPECT_FALSE(guide["finish"].asBool());
+    EXPECT_EQ(playerData().m_Heroes.size(), 2u);
+}
+
+TEST_F(StandInServerTest, RefusalsCarryTheErrorObjectTheClientReads)
+{
+    constexpr int GET = QuvHttpRequest::kHttpGet, POST = QuvHttpRequest::kHttpPost, PUT = QuvHttpRequest::kHttpPut,
+                  DELETE = QuvHttpRequest::kHttpDelete;
+    // Before any sign-in the client holds no session cookie.
+    for (const char* path : {"players", "anabasis", "system/broadcast"}) {
+        const RecordingResponder::Outcome outcome = raw(GET, path);
+        EXPECT_EQ(outcome.statusCode, 401) << path;
+        EXPECT_EQ(outcome.subCode, 4010) << path;
+    }
+
+    ASSERT_FALSE(signUp("device-a", "青川", 101).failed);
+    // Text that would change an SQL statement is text like any other.
+    EXPECT_EQ(signIn("x' OR '1'='1").statusCode, 404);
+    const std::string hostile = "a'); --";
+    ASSERT_FALSE(signUp("device-b'; --", hostile, 103).failed);
+    const Json::Value other = json(signIn("device-b'; --"));
+    EXPECT_EQ(other["nickname"].asString(), hostile);
+    EXPECT_FALSE(signIn("device-a").failed);
+
+    const RecordingResponder::Outcome opened = open(0, 1, 1);
+    const uint64_t battle = json(opened)["uid"].asUInt64();
+    ASSERT_FALSE(finish(battle, 3).failed);
+
+    struct Case {
+        const char* what;
+        std::function<RecordingResponder::Outcome()> send;
+        int status;
+        int subCode;
+    };
+    const std::string big(20 * 1024, ' ');
+    const std::vector<Case> cases = {
+        {"nickname taken", [&] { return signUp("device-c", "青川", 101); }, 403, 4014},
+        {"device has an account", [&] { return signUp("device-a", "另一个", 101); }, 403, 4015},
+        {"blank nickname", [&] { return signUp("device-c", "   ", 101); }, 403, 4022},
+        {"nickname too long", [&] { return signUp("device-c", "一二三四五六七八九十一二三", 101); }, 403, 4022},
+        {"not a starting hero", [&] { return signUp("device-c", "新人", 104); }, 403, 4017},
+        {"device id of the wrong kind", [&] { return raw(POST, "signup/ios", R"({"uid": 5, "nickname": "a", "character": 101})"); }, 400, 4001},
+        {"body not JSON", [&] { return raw(POST, "signin/ios", "uid=device-a"); }, 400, 4001},
+        {"body over the limit", [&] { return raw(POST, "signin/ios", "{\"uid\": \"a\"" + big + "}"); }, 413, 4002},
+        {"stage not open yet", [&] { return open(0, 1, 3); }, 403, 4030},
+        {"no such stage", [&] { return open(0, 9, 9); }, 403, 4030},
+        {"unknown difficulty", [&] { return open(5, 1, 2); }, 400, 4001},
+        {"chapter as text", [&] { return raw(POST, "anabasis", R"({"degree": "normal", "chapter": "1", "section": 2})"); }, 400, 4001},
+        {"reinforcement nobody lends", [&] { return run([](NetworkTaskResponder* r) { return manager()->createAnabasis(r, 0, 0, 1, 2, 77); }); }, 403, 4033},
+        {"battle finished twice", [&] { return finish(battle, 3); }, 409, 4041},
+        {"unknown battle", [&] { return finish(123456, 3); }, 404, 4040},
+        {"unknown result", [&] { return finish(battle, 7); }, 400, 4001},
+        {"negative copper", [&] { return raw(DELETE, "anabasis/" + std::to_string(battle), R"({"result": "good", "process": {"copper": -5, "fightdata": null}})"); }, 400, 4001},
+        {"hero not owned", [&] { return raw(PUT, "characters/battle?detail=true", R"({"characters": [1]})"); }, 403, 4050},
+        {"hero listed twice", [&] {
+             const uint64_t hero = playerData().m_Heroes[0]->m_UID;
+             return raw(PUT, "characters/battle?detail=true", "{\"characters\": [" + std::to_string(hero) + ", " + std::to_string(hero) + "]}");
+         }, 400, 4001},
+        {"another account's tutorial", [&] { return run([&](NetworkTaskResponder* r) { return manager()->getAccountGuideInfo(r, other["uid"].asUInt64()); }); }, 403, 4034},
+        {"tutorial step out of range", [&] { return raw(PUT, "accounts/" + std::to_string(json(signIn("device-a"))["uid"].asUInt64()) + "/guide", R"({"step": -1, "finish": false})"); }, 400, 4001},
+        {"unknown path", [&] { return raw(GET, "treasure"); }, 404, 4004},
+        {"wrong method", [&] { return raw(DELETE, "players"); }, 405, 4005},
+    };
+    for (const Case& c : cases) {
+        const RecordingResponder::Outcome outcome = c.send();
+        EXPECT_TRUE(outcome.failed) << c.what;
+        EXPECT_EQ(outcome.statusCode, c.status) << c.what;
+        EXPECT_EQ(outcome.subCode, c.subCode) << c.what << ": " << outcome.subDescription;
+        EXPECT_FALSE(outcome.subDescription.empty()) << c.what;
+    }
+    // A refused request changed nothing: stage 1-2 was never opened.
+    EXPECT_EQ(statusOf(progress()["normal"], 1, 2), "open/0");
+}
+
+TEST_F(StandInServerTest, StaminaAndDailyBattlesFollowTheClock)
+{
+    ASSERT_FALSE(signUp("device-s", "松原", 103).failed);
+    // 1-1 and 1-2 cost 3 stamina and allow 10 battles a day each: sixty stamina is gone.
+    for (int section : {1, 2}) {
+        for (int i = 0; i < 10; ++i) {
+            const RecordingResponder::Outcome opened = open(0, 1, section);
+            ASSERT_FALSE(opened.failed) << section << "/" << i << ": " << opened.subDescription;
+            finish(json(opened)["uid"].asUInt64(), 3);
+        }
+        EXPECT_EQ(open(0, 1, section).subCode, 4032);
+    }
+    EXPECT_EQ(playerData().m_PowerValue, 0u);
+    EXPECT_EQ(open(0, 1, 3).subCode, 4031);
+
+    // One stamina comes back every five minutes.
+    clock += 20 * 60;
+    EXPECT_EQ(playerData().m_PowerValue, 4u);
+    ASSERT_FALSE(open(0, 1, 3).failed);
+
+    // Ingots buy stamina; the client reads the price and the purchase from typed results.
+    GetPowerInfoResult price;
+    run([](NetworkTaskResponder* r) { return manager()->getPowerRecoverPrice(r); },
+        [&](NetworkTaskResult* result) { price = static_cast<GetPowerRecoverPriceResult*>(result)->data; });
+    EXPECT_EQ(price.silvers, 20u);
+    EXPECT_EQ(price.points, 30);
+    EXPECT_FALSE(price.lack_balance);
+    const uint64_t ingots = playerData().m_YuanbaoAmount;
+    BuyPowerResult bought;
+    run([](NetworkTaskResponder* r) { return manager()->buyPowerRecover(r); },
+        [&](NetworkTaskResult* result) { bought = static_cast<BuyPowerRecoverResult*>(result)->data; });
+    EXPECT_EQ(bought.powers, 30);
+    EXPECT_EQ(bought.silvers, ingots - 20);
+
+    // The next day the battles of every stage count from 0 again.
+    clock = kStartOfDay + 86400 + 60;
+    EXPECT_FALSE(open(0, 1, 1).failed);
+    EXPECT_EQ(statusOf(progress()["normal"], 1, 1), "good/1");
+}
+
+TEST_F(StandInServerTest, HomeMenuRepliesReachTheClientsRecords)
+{
+    ASSERT_FALSE(signUp("device-h", "霜灯", 101).failed);
+
+    SettingsData off;
+    off.music = false;
+    off.mask = 1;
+    EXPECT_EQ(run([&](NetworkTaskResponder* r) { return manager()->updateSettings(r, off); }).errorCode, 204);
+    SettingsData settings;
+    run([](NetworkTaskResponder* r) { return manager()->getSettings(r); },
+        [&](NetworkTaskResult* result) { settings = static_cast<GetSettingsTaskResult*>(result)->settings; });
+    EXPECT_FALSE(settings.music);
+    EXPECT_TRUE(settings.sound);
+    EXPECT_EQ(settings.mask, 3);
+
+    GetSystemBroadcastResult broadcast;
+    run([](NetworkTaskResponder* r) { return manager()->getSystemBroadcast(r); },
+        [&](NetworkTaskResult* result) { broadcast = static_cast<GetBroadcastResult*>(result)->data; });
+    ASSERT_FALSE(broadcast.broadcast.empty());
+    EXPECT_NE(broadcast.broadcast[0].find("霜灯"), std::string::npos);
+    EXPECT_EQ(broadcast.interval, 30);
+
+    // Announcement texts travel in Base64.
+    const Json::Value notices =
+        json(run([](NetworkTaskResponder* r) { return manager()->getAnnouncement(r, 0); }))["announcements"];
+    ASSERT_EQ(notices.size(), 2u);
+    const std::string encoded = notices[1]["content"].asString();
+    unsigned char* decoded = nullptr;
+    const unsigned int length =
+        cc::base64Decode(reinterpret_cast<const unsigned char*>(encoded.data()), encoded.size(), &decoded);
+    EXPECT_NE(std::string(reinterpret_cast<char*>(decoded), length).find("灰林关"), std::string::npos);
+    delete[] decoded;
+
+    // The four badge counts.
+    GameMessageManager* counters = GameMessageManager::sharedManager();
+    counters->setSystemMessageCount(9);
+    counters->setRewardMessageCount(9);
+    counters->setUnacceptedPowerMessageCount(9);
+    counters->updateSystemMessage();
+    counters->updateRewardMessage();
+    counters->updateUnacceptedPowerMessage();
+    counters->updateJXLMessage();
+    deliverAll();
+    EXPECT_EQ(counters->getSystemMessageCount(), 0);
+    EXPECT_EQ(counters->getRewardMessageCount(), 0);
+    EXPECT_EQ(counters->getUnacceptedPowerMessageCount(), 0);
+    EXPECT_EQ(counters->getJXLHMZLMessageCount(), 0);
+
+    // The fight order: the reply's heroes become the client's order.
+    GameAchievement& account = playerData();
+    win(1, 1);
+    account.m_HeroFightOrder.clear();
+    GameAchievement& refreshed = playerData();
+    ASSERT_EQ(refreshed.m_Heroes.size(), 2u);
+    std::vector<uint64_t> order = {refreshed.m_Heroes[1]->m_UID, refreshed.m_Heroes[0]->m_UID};
+    const Json::Value reply = json(
+        run([&](NetworkTaskResponder* r) { return manager()->updateBattleCharacterInfo(r, true, order); }));
+    ASSERT_EQ(reply["characters"].size(), 2u);
+    EXPECT_EQ(reply["characters"][0]["uid"].asUInt64(), order[0]);
+    EXPECT_GT(reply["force"].asInt(), 0);
+    EXPECT_EQ(playerData().m_HeroFightOrder[0]->m_UID, order[0]);
+}
+
+TEST_F(StandInServerTest, ServesOverTlsToAClientThatTrustsItsAuthority)
+{
+    const loopbacktls::Certificates made = loopbacktls::make({"localhost"}, true);
+    const std::string ca = folders->root() + "ca.pem", certificate = folders->root() + "server.pem",
+                      key = folders->root() + "server-key.pem";
+    ASSERT_TRUE(testsupport::writeFile(ca, made.caPem));
+    ASSERT_TRUE(testsupport::writeFile(certificate, made.certificatePem));
+    ASSERT_TRUE(testsupport::writeFile(key, made.keyPem));
+    stopServer();
+    startServer(certificate, key);
+    ASSERT_EQ(front->baseUrl().rfind("https://", 0), 0u);
+
+    // Without the authority the client refuses the server.
+    EXPECT_EQ(signIn("device-t").statusCode, -1);
+    QuvHttpClient::setExtraCAFile(ca);
+    EXPECT_FALSE(signUp("device-t", "风舟", 102).failed);
+    EXPECT_FALSE(signIn("device-t").failed);
+    EXPECT_EQ(playerData().m_Heroes.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#pragma once
+
+// The stand-in game server: what the client sends on the start road, the home menu and a
+// campaign battle, answered in the shapes the client reads, with the accounts kept in an
+// SQLite file. Transport-free: the HTTP front hands each request in and sends the reply out,
+// so the rules can be driven by a test's clock.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <json/json.h>
+
+#include "AccountStore.h"
+
+namespace standin {
+
+struct ServerRequest {
+    std::string method;  // "GET", "POST", "PUT", "DELETE"
+    std::string target;  // the raw request target: path and query
+    std::string body;
+    std::string cookie;  // the Cookie header, whole
+};
+
+struct ServerReply {
+    int status = 200;
+    std::string body;       // JSON, or empty for 204
+    std::string setCookie;  // a Set-Cookie value, or empty
+};
+
+class GameServer {
+public:
+    struct Options {
+        std::string databasePath;
+        // Seconds since the epoch; the system clock when empty.
+        std::function<int64_t()> clock;
+        // Seeds the drawn nicknames; from the clock when 0.
+        uint32_t seed = 0;
+    };
+
+    // Bodies above this are refused, whatever the transport let through.
+    static constexpr size_t kMaxBodyBytes = 16 * 1024;
+    static constexpr const char* kSessionCookie = "orvandel_session";
+
+    GameServer();
+    ~GameServer();
+
+    bool open(const Options& options, std::string& error);
+    // The reply of a refused request: the status with the error object the client reads.
+    static ServerReply refusal(int status, int subCode, const std::string& description);
+    // Thread-safe: requests are answered one at a time.
+    ServerReply handle(const ServerRequest& request);
+
+private:
+    struct Call;
+    using Handler = ServerReply (GameServer::*)(Call&);
+    struct Route;
+
+    ServerReply dispatch(Call& call);
+    int64_t now() const;
+    int64_t today() const { return now() / 86400; }
+
+    // Account and sign-in.
+    ServerReply signIn(Call& call);
+    ServerReply signUp(Call& call);
+    ServerReply drawNickname(Call& call);
+    ServerReply playerData(Call& call);
+    ServerReply guide(Call& call);
+    ServerReply settings(Call& call);
+    ServerReply fightOrder(Call& call);
+    // Home menu.
+    ServerReply announcements(Call& call);
+    ServerReply broadcast(Call& call);
+    ServerReply counter(Call& call);
+    ServerReply reinforcements(Call& call);
+    ServerReply powerShop(Call& call);
+    // Campaign.
+    ServerReply campaignProgress(Call& call);
+    ServerReply openCampaignBattle(Call& call);
+    ServerReply finishCampaignBattle(Call& call);
+
+    // Stamina refilled by the time passed since it was stored.
+    void refillPowers(Account& account) const;
+    int64_t combatPower(uint64_t account);
+    // Whether the stage at the difficulty may be fought (the one before it is won).
+    bool stageOpen(uint64_t account, int degree, int chapter, int section);
+    Json::Value signedInReply(const Account& account) const;
+    std::string sessionCookie(uint64_t account);
+
+    Options m_options;
+    AccountStore m_store;
+    std::mutex m_mutex;
+    std::mt19937 m_random;
+};
+
+} // namespace standin
