@@ -8,7 +8,9 @@ class CCSequence;
 }
 
 // A card with a face and a back that turns between them: each half of a flip is a
-// quarter camera orbit, and the faces change while the card stands edge-on.
+// quarter camera orbit, and the faces change while the card stands edge-on. The card
+// tips about its horizontal axis through its anchor point, the lower edge unless the
+// caller moves the anchor.
 class FlippableSmallCard : public cc::CCNode {
 public:
     // Null when either node is missing.

@@ -370,6 +370,39 @@ TEST_F(FlippableCardTest, OneFlipTurnsTheBackIn)
     EXPECT_TRUE(testsupport::nearPixel(readPixel(344, 420), kClear));
 }
 
+// Each half orbits the eye from straight ahead down to the card's plane over its
+// horizontal axis, so the card tips about that axis through its anchor (the lower
+// edge by default): half-way through a half it has tipped 45 degrees and draws at full
+// width but only about 28 of its 40 points high, the face in the first half and the
+// back in the second. A turn in the screen's plane or about the upright would fail
+// the corners or the top.
+TEST_F(FlippableCardTest, EachHalfTipsTheCardAboutItsHorizontalAxis)
+{
+    FlippableSmallCard* card = redOverBlue();
+    ASSERT_NE(card, nullptr);
+    card->setPosition(CCPoint(300, 400));  // spans (300, 400) to (340, 440) when upright
+    runMainScene()->addChild(card);
+    card->runAction(card->getFlipAction(0.2f));
+    tick(1.0f / 60);  // an action's first frame starts it at 0
+
+    const struct {
+        const char* half;
+        float step;  // seconds from the moment before
+        Pixel shown;
+    } moments[] = {{"first half", 0.1f, kRed}, {"second half", 0.2f, kBlue}};
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.half);
+        tick(m.step);
+        render(card);
+        for (auto inside : {CCPoint(320, 414), CCPoint(302, 402), CCPoint(338, 426)})
+            EXPECT_TRUE(testsupport::nearPixel(readPixel(int(inside.x), int(inside.y)), m.shown))
+                << inside.x << "," << inside.y;
+        for (auto outside : {CCPoint(320, 432), CCPoint(302, 438), CCPoint(338, 438), CCPoint(320, 398)})
+            EXPECT_TRUE(testsupport::nearPixel(readPixel(int(outside.x), int(outside.y)), kClear))
+                << outside.x << "," << outside.y;
+    }
+}
+
 TEST_F(FlippableCardTest, RepeatedFlipsEndOnTheFaceTheirCountGives)
 {
     const struct {
