@@ -2,8 +2,25 @@
 
 BaseItemEffect* BaseItemEffect::create(int kind, float duration, float ratio)
 {
-    BaseItemEffect* effect = new BaseItemEffect();
-    effect->m_Kind = kind;
+    BaseItemEffect* effect;
+    switch (kind) {
+    case kKindHealth:
+        effect = new HealthItemEffect();
+        break;
+    case kKindAttack:
+        effect = new AttackItemEffect();
+        break;
+    case kKindDefense:
+        effect = new DefenseItemEffect();
+        break;
+    case kKindSpeed:
+        effect = new SpeedItemEffect();
+        break;
+    default:
+        effect = new BaseItemEffect();
+        effect->m_Kind = kind;
+        break;
+    }
     effect->m_Duration = duration;
     effect->m_Ratio = ratio;
     effect->autorelease();

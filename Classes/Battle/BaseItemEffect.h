@@ -8,7 +8,7 @@ class BaseItemEffect : public cc::CCObject {
 public:
     enum Kind { kKindHealth = 1, kKindAttack = 2, kKindDefense = 3, kKindSpeed = 4 };
 
-    // An autoreleased effect of the kind.
+    // An autoreleased effect of the kind's class (of this class for any other kind).
     static BaseItemEffect* create(int kind, float duration, float ratio);
     // A new effect of the base class with the same five values, owned by the caller.
     virtual BaseItemEffect* copyObject();

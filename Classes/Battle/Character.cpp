@@ -13,6 +13,7 @@
 #include "Battle/HealthBar.h"
 #include "Battle/IBattleSpriteFactory.h"
 #include "Battle/Skill.h"
+#include "Battle/SkillDamage.h"
 #include "Battle/Team.h"
 #include "Data/AITable.h"
 #include "Data/IGameDataContext.h"
@@ -190,8 +191,18 @@ void Character::initTeamIDAndIndex(unsigned int teamId, unsigned int index)
 
 void Character::attachDamage(CCObject* status)
 {
-    if (status)
+    // Only status records are worked off; anything else would be a caller's mistake.
+    if (dynamic_cast<SkillDamage*>(status))
         m_AttachedStatuses->addObject(status);
+}
+
+void Character::addSkillDamage(SkillDamage* status, int)
+{
+    if (!status)
+        return;
+    if (!m_SpreadStatuses)
+        m_SpreadStatuses.reset(CCArray::create());
+    m_SpreadStatuses->addObject(status);
 }
 
 CCSprite* Character::getPickupSprite(int kind) const
@@ -354,6 +365,8 @@ void Character::update(float dt)
     move(dt);
     adjustMoveDirection(dt);
     updateSkills(dt);
+    updateAttachedStatuses(dt);
+    updateSpreadStatuses(dt);
     if (m_HealthBar) {
         m_HealthBar->update(dt);
         if (m_HealthBar->isVisible() && m_HealthBar->shouldHide())
@@ -377,7 +390,7 @@ void Character::updateSkills(float dt)
         if (m_SpecialSkill->canPerform() && !m_SpecialSkill->isPassiveSkill() && m_SkillReady)
             playSkillReadyAnimation();
         if (m_SpecialSkill->getKind() == 22)
-            m_LifeStealRatio = m_SpecialSkill->getSkillAttribute()->damage_tolife / 100.0f;
+            m_LifeStealRatio = m_SpecialSkill->getSkillAttribute()->damage_tolife;  // a share already
     }
     CharacterAttribute* attribute = getCharacterAttribute();
     const int attack = attribute ? saturatingCast<int>(attribute->getCurrentAttack()) : 0;
@@ -465,6 +478,335 @@ void Character::autoSetAttackTarget(Character* target, float distance, float ang
     }
     if (m_NormalSkill && m_NormalSkill->canPerformAtTarget(distance, angle))
         m_NormalSkill->addTarget(target, distance);
+}
+
+// ---- Statuses ----
+
+namespace {
+
+// Calls `fn` for every member of the unit's team, or for the unit alone without a team.
+template <class Fn>
+void forEachTeamMember(Character* unit, Fn fn)
+{
+    Team* team = unit->getTeam();
+    CCArray* members = team ? team->getMembers() : nullptr;
+    if (!members || members->count() == 0) {
+        fn(unit);
+        return;
+    }
+    for (unsigned int i = 0; i < members->count(); ++i)
+        fn(static_cast<Character*>(members->objectAtIndex(i)));
+}
+
+// The strikes of an entangle status: one per interval over its duration. Without an
+// interval there is no count to divide out; the status strikes once.
+int entangleRepeats(const SkillDamage& status)
+{
+    if (!(status.m_Interval > 0.0f))
+        return 1;
+    return saturatingCast<int>(status.m_Duration / status.m_Interval);
+}
+
+// The statuses' indicators: tag, frame, animation and anchor.
+struct Indicator {
+    int tag;
+    const char* frame;
+    const char* animation;
+    float anchorX, anchorY;
+};
+const Indicator kPoisonedIndicator = {Character::kTagPoisoned, "QUV_Attack_Poisoning_1.png", "QUV_Character_Poisoning",
+                                      0.5f, 0.23f};
+const Indicator kFrozenIndicator = {Character::kTagFrozen, "QUV_Attack_Frozen_1.png", "QUV_SkillEffect_Frozen", 0.5f,
+                                    0.23f};
+const Indicator kBurningIndicator = {Character::kTagBurning, "QUV_Attack_Burn_1.png", "QUV_SkillEffect_Burn", 0.5f,
+                                     0.5f};
+const Indicator kWindingIndicator = {Character::kTagWinding, "QUV_Attack__Winding_1.png", "QUV_Attack_Winding", 0.5f,
+                                     0.5f};
+const Indicator kReleaseIndicator = {Character::kTagSpeedUpRelease, "QUV_Attack_Speedup_Release_1.png",
+                                     "QUV_SkillEffect_Speedup_Release", 0.5f, 0.5f};
+const Indicator kKnifeIndicator = {Character::kTagPoisonedKnife, "QUV_Attack_Cuidufeidao_Hit_1.png",
+                                   "QUV_SkillEffect_CuiduFeidao_Hit", 0.5f, 0.3f};
+
+} // namespace
+
+CCSprite* Character::addIndicator(int tag, const char* frame, const char* animation, const CCPoint& anchor, bool loop,
+                                  CCFiniteTimeAction* then)
+{
+    CCSprite* sprite = BattleSprites::spriteOrEmpty(frame);
+    sprite->setAnchorPoint(anchor);
+    if (loop) {
+        if (CCAction* action = BattleSprites::loopForever(animation))
+            sprite->runAction(action);
+    } else if (CCFiniteTimeAction* once = BattleSprites::sequence({BattleSprites::animateOnce(animation), then})) {
+        sprite->runAction(once);
+    }
+    addChild(sprite, 9, tag);
+    return sprite;
+}
+
+void Character::addBodyHitSprite(const char* frame, const char* animation)
+{
+    if (!m_Body)
+        return;
+    CCSprite* sprite = oneShotSprite(frame, animation, nullptr);
+    const CCSize size = m_Body->getContentSize();
+    const CCPoint anchor = m_Body->getAnchorPoint();
+    const CCPoint at = m_Body->getPosition();
+    sprite->setPosition(CCPoint(at.x - anchor.x + size.width / 2, at.y - anchor.y + size.height / 2));
+    m_Body->addChild(sprite);
+}
+
+void Character::strike(int amount, float ratio, bool show)
+{
+    CharacterAttribute* attribute = getCharacterAttribute();
+    if (!attribute)
+        return;
+    const float value = QuvUtils::getHitValue(static_cast<float>(amount),
+                                              static_cast<float>(attribute->getCurrentDefense()), ratio);
+    handleHit(kHitSkill, saturatingCast<int>(value), show);
+}
+
+void Character::updateAttachedStatuses(float dt)
+{
+    bool periodicFired = false;
+    bool poisoned = false;
+    bool burning = false;
+    CCArray* list = m_AttachedStatuses.get();
+    // A status that leaves takes its index; the next one is not skipped.
+    for (unsigned int i = 0; i < list->count();) {
+        CCRefPtr<SkillDamage> status(static_cast<SkillDamage*>(list->objectAtIndex(i)));
+        status->update(dt);
+        const bool leaves = workOffAttached(status.get(), periodicFired, poisoned);
+        if (status->getKind() == SkillDamage::kFireArrow)
+            burning = !leaves;
+        if (leaves && i < list->count() && list->objectAtIndex(i) == status.get())
+            list->removeObjectAtIndex(i);
+        else
+            ++i;
+    }
+
+    CCNode* poisonedIndicator = getChildByTag(kTagPoisoned);
+    if (poisoned && !poisonedIndicator) {
+        const Indicator& p = kPoisonedIndicator;
+        poisonedIndicator = addIndicator(p.tag, p.frame, p.animation, CCPoint(p.anchorX, p.anchorY), true);
+    }
+    if (m_Poisoned != poisoned) {
+        m_Poisoned = poisoned;
+        if (poisonedIndicator)
+            poisonedIndicator->setVisible(poisoned);
+        if (!poisoned && m_Body)
+            m_Body->runAction(CCTintTo::create(0.5f, 255, 255, 255));
+    }
+    CCNode* burningIndicator = getChildByTag(kTagBurning);
+    if (burning && !burningIndicator) {
+        const Indicator& b = kBurningIndicator;
+        addIndicator(b.tag, b.frame, b.animation, CCPoint(b.anchorX, b.anchorY), true);
+    } else if (!burning && burningIndicator) {
+        removeChild(burningIndicator, true);
+    }
+}
+
+bool Character::workOffAttached(SkillDamage* status, bool& periodicFired, bool& poisoned)
+{
+    switch (status->getKind()) {
+    case SkillDamage::kIceArrow:
+        if (!status->isActivated())
+            return false;
+        if (status->m_Repeats >= 1) {
+            forEachTeamMember(this, [status](Character* member) {
+                SkillDamage* copy = status->copyDamage();
+                copy->activate();
+                member->addSkillDamage(copy, -1);
+            });
+            strike(status->m_Amount, status->m_Ratio, true);
+        }
+        return true;
+    case SkillDamage::kTwine:
+        if (!status->isActivated())
+            return false;
+        if (status->m_Repeats >= 1) {
+            const int repeats = entangleRepeats(*status);
+            forEachTeamMember(this, [status, repeats](Character* member) {
+                SkillDamage* copy = status->copyDamage();
+                copy->m_Repeats = repeats;
+                member->addSkillDamage(copy, -1);
+            });
+        }
+        return true;
+    case SkillDamage::kAddSpeed:
+        // Spreads in its first frame, without waiting for its delay.
+        if (status->m_Repeats >= 1) {
+            forEachTeamMember(this, [status](Character* member) {
+                auto* copy = static_cast<AddSpeedSkillDamage*>(status->copyDamage());
+                copy->m_StartDelay = 0.6f;
+                copy->activate();
+                member->addSkillDamage(copy, -1);
+            });
+            if (!getChildByTag(kTagSpeedUpRelease)) {
+                const Indicator& r = kReleaseIndicator;
+                addIndicator(r.tag, r.frame, r.animation, CCPoint(r.anchorX, r.anchorY), false, CCRemoveSelf::create());
+            }
+        }
+        return true;
+    case SkillDamage::kCuiduFeidao:
+        if (!status->isActivated())
+            return false;
+        {
+            SkillDamage* copy = status->copyDamage();
+            copy->activate();
+            addSkillDamage(copy, 1);
+        }
+        return true;
+    case SkillDamage::kFireArrow:
+        if (status->isActivated()) {
+            auto* burn = static_cast<FireArrowSkillDamage*>(status);
+            if (burn->m_Activations == 0)
+                strike(burn->m_Amount, burn->m_Ratio, true);
+            else
+                strike(burn->m_BurnAttack, burn->m_BurnRatio, false);
+            burn->activate();
+        }
+        return status->isInvalid();
+    case SkillDamage::kLightningStrike:
+        if (status->isActivated()) {
+            forEachTeamMember(this, [this, status](Character* member) {
+                CharacterAttribute* attribute = member->getCharacterAttribute();
+                if (!attribute)
+                    return;
+                const float ratio = member == this ? status->m_Ratio : status->m_OthersRatio;
+                member->handleLightingStroke(saturatingCast<int>(QuvUtils::getHitValue(
+                    static_cast<float>(status->m_Amount), static_cast<float>(attribute->getCurrentDefense()), ratio)));
+            });
+            status->activate();
+        }
+        return status->isInvalid();
+    case SkillDamage::kPilizhan:
+        if (status->isActivated()) {
+            forEachTeamMember(this, [this, status](Character* member) {
+                member->strike(status->m_Amount, member == this ? status->m_Ratio : status->m_OthersRatio, true);
+                addBodyHitSprite("QUV_Attack_Pilizhan_Hit_1.png", "QUV_SkillEffect_Pilizhan_Hit");
+            });
+            status->activate();
+        }
+        return status->isInvalid();
+    case SkillDamage::kPlain:
+        break;
+    }
+
+    bool show = true;
+    if (status->m_Periodic) {
+        // A poison shows its first tick only, and only the first poison of the pass.
+        if (status->m_Activations != 0) {
+            poisoned = true;
+            periodicFired = true;
+            show = false;
+        } else {
+            show = !periodicFired;
+        }
+    }
+    if (status->isActivated()) {
+        if (status->m_Bomb)
+            handleBombHit(status->m_Ratio);
+        else
+            strike(status->m_Amount, status->m_Ratio, show);
+        if (status->m_EffectId == 110)
+            addBodyHitSprite("QUV_Attack_Bayonet_Senior_Hit_1.png", "QUV_Attack_Bayonet_Senior_Hit");
+        else if (status->m_EffectId == 109)
+            addBodyHitSprite("QUV_Attack_Bayonet_Hit_1.png", "QUV_Attack_Bayonet_Hit");
+        status->activate();
+    }
+    return status->isInvalid();
+}
+
+void Character::updateSpreadStatuses(float dt)
+{
+    if (!m_SpreadStatuses)
+        return;
+    CCArray* list = m_SpreadStatuses.get();
+    for (unsigned int i = 0; i < list->count();) {
+        CCRefPtr<SkillDamage> status(static_cast<SkillDamage*>(list->objectAtIndex(i)));
+        status->update(dt);
+        if (workOffSpread(status.get()) && i < list->count() && list->objectAtIndex(i) == status.get())
+            list->removeObjectAtIndex(i);
+        else
+            ++i;
+    }
+}
+
+bool Character::workOffSpread(SkillDamage* status)
+{
+    // A status applies its value only while no status of its class shows its indicator;
+    // the one that ends takes value and indicator away.
+    const bool valid = !status->isInvalid();
+    switch (status->getKind()) {
+    case SkillDamage::kIceArrow:
+        if (valid) {
+            if (!getChildByTag(kTagFrozen)) {
+                m_IceSlow = static_cast<IceArrowSkillDamage*>(status)->m_ReduceSpeed;
+                const Indicator& f = kFrozenIndicator;
+                addIndicator(f.tag, f.frame, f.animation, CCPoint(f.anchorX, f.anchorY), true);
+            }
+            return false;
+        }
+        m_IceSlow = 0.0f;
+        removeChildByTag(kTagFrozen, true);
+        return true;
+    case SkillDamage::kTwine:
+        if (valid) {
+            if (!getChildByTag(kTagWinding)) {
+                m_TwineSlow = static_cast<TwineSkillDamage*>(status)->m_ReduceSpeed;
+                const Indicator& w = kWindingIndicator;
+                addIndicator(w.tag, w.frame, w.animation, CCPoint(w.anchorX, w.anchorY), true);
+            }
+            if (status->isActivated() && status->m_Repeats >= 1) {
+                strike(status->m_Amount, status->m_Ratio, status->m_Activations == 0);
+                status->activate();
+            }
+            return false;
+        }
+        m_TwineSlow = 0.0f;
+        removeChildByTag(kTagWinding, true);
+        return true;
+    case SkillDamage::kAddSpeed: {
+        auto* speedUp = static_cast<AddSpeedSkillDamage*>(status);
+        if (speedUp->m_StartDelay > 0.0f)
+            return false;
+        if (valid) {
+            if (!getChildByTag(kTagSpeedUp)) {
+                m_SkillSpeedBonus = speedUp->m_SpeedUp;
+                const std::pair<std::string, std::string> art = QuvUtils::getHitAnimationName(speedUp->m_EffectId);
+                addIndicator(kTagSpeedUp, art.first.c_str(), art.second.c_str(), CCPoint(0.5f, 0.5f), false,
+                             CCHide::create());
+            }
+            return false;
+        }
+        m_SkillSpeedBonus = 0.0f;
+        removeChildByTag(kTagSpeedUp, true);
+        return true;
+    }
+    case SkillDamage::kCuiduFeidao: {
+        CharacterAttribute* attribute = getCharacterAttribute();
+        if (valid) {
+            if (!getChildByTag(kTagPoisonedKnife)) {
+                if (attribute) {
+                    const float cut = static_cast<float>(attribute->getCurrentDefense()) *
+                                      static_cast<CuiduFeidaoSkillDamage*>(status)->m_ReduceDefense;
+                    attribute->setAdditionSkillReduceDefense(saturatingCast<unsigned int>(cut));
+                }
+                strike(status->m_Amount, status->m_Ratio, true);
+                const Indicator& k = kKnifeIndicator;
+                addIndicator(k.tag, k.frame, k.animation, CCPoint(k.anchorX, k.anchorY), true);
+            }
+            return false;
+        }
+        if (attribute)
+            attribute->setAdditionSkillReduceDefense(0);
+        removeChildByTag(kTagPoisonedKnife, true);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 // ---- Buffs, pick-ups, invincibility, death ----

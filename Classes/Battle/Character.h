@@ -11,12 +11,14 @@
 #include "Helper/QuvUtils.h"
 
 namespace cc {
+class CCFiniteTimeAction;
 class CCSprite;
 }
 
 class AIEffect;
 class HealthBar;
 class Skill;
+class SkillDamage;
 class Team;
 
 // A unit of the battle: a walking figure with its attribute record, up to two skills,
@@ -122,8 +124,14 @@ public:
     Character* getFrontOfTeam() const { return m_FrontOfTeam; }
     void setTeam(Team* team) { m_Team = team; }
     Team* getTeam() const { return m_Team; }
+    // A record that struck this unit (see the status passes in update).
     void attachDamage(cc::CCObject* status);
     cc::CCArray* getAttachedStatuses() const { return m_AttachedStatuses.get(); }
+    // A status handed on to this unit by a record that struck it or a team mate; the
+    // count (1 for the poisoned knife, -1 for team-wide copies) changes nothing.
+    void addSkillDamage(SkillDamage* status, int count);
+    // Null until the first status arrives.
+    cc::CCArray* getSpreadStatuses() const { return m_SpreadStatuses.get(); }
 
     // Movement.
     QUV_DIRECT getDirect() const { return m_Direction; }
@@ -180,6 +188,9 @@ public:
     bool isHurt() const { return m_Hurt; }
     bool isDead() const { return m_Dead; }
     bool isPoisoned() const { return m_Poisoned; }
+    float getIceSlow() const { return m_IceSlow; }
+    float getTwineSlow() const { return m_TwineSlow; }
+    float getSkillSpeedBonus() const { return m_SkillSpeedBonus; }
     void updateInvincibleState(float dt);
     void playDeadAnimation();
     void deadAnimationDidFinished();
@@ -196,6 +207,25 @@ protected:
     void showFloatingNumber(int shownAmount);
     // The AI step's bonuses on the attribute, recomputed at once.
     void setAIBuffs(float attack, float defence);
+
+    // The records that struck this unit, then the statuses it was handed, in list order.
+    void updateAttachedStatuses(float dt);
+    void updateSpreadStatuses(float dt);
+    // What one attached record of each class does once it is due; true when it leaves
+    // the list.
+    bool workOffAttached(SkillDamage* status, bool& periodicFired, bool& poisoned);
+    // What one handed-on status does; true when it has ended and leaves the list.
+    bool workOffSpread(SkillDamage* status);
+    // One skill hit by the damage formula against this unit's current defence.
+    void strike(int amount, float ratio, bool show);
+    // A copy of the status for every member of the team (this unit alone without one).
+    void spreadOverTeam(SkillDamage* status, bool activated, float startDelay, int repeats);
+    // A status indicator at z 9 under the tag; `loop` loops its animation, otherwise
+    // it plays once and then `then` (remove or hide) follows.
+    cc::CCSprite* addIndicator(int tag, const char* frame, const char* animation, const cc::CCPoint& anchor,
+                               bool loop, cc::CCFiniteTimeAction* then = nullptr);
+    // A one-shot hit picture on the body, placed as the status hits place theirs.
+    void addBodyHitSprite(const char* frame, const char* animation);
 
     cc::CCRefPtr<HealthBar> m_HealthBar;
     cc::CCRefPtr<Skill> m_NormalSkill;
@@ -227,6 +257,7 @@ protected:
     float m_LifeStealRatio = 0.0f;
     float m_FlameTrapTimer = 0.0f;
     cc::CCRefPtr<AIEffect> m_AIEffect;
+    cc::CCRefPtr<cc::CCArray> m_SpreadStatuses;
     unsigned int m_TeamID = 0;
     unsigned int m_IndexInTeam = 0;
     float m_SkillInterval = 2.0f;

@@ -13,3 +13,7 @@ void FightDataManager::addTurnDirectionInfo(Team*) {}
 void FightDataManager::addHealthInfo(Character*, unsigned int) {}
 
 void FightDataManager::addSkillCD(Character*, unsigned int) {}
+
+void FightDataManager::addItemInfo(unsigned int, unsigned int, int) {}
+
+void FightDataManager::addReinforcementInfo(uint64_t) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class Character;
 class Team;
 
@@ -18,6 +20,10 @@ public:
     void addHealthInfo(Character* unit, unsigned int hitType);
     // A unit's skill cooldown was cut to `cd` whole seconds.
     void addSkillCD(Character* unit, unsigned int cd);
+    // A dead unit (its team id and index) left a pick-up of the kind.
+    void addItemInfo(unsigned int teamId, unsigned int index, int kind);
+    // The friend's hero joined the player's line.
+    void addReinforcementInfo(uint64_t uid);
 
 private:
     FightDataManager() {}

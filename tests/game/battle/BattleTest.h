@@ -142,7 +142,7 @@ protected:
         setScales(1.0f, 1);
 
         writeModels();
-        write("skill.lua", kSkillScript);
+        write("skill.lua", skillScript());
         writeArt();
         root.reset(cc::CCNode::create());
         root->onEnter();
@@ -164,17 +164,24 @@ protected:
         DataTest::TearDown();
     }
 
+    // A model and the ids of its normal and special skills.
+    struct ModelSkills {
+        unsigned int id, skill, special;
+    };
+    // Fixtures of more skills give their own script and models.
+    virtual const char* skillScript() const { return kSkillScript; }
+    virtual std::vector<ModelSkills> extraModels() const { return {}; }
+
     void writeModels()
     {
         using namespace datafixtures;
-        struct M {
-            unsigned int id, skill, special;
-        };
-        const M models[] = {{kPlain, 0, 0},        {kFighter, 7, 8},    {kHealer, 0, 16},
-                            {kGroupHealer, 0, 10}, {kRammer, 0, 25},    {kArcher, 7, 0},
-                            {kBroken, 99, 8}};
+        std::vector<ModelSkills> models = {{kPlain, 0, 0},        {kFighter, 7, 8}, {kHealer, 0, 16},
+                                           {kGroupHealer, 0, 10}, {kRammer, 0, 25}, {kArcher, 7, 0},
+                                           {kBroken, 99, 8}};
+        for (const ModelSkills& extra : extraModels())
+            models.push_back(extra);
         std::vector<NpcBaseRecord> records;
-        for (const M& m : models) {
+        for (const ModelSkills& m : models) {
             NpcBaseRecord r;
             r.id = m.id;
             r.name = "unit" + std::to_string(m.id);
