@@ -568,6 +568,9 @@ void Character::strike(int amount, float ratio, bool show)
 
 void Character::updateAttachedStatuses(float dt)
 {
+    // Most units carry nothing most of the time: nothing to work off, nothing to undo.
+    if (m_AttachedStatuses->count() == 0 && !m_Poisoned && !m_Burning)
+        return;
     bool periodicFired = false;
     bool poisoned = false;
     bool burning = false;
@@ -597,13 +600,13 @@ void Character::updateAttachedStatuses(float dt)
         if (!poisoned && m_Body)
             m_Body->runAction(CCTintTo::create(0.5f, 255, 255, 255));
     }
-    CCNode* burningIndicator = getChildByTag(kTagBurning);
-    if (burning && !burningIndicator) {
+    if (burning && !m_Burning) {
         const Indicator& b = kBurningIndicator;
         addIndicator(b.tag, b.frame, b.animation, CCPoint(b.anchorX, b.anchorY), true);
-    } else if (!burning && burningIndicator) {
-        removeChild(burningIndicator, true);
+    } else if (!burning && m_Burning) {
+        removeChildByTag(kTagBurning, true);
     }
+    m_Burning = burning;
 }
 
 bool Character::workOffAttached(SkillDamage* status, bool& periodicFired, bool& poisoned)

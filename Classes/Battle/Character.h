@@ -240,6 +240,7 @@ protected:
     bool m_Hurt = false;
     bool m_Dead = false;
     bool m_Poisoned = false;
+    bool m_Burning = false;  // the burning indicator is shown
     bool m_Invincible = false;
     float m_InvincibleTimeLeft = 0.0f;
     cc::CCRefPtr<cc::CCArray> m_AttachedStatuses;

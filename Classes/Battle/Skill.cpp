@@ -124,7 +124,8 @@ int Skill::getAttackType() const
 bool Skill::isTargetInRange(float distance, float angle) const
 {
     const SkillAttribute* record = getSkillAttribute();
-    if (!record)
+    // Passive skills never act: they reach nothing.
+    if (!record || isPassiveSkill())
         return false;
     if (m_Kind == 10 || m_Kind == 16 || m_Kind == 24)
         return true;

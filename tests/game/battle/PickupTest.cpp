@@ -4,6 +4,7 @@
 #include "Battle/FlameTrap.h"
 #include "Battle/ItemStar.h"
 #include "Battle/SummonTaskNpcItem.h"
+#include "Data/HumanPlayer.h"
 #include "Data/LuaEngine.h"
 #include "Data/ResourceManage.h"
 #include "SkillTest.h"
@@ -223,6 +224,7 @@ TEST_F(PickupTest, ItemBoxesScatterTheirCounts)
         {0, 1, 3, 3, 4, 3, 0},
         {0, 1, 3, 3, 5, 3, 1},
         {5, 1, 2, 1, 0, 0, 0},
+        {0, 0, 1000, 1000, 0, GameLayer::kMaxCoinsPerBox, 0},  // a box row asking for more than a box holds
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.silverMin << "-" << c.silverMax << " " << c.goldMin << "-" << c.goldMax);
@@ -238,6 +240,17 @@ TEST_F(PickupTest, ItemBoxesScatterTheirCounts)
         EXPECT_EQ(silver, c.silver);
         EXPECT_EQ(gold, c.gold);
     }
+
+    // On a map that is wall all over, the coins still land (on a wall) after a bounded
+    // search.
+    std::vector<std::pair<int, int>> everywhere;
+    for (int column = 0; column < 20; ++column)
+        for (int row = 0; row < 30; ++row)
+            everywhere.push_back({column, row});
+    makeField(everywhere);
+    ScriptedRandom random({1});
+    field->handleItemBox(0, 0, 2, 2, false);
+    EXPECT_EQ(field->getItems()->count(), 2u);
 }
 
 // A task character cannot be taken in its first second, while it fades in; then it
@@ -295,6 +308,23 @@ TEST_F(PickupTest, SummonedSoldiersStopAtTen)
     field->handleItemPickups();
     EXPECT_EQ(field->getItems()->count(), 0u);
     EXPECT_EQ(player->getMembers()->count(), 11u);
+
+    // The friend's lent hero joins whatever the count of soldiers.
+    HumanPlayer lender;
+    lender.m_UID = 77;
+    lender.updateBestHero(9001, kFighter, 12, 3, 1);
+    TeamManager::sharedManager()->setReinforcementPlayer(lender);
+    SummonNpcItem* friendHero = SummonNpcItem::create();
+    friendHero->m_IsReinforcement = true;
+    friendHero->initSprite("QUV_Character_5_Walk_Down_1.png");
+    field->addItem(friendHero, CCPoint(305, 305));
+    field->handleItemPickups();
+    ASSERT_EQ(player->getMembers()->count(), 12u);
+    Character* lent = member(player, 11);
+    EXPECT_NE(dynamic_cast<Hero*>(lent), nullptr);
+    EXPECT_EQ(lent->getCharacterAttribute()->m_ID, unsigned(kFighter));
+    EXPECT_EQ(lent->getCharacterAttribute()->m_Level, 12u);
+    EXPECT_EQ(lent->getCharacterAttribute()->m_CharacterType, CharacterAttribute::kCharacterOtherPlayer);
 }
 
 // Two swords in a row: the second replaces the first, and the attack bonus runs for the
