@@ -7,23 +7,14 @@
 #include <string>
 #include <zlib.h>
 
+#include "SampleFormats.h"
+
 namespace fixtures {
 
-// zlib (RFC 1950) or gzip (RFC 1952) bytes of the input.
+// zlib (RFC 1950) or gzip (RFC 1952) bytes of the input: the sample resources' writer.
 inline std::string deflateBytes(const std::string& input, bool gzip, int level = Z_BEST_COMPRESSION)
 {
-    z_stream stream;
-    std::memset(&stream, 0, sizeof(stream));
-    deflateInit2(&stream, level, Z_DEFLATED, gzip ? 15 + 16 : 15, 9, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, static_cast<uLong>(input.size())) + 64, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-    stream.avail_in = static_cast<uInt>(input.size());
-    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
+    return sampleformats::deflateBytes(input, gzip, level);
 }
 
 inline std::string zlibBytes(const std::string& input) { return deflateBytes(input, false); }
@@ -44,26 +35,6 @@ inline std::string cczBytes(const std::string& content, const char* signature = 
 }
 
 // Standard Base64 with padding.
-inline std::string base64(const std::string& input)
-{
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < input.size(); i += 3) {
-        const uint32_t n = uint32_t(uint8_t(input[i])) << 16 | uint32_t(uint8_t(input[i + 1])) << 8 | uint8_t(input[i + 2]);
-        for (int shift : {18, 12, 6, 0})
-            out += alphabet[(n >> shift) & 63];
-    }
-    if (i < input.size()) {
-        uint32_t n = uint32_t(uint8_t(input[i])) << 16;
-        if (i + 1 < input.size())
-            n |= uint32_t(uint8_t(input[i + 1])) << 8;
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += i + 1 < input.size() ? alphabet[(n >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
+inline std::string base64(const std::string& input) { return sampleformats::base64(input); }
 
 } // namespace fixtures

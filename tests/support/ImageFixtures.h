@@ -16,6 +16,8 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include "SampleFormats.h"
+
 namespace fixtures {
 
 struct PngOptions {
@@ -30,35 +32,14 @@ struct PngOptions {
 inline std::string encodePng(unsigned width, unsigned height, const std::vector<uint8_t>& samples,
                              const PngOptions& options = PngOptions())
 {
-    std::string out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return std::string();
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
-        },
-        nullptr);
-    png_set_IHDR(png, info, width, height, options.bitDepth, options.colorType,
-                 options.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (!options.palette.empty())
-        png_set_PLTE(png, info, options.palette.data(), int(options.palette.size()));
-    if (!options.paletteAlpha.empty())
-        png_set_tRNS(png, info, options.paletteAlpha.data(), int(options.paletteAlpha.size()), nullptr);
-    png_write_info(png, info);
-    const size_t rowBytes = png_get_rowbytes(png, info);
-    std::vector<png_bytep> rows(height);
-    for (unsigned y = 0; y < height; ++y)
-        rows[y] = const_cast<png_bytep>(samples.data() + y * rowBytes);
-    png_write_image(png, rows.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    sampleformats::PngLayout layout;
+    layout.colorType = options.colorType;
+    layout.bitDepth = options.bitDepth;
+    layout.interlaced = options.interlaced;
+    for (const png_color& colour : options.palette)
+        layout.palette.insert(layout.palette.end(), {colour.red, colour.green, colour.blue});
+    layout.paletteAlpha = options.paletteAlpha;
+    return sampleformats::encodePng(width, height, samples, layout);
 }
 
 // An 8-bit RGBA PNG from straight-alpha pixels.

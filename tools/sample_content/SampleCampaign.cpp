@@ -5,13 +5,13 @@ namespace sample {
 const std::vector<UnitModel>& heroModels()
 {
     static const std::vector<UnitModel> models = {
-        {kStartingStrategist, "墨岚", 2, kStrategist, 3, 1, 1, "熟读兵书的谋士，以风雷之术克敌。", 0x3f7fd8},
+        {kStartingStrategist, "墨岚", 2, kStrategist, 5, 1, 1, "熟读兵书的谋士，以风雷之术克敌。", 0x3f7fd8},
         {kStartingWarrior, "铁砧", 2, kWarrior, 1, 2, 2, "手持重盾的战士，冲在队伍最前。", 0xd8503f},
-        {kStartingArcher, "青羽", 2, kArcher, 4, 3, 3, "百步穿杨的弓手，远远压制敌阵。", 0x3fb85a},
-        {104, "白鹭", 3, kPriest, 5, 4, 4, "随军的医者，能为同伴止血疗伤。", 0xe8e0c8},
+        {kStartingArcher, "青羽", 2, kArcher, 6, 3, 3, "百步穿杨的弓手，远远压制敌阵。", 0x3fb85a},
+        {104, "白鹭", 3, kPriest, 10, 4, 4, "随军的医者，能为同伴止血疗伤。", 0xe8e0c8},
         {105, "夜枭", 3, kAssassin, 2, 5, 5, "行踪无定的刺客，专攻敌人后排。", 0x6a4fa0},
         {106, "石墩", 1, kWarrior, 1, 6, 6, "憨厚的乡勇，力气比谁都大。", 0xa07a4a},
-        {107, "柳哨", 1, kArcher, 4, 7, 7, "村口的猎户，常年与芦苇为伴。", 0x8ab04a},
+        {107, "柳哨", 1, kArcher, 6, 7, 7, "村口的猎户，常年与芦苇为伴。", 0x8ab04a},
     };
     return models;
 }
@@ -19,12 +19,17 @@ const std::vector<UnitModel>& heroModels()
 const std::vector<UnitModel>& enemyModels()
 {
     static const std::vector<UnitModel> models = {
-        {201, "沼泽斥候", 1, kAssassin, 6, 21, 21, "", 0x5a6e48},
-        {202, "苇盾兵", 1, kWarrior, 6, 22, 22, "", 0x7a8a50},
+        {201, "沼泽斥候", 1, kAssassin, 2, 21, 21, "", 0x5a6e48},
+        {202, "苇盾兵", 1, kWarrior, 1, 22, 22, "", 0x7a8a50},
         {203, "泥弓手", 1, kArcher, 7, 23, 23, "", 0x8a6a40},
-        {204, "沼王", 3, kWarrior, 8, 24, 24, "", 0x405030},
-        {205, "灰狼骑", 2, kAssassin, 6, 25, 25, "", 0x707078},
-        {206, "断斧将军", 4, kWarrior, 8, 26, 26, "", 0x503038},
+        {204, "沼王", 3, kWarrior, 17, 24, 24, "", 0x405030},
+        {205, "灰狼骑", 2, kAssassin, 2, 25, 25, "", 0x707078},
+        {206, "断斧将军", 4, kWarrior, 17, 26, 26, "", 0x503038},
+        // The hunt's animals and its tree.
+        {227, "野猪", 1, kWarrior, 1, 27, 27, "", 0x7a5a3a},
+        {228, "山鹿", 1, kAssassin, 2, 28, 28, "", 0xb08a5a},
+        {229, "白狐", 2, kAssassin, 2, 29, 29, "", 0xe8e8f0},
+        {230, "古树", 1, kWarrior, 0, 30, 30, "", 0x4a6a2a},
     };
     return models;
 }
@@ -107,7 +112,7 @@ std::vector<Chapter> makeCampaign()
           chase(5, 480, 160, {wolfStrong, wolf, wolf}, 80, 1), chase(15, 480, 160, {shield2, shield2}, 70)},
          {{3, 3, true, 106}, {4, 1, false, 3}, {1, 1, false, 5}},
          0, 104},
-        {2, 4, "断斧营", 6, 5, 200, 80, 800, 13, 4, 6,
+        {2, 4, "断斧营", 6, 5, 200, 80, 800, 13, 4, 5,
          {chase(1, 480, 180, {{206, 6, 3}, shield2, shield2}, 70, 2), turret(10, 240, 300, {archer2}),
           turret(10, 720, 300, {archer2})},
          {{1, 2, true, 107}, {2, 1, false, 3}, {3, 1, false, 9}},

@@ -11,7 +11,7 @@
 namespace sample {
 
 // Professions as the design tables number them.
-enum Profession { kWarrior = 1, kStrategist = 2, kArcher = 3, kPriest = 4, kAssassin = 5 };
+enum Profession { kWarrior = 1, kAssassin = 2, kStrategist = 3, kArcher = 4, kPriest = 5 };
 
 // The three heroes a new player chooses from.
 constexpr unsigned kStartingStrategist = 101;

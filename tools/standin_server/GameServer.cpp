@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "SampleFormats.h"
 #include "SampleCampaign.h"
 #include "ServerJson.h"
 
@@ -568,7 +569,7 @@ ServerReply GameServer::announcements(Call&)
     for (const auto& notice : kNotices) {
         Json::Value entry(Json::objectValue);
         entry["title"] = notice[0];
-        entry["content"] = base64(notice[1]);
+        entry["content"] = sampleformats::base64(notice[1]);
         list.append(entry);
     }
     Json::Value body(Json::objectValue);

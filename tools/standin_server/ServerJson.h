@@ -15,7 +15,6 @@ namespace standin {
 bool parseJson(const std::string& text, Json::Value& out);
 // Compact text with members in key order.
 std::string writeJson(const Json::Value& value);
-std::string base64(const std::string& bytes);
 
 // Reads the members of a request object; the first problem is kept as the reason and makes
 // every later read fail too, so a handler checks once after its reads.

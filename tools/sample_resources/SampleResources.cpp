@@ -1,0 +1,22 @@
+#include "SampleResources.h"
+
+#include "SampleArt.h"
+#include "SampleData.h"
+#include "SampleMedia.h"
+
+namespace sampleresources {
+
+std::vector<std::string> writeSampleResources(const std::string& root)
+{
+    std::vector<std::string> failures;
+    sampledata::writeScripts(root, failures);
+    sampledata::writeTables(root, failures);
+    sampledata::writeMaps(root, failures);
+    sampleart::writeArt(root, failures);
+    samplemedia::writeFonts(root, failures);
+    samplemedia::writeParticles(root, failures);
+    samplemedia::writeSounds(root, failures);
+    return failures;
+}
+
+} // namespace sampleresources
