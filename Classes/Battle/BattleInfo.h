@@ -8,20 +8,24 @@
 #include "Data/ItemLoots.h"
 #include "Data/RushTable.h"
 #include "Network/BattleResult.h"
+#include "Network/FinishAnabasisSource.h"
 
 class NanmanNpcsInfo;
 
 // What the flow controller and the server agreed about one battle, and the results to
 // report at its end.
-class BattleInfo {
+class BattleInfo : public FinishAnabasisSource {
 public:
     BattleInfo();
-    ~BattleInfo();
+    ~BattleInfo() override;
     BattleInfo(const BattleInfo&) = delete;
     BattleInfo& operator=(const BattleInfo&) = delete;
 
     void clearNormalChapterItemLoots() { m_NormalChapterLoots.loots.clear(); }
     void addNormalChapterItemLoot(const ItemLoot& loot) { m_NormalChapterLoots.loots.push_back(loot); }
+    // The campaign finish request's view: the battle id and the result.
+    uint64_t getAnabasisID() const override { return m_BattleUID; }
+    const BattleResult& getBattleResult() const override { return m_Result; }
     // The invasion waves, made empty on first use.
     NanmanNpcsInfo* getValidNMRQInfo();
 

@@ -12,6 +12,8 @@
 #include "Battle/FightDataManager.h"
 #include "Battle/FlameTrap.h"
 #include "Battle/GameStateModel.h"
+#include "Battle/Home.h"
+#include "Battle/NanmanNpcsInfo.h"
 #include "Battle/Hero.h"
 #include "Battle/Item.h"
 #include "Battle/SkillDamage.h"
@@ -44,21 +46,32 @@ CCRect boxAt(const CCPoint& at, const CCPoint& anchor, const CCSize& size)
 
 } // namespace
 
+const unsigned int GameLayer::kHuntTrackedIds[3] = {227, 228, 229};
+
 GameLayer::GameLayer(GameMode mode)
-    : m_GameMode(mode), m_Bullets(CCArray::create()), m_RemovedBullets(CCArray::create()), m_Items(CCArray::create())
+    : m_ObstacleTeams(CCArray::create()), m_DeadTeams(CCArray::create()), m_DeadObstacleTeams(CCArray::create()),
+      m_Bullets(CCArray::create()), m_RemovedBullets(CCArray::create()), m_Items(CCArray::create()), m_GameMode(mode)
 {
 }
 
 GameLayer::~GameLayer()
 {
-    if (TeamManager::sharedManager()->getBattleField() == this)
-        TeamManager::sharedManager()->setBattleField(nullptr);
+    unscheduleAllSelectors();
+    unscheduleUpdate();
+    CollisionHandler::sharedCollisionHandler()->clearPendCollision();
+    TeamManager* teams = TeamManager::sharedManager();
+    if (m_NpcTeams && teams->getNPCTeams() == m_NpcTeams.get())
+        teams->removeAllNPCTeams();
+    if (m_PlayerTeam && teams->getPlayerTeam() == m_PlayerTeam.get())
+        teams->removePlayerTeam();
+    if (teams->getBattleField() == this)
+        teams->setBattleField(nullptr);
 }
 
 GameLayer* GameLayer::createWithTileMap(CCTMXTiledMap* map, GameMode mode)
 {
     GameLayer* field = new GameLayer(mode);
-    if (!field->init()) {
+    if (!field->CCLayer::init()) {
         delete field;
         return nullptr;
     }
@@ -114,6 +127,10 @@ void GameLayer::start(float dt) { CollisionHandler::sharedCollisionHandler()->on
 Team* GameLayer::playerTeam() const { return TeamManager::sharedManager()->getPlayerTeam(); }
 
 CCArray* GameLayer::enemyTeams() const { return TeamManager::sharedManager()->getNPCTeams(); }
+
+Team* GameLayer::getPlayerTeam() const { return playerTeam(); }
+
+CCArray* GameLayer::getNpcTeams() const { return enemyTeams(); }
 
 // ---- Projectiles ----
 
@@ -264,15 +281,21 @@ void GameLayer::addItem(Item* item, const CCPoint& at)
 void GameLayer::updateItems(float dt)
 {
     for (unsigned int i = 0; i < m_Items->count();) {
-        Item* item = static_cast<Item*>(m_Items->objectAtIndex(i));
-        if (item->isExpired()) {
-            item->removeFromParentAndCleanup(true);
-            m_Items->removeObjectAtIndex(i);
+        if (removeExpiredItem(i))
             continue;
-        }
-        item->update(dt);
+        static_cast<Item*>(m_Items->objectAtIndex(i))->update(dt);
         ++i;
     }
+}
+
+bool GameLayer::removeExpiredItem(unsigned int index)
+{
+    Item* item = static_cast<Item*>(m_Items->objectAtIndex(index));
+    if (!item->isExpired())
+        return false;
+    item->removeFromParentAndCleanup(true);
+    m_Items->removeObjectAtIndex(index);
+    return true;
 }
 
 void GameLayer::handleItemPickups()

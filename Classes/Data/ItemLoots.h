@@ -15,6 +15,25 @@ struct ItemLoot {
 // The loots of a battle: those still to hand out, then those handed out.
 class ItemLoots {
 public:
+    // The loot of (group, index), copied to the handed-out list; with `remove` it leaves
+    // the list to hand out. {-1, -1, 0, 0} when there is none.
+    ItemLoot getLoot(int group, int index, bool remove)
+    {
+        for (auto it = loots.begin(); it != loots.end(); ++it) {
+            if (it->group != group || it->index != index)
+                continue;
+            const ItemLoot found = *it;
+            obtainedLoots.push_back(found);
+            if (remove)
+                loots.erase(it);
+            return found;
+        }
+        ItemLoot none;
+        none.group = -1;
+        none.index = -1;
+        return none;
+    }
+
     std::vector<ItemLoot> loots;
     std::vector<ItemLoot> obtainedLoots;
 };

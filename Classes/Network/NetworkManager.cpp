@@ -4,8 +4,10 @@
 
 #include "Data/ItemLoots.h"
 #include "Network/BattleResult.h"
+#include "Network/FinishAnabasisSource.h"
 #include "Network/GameCenterNetworkTask.h"
 #include "Network/NetworkTaskParameter.h"
+#include "support/ccLog.h"
 
 NetworkErrorHandler* NetworkManager::s_errorHandler = nullptr;
 
@@ -459,6 +461,16 @@ NetworkTask* NetworkManager::finishAnabasis(NetworkTaskResponder* responder, int
     parameter->rp.copper = result.copper;
     parameter->rp.result = result.result >= 1 && result.result <= 4 ? result.result : 0;
     return createTask(54, parameter, responder, true);
+}
+
+NetworkTask* NetworkManager::finishAnabasis(NetworkTaskResponder* responder, int unused,
+                                            const FinishAnabasisSource* battle)
+{
+    if (!battle) {
+        cc::CCLog("NetworkManager: no battle to finish");
+        return nullptr;
+    }
+    return finishAnabasis(responder, unused, battle->getAnabasisID(), battle->getBattleResult());
 }
 
 NetworkTask* NetworkManager::getPriceForResetAnabasisChallengeTimes(NetworkTaskResponder* responder)

@@ -9,6 +9,7 @@
 #include "Network/QuvPlatform.h"
 
 class BattleResult;
+class FinishAnabasisSource;
 class ItemLoots;
 class NetworkErrorHandler;
 class NetworkTaskParameter;
@@ -116,6 +117,8 @@ public:
     // The campaign battle's server id and its outcome (a result code outside 1 to 4 is
     // sent as none); the first int is not used.
     NetworkTask* finishAnabasis(NetworkTaskResponder* responder, int, uint64_t battleId, const BattleResult& result);
+    // The same from the battle's record; null, with a log line, without one.
+    NetworkTask* finishAnabasis(NetworkTaskResponder* responder, int, const FinishAnabasisSource* battle);
     NetworkTask* getPriceForResetAnabasisChallengeTimes(NetworkTaskResponder* responder);
     NetworkTask* resetAnabasisChallengeTimes(NetworkTaskResponder* responder, int chapter, int section, int difficulty);
     NetworkTask* getShopPillsInfo(NetworkTaskResponder* responder);
