@@ -53,6 +53,8 @@ enum Model : unsigned int {
     kRammer = 104,       // special passive of kind 25
     kArcher = 105,       // normal skill 7 only
     kBroken = 106,       // normal skill 99, which "skill.lua" lacks, and special skill 8
+    kHuntAnimal = 227,   // plain, one of the animals the hunt counts
+    kOtherAnimal = 230,  // plain, an animal the hunt does not count
 };
 
 // The sheet: walk frames of texture 5 (32 x 48: up blue, down yellow, left magenta) and
@@ -177,7 +179,7 @@ protected:
         using namespace datafixtures;
         std::vector<ModelSkills> models = {{kPlain, 0, 0},        {kFighter, 7, 8}, {kHealer, 0, 16},
                                            {kGroupHealer, 0, 10}, {kRammer, 0, 25}, {kArcher, 7, 0},
-                                           {kBroken, 99, 8}};
+                                           {kBroken, 99, 8},      {kHuntAnimal, 0, 0},   {kOtherAnimal, 0, 0}};
         for (const ModelSkills& extra : extraModels())
             models.push_back(extra);
         std::vector<NpcBaseRecord> records;
