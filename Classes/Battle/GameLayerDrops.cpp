@@ -47,6 +47,13 @@ QUV_FULL_DIRECT firstShift(QUV_DIRECT facing)
     }
 }
 
+// Pick-ups that only touch at an edge lie side by side: a drop one size away is free.
+bool overlaps(const CCRect& a, const CCRect& b)
+{
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
 CCSize spriteSize(Item* item) { return item && item->getSprite() ? item->getSprite()->getContentSize() : CCSize(); }
 
 // The search gives up after this many rings whatever the map's size.
@@ -119,7 +126,7 @@ bool GameLayer::isFreeDropPlace(const CCRect& rect)
     for (unsigned int i = 0; i < m_Items->count(); ++i) {
         Item* item = static_cast<Item*>(m_Items->objectAtIndex(i));
         const CCSize size = spriteSize(item);
-        if (CCRect(item->getPosition().x, item->getPosition().y, size.width, size.height).intersectsRect(rect))
+        if (overlaps(CCRect(item->getPosition().x, item->getPosition().y, size.width, size.height), rect))
             return false;
     }
     return isFreeDropPoint(CCPoint(rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2));

@@ -104,6 +104,25 @@ protected:
         sys.friend_hero_pos = 100;
         write("walls.png", fixtures::encodeRgbaPng(32, 32, fixtures::solid(32, 32, {90, 60, 30, 255})));
         writeLayouts();
+        writeItemFrames();
+    }
+
+    // The pick-ups' pictures: 16 x 16 over the sheet's first walk figure.
+    void writeItemFrames()
+    {
+        const char* names[] = {"QUV_Item_1_Silver_1.png", "QUV_Item_2_Gold_1.png", "QUV_Item_3_Blood.png",
+                               "QUV_Item_4_Sword.png",    "QUV_Item_5_Shield.png", "QUV_Item_6_Bomb.png",
+                               "QUV_Item_7_Peach.png",    "QUV_Item_8_Horse.png",  "QUV_Item_9_Box.png",
+                               "QUV_Item_Shadow.png"};
+        std::string frames;
+        for (const char* name : names)
+            frames += std::string("<key>") + name +
+                      "</key><dict><key>frame</key><string>{{0,0},{16,16}}</string><key>offset</key>"
+                      "<string>{0,0}</string><key>sourceSize</key><string>{16,16}</string></dict>";
+        write("items.plist", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames"
+                             "</key><dict>" + frames + "</dict><key>metadata</key><dict><key>format</key><integer>1"
+                             "</integer><key>textureFileName</key><string>battle.png</string></dict></dict></plist>");
+        cc::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("items.plist");
     }
 
     void TearDown() override
