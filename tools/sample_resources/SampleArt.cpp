@@ -332,6 +332,11 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
     cards.push_back({"QUV_Card_Back.png", [] { return plate("将", 132, 180, palette::kPanelLight, 64); }});
     cards.push_back({"QUV_Card_Back1.png", [] { return plate("将", 132, 180, palette::kTrim.shade(-0.4f), 64); }});
     cards.push_back({"QUV_Card_Jjd.png", [] { return roundIcon("丹", Colour::rgb(0xd05a9a), 96); }});
+    for (const char* colour : {"Blue", "Purple"})
+        for (int i = 0; i < 4; ++i)
+            cards.push_back({std::string("QUV_Anim_Card_") + colour + "_" + std::to_string(i + 1) + ".png", [=] {
+                                 return effectFrame(EffectStyle::Sparkle, qualityColour(colour[0] == 'B' ? 3 : 4), 132, i, 4);
+                             }});
 
     // The campaign map's chapter plates; the names of the frames are the game's, the
     // pictures ours.
@@ -366,19 +371,15 @@ void writeInterface(const std::string& root, std::vector<std::string>& failures)
             sheet.add(frame.name, frame.paint());
         writeSheet(sheet, root, stem, failures);
     }
-    // Card and interface animations of the shared list.
+    // Card and interface animations of the shared list; their frames are in the cards'
+    // sheet, which is loaded before the list.
     AnimationList animations;
-    SpriteSheet cardShine;
     for (const char* colour : {"Blue", "Purple"}) {
         std::vector<std::string> frames;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 4; ++i)
             frames.push_back(std::string("QUV_Anim_Card_") + colour + "_" + std::to_string(i + 1) + ".png");
-            cardShine.add(frames.back(), effectFrame(EffectStyle::Sparkle,
-                                                     qualityColour(colour[0] == 'B' ? 3 : 4), 132, i, 4));
-        }
         animations.add(std::string("QUV_Anim_Card_") + colour, frames, 0.1f);
     }
-    writeSheet(cardShine, root, "QUV_Texture_Anim_Cards", failures);
     writeList(animations, root, "Animations.plist", failures);
 }
 

@@ -2,6 +2,7 @@
 
 #include "SampleArt.h"
 #include "SampleData.h"
+#include "SampleLayouts.h"
 #include "SampleMedia.h"
 
 namespace sampleresources {
@@ -16,6 +17,7 @@ std::vector<std::string> writeSampleResources(const std::string& root)
     samplemedia::writeFonts(root, failures);
     samplemedia::writeParticles(root, failures);
     samplemedia::writeSounds(root, failures);
+    samplelayouts::writeLayouts(root, failures);
     return failures;
 }
 

@@ -21,7 +21,7 @@
 #include "LogCapture.h"
 #include "Player/GameDataManager.h"
 #include "SampleCampaign.h"
-#include "SampleResources.h"
+#include "SampleSetTest.h"
 #include "TempFolders.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "host/PropertyList.h"
@@ -43,49 +43,9 @@ using namespace cc;
 
 namespace {
 
-constexpr int kPlatformIPhone = 4;
-
-// The set is written once for the whole suite; each test starts the loaders afresh on it.
-class SampleResourcesTest : public testsupport::DrawTest {
+// Each test starts the loaders afresh on the set.
+class SampleResourcesTest : public sampletest::SampleSetTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_folders = new testsupport::TempFolders();
-        s_failures = sampleresources::writeSampleResources(s_folders->resources());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_folders;
-        s_folders = nullptr;
-    }
-
-    void SetUp() override
-    {
-        DrawTest::SetUp();
-        ASSERT_TRUE(s_failures.empty()) << s_failures.front();
-        resetSingletons();
-        // The game's own search paths and resolution scale for a phone.
-        QuvUtils::initResourceScale(kPlatformIPhone, nullptr);
-    }
-
-    void TearDown() override
-    {
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCAnimationCache::purgeSharedAnimationCache();
-        CCTextureCache::purgeSharedTextureCache();
-        resetSingletons();
-        QuvUtils::m_ResolutionScale = 1.0f;
-        DrawTest::TearDown();
-    }
-
-    static void resetSingletons()
-    {
-        GameDataManager::purgeSharedManager();
-        ResourceManage::purgeSharedResourceMange();
-        CCUserDefault::purgeSharedUserDefault();
-        CCFileUtils::purgeFileUtils();
-    }
-
     static ScriptConfig& config() { return GameDataManager::sharedManager()->m_GameConfig->m_ScriptConfig; }
     static LuaEngine* engine() { return ResourceManage::sharedResourceMange()->getLuaEngine(); }
     static std::string path(const std::string& name) { return ResourceManage::fullPathForFilename(name); }
@@ -101,13 +61,7 @@ protected:
                 keys.insert(entry.first);
         return keys;
     }
-
-    static testsupport::TempFolders* s_folders;
-    static std::vector<std::string> s_failures;
 };
-
-testsupport::TempFolders* SampleResourcesTest::s_folders = nullptr;
-std::vector<std::string> SampleResourcesTest::s_failures;
 
 TEST_F(SampleResourcesTest, TablesAndStartUpScriptsLoadWithEveryStageFound)
 {
@@ -222,7 +176,7 @@ TEST_F(SampleResourcesTest, SheetsAnimationsFontsParticlesAndSoundsLoad)
         "QUV_Texture_Character_Ready_4", "QUV_Texture_Effect", "QUV_Texture_Item_1", "QUV_Texture_Item_2",
         "QUV_Texture_UI", "QUV_Texture_UI_2", "QUV_Texture_UI_3", "QUV_Texture_UI_4", "QUV_Texture_UI_5",
         "QUV_Texture_UI_GGZJ", "QUV_Texture_UI_JWC", "QUV_Texture_UI_JXL", "QUV_Texture_Cards_1",
-        "QUV_Texture_Chaptermap_1", "QUV_Texture_Skill", "QUV_Texture_Anim_Cards"};
+        "QUV_Texture_Chaptermap_1", "QUV_Texture_Skill"};
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
     for (const char* sheet : sheets) {
         const std::string plist = std::string(sheet) + ".plist";

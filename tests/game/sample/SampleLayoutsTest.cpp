@@ -1,0 +1,161 @@
+// The sample set's layouts read through the UI kit as the game reads them, with the kit's
+// shared classes installed, and drawn offscreen over the running scene.
+#include <memory>
+#include <string>
+
+#include "CCBReader/CCSpriteLoader.h"
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "Data/ResourceManage.h"
+#include "DrawTest.h"
+#include "Helper/QuvUtils.h"
+#include "LogCapture.h"
+#include "Player/GameDataManager.h"
+#include "SampleLayouts.h"
+#include "SampleSetTest.h"
+#include "TempFolders.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "math/kmGL.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "platform/CCFileUtils.h"
+#include "platform/linux/CCApplication.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "support/user_default/CCUserDefault.h"
+#include "textures/CCTextureCache.h"
+#include "UI/AlertControl.h"
+#include "UI/BadgeControl.h"
+#include "UI/HintControl.h"
+#include "UI/IndicatorControl.h"
+#include "UI/LoadingEffectControl.h"
+#include "UI/SceneManager.h"
+#include "UI/UIServices.h"
+
+using namespace cc;
+
+namespace {
+
+// Running a scene needs the process's application object.
+class LayoutTestApplication : public CCApplication {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+// The kit's shared classes installed and its main scene running, as after start-up.
+class SampleLayoutsTest : public sampletest::SampleSetTest {
+protected:
+    void SetUp() override
+    {
+        static LayoutTestApplication* application = new LayoutTestApplication();  // kept to the end
+        (void)application;
+        SampleSetTest::SetUp();
+        UIServices::install();
+        scene = SceneManager::sharedManager()->getMainScene();
+        director->runWithScene(scene);
+        director->drawScene();
+    }
+
+    void TearDown() override
+    {
+        director->end();
+        director->mainLoop();
+        director = CCDirector::sharedDirector();
+        SampleSetTest::TearDown();
+    }
+
+    void tick(float seconds)
+    {
+        for (; seconds > 1e-6f; seconds -= 1.0f / 60)
+            director->getScheduler()->update(1.0f / 60);
+    }
+
+    void drawScene()
+    {
+        clear();
+        kmGLMatrixMode(KM_GL_MODELVIEW);
+        kmGLLoadIdentity();
+        scene->visit();
+    }
+
+    CCScene* scene = nullptr;
+};
+
+bool near(const testsupport::Pixel& pixel, uint32_t rgb, int tolerance = 24)
+{
+    return testsupport::nearPixel(pixel, {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255}, tolerance);
+}
+
+TEST_F(SampleLayoutsTest, EveryButtonFaceIsASpriteWithItsPicture)
+{
+    testsupport::LogCapture log;
+    for (const std::string& file : samplelayouts::buttonFaceLayouts()) {
+        CCNode* node = ResourceManage::sharedResourceMange()->readNodeGraphFromFile(
+            "CCSprite", extension::CCSpriteLoader::loader(), file.c_str());
+        auto* face = dynamic_cast<CCSprite*>(node);
+        ASSERT_NE(face, nullptr) << file;
+        EXPECT_GE(face->getContentSize().width, 56) << file;
+    }
+    EXPECT_EQ(log.text.find("not"), std::string::npos) << log.text;
+}
+
+TEST_F(SampleLayoutsTest, AlertShowsItsPanelTextAndButtons)
+{
+    AlertControl* alert = AlertControl::showAlert("确定要离开营地吗？", AlertControl::ControlTypeConfirmCancel,
+                                                  kCCTextAlignmentCenter);
+    ASSERT_NE(alert, nullptr);
+    ASSERT_NE(alert->getAlertLabel(), nullptr);
+    EXPECT_STREQ(alert->getAlertLabel()->getString(), "确定要离开营地吗？");
+    ASSERT_TRUE(alert->getConfirmMenuItem() && alert->getCancelMenuItem());
+    EXPECT_TRUE(alert->getCancelMenuItem()->isVisible());
+
+    drawScene();
+    // The panel's dark blue beside the text, the confirm face's orange, the cancel face's grey.
+    EXPECT_TRUE(near(testsupport::readPixel(100, 360), 0x233047)) << testsupport::readPixel(100, 360);
+    EXPECT_TRUE(near(testsupport::readPixel(160, 380), 0xd9822b)) << testsupport::readPixel(160, 380);
+    EXPECT_TRUE(near(testsupport::readPixel(360, 380), 0x6a7078)) << testsupport::readPixel(360, 380);
+    // The text is drawn in the panel's light colour somewhere along its line.
+    bool lit = false;
+    for (int x = 150; x < 490 && !lit; ++x)
+        lit = testsupport::readPixel(x, 520).r > 180;
+    EXPECT_TRUE(lit);
+}
+
+TEST_F(SampleLayoutsTest, HintIndicatorAndBadgeReadTheirMembers)
+{
+    HintControl::showHint("体力不足");
+    HintControl* hint = HintControl::getSharedHint();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->getHintBody() && hint->getHintLabel());
+    tick(1.0f);
+    drawScene();
+    const CCPoint body = hint->getHintBody()->getPosition();
+    // The body's left end, clear of the text.
+    EXPECT_TRUE(near(testsupport::readPixel(int(body.x) - 200, int(body.y)), 0x233047, 40))
+        << testsupport::readPixel(int(body.x) - 200, int(body.y));
+    tick(3.0f);
+    EXPECT_EQ(HintControl::getHintCount(), 0);
+
+    IndicatorControl* indicator = IndicatorControl::showIndicator("连接中", true);
+    ASSERT_NE(indicator, nullptr);
+    ASSERT_NE(indicator->getIndicatorLabel(), nullptr);
+    EXPECT_STREQ(indicator->getIndicatorLabel()->getString(), "连接中");
+    ASSERT_NE(indicator->getLoadingEffect(), nullptr);
+    EXPECT_EQ(indicator->getLoadingEffect()->getCirclesContainer()->getChildrenCount(), 4u);
+    IndicatorControl::hideIndicator();
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+
+    // The badge's background is a frame of the interface sheet, loaded at start-up.
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("QUV_Texture_UI.plist");
+    BadgeControl* badge = BadgeControl::control();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_NE(badge->getBadgeBackground(), nullptr);
+    badge->updateBadge(12);
+    ASSERT_NE(badge->getBadgeLabel(), nullptr);
+    EXPECT_STREQ(badge->getBadgeLabel()->getString(), "12");
+}
+
+} // namespace
