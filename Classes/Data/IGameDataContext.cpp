@@ -9,6 +9,8 @@ public:
     const ScriptConfig& scriptConfig() const override { return m_Config; }
     GroupBonuses groupBonuses() const override { return GroupBonuses(); }
     void heroValueDidChange(CharacterAttribute*) override {}
+    void loadScriptConfig() override { m_Config.loadConfig(); }
+    void setResourceLoadingProgress(float) override {}
 
 private:
     ScriptConfig m_Config;

@@ -3,8 +3,13 @@
 #include "CCBReader/CCBReader.h"
 #include "CCBReader/CCNodeLoader.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
+#include "cocoa/CCArray.h"
+#include "cocoa/CCDictionary.h"
+#include "cocoa/CCString.h"
 #include "Data/LuaEngine.h"
 #include "platform/CCFileUtils.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "support/ccLog.h"
 #include "tilemap_parallax_nodes/CCTMXTiledMap.h"
 
 namespace {
@@ -53,6 +58,31 @@ cc::CCNode* ResourceManage::readNodeGraphFromFile(const char* className, cc::ext
     cc::CCRefPtr<cc::extension::CCBReader> reader =
         cc::CCRefPtr<cc::extension::CCBReader>::adopt(new cc::extension::CCBReader(m_DefaultLibrary.get(), NULL, NULL, NULL));
     return reader->readNodeGraphFromFile(ccbiFile);
+}
+
+cc::CCDictionary* ResourceManage::animationsOfFile(const char* plist)
+{
+    const std::string fullPath = cc::CCFileUtils::sharedFileUtils()->fullPathForFilename(plist);
+    cc::CCDictionary* root = cc::CCDictionary::createWithContentsOfFile(fullPath.c_str());
+    if (!root) {
+        cc::CCLogRefusal(plist, "cannot be read as an animation list");
+        return nullptr;
+    }
+    cc::CCDictionary* animations = dynamic_cast<cc::CCDictionary*>(root->objectForKey("animations"));
+    if (!animations)
+        cc::CCLogRefusal(plist, "has no animations");
+    return animations;
+}
+
+void ResourceManage::removeAnimationsOfFile(const char* plist)
+{
+    cc::CCDictionary* animations = animationsOfFile(plist);
+    cc::CCArray* names = animations ? animations->allKeys() : nullptr;
+    if (!names)
+        return;
+    cc::CCAnimationCache* cache = cc::CCAnimationCache::sharedAnimationCache();
+    for (unsigned int i = 0; i < names->count(); ++i)
+        cache->removeAnimationByName(static_cast<cc::CCString*>(names->objectAtIndex(i))->getCString());
 }
 
 cc::CCTMXTiledMap* ResourceManage::loadMap(const char* tmxFile) { return cc::CCTMXTiledMap::create(tmxFile); }

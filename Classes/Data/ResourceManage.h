@@ -7,6 +7,7 @@
 #include "Data/ObjParseEngine.h"
 
 namespace cc {
+class CCDictionary;
 class CCNode;
 class CCTMXTiledMap;
 namespace extension {
@@ -42,6 +43,11 @@ public:
 
     LuaEngine* getLuaEngine() const { return m_LuaEngine; }
     ObjParseEngine* getObjParseEngine() const { return m_ObjParseEngine; }
+
+    // The "animations" dictionary of an animation list, or null with the reason logged.
+    static cc::CCDictionary* animationsOfFile(const char* plist);
+    // Removes from the animation cache every animation the list names.
+    static void removeAnimationsOfFile(const char* plist);
 
     // A tile map of the battle field, or null.
     cc::CCTMXTiledMap* loadMap(const char* tmxFile);

@@ -17,6 +17,7 @@
 #include "platform/CCFileUtils.h"
 #include "Player/IBackgroundMusicPlayer.h"
 #include "Player/IGameStateModel.h"
+#include "Player/IGuideModel.h"
 #include "support/CCNotificationCenter.h"
 #include "support/user_default/CCUserDefault.h"
 
@@ -47,6 +48,8 @@ GameDataManager* GameDataManager::sharedManager()
     return s_SharedManager;
 }
 
+GameDataManager* GameDataManager::existingManager() { return s_SharedManager; }
+
 void GameDataManager::purgeSharedManager()
 {
     delete s_SharedManager;
@@ -72,22 +75,35 @@ GameDataManager::~GameDataManager()
     delete m_GGZJChallengeInfo;
     delete m_LoginData;
     delete m_GameAchievement;
+    delete m_GuideModel;
     delete m_GameStateModel;
     delete m_GameConfig;
 }
 
-void GameDataManager::setGameStateModel(IGameStateModel* model)
+namespace {
+
+// Takes the new owned model in place of the held one.
+template <class Model>
+void replaceOwned(Model*& held, Model* model)
 {
-    if (model == m_GameStateModel)
+    if (model == held)
         return;
-    delete m_GameStateModel;
-    m_GameStateModel = model;
+    delete held;
+    held = model;
 }
+
+} // namespace
+
+void GameDataManager::setGameStateModel(IGameStateModel* model) { replaceOwned(m_GameStateModel, model); }
+
+void GameDataManager::setGuideModel(IGuideModel* model) { replaceOwned(m_GuideModel, model); }
 
 void GameDataManager::resetGameState()
 {
     if (m_GameStateModel)
         m_GameStateModel->reset();
+    if (m_GuideModel)
+        m_GuideModel->reset();
     m_GameAchievement->reset();
     m_GGZJChallengeInfo->reset();
     m_ResourceLoadingProgress = 0.0f;

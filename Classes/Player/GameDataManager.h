@@ -20,6 +20,7 @@ class CharacterAttribute;
 class EquipAttribute;
 class IBackgroundMusicPlayer;
 class IGameStateModel;
+class IGuideModel;
 class LoginData;
 class NetworkTaskResponder;
 class Reward;
@@ -35,6 +36,8 @@ public:
     static constexpr size_t kMaxEquipsPerUpdate = 3000;
 
     static GameDataManager* sharedManager();
+    // The manager when one exists, else null (for clean-ups that must not make one).
+    static GameDataManager* existingManager();
     // Deletes the one manager and everything it owns; the next use makes a fresh one.
     static void purgeSharedManager();
 
@@ -43,6 +46,7 @@ public:
     // What the data records read of the game (installed while the manager lives).
     const ScriptConfig& scriptConfig() const override;
     GroupBonuses groupBonuses() const override;
+    void loadScriptConfig() override { m_GameConfig->m_ScriptConfig.loadConfig(); }
 
     // Account reset on log-out and account switch.
     void resetGameState();
@@ -94,7 +98,7 @@ public:
     int getReadyHeroCount();
     float getResourceLoadingProgress() const { return m_ResourceLoadingProgress; }
     // Stores the progress and posts "quvevent_game_resource_loading_progress".
-    void setResourceLoadingProgress(float progress);
+    void setResourceLoadingProgress(float progress) override;
     void replaceFightHero(CharacterAttribute* old, CharacterAttribute* newcomer);
     void appendHeroToFightTeam(CharacterAttribute* hero);
     // Told by a unit whenever its derived values change.
@@ -106,13 +110,15 @@ public:
     // kind are skipped, never trusted; a reply that is no object changes nothing.
     void updatePlayerData(const Json::Value* player);
 
-    // The battle's state model (owned) and the scene's music (not owned), installed by
-    // the subsystems that provide them.
+    // The battle's state model and the tutorial's model (owned) and the scene's music
+    // (not owned), installed by the subsystems that provide them.
     void setGameStateModel(IGameStateModel* model);
+    void setGuideModel(IGuideModel* model);
     void setBackgroundMusicPlayer(IBackgroundMusicPlayer* player) { m_BackgroundMusicPlayer = player; }
 
     GameConfig* m_GameConfig;
     IGameStateModel* m_GameStateModel = nullptr;
+    IGuideModel* m_GuideModel = nullptr;
     GameAchievement* m_GameAchievement;
     LoginData* m_LoginData;
     GGZJChallengeInfo* m_GGZJChallengeInfo;

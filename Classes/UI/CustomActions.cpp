@@ -7,8 +7,8 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
+#include "Data/ResourceManage.h"
 #include "Helper/QuvUtils.h"
-#include "platform/CCFileUtils.h"
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrame.h"
@@ -23,24 +23,9 @@ namespace {
 const float kPanelSlideDistance = 450.0f;
 const float kPanelSlideDuration = 0.3f;
 
-// The "animations" dictionary of an animation list, or null with the reason logged.
-CCDictionary* animationsOfFile(const char* plist)
-{
-    const std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(plist);
-    CCDictionary* root = CCDictionary::createWithContentsOfFile(fullPath.c_str());
-    if (!root) {
-        CCLogRefusal(plist, "cannot be read as an animation list");
-        return nullptr;
-    }
-    CCDictionary* animations = dynamic_cast<CCDictionary*>(root->objectForKey("animations"));
-    if (!animations)
-        CCLogRefusal(plist, "has no animations");
-    return animations;
-}
-
 CCAnimation* animationFromFile(const char* plist, const char* name)
 {
-    CCDictionary* animations = animationsOfFile(plist);
+    CCDictionary* animations = ResourceManage::animationsOfFile(plist);
     if (!animations)
         return nullptr;
     CCDictionary* entry = dynamic_cast<CCDictionary*>(animations->objectForKey(name));
@@ -169,13 +154,4 @@ void CustomActions::runHomeMenuDrawUpEffect(CCNode* panel, CCCallFunc* callback,
     panel->runAction(CCEaseSineIn::create(CCSequence::create(steps)));
 }
 
-void CustomActions::removeAnimationCacheForFile(const char* plist)
-{
-    CCDictionary* animations = animationsOfFile(plist);
-    CCArray* names = animations ? animations->allKeys() : nullptr;
-    if (!names)
-        return;
-    CCAnimationCache* cache = CCAnimationCache::sharedAnimationCache();
-    for (unsigned int i = 0; i < names->count(); ++i)
-        cache->removeAnimationByName(static_cast<CCString*>(names->objectAtIndex(i))->getCString());
-}
+void CustomActions::removeAnimationCacheForFile(const char* plist) { ResourceManage::removeAnimationsOfFile(plist); }

@@ -1,0 +1,202 @@
+#include "Data/GameResourceLoader.h"
+
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "Data/IGameDataContext.h"
+#include "Data/ObjParseEngine.h"
+#include "Data/ResourceManage.h"
+#include "support/ccLog.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "support/CCNotificationCenter.h"
+#include "textures/CCTextureCache.h"
+
+using namespace cc;
+
+namespace {
+
+const char* const kLoadCompleteNotification = "quvevent_game_resource_load_complete";
+const char* const kReadyAtlasPrefix = "QUV_Texture_Character_Ready_";
+
+CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); }
+
+void addSpriteFrames(const std::string& atlas)
+{
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile((atlas + ".plist").c_str());
+}
+
+} // namespace
+
+const std::vector<std::string>& GameResourceLoader::spriteFrameFiles()
+{
+    static const std::vector<std::string> files = {
+        "QUV_Texture_Character_Ready_1.plist", "QUV_Texture_Character_Ready_2.plist",
+        "QUV_Texture_Character_Ready_3.plist", "QUV_Texture_Character_Ready_4.plist",
+        "QUV_Texture_Effect.plist",            "QUV_Texture_Item_1.plist",
+        "QUV_Texture_Item_2.plist",            "QUV_Texture_UI.plist",
+        "QUV_Texture_UI_2.plist",              "QUV_Texture_UI_3.plist",
+        "QUV_Texture_UI_4.plist",              "QUV_Texture_UI_5.plist",
+        "QUV_Texture_UI_GGZJ.plist",           "QUV_Texture_UI_JWC.plist",
+        "QUV_Texture_UI_JXL.plist",            "QUV_Texture_Cards_1.plist",
+        "QUV_Texture_Chaptermap_1.plist"};
+    return files;
+}
+
+const std::vector<std::string>& GameResourceLoader::animationFiles()
+{
+    static const std::vector<std::string> files = {"Animations.plist"};
+    return files;
+}
+
+const std::vector<std::string>& GameResourceLoader::menuAtlases()
+{
+    static const std::vector<std::string> atlases = {
+        "QUV_Texture_Character_Ready_1", "QUV_Texture_Character_Ready_2", "QUV_Texture_Character_Ready_3",
+        "QUV_Texture_Character_Ready_4", "QUV_Texture_UI_GGZJ",           "QUV_Texture_UI_JWC",
+        "QUV_Texture_UI_JXL",            "QUV_Texture_Chaptermap_1"};
+    return atlases;
+}
+
+const std::vector<std::string>& GameResourceLoader::battleAtlases()
+{
+    static const std::vector<std::string> atlases = {"QUV_Texture_Character_1", "QUV_Texture_Character_2",
+                                                     "QUV_Texture_Character_3", "QUV_Texture_Character_4",
+                                                     "QUV_Texture_Skill"};
+    return atlases;
+}
+
+const std::vector<std::string>& GameResourceLoader::battleAnimationFiles()
+{
+    static const std::vector<std::string> files = {"CharacterAnimation.plist", "SkillAnimation.plist"};
+    return files;
+}
+
+GameResourceLoader::GameResourceLoader() { initFileNames(); }
+
+GameResourceLoader::~GameResourceLoader() { scheduler()->unscheduleAllForTarget(this); }
+
+void GameResourceLoader::initFileNames()
+{
+    m_SpriteFrameFiles.assign(spriteFrameFiles().begin(), spriteFrameFiles().end());
+    m_AnimationFiles.assign(animationFiles().begin(), animationFiles().end());
+    m_TotalSteps = static_cast<int>(m_SpriteFrameFiles.size() + m_AnimationFiles.size()) + 1;
+    m_FinishedSteps = 0;
+}
+
+void GameResourceLoader::reportProgress()
+{
+    IGameDataContext::current().setResourceLoadingProgress(static_cast<float>(m_FinishedSteps) /
+                                                           static_cast<float>(m_TotalSteps));
+}
+
+void GameResourceLoader::moveToStage(SEL_SCHEDULE stage)
+{
+    scheduler()->unscheduleAllForTarget(this);
+    scheduler()->scheduleSelector(stage, this, 0, false);
+}
+
+void GameResourceLoader::startLoading()
+{
+    if (m_Loaded) {
+        CCNotificationCenter::sharedNotificationCenter()->postNotification(kLoadCompleteNotification);
+        return;
+    }
+    IGameDataContext::current().setResourceLoadingProgress(0);
+    scheduler()->scheduleSelector(schedule_selector(GameResourceLoader::updateLoadSpriteFrames), this, 0, false);
+}
+
+void GameResourceLoader::loadNextFile(std::deque<std::string>& files, void (*load)(const std::string&),
+                                      SEL_SCHEDULE nextStage)
+{
+    if (files.empty()) {
+        moveToStage(nextStage);
+        return;
+    }
+    load(files.front());
+    files.pop_front();
+    ++m_FinishedSteps;
+    reportProgress();
+}
+
+void GameResourceLoader::updateLoadSpriteFrames(float)
+{
+    loadNextFile(m_SpriteFrameFiles,
+                 [](const std::string& plist) {
+                     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(plist.c_str());
+                 },
+                 schedule_selector(GameResourceLoader::udpateLoadAnimations));
+}
+
+void GameResourceLoader::udpateLoadAnimations(float)
+{
+    loadNextFile(m_AnimationFiles,
+                 [](const std::string& plist) {
+                     CCAnimationCache::sharedAnimationCache()->addAnimationsWithFile(plist.c_str());
+                 },
+                 schedule_selector(GameResourceLoader::updateLoadConfigs));
+}
+
+void GameResourceLoader::updateLoadConfigs(float)
+{
+    ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
+    tables->loadNpcBase("NpcBase.obj");
+    tables->loadDataModel("DataModel.obj");
+    tables->loadLevelUp("Levelup.obj");
+    tables->loadPlayerLevelUp("PlayerLevelup.obj");
+    tables->loadEquipBase("EquipBase.obj");
+    IGameDataContext::current().loadScriptConfig();
+    ++m_FinishedSteps;
+    reportProgress();
+    m_Loaded = true;
+    scheduler()->unscheduleAllForTarget(this);
+    // Once, on a later frame than this one.
+    scheduler()->scheduleSelector(schedule_selector(GameResourceLoader::loadComplete), this, 0, 0, 0, false);
+}
+
+void GameResourceLoader::loadComplete(float)
+{
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(kLoadCompleteNotification);
+}
+
+void GameResourceLoader::releaseTextures(const std::vector<std::string>& atlasNames)
+{
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    for (const std::string& atlas : atlasNames) {
+        CCLog("release texture:%s", atlas.c_str());
+        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile((atlas + ".plist").c_str());
+        textures->removeTexture(textures->textureForKey((atlas + ".pvr.ccz").c_str()));
+    }
+}
+
+void GameResourceLoader::releaseResourceForBattle() { releaseTextures(menuAtlases()); }
+
+void GameResourceLoader::loadResourceForBattle()
+{
+    for (const std::string& atlas : battleAtlases())
+        addSpriteFrames(atlas);
+    for (const std::string& list : battleAnimationFiles())
+        CCAnimationCache::sharedAnimationCache()->addAnimationsWithFile(list.c_str());
+}
+
+void GameResourceLoader::releaseResourceAfterBattle()
+{
+    for (const std::string& list : battleAnimationFiles())
+        ResourceManage::removeAnimationsOfFile(list.c_str());
+    releaseTextures(battleAtlases());
+}
+
+void GameResourceLoader::loadResourceAfterBattle()
+{
+    for (const std::string& atlas : menuAtlases())
+        addSpriteFrames(atlas);
+}
+
+void GameResourceLoader::forceLoadCharacterReadyTexture()
+{
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    for (int i = 1; i <= 4; ++i) {
+        const std::string atlas = kReadyAtlasPrefix + std::to_string(i);
+        if (!textures->textureForKey((atlas + ".pvr.ccz").c_str()))
+            addSpriteFrames(atlas);
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "cocoa/CCObject.h"
+
+// Preloads the game's sprite sheets, animation lists, design tables and start-up scripts
+// over several frames, so the splash keeps drawing: one sheet per frame, then one
+// animation list per frame, then all the data in one frame. After each step the game
+// data manager reports the progress ("quvevent_game_resource_loading_progress"); a
+// later frame posts "quvevent_game_resource_load_complete". Around battles it swaps the
+// menu atlases for the battle's and back. The flow controller owns the one instance.
+class GameResourceLoader : public cc::CCObject {
+public:
+    GameResourceLoader();
+    ~GameResourceLoader() override;
+
+    // Starts the preloading; once everything is loaded it only posts the completion again.
+    void startLoading();
+    bool isLoaded() const { return m_Loaded; }
+    int getTotalSteps() const { return m_TotalSteps; }
+    int getFinishedSteps() const { return m_FinishedSteps; }
+
+    // The scheduled stages.
+    void updateLoadSpriteFrames(float dt);
+    void udpateLoadAnimations(float dt);
+    void updateLoadConfigs(float dt);
+    void loadComplete(float dt);
+
+    // Menu atlases out before a battle, battle atlases in; the reverse afterwards.
+    void releaseResourceForBattle();
+    void loadResourceForBattle();
+    void releaseResourceAfterBattle();
+    void loadResourceAfterBattle();
+    // The four hero ready-pose sheets whose textures are not cached.
+    void forceLoadCharacterReadyTexture();
+    // For each atlas name: its sprite frames and its ".pvr.ccz" texture leave the caches.
+    void releaseTextures(const std::vector<std::string>& atlasNames);
+
+    // The files of the preloading, in load order.
+    static const std::vector<std::string>& spriteFrameFiles();
+    static const std::vector<std::string>& animationFiles();
+    // The atlas groups swapped around battles (names without extension).
+    static const std::vector<std::string>& menuAtlases();
+    static const std::vector<std::string>& battleAtlases();
+    static const std::vector<std::string>& battleAnimationFiles();
+
+private:
+    void initFileNames();
+    void reportProgress();
+    // Loads and reports the first file of the list; with none left, moves on to the next stage.
+    void loadNextFile(std::deque<std::string>& files, void (*load)(const std::string&), cc::SEL_SCHEDULE nextStage);
+    // Unschedules every stage, then schedules the next one every frame.
+    void moveToStage(cc::SEL_SCHEDULE stage);
+
+    bool m_Loaded = false;
+    int m_TotalSteps = 0;
+    int m_FinishedSteps = 0;
+    std::deque<std::string> m_SpriteFrameFiles;
+    std::deque<std::string> m_AnimationFiles;
+};

@@ -1,0 +1,232 @@
+// Staged preloading of a resource set as large as the game's: the seventeen preloaded
+// sprite sheets (1024 x 1024 RGBA textures in .pvr.ccz, 128 frames each), the animation
+// list, the five design tables and every start-up data script (with a hundred level
+// scripts to probe). Goal: no single preload step (one scheduler frame) longer than 8 ms,
+// so the splash animates while it loads. Prints the longest step and the total.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../tests/game/data/ScriptFixtures.h"
+#include "../tests/support/CompressFixtures.h"
+#include "../tests/support/DataFixtures.h"
+#include "../tests/support/TextureFixtures.h"
+#include "CCDirector.h"
+#include "CCScheduler.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "Data/GameResourceLoader.h"
+#include "Data/ObjParseEngine.h"
+#include "Data/ResourceManage.h"
+#include "host/Paths.h"
+#include "host/Window.h"
+#include "OffscreenGL.h"
+#include "platform/CCFileUtils.h"
+#include "Player/GameDataManager.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "textures/CCTextureCache.h"
+
+using namespace cc;
+
+namespace {
+
+const unsigned kSheetSide = 1024;
+const int kFramesPerSheet = 128;  // 64 x 128 each: 16 columns, 8 rows
+const int kChapters = 10;
+const int kStagesPerChapter = 10;
+const int kTableRecords = 500;
+
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Smooth gradients with noise, about as compressible as painted art; each sheet its own.
+std::string sheetTexels(unsigned seed)
+{
+    std::string rgba(size_t(kSheetSide) * kSheetSide * 4, '\0');
+    for (unsigned y = 0; y < kSheetSide; ++y) {
+        for (unsigned x = 0; x < kSheetSide; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const unsigned noise = (seed >> 16) & 15;
+            char* p = &rgba[(size_t(y) * kSheetSide + x) * 4];
+            p[0] = char((x / 8 + noise) & 255);
+            p[1] = char((y / 8 + noise) & 255);
+            p[2] = char(((x + y) / 16) & 255);
+            p[3] = char((x % 64) < 4 ? 0 : 255);
+        }
+    }
+    return rgba;
+}
+
+std::string sheetPlist(const std::string& atlas)
+{
+    std::string frames;
+    for (int i = 0; i < kFramesPerSheet; ++i) {
+        const int x = (i % 16) * 64, y = (i / 16) * 128;
+        frames += "<key>" + atlas + "_" + std::to_string(i) + ".png</key><dict><key>frame</key><string>{{" +
+                  std::to_string(x) + "," + std::to_string(y) +
+                  "},{64,128}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                  "<key>sourceSize</key><string>{64,128}</string></dict>\n";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>\n" +
+           frames + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                    "<key>textureFileName</key><string>" +
+           atlas + ".pvr.ccz</string></dict></dict></plist>\n";
+}
+
+std::string animationList()
+{
+    std::string entries;
+    for (int a = 0; a < 60; ++a) {
+        entries += "<key>QUV_Effect_" + std::to_string(a) + "</key><dict><key>delay</key><real>0.1</real>"
+                   "<key>frames</key><array>";
+        for (int f = 0; f < 8; ++f)
+            entries += "<string>QUV_Texture_Effect_" + std::to_string((a * 8 + f) % kFramesPerSheet) + ".png</string>";
+        entries += "</array></dict>\n";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>animations</key><dict>\n" +
+           entries + "</dict></dict></plist>\n";
+}
+
+std::string tables(size_t recordSize)
+{
+    std::vector<std::string> records;
+    for (int id = 1; id <= kTableRecords; ++id) {
+        std::string record(recordSize, 'x');
+        datafixtures::putLE32(record, 0, uint32_t(id));
+        records.push_back(record);
+    }
+    return datafixtures::objTable(records, recordSize);
+}
+
+std::string chapters()
+{
+    std::string text = "Chapter_Table = {\n";
+    for (int c = 1; c <= kChapters; ++c)
+        text += "  {name = \"Chapter " + std::to_string(c) + "\", pos = {x = 100, y = 50}, pic = " + std::to_string(c) +
+                ", num = " + std::to_string(kStagesPerChapter) + ", gold = 5, copper = 1000, info = \"A chapter\"},\n";
+    return text + "}\n";
+}
+
+std::string aiTable()
+{
+    std::string text = "AI_Table = {\n";
+    for (int row = 0; row < 200; ++row)
+        text += "  {step1 = {life_percent = 50, add_speed = 0, add_attack = 20, last_time = 3}, "
+                "step2 = {add_speed = 10, add_attack = 20}, step3 = {add_defense = 1, reduce_skillcd = 2}},\n";
+    return text + "}\n";
+}
+
+std::string groupTable()
+{
+    std::string text = "Group_Table = {\n";
+    for (int row = 0; row < 120; ++row)
+        text += "  {name = \"Group " + std::to_string(row) + "\", npc = {" + std::to_string(row + 1) + ", " +
+                std::to_string(row + 2) + ", " + std::to_string(row + 3) + "}, defense = 10, life = 20, attack = 30},\n";
+    return text + "}\n";
+}
+
+// The folder beside the program's temporary files, made once.
+const std::string& resources()
+{
+    static const std::string root = [] {
+        char pattern[] = "/tmp/orvandel-bench-preload-XXXXXX";
+        const std::string dir = std::string(mkdtemp(pattern)) + "/";
+        unsigned seed = 1;
+        for (const std::string& plist : GameResourceLoader::spriteFrameFiles()) {
+            const std::string atlas = plist.substr(0, plist.size() - 6);
+            writeFile(dir + plist, sheetPlist(atlas));
+            writeFile(dir + atlas + ".pvr.ccz",
+                      fixtures::cczBytes(fixtures::pvrV3(kSheetSide, kSheetSide, fixtures::kV3RGBA8888, 1,
+                                                         sheetTexels(seed++))));
+        }
+        writeFile(dir + "Animations.plist", animationList());
+        writeFile(dir + "NpcBase.obj", tables(NpcBase::kSize));
+        writeFile(dir + "DataModel.obj", tables(DataModel::kSize));
+        writeFile(dir + "Levelup.obj", tables(LevelUp::kSize));
+        writeFile(dir + "PlayerLevelup.obj", tables(PlayerLevelUp::kSize));
+        writeFile(dir + "EquipBase.obj", tables(EquipBase::kSize));
+        writeFile(dir + "SysConfig.lua", scripts::kSysConfig);
+        writeFile(dir + "Ability.lua", scripts::kAbility);
+        writeFile(dir + "Chapter.lua", chapters());
+        writeFile(dir + "Ggzj.lua", scripts::kGgzj);
+        writeFile(dir + "Jwc.lua", scripts::kJwc);
+        writeFile(dir + "Nmrq.lua", scripts::kNmrq);
+        writeFile(dir + "Xtdw.lua", scripts::kXtdw);
+        writeFile(dir + "Wjzh.lua", groupTable());
+        writeFile(dir + "AIconfig.lua", aiTable());
+        writeFile(dir + "open.lua", scripts::kOpen);
+        for (int c = 1; c <= kChapters; ++c)
+            for (int s = 1; s <= kStagesPerChapter; ++s)
+                writeFile(dir + "QUV_Level_" + std::to_string(c) + "_" + std::to_string(s) + ".lua", scripts::kLevel);
+        host::Paths::setResourceRoot(dir);
+        CCFileUtils::purgeFileUtils();
+        return dir;
+    }();
+    // The folder goes when the program ends.
+    static const struct Remover {
+        ~Remover() { std::filesystem::remove_all(root); }
+    } remover;
+    return root;
+}
+
+// Everything the preloading filled, emptied for the next run.
+void forgetLoaded()
+{
+    CCAnimationCache::purgeSharedAnimationCache();
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCTextureCache::purgeSharedTextureCache();
+    GameDataManager::purgeSharedManager();
+    ResourceManage::purgeSharedResourceMange();
+}
+
+void BM_StagedPreload(benchmark::State& state)
+{
+    host::Window window;
+    if (!bench::openOffscreenWindow(window)) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    resources();
+    CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
+    CCPoolManager* pools = CCPoolManager::sharedPoolManager();
+    double longest = 0, total = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        forgetLoaded();
+        GameDataManager::sharedManager();
+        pools->push();
+        state.ResumeTiming();
+        GameResourceLoader* loader = new GameResourceLoader();
+        loader->startLoading();
+        double run = 0;
+        int frames = 0;
+        while (!loader->isLoaded()) {
+            const auto begin = std::chrono::steady_clock::now();
+            scheduler->update(1.0f / 60);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            longest = std::max(longest, ms);
+            run += ms;
+            ++frames;
+        }
+        loader->release();
+        total += run;
+        steps = frames;
+        state.PauseTiming();
+        pools->pop();
+        state.ResumeTiming();
+    }
+    state.counters["longest_step_ms"] = longest;
+    state.counters["total_ms"] = total / double(state.iterations());
+    state.counters["frames"] = steps;
+    forgetLoaded();
+}
+BENCHMARK(BM_StagedPreload)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
