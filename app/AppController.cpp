@@ -4,6 +4,8 @@
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
+#include "Flow/AppDelegate.h"
+#include "Flow/IBattleScene.h"
 #include "Helper/QuvUtils.h"
 #include "Network/QuvHttpClient.h"
 #include "host/DeviceIdentifier.h"
@@ -31,12 +33,22 @@ private:
 
 namespace {
 
+// The program's one application object, made before main runs.
+AppDelegate s_application;
+
 // The GL drivers are left loaded at exit: unloading them frees less than it leaves
 // behind, and the window goes with the process anyway.
 host::Window* processWindow()
 {
     static host::Window* window = new host::Window;
     return window;
+}
+
+// A battle in progress waits while the window is away.
+void pauseBattle()
+{
+    if (IBattleScene* battle = IBattleScene::current())
+        battle->pauseGameScene();
 }
 
 // The device's own sign-in identity: platform 0 ("ad") with its advertising identifier.
@@ -118,12 +130,14 @@ void AppController::app(host::AppEvent event)
     switch (event) {
     case host::AppEvent::ResignActive:
         CCDirector::sharedDirector()->pause();
+        pauseBattle();
         break;
     case host::AppEvent::BecomeActive:
         CCDirector::sharedDirector()->resume();
         break;
     case host::AppEvent::EnterBackground:
         CCApplication::sharedApplication()->applicationDidEnterBackground();
+        pauseBattle();
         host::UserDefaults::persistStandard();
         break;
     case host::AppEvent::EnterForeground:

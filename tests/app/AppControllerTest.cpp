@@ -60,7 +60,7 @@ TEST(AppController, WindowLifeDrivesTheApplicationAndClicksArriveInDesignUnits)
     host::ManualClock clock;
     Settings settings;
     settings.windowWidth = 640;
-    settings.windowHeight = 1136;  // taller than the design: bars above and below
+    settings.windowHeight = 1136;  // a tall phone: the game's design is the whole window
     auto controller = std::make_unique<AppController>(settings);
     ASSERT_TRUE(controller->didFinishLaunching());
     const CCRefPtr<QuvHttpClient> client(QuvHttpClient::getInstance());
@@ -85,7 +85,7 @@ TEST(AppController, WindowLifeDrivesTheApplicationAndClicksArriveInDesignUnits)
     EXPECT_EQ(finger->log, (std::vector<std::string>{"began", "ended"}));
     ASSERT_EQ(finger->locations.size(), 1u);
     EXPECT_NEAR(finger->locations[0].x, 320, 1e-3);
-    EXPECT_NEAR(finger->locations[0].y, 480, 1e-3);  // view (320, 480) in the 640 x 960 design
+    EXPECT_NEAR(finger->locations[0].y, 568, 1e-3);  // y up from the window's bottom
     director->getTouchDispatcher()->removeDelegate(finger.get());
 
     // Focus lost: paused, a frame every 15th refresh; focus back: every refresh.

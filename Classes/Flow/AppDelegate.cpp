@@ -1,0 +1,48 @@
+#include "Flow/AppDelegate.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "CCDirector.h"
+#include "Data/ResourceManage.h"
+#include "Flow/GameLogicHandler.h"
+#include "Helper/QuvUtils.h"
+#include "Network/QuvHttpClient.h"
+#include "Network/SocialShareManager.h"
+#include "platform/CCFileUtils.h"
+#include "platform/linux/CCEGLView.h"
+#include "UI/UIServices.h"
+
+using namespace cc;
+
+AppDelegate::AppDelegate() {}
+
+AppDelegate::~AppDelegate() { SocialShareManager::end(); }
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setOpenGLView(CCEGLView::sharedOpenGLView());
+    QuvUtils::initResourceScale();
+    QuvUtils::initSoundVolume();
+    QuvUtils::initChannelInfo();
+    strCookieFilename = CCFileUtils::sharedFileUtils()->getWritablePath() + "cookieFile.txt";
+    director->setAnimationInterval(1.0 / 60);
+    director->setProjection(kCCDirectorProjection2D);
+    SocialShareManager::init();
+    ResourceManage::sharedResourceMange()->registerCCBNodes();
+    UIServices::install();
+    GameLogicHandler::sharedHandler()->startSplashLoadingView();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    GameLogicHandler::sharedHandler()->respondToApplicationDidEnterBackgroundEvent();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    GameLogicHandler::sharedHandler()->respondToApplicationWillEnterForegroundEvent();
+}

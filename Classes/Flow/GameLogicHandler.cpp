@@ -1,0 +1,373 @@
+#include "Flow/GameLogicHandler.h"
+
+#include "CCDirector.h"
+#include "cocoa/CCGeometry.h"
+#include "Data/GameResourceLoader.h"
+#include "Flow/FlowScreens.h"
+#include "Flow/GuideHandler.h"
+#include "Flow/GuideModel.h"
+#include "Flow/ReplyReading.h"
+#include "Flow/MainMenu.h"
+#include "Flow/SplashLoadingView.h"
+#include "Flow/StartMenu.h"
+#include "Helper/QuvJson.h"
+#include "Helper/QuvUtils.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "Network/LoginData.h"
+#include "Network/NetworkManager.h"
+#include "Network/NetworkTask.h"
+#include "Network/NetworkTaskResult.h"
+#include "Network/QuvHttpClient.h"
+#include "Player/GameDataManager.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "support/base64.h"
+#include "support/ccLog.h"
+#include "support/CCNotificationCenter.h"
+#include "UI/AlertControl.h"
+#include "UI/HintControl.h"
+#include "UI/IndicatorControl.h"
+#include "UI/MenuScene.h"
+#include "UI/SceneManager.h"
+
+using namespace cc;
+using namespace ReplyReading;
+
+namespace {
+
+GameLogicHandler* s_SharedHandler = nullptr;
+
+// Tags of the player-data task: which road asked for it.
+enum { kTagAfterSignUp = 201, kTagDownload = 200, kTagWakeup = 203 };
+
+const int kLoginMusic = 9;
+const int kHomeMusic = 10;
+const int kIndicatorZOrder = 10;
+
+// Standard Base64 decoded; the text ends at its first zero byte. The buffer is sized
+// from the input, so a reply cannot make it larger than the reply itself.
+std::string decodedText(const std::string& base64)
+{
+    unsigned char* decoded = nullptr;
+    const unsigned int length = base64Decode(reinterpret_cast<const unsigned char*>(base64.data()),
+                                             static_cast<unsigned int>(base64.size()), &decoded);
+    std::string text(reinterpret_cast<const char*>(decoded), decoded ? length : 0);
+    delete[] decoded;
+    const size_t end = text.find('\0');
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
+void takeIdentity(const Json::Value& reply)
+{
+    account()->m_PlayerId = QuvJson::uint64Of(reply, "uid");
+    account()->m_PlayerName = QuvJson::stringOf(reply, "nickname");
+}
+
+} // namespace
+
+GameLogicHandler* GameLogicHandler::sharedHandler()
+{
+    if (!s_SharedHandler)
+        s_SharedHandler = new GameLogicHandler();
+    return s_SharedHandler;
+}
+
+void GameLogicHandler::purgeSharedHandler()
+{
+    delete s_SharedHandler;
+    s_SharedHandler = nullptr;
+}
+
+GameLogicHandler::GameLogicHandler()
+    : m_GuideHandler(new GuideHandler()), m_ResourceLoader(CCRefPtr<GameResourceLoader>::adopt(new GameResourceLoader()))
+{
+    NetworkManager::setErrorHandler(this);
+}
+
+GameLogicHandler::~GameLogicHandler()
+{
+    if (NetworkManager::getErrorHandler() == this)
+        NetworkManager::setErrorHandler(nullptr);
+    IndicatorControl::hideIndicator(this);
+}
+
+void GameLogicHandler::showBusy() { IndicatorControl::showIndicator("Loading...", true, this); }
+
+void GameLogicHandler::alert(const std::string& text, int tag)
+{
+    AlertControl* shown = AlertControl::showAlert(text.c_str(), AlertControl::ControlTypeConfirmCancel,
+                                                  kCCTextAlignmentCenter);
+    if (shown && tag != 0) {
+        shown->setTag(tag);
+        shown->setResponder(this);
+    }
+}
+
+// ---- Start-up to the home menu ----
+
+void GameLogicHandler::startSplashLoadingView()
+{
+    data()->m_GameConfig->m_SystemConfig.restore();
+    data()->m_LoginData->readCache();
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->addSpriteFramesWithFile("QUV_Texture_Start_View.plist");
+    frames->addSpriteFramesWithFile("QUV_Texture_Logo.plist");
+    CCAnimationCache::sharedAnimationCache()->addAnimationsWithFile("LogoAnimation.plist");
+
+    CCScene* mainScene = SceneManager::sharedManager()->getMainScene();
+    mainScene->removeAllChildrenWithCleanup(true);
+    if (SplashLoadingView* splash = SplashLoadingView::control()) {
+        const CCSize size = mainScene->getContentSize();
+        splash->setPosition(CCPoint(size.width / 2, size.height / 2));
+        mainScene->addChild(splash, 1);
+    }
+    CCDirector* director = CCDirector::sharedDirector();
+    if (!director->getRunningScene())
+        director->runWithScene(mainScene);
+}
+
+void GameLogicHandler::handleSplashLogoAnimationComplete()
+{
+    m_ResourceLoader->startLoading();
+    SceneManager::sharedManager()->playBackgroundMusic(kLoginMusic, true);
+}
+
+void GameLogicHandler::loginGame()
+{
+    if (m_IsSigningIn)
+        return;
+    m_IsSigningIn = true;
+    if (IndicatorControl* indicator = IndicatorControl::showIndicator("Loading...", true, this))
+        indicator->setZOrder(kIndicatorZOrder);
+    SignInRP rp;
+    rp.deviceKind = 1;
+    rp.uid = data()->m_LoginData->getUid();
+    NetworkManager::sharedManager()->signIn(this, rp);
+}
+
+void GameLogicHandler::signUp(const std::string& nickname, int heroModelId)
+{
+    SignUpRP rp;
+    rp.deviceKind = 1;
+    rp.nickname = nickname;
+    rp.character = static_cast<uint64_t>(static_cast<int64_t>(heroModelId));
+    rp.uid = data()->m_LoginData->getUid();
+    showBusy();
+    NetworkManager::sharedManager()->signUp(this, rp);
+}
+
+void GameLogicHandler::startStartMenu()
+{
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("quvevent_ui_will_enter_start_menu");
+    if (GameMenu* menu = StartMenu::menu())
+        SceneManager::sharedManager()->startMenu(menu);
+}
+
+void GameLogicHandler::startHomeMenu()
+{
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("quvevent_ui_will_enter_home_menu");
+    SceneManager::sharedManager()->playBackgroundMusic(kHomeMusic, true);
+    if (MainMenu* menu = MainMenu::menu())
+        SceneManager::sharedManager()->startMenu(menu);
+}
+
+bool GameLogicHandler::isHomeMenuShowing() const
+{
+    SceneManager* scenes = SceneManager::sharedManager();
+    MenuScene* menuScene = scenes->getMenuScene();
+    CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+    return running && menuScene->getParent() == running &&
+           dynamic_cast<MainMenu*>(menuScene->getCurrentMenu()) != nullptr;
+}
+
+void GameLogicHandler::downloadGameAchievement()
+{
+    NetworkTask* task = NetworkManager::sharedManager()->getPlayerAchievementData(this, false);
+    task->setTag(kTagDownload);
+    showBusy();
+    task->start();
+}
+
+void GameLogicHandler::loadServerGonggao(bool hintWhenEmpty)
+{
+    showBusy();
+    NetworkManager::sharedManager()->getAnnouncement(this, hintWhenEmpty ? 1 : 0);
+}
+
+void GameLogicHandler::respondToApplicationDidEnterBackgroundEvent() { CCDirector::sharedDirector()->stopAnimation(); }
+
+void GameLogicHandler::respondToApplicationWillEnterForegroundEvent()
+{
+    CCDirector::sharedDirector()->startAnimation();
+    // A home menu left behind in a detached menu layer (after a log-out) is not shown.
+    MainMenu* home = SceneManager::sharedManager()->getHomeMenu();
+    if (!home || !home->isRunning())
+        return;
+    NetworkTask* task = NetworkManager::sharedManager()->getPlayerAchievementData(this, false);
+    task->setTag(kTagWakeup);
+    showBusy();
+    task->start();
+}
+
+void GameLogicHandler::onFocusLocationEventDidHandled(int location) { m_GuideHandler->locationEventDidHandled(location); }
+
+void GameLogicHandler::forceLoadCharacterReadyTexture() { m_ResourceLoader->forceLoadCharacterReadyTexture(); }
+
+// ---- Replies of the road to the home menu ----
+
+void GameLogicHandler::respondToSignIn(NetworkTaskResult* result)
+{
+    const int status = statusOf(result);
+    if (status == 200) {
+        takeIdentity(replyOf(result));
+        showBusy();
+        NetworkManager::sharedManager()->getPlayerAchievementData(this, true);
+        showBusy();
+        NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this);
+        return;
+    }
+    m_IsSigningIn = false;
+    if (status == 404)
+        startStartMenu();
+    else
+        alert(errorText("登陆失败\n", result));
+}
+
+void GameLogicHandler::handleGetPlayerAchievementResult(NetworkTaskResult* result)
+{
+    m_IsSigningIn = false;
+    if (result->isFailed()) {
+        // The account exists: the player stays at the splash and can sign in again.
+        alert(errorText("获取玩家成就失败\n", result));
+        return;
+    }
+    CCLog("获取玩家成就成功");
+    data()->updatePlayerData(result->getJsonData());
+    if (account()->hasCharacter()) {
+        showBusy();
+        NetworkManager::sharedManager()->getAccountGuideInfo(this, account()->m_PlayerId);
+    } else {
+        startStartMenu();
+    }
+}
+
+void GameLogicHandler::respondToGetPlayerChuZhengProgress(NetworkTaskResult* result)
+{
+    if (statusOf(result) != 200) {
+        alert(result->getError().getErrorWithTitle("获取过关信息失败"));
+        return;
+    }
+    GameAchievement* state = account();
+    state->m_ChallengeInfos.clear();
+    const Json::Value& reply = replyOf(result);
+    const struct {
+        const char* key;
+        int difficulty;
+    } lists[] = {{"normal", 0}, {"hard", 1}};
+    for (const auto& list : lists) {
+        for (const Json::Value& entry : QuvJson::arrayMember(reply, list.key)) {
+            StageChallengeInfo& stage = state->getStageChallengeInfo(QuvJson::intOf(entry, "chapter"),
+                                                                     QuvJson::intOf(entry, "section"), list.difficulty);
+            const std::string status = QuvJson::stringOf(entry, "status");
+            stage.state = status == "skip" ? StageChallengeInfo::kStateSkipped
+                                           : StageChallengeInfo::convertStateFromServerString(status);
+            stage.count = QuvJson::intOf(entry, "times");
+        }
+    }
+    data()->updateChapterChallengeData();
+}
+
+void GameLogicHandler::respondToGetGuideInfo(NetworkTaskResult* result)
+{
+    GuideModel* guide = GuideModel::sharedModel();
+    if (statusOf(result) == 200) {
+        guide->m_Step = QuvJson::intOf(replyOf(result), "step");
+        guide->m_MainFinished = QuvJson::boolOf(replyOf(result), "finish");
+    } else {
+        CCLog("获取新手引导信息失败:%d-%d", statusOf(result), result->getErrorCode());
+        guide->m_Step = 0;
+        guide->m_MainFinished = true;
+    }
+    startHomeMenu();
+    m_GuideHandler->playGuide();
+    showBusy();
+    NetworkManager::sharedManager()->getAnnouncement(this, 0);
+}
+
+void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
+{
+    const int status = statusOf(result);
+    if (status == 200) {
+        takeIdentity(replyOf(result));
+        showBusy();
+        NetworkTask* task = NetworkManager::sharedManager()->getPlayerAchievementData(this, false);
+        task->setTag(kTagAfterSignUp);
+        task->start();
+        return;
+    }
+    if (status != 403) {
+        HintControl::showHint(result->getSubErrorDescription().c_str());
+        return;
+    }
+    switch (result->getErrorCode()) {
+    case 4014:
+        HintControl::showHint("该用户名已存在!");
+        break;
+    case 4015:
+        HintControl::showHint("该账户已存在");
+        break;
+    case 4022:
+        HintControl::showHint("该昵称不符合法律法规和政策规定");
+        break;
+    default:
+        break;
+    }
+}
+
+void GameLogicHandler::respondToGetPlayerAchievementAfterSignUp(NetworkTaskResult* result)
+{
+    if (result->isFailed()) {
+        alert(errorText("获取玩家成就失败，请重新登陆\n", result));
+        return;
+    }
+    data()->updatePlayerData(result->getJsonData());
+    startHomeMenu();
+    m_GuideHandler->startNewGuide();
+    showBusy();
+    NetworkManager::sharedManager()->getAnnouncement(this, 0);
+}
+
+void GameLogicHandler::handleDownloadGameAchievement(NetworkTaskResult* result)
+{
+    if (result->isFailed())
+        alert(errorText("获取玩家成就失败，请重新登陆\n", result));
+    else
+        data()->updatePlayerData(result->getJsonData());
+}
+
+void GameLogicHandler::handleUpdateGameAchievementForWakeup(NetworkTaskResult* result)
+{
+    if (result->isFailed()) {
+        CCLog("获取玩家数据失败");
+        return;
+    }
+    uint32_t powers = 0;
+    if (QuvJson::readUInt32(QuvJson::member(replyOf(result), "powers"), powers))
+        account()->setPowerValue(powers);
+}
+
+void GameLogicHandler::respondToGetGonggao(NetworkTask* task, NetworkTaskResult* result)
+{
+    const int status = statusOf(result);
+    if (status != 200) {
+        HintControl::showHint(QuvUtils::format("获取公告失败%d:%d", status, result->getErrorCode()).c_str());
+        return;
+    }
+    GonggaoControlModel model;
+    for (const Json::Value& entry : QuvJson::arrayMember(replyOf(result), "announcements"))
+        model.addGonggao(QuvJson::stringOf(entry, "title"), decodedText(QuvJson::stringOf(entry, "content")).c_str());
+    if (!model.entries.empty())
+        FlowScreens::open(FlowScreens::shared().showAnnouncements, "GonggaoControl", model);
+    else if (task->getTag() != 0)
+        HintControl::showHint("没有系统公告");
+}

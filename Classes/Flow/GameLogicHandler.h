@@ -1,0 +1,144 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cocoa/CCRefPtr.h"
+#include "Network/AlertControlResponder.h"
+#include "Network/GonggaoControlResponder.h"
+#include "Network/NetworkErrorHandler.h"
+#include "Network/NetworkTaskResponder.h"
+
+class GameResourceLoader;
+class GuideHandler;
+class MainMenu;
+class StageChallengeInfo;
+
+// The flow controller: leads the game from the splash through sign-in or sign-up to the
+// home menu, and answers the server replies and alerts that belong to no screen,
+// including the refused sessions and versions the task layer hands it. It holds no
+// screen of its own: it works through the scene manager, the task layer and the player
+// state. Every request it starts names it as responder; each reply hides the busy
+// indicator it showed, once.
+class GameLogicHandler : public AlertControlResponder,
+                         public NetworkTaskResponder,
+                         public GonggaoControlResponder,
+                         public NetworkErrorHandler {
+public:
+    // Alert and popup tags that tie a question to its answer.
+    enum {
+        kAlertTagBuyPower = 100,
+        kAlertTagBindConflict = 101,
+        kAlertTagClearChallengeCount = 102,
+        kAlertTagInviteReinforcement = 103,
+        kNoticeTagVersion = 300,
+    };
+
+    // Made on first use (with its tutorial handler and preloader); it installs itself as
+    // the task layer's handler of refused sessions and versions.
+    static GameLogicHandler* sharedHandler();
+    // Drops the instance (tests start from a fresh one).
+    static void purgeSharedHandler();
+
+    ~GameLogicHandler() override;
+
+    // Start-up to the home menu.
+    void startSplashLoadingView();
+    void handleSplashLogoAnimationComplete();
+    void loginGame();
+    void signUp(const std::string& nickname, int heroModelId);
+    void startStartMenu();
+    void startHomeMenu();
+    void downloadGameAchievement();
+    void loadServerGonggao(bool hintWhenEmpty);
+    void respondToApplicationDidEnterBackgroundEvent();
+    void respondToApplicationWillEnterForegroundEvent();
+    void onFocusLocationEventDidHandled(int location);
+    void forceLoadCharacterReadyTexture();
+    bool isSigningIn() const { return m_IsSigningIn; }
+    // The home menu is the current menu of the menu layer in the running scene.
+    bool isHomeMenuShowing() const;
+
+    // Player actions screens start through the flow controller.
+    void askForRecoverPower();
+    void askForRecoverStageChallenge(const StageChallengeInfo& stage);
+    void uploadTeamArrange();
+    void sellEquips(const std::vector<unsigned long long>& uids);
+    void zhaomuHero(int modelId);
+    void dianjiang(int kind);
+    // Back to the splash with a fresh session: the battle teams and the game state are
+    // reset and the cookie jar emptied; the cached identity stays.
+    void logoutGame();
+    // Asks whether to invite the battle's reinforcement player, unless already a friend
+    // or invited.
+    void inviteCurrentReinforcement();
+
+    // The way home from the result views: each opens a new home menu at the mode's panel.
+    void levelCompleteMenuSelectClose();
+    void levelCompleteMenuSelectHero();
+    void levelCompleteMenuSelectEquip();
+    void chapterCompleteMenuChallengeHard();
+    void chapterCompleteMenuChallengeNext();
+    void ggzjCompleteMenuSelectClose();
+    void jwcCompleteMenuSelectClose();
+    void nmrqCompleteMenuSelectClose();
+    void xtdwCompleteMenuSelectClose();
+    // The pending chapter-complete reward's menu; the reward is then forgotten.
+    void startChapterCompleteRewardMenu();
+
+    // The 410 notice's download address, kept until the notice is confirmed.
+    const std::string& getPendingUpdateLink() const { return m_UpdateLink; }
+
+    void onAlertControlConfirm(AlertControl* alert) override;
+    void onAlertControlCancel(AlertControl* alert) override;
+    void onGonggaoConfirm(GonggaoControl* popup) override;
+    void networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result) override;
+    void handleNetworkErrorForSessionInvalidate(NetworkTask* task, NetworkTaskResult* result) override;
+    void handleNetworkErrorForVersionUnsupported(NetworkTask* task, NetworkTaskResult* result) override;
+
+    GuideHandler* getGuideHandler() const { return m_GuideHandler.get(); }
+    GameResourceLoader* getResourceLoader() const { return m_ResourceLoader.get(); }
+
+private:
+    GameLogicHandler();
+    GameLogicHandler(const GameLogicHandler&) = delete;
+    GameLogicHandler& operator=(const GameLogicHandler&) = delete;
+
+    void showBusy();
+    // A new home menu, its entry operation run, shown; with music 10 when asked.
+    void startHomeMenuWith(void (MainMenu::*entry)(), bool homeMusic);
+    // The feature tutorial the level just reached, when every tutorial is done.
+    void startExtraGuideAfterLevelUp();
+    // An alert with confirm and cancel buttons and centred text; with a tag, this
+    // controller hears the answer.
+    void alert(const std::string& text, int tag = 0);
+
+    // Replies of the road to the home menu.
+    void respondToSignIn(NetworkTaskResult* result);
+    void handleGetPlayerAchievementResult(NetworkTaskResult* result);
+    void respondToGetPlayerChuZhengProgress(NetworkTaskResult* result);
+    void respondToGetGuideInfo(NetworkTaskResult* result);
+    void respondToSignUp(NetworkTaskResult* result);
+    void respondToGetPlayerAchievementAfterSignUp(NetworkTaskResult* result);
+    void handleDownloadGameAchievement(NetworkTaskResult* result);
+    void handleUpdateGameAchievementForWakeup(NetworkTaskResult* result);
+    void respondToGetGonggao(NetworkTask* task, NetworkTaskResult* result);
+    // Replies of the player actions.
+    void handleBindAccountResult(NetworkTaskResult* result);
+    void respondToPowerRecoverPrice(NetworkTaskResult* result);
+    void respondToBuyPowerRecover(NetworkTaskResult* result);
+    void respondToStageChallengePrice(NetworkTaskResult* result);
+    void respondToResetStageChallenge(NetworkTaskResult* result);
+    void respondToUploadTeamArrange(NetworkTaskResult* result);
+    void respondToSellEquips(NetworkTask* task, NetworkTaskResult* result);
+    void respondToZhaomuHero(NetworkTaskResult* result);
+    void respondToDianjiang(NetworkTaskResult* result);
+    void respondToUploadGuide(NetworkTaskResult* result);
+    void respondToAddFriend(NetworkTaskResult* result);
+
+    std::unique_ptr<GuideHandler> m_GuideHandler;
+    bool m_IsSigningIn = false;
+    cc::CCRefPtr<GameResourceLoader> m_ResourceLoader;
+    std::string m_UpdateLink;
+};

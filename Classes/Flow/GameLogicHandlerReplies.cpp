@@ -1,0 +1,451 @@
+// The flow controller's reply dispatch, the player actions screens start through it, the
+// answers to its alerts, and the refused sessions and versions.
+#include "Battle/TeamManager.h"
+#include "Data/CharacterAttribute.h"
+#include "Data/HumanPlayer.h"
+#include "Data/EquipAttribute.h"
+#include "Data/ResourceManage.h"
+#include "Flow/FlowScreens.h"
+#include "Flow/GameLogicHandler.h"
+#include "Flow/GuideHandler.h"
+#include "Flow/GuideModel.h"
+#include "Flow/ReplyReading.h"
+#include "Helper/QuvJson.h"
+#include "Helper/QuvUtils.h"
+#include "host/WebPage.h"
+#include "Network/LoginData.h"
+#include "Network/NetworkManager.h"
+#include "Network/NetworkTask.h"
+#include "Network/NetworkTaskParameter.h"
+#include "Network/NetworkTaskResult.h"
+#include "Network/QuvHttpClient.h"
+#include "Player/GameDataManager.h"
+#include "support/ccLog.h"
+#include "support/CCNotificationCenter.h"
+#include "UI/AlertControl.h"
+#include "UI/HintControl.h"
+#include "UI/IndicatorControl.h"
+
+using namespace cc;
+using namespace ReplyReading;
+
+namespace {
+
+void setIngots(const Json::Value& reply, const char* key) { account()->setYuanbaoAmount(QuvJson::uint64Of(reply, key)); }
+
+// A new owned hero from a reply entry, with the default quality of its model; null when
+// the tables lack the model.
+CharacterAttribute* addHeroFrom(const Json::Value& entry)
+{
+    const unsigned int model = static_cast<unsigned int>(QuvJson::intOf(entry, "model"));
+    CharacterAttribute* hero = data()->addHero(QuvJson::uint64Of(entry, "uid"), model, QuvJson::intOf(entry, "level"),
+                                               ResourceManage::sharedResourceMange()->getDefaultNPCQuality(model),
+                                               QuvJson::intOf(entry, "rating"));
+    if (hero)
+        hero->setExp(static_cast<unsigned int>(QuvJson::intOf(entry, "exp")));
+    return hero;
+}
+
+} // namespace
+
+void GameLogicHandler::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
+{
+    switch (task->getType()) {
+    case 3:
+        handleBindAccountResult(result);
+        break;
+    case 5:
+        switch (task->getTag()) {
+        case 203:
+            handleUpdateGameAchievementForWakeup(result);
+            break;
+        case 201:
+            respondToGetPlayerAchievementAfterSignUp(result);
+            break;
+        case 200:
+            handleDownloadGameAchievement(result);
+            break;
+        default:
+            handleGetPlayerAchievementResult(result);
+            break;
+        }
+        break;
+    case 9:
+        respondToAddFriend(result);
+        break;
+    case 46:
+        respondToPowerRecoverPrice(result);
+        break;
+    case 47:
+        respondToBuyPowerRecover(result);
+        break;
+    case 52:
+        respondToGetPlayerChuZhengProgress(result);
+        break;
+    case 55:
+        respondToStageChallengePrice(result);
+        break;
+    case 56:
+        respondToResetStageChallenge(result);
+        break;
+    case 71:
+        respondToUploadTeamArrange(result);
+        break;
+    case 78:
+        respondToSellEquips(task, result);
+        break;
+    case 83:
+        respondToZhaomuHero(result);
+        break;
+    case 94:
+        respondToGetGuideInfo(result);
+        break;
+    case 95:
+        respondToUploadGuide(result);
+        break;
+    case 98:
+        respondToSignUp(result);
+        break;
+    case 99:
+        respondToSignIn(result);
+        break;
+    case 105:
+        respondToDianjiang(result);
+        break;
+    case 113:
+        respondToGetGonggao(task, result);
+        break;
+    default:
+        break;
+    }
+    // One hide per reply; a request shown without the indicator hides nothing of another's.
+    IndicatorControl::hideIndicator(this);
+}
+
+// ---- Player actions ----
+
+void GameLogicHandler::askForRecoverPower()
+{
+    showBusy();
+    NetworkManager::sharedManager()->getPowerRecoverPrice(this);
+}
+
+void GameLogicHandler::askForRecoverStageChallenge(const StageChallengeInfo&)
+{
+    NetworkManager::sharedManager()->getPriceForResetAnabasisChallengeTimes(this);
+}
+
+void GameLogicHandler::uploadTeamArrange()
+{
+    std::vector<uint64_t> uids;
+    for (CharacterAttribute* hero : account()->m_HeroFightOrder)
+        uids.push_back(hero->m_UID);
+    showBusy();
+    NetworkManager::sharedManager()->updateBattleCharacterInfo(this, true, uids);
+}
+
+void GameLogicHandler::sellEquips(const std::vector<unsigned long long>& uids)
+{
+    showBusy();
+    NetworkManager::sharedManager()->saleEquipments(this, std::vector<uint64_t>(uids.begin(), uids.end()));
+}
+
+void GameLogicHandler::zhaomuHero(int modelId)
+{
+    showBusy();
+    NetworkManager::sharedManager()->recruitCharacter(this, static_cast<uint64_t>(static_cast<int64_t>(modelId)));
+}
+
+void GameLogicHandler::dianjiang(int kind)
+{
+    showBusy();
+    NetworkManager::sharedManager()->pointCharacter(this, kind);
+}
+
+void GameLogicHandler::respondToPowerRecoverPrice(NetworkTaskResult* result)
+{
+    if (result->isFailed()) {
+        alert(errorText("查询恢复体力价格失败\n", result));
+        return;
+    }
+    const GetPowerRecoverPriceResult* price = dynamic_cast<GetPowerRecoverPriceResult*>(result);
+    if (!price)
+        return;
+    alert(QuvUtils::format("当前体力不足，要花费%llu元宝恢复%d点体力吗？",
+                           static_cast<unsigned long long>(price->data.silvers), price->data.points),
+          kAlertTagBuyPower);
+}
+
+void GameLogicHandler::respondToBuyPowerRecover(NetworkTaskResult* result)
+{
+    if (result->isFailed()) {
+        if (statusOf(result) == 403)
+            HintControl::showHint("元宝不足");
+        else
+            alert(errorText("购买体力失败\n", result));
+        return;
+    }
+    if (const BuyPowerRecoverResult* bought = dynamic_cast<BuyPowerRecoverResult*>(result)) {
+        account()->setYuanbaoAmount(bought->data.silvers);
+        account()->setPowerValue(static_cast<unsigned int>(bought->data.powers));
+    }
+}
+
+void GameLogicHandler::respondToStageChallengePrice(NetworkTaskResult* result)
+{
+    if (statusOf(result) != 200) {
+        alert(result->getError().getErrorWithTitle("查询清空闯关次数失败"));
+        return;
+    }
+    const Json::Value& price = QuvJson::member(replyOf(result), "price");
+    const char* unit = QuvJson::stringOf(price, "money") == "gold" ? "元宝" : "";
+    alert(QuvUtils::format("今日挑战次数已满，是否花费%d%s将挑战次数清空？", QuvJson::intOf(price, "amount"), unit),
+          kAlertTagClearChallengeCount);
+}
+
+void GameLogicHandler::respondToResetStageChallenge(NetworkTaskResult* result)
+{
+    if (statusOf(result) != 200) {
+        alert(result->getError().getErrorWithTitle("清空闯关次数失败"));
+        return;
+    }
+    const Json::Value& reply = replyOf(result);
+    setIngots(reply, "golds");
+    StageChallengeInfo& stage = account()->getStageChallengeInfo(
+        QuvJson::intOf(reply, "chapter"), QuvJson::intOf(reply, "section"),
+        StageChallengeInfo::convertDifficultyFromServerString(QuvJson::stringOf(reply, "degree")));
+    stage.count = QuvJson::intOf(reply, "times");
+    stage.state = StageChallengeInfo::convertStateFromServerString(QuvJson::stringOf(reply, "status"));
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("quvevent_stage_challengeinfo_update");
+}
+
+void GameLogicHandler::respondToUploadTeamArrange(NetworkTaskResult* result)
+{
+    if (statusOf(result) != 200) {
+        alert(errorText("更新上阵武将信息失败\n", result));
+        return;
+    }
+    CCLog("更新上阵武将信息成功");
+    const Json::Value& reply = replyOf(result);
+    data()->setPlayerZhandouli(QuvJson::uint64Of(reply, "force"));
+    std::vector<unsigned long long> order;
+    for (const Json::Value& entry : QuvJson::arrayMember(reply, "characters")) {
+        const uint64_t heroUid = QuvJson::uint64Of(entry, "uid");
+        CharacterAttribute* hero = account()->getHero(heroUid);
+        // A hero the account does not hold is left out of the order.
+        if (!hero) {
+            CCLog("更新上阵武将信息: no hero %llu", static_cast<unsigned long long>(heroUid));
+            continue;
+        }
+        order.push_back(heroUid);
+        for (const Json::Value& item : QuvJson::arrayMember(entry, "equipments")) {
+            const uint64_t equipUid = QuvJson::uint64Of(item, "uid");
+            EquipAttribute* equip = account()->getEquip(equipUid);
+            if (!equip)
+                continue;
+            hero->m_EquipSlot.addEquip(equip);
+            account()->setEquipHeroRelation(equipUid, heroUid);
+        }
+    }
+    account()->setHeroFightOrder(order);
+}
+
+void GameLogicHandler::respondToSellEquips(NetworkTask* task, NetworkTaskResult* result)
+{
+    if (statusOf(result) != 200) {
+        HintControl::showHint(result->getSubErrorDescription().c_str());
+        return;
+    }
+    const Json::Value& reply = replyOf(result);
+    account()->setTongqianAmount(QuvJson::uint64Of(reply, "coppers"));
+    const Json::Value& price = QuvJson::member(reply, "price");
+    const std::string money = QuvJson::stringOf(price, "money");
+    const char* unit = money == "copper" ? "铜钱" : money == "gold" ? "元宝" : "";
+    HintControl::showHint(QuvUtils::format("出售装备共得%s%llu", unit,
+                                           static_cast<unsigned long long>(QuvJson::uint64Of(price, "amount")))
+                              .c_str());
+    if (const SaleEquipmentsParameter* sold = dynamic_cast<SaleEquipmentsParameter*>(task->getParameter()))
+        account()->removeEquips(std::vector<unsigned long long>(sold->equipmentIds.begin(), sold->equipmentIds.end()));
+}
+
+void GameLogicHandler::respondToZhaomuHero(NetworkTaskResult* result)
+{
+    if (statusOf(result) != 200) {
+        HintControl::showHint(result->getSubErrorDescription().c_str());
+        return;
+    }
+    const Json::Value& reply = replyOf(result);
+    const Json::Value& soul = QuvJson::member(reply, "soul");
+    account()->setNPCSoulAmount(static_cast<unsigned int>(QuvJson::intOf(soul, "model")), QuvJson::intOf(soul, "amount"));
+    const Json::Value& character = QuvJson::member(reply, "character");
+    addHeroFrom(character);
+    FlowScreens::open(FlowScreens::shared().presentRecruitedHero, "ZhaomuEffectControl",
+                      QuvJson::intOf(character, "model"));
+}
+
+void GameLogicHandler::respondToDianjiang(NetworkTaskResult* result)
+{
+    CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
+    if (statusOf(result) != 200) {
+        HintControl::showHint(result->getSubErrorDescription().c_str());
+        centre->postNotification("quvevent_dianjiang_complete");
+        return;
+    }
+    GuideModel* guide = GuideModel::sharedModel();
+    if (guide->m_CurrentFocusLocation == GuideModel::kLocationSummon) {
+        showBusy();
+        UpdateAccountGuideInfoRP rp;
+        rp.step = guide->m_Step;
+        rp.finish = false;
+        NetworkManager::sharedManager()->updateAccountGuideInfo(this, account()->m_PlayerId, rp);
+    }
+    const Json::Value& reply = replyOf(result);
+    setIngots(reply, "golds");
+    account()->setYouqingdian(QuvJson::uint64Of(reply, "friend"));
+    std::vector<int> models;
+    for (const Json::Value& entry : QuvJson::arrayMember(reply, "characters")) {
+        if (CharacterAttribute* hero = addHeroFrom(entry)) {
+            hero->setDefaultAttack(static_cast<unsigned int>(QuvJson::intOf(entry, "attack")));
+            hero->setDefaultDefense(static_cast<unsigned int>(QuvJson::intOf(entry, "defense")));
+            hero->m_DefaultHealth = static_cast<float>(QuvJson::intOf(entry, "life"));
+            hero->updateHealthLimitValue();
+        }
+        models.push_back(QuvJson::intOf(entry, "model"));
+    }
+    if (models.size() >= 2)
+        FlowScreens::open(FlowScreens::shared().showSummonEffect, "DianjiangEffectControl", models);
+    else if (models.size() == 1)
+        FlowScreens::open(FlowScreens::shared().presentRecruitedHero, "ZhaomuEffectControl", models[0]);
+    centre->postNotification("quvevent_dianjiang_info_invalidated");
+}
+
+void GameLogicHandler::respondToUploadGuide(NetworkTaskResult* result)
+{
+    if (statusOf(result) == 204)
+        CCLog("更新新手引导信息成功");
+    else
+        CCLog("%s", result->getError().getErrorWithTitle("更新新手引导信息失败").c_str());
+}
+
+void GameLogicHandler::respondToAddFriend(NetworkTaskResult* result)
+{
+    if (result->isFailed())
+        alert(errorText("发送好友邀请失败\n", result));
+    else
+        CCLog("发送好友邀请成功");
+}
+
+// ---- Alerts and popups ----
+
+void GameLogicHandler::onAlertControlConfirm(AlertControl* alertControl)
+{
+    switch (alertControl->getTag()) {
+    case kAlertTagBuyPower:
+        showBusy();
+        NetworkManager::sharedManager()->buyPowerRecover(this);
+        break;
+    case kAlertTagBindConflict:
+        if (NetworkTask* bind = NetworkManager::sharedManager()->getTaskByTag(kAlertTagBindConflict))
+            bind->startBind(true);
+        break;
+    case kAlertTagClearChallengeCount:
+        data()->consumeRecoverStageChallengeOrder(this);
+        break;
+    case kAlertTagInviteReinforcement:
+        if (HumanPlayer* player = TeamManager::sharedManager()->getReinforcementPlayer()) {
+            showBusy();
+            NetworkManager::sharedManager()->addFriend(this, player->m_UID);
+        }
+        TeamManager::sharedManager()->clearReinforcementPlayer();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameLogicHandler::onAlertControlCancel(AlertControl* alertControl)
+{
+    switch (alertControl->getTag()) {
+    case kAlertTagBindConflict:
+        NetworkManager::sharedManager()->removeTaskByTag(kAlertTagBindConflict);
+        break;
+    case kAlertTagClearChallengeCount:
+        data()->cancelRecoverStageChallengeOrder();
+        break;
+    case kAlertTagInviteReinforcement:
+        TeamManager::sharedManager()->clearReinforcementPlayer();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameLogicHandler::onGonggaoConfirm(GonggaoControl*)
+{
+    // Only the version notice answers here (announcements have no responder).
+    if (m_UpdateLink.empty())
+        return;
+    // Only a secure address, and never through a shell.
+    if (m_UpdateLink.rfind("https://", 0) == 0)
+        host::openWebPage(m_UpdateLink);
+    m_UpdateLink.clear();
+}
+
+// ---- Account bind, session and version ----
+
+void GameLogicHandler::handleBindAccountResult(NetworkTaskResult* result)
+{
+    const BindAccountTaskResult* bound = dynamic_cast<BindAccountTaskResult*>(result);
+    if (result->isFailed()) {
+        if (statusOf(result) == 409 && bound) {
+            alert("该帐号已被其他游戏帐号绑定，如果绑定该帐号，原来绑定的游戏帐号将丢失，你确定要绑定吗？",
+                  kAlertTagBindConflict);
+            NetworkTask* task = NetworkManager::sharedManager()->delayBindAccount(
+                bound->platform, bound->uid.c_str(), bound->nickname.c_str(), true, this);
+            task->setTag(kAlertTagBindConflict);
+        } else {
+            alert(errorText("绑定失败\n", result));
+        }
+        return;
+    }
+    CCLog("绑定成功");
+    data()->resetGameState();
+    if (bound)
+        data()->m_LoginData->cacheData(bound->platform, bound->uid.c_str(), bound->nickname.c_str());
+    startSplashLoadingView();
+}
+
+void GameLogicHandler::handleNetworkErrorForSessionInvalidate(NetworkTask*, NetworkTaskResult*)
+{
+    CCLog("session失效处理");
+    logoutGame();
+}
+
+void GameLogicHandler::inviteCurrentReinforcement()
+{
+    const HumanPlayer* player = TeamManager::sharedManager()->getReinforcementPlayer();
+    if (!player || player->m_IsFriend || player->m_IsInvited)
+        return;
+    alert(player->m_Name + "还不是你的好友，你要向其发出邀请吗？", kAlertTagInviteReinforcement);
+}
+
+void GameLogicHandler::logoutGame()
+{
+    TeamManager::resetSharedManager();
+    data()->resetGameState();
+    startSplashLoadingView();
+    QuvUtils::clearCookie(strCookieFilename);
+}
+
+void GameLogicHandler::handleNetworkErrorForVersionUnsupported(NetworkTask*, NetworkTaskResult* result)
+{
+    CCLog("版本号更新处理");
+    const Json::Value& reply = result ? replyOf(result) : Json::Value::nullSingleton();
+    std::string text = "新版本更新:\n";
+    int index = 1;
+    for (const Json::Value& entry : QuvJson::arrayMember(reply, "changelog"))
+        text += std::to_string(index++) + ". " + QuvJson::toString(entry) + "\n";
+    m_UpdateLink = QuvJson::stringOf(reply, "link");
+    FlowScreens::open(FlowScreens::shared().showNotice, "GonggaoControl", text,
+                      static_cast<GonggaoControlResponder*>(this), static_cast<int>(kNoticeTagVersion));
+}

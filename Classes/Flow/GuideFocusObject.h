@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+
+#include "cocoa/CCWeakRef.h"
+#include "Flow/GuideModel.h"
+
+namespace cc {
+class CCNode;
+}
+
+// The part of a screen that offers nodes a tutorial spotlight may point at: the screen
+// registers its buttons' images by location, drops taps on other nodes while a
+// spotlight points elsewhere, and reports when the player used a pointed node.
+class GuideFocusObject {
+public:
+    virtual ~GuideFocusObject();
+
+    // Ignored once every tutorial is finished. A spotlight already waiting for the
+    // location moves onto the node.
+    virtual void registerFocusNodeForLoationType(cc::CCNode* node, GuideLocationType location);
+    // Tells the tutorial the player used the location's node (0 is ignored).
+    virtual void focusLocationEventDidHandled(GuideLocationType location);
+    virtual void removeFocusNode(cc::CCNode* node);
+
+    // True while a spotlight is shown and points at another node than this one.
+    bool shouldIgnoreNodeEvent(cc::CCNode* node) const;
+    // The location this screen registered the node under; 0 when none or when every
+    // tutorial is finished.
+    GuideLocationType getFocusNodeLocationType(cc::CCNode* node) const;
+    cc::CCNode* getRegisteredFoucusNodeByLocationType(GuideLocationType location) const;
+
+private:
+    std::map<GuideLocationType, cc::CCWeakRef<cc::CCNode>> m_FocusNodes;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "cocoa/CCWeakRef.h"
+#include "Flow/GuideModel.h"
+#include "Network/AlertControlResponder.h"
+#include "Network/NetworkTaskResponder.h"
+#include "UI/GuideTipControl.h"
+
+class GuideSpotLightControl;
+struct PassItem;
+
+// The tutorial's state machine: shows the item of the current step (a tip box or a
+// spotlight on a screen's node), advances the step when the player confirms the tip or
+// uses the pointed node, uploads and fetches the step, and starts the feature tutorials
+// as the player's level opens features. The flow controller owns the one instance.
+class GuideHandler : public NetworkTaskResponder, public AlertControlResponder, public GuideTipControlResponder {
+public:
+    GuideHandler();
+    ~GuideHandler() override;
+
+    void networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result) override;
+    void onGuideTipControlConfirm(GuideTipControl* tip) override;
+
+    // Resumes after sign-in from the step just fetched: a main tutorial from a safe point
+    // of its range, a feature tutorial from its start.
+    void playGuide();
+    // After sign-up: uploads the new player's step under the busy indicator.
+    void startNewGuide();
+    // Uploads the step and the main-finished flag; the reply continues the tutorial.
+    void uploadGuideInfo();
+
+    void locationEventDidHandled(GuideLocationType location);
+    void updateCurrentFocusLocation(GuideLocationType location);
+    void respondToGameSceneOnEnter();
+    void handleSlideGuideFinished();
+
+    // The step is past every tutorial or on a feature tutorial's end, or the main
+    // tutorial is done and no feature tutorial runs.
+    bool isAllGuideFinished() const;
+    // A tutorial battle's result is awaited (steps 99, 1099, 1399).
+    bool shouldContinueGuideAfterFight(int chapter, int stage, int difficulty, bool passed) const;
+    void continueGuideAfterFight(int chapter, int stage, int difficulty, bool won);
+    // Starts the feature tutorial of the level the player has just reached.
+    void updateExtraGuideAfterPlayerLevelUp();
+
+    void continueGuide();
+    void continueExtraGuide();
+
+    GuideTipControl* getTip() const { return m_Tip.get(); }
+    GuideSpotLightControl* getSpotLight() const { return m_SpotLight.get(); }
+
+private:
+    void showGuide(const PassItem& item);
+    void removeSpotLight();
+    // The item of the list at the index, when the list has one; else null.
+    static const PassItem* itemAt(int list, int index);
+    static GuideModel* model() { return GuideModel::sharedModel(); }
+
+    // Nodes of the running scene, not owned; they read null once removed with it.
+    cc::CCWeakRef<GuideTipControl> m_Tip;
+    cc::CCWeakRef<GuideSpotLightControl> m_SpotLight;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "cocoa/CCObject.h"
+
+namespace cc {
+class CCNode;
+}
+
+// How screens and the battle reach the tutorial: its model and the state machine the
+// flow controller owns.
+class GuideManager {
+public:
+    static cc::CCNode* getFocusNodeForGuideLocation(int location);
+    static int getCurrentSpotLightLocation();
+    // Through the flow controller to the state machine.
+    static void focusLocationEventDidHandled(int location);
+    static void updateCurrentFocusLocation(int location);
+    static bool isGuideFinished();
+    // The in-battle tutorial has ended.
+    static void slideGuideDidFinished();
+    // The ladder tutorial (steps 30000 to 30999); skipping it moves on to the arena's.
+    static bool isInJingyingGuide();
+    static void skipJingyingGuide();
+    // The feature tutorials of the daily modes, the arena and the hero book.
+    static bool isInDailyTaskGuide();
+    static bool isInJWCGuide();
+    static bool isInJXLGuide();
+    // The battle scene has entered; the first summoning's effect was dismissed.
+    static void repondToGameSceneEnterEvent();
+    static void respondToShenjiangOneFinishEvent();
+
+private:
+    GuideManager() = delete;
+};

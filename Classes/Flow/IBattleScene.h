@@ -1,0 +1,17 @@
+#pragma once
+
+// The battle scene as the flow and the tutorial drive it. The battle's scene is reached
+// through it, so the flow does not depend on how the scene is built.
+class IBattleScene {
+public:
+    virtual ~IBattleScene() {}
+
+    virtual void pauseGameScene() = 0;
+    virtual void resumeGameScene() = 0;
+    // Starts the in-battle tutorial of the first tutorial battle.
+    virtual void startBattleGuide() = 0;
+
+    // The battle scene shown now, or null between battles.
+    static IBattleScene* current();
+    static void setCurrent(IBattleScene* scene);
+};

@@ -1,0 +1,292 @@
+// From the splash to the home menu: preloading behind the splash, sign-in with the cached
+// identity, the new-player menu and sign-up, and the replies of that road.
+#include "FlowTestSupport.h"
+#include "Flow/GuideModel.h"
+#include "Flow/MainMenu.h"
+#include "Flow/SplashLoadingView.h"
+#include "Flow/StartMenu.h"
+#include "GUI/CCEditBox/CCEditBox.h"
+#include "Helper/QuvJson.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "Network/LoginData.h"
+#include "Network/NetworkTask.h"
+#include "Network/NetworkTaskResult.h"
+#include "UI/MenuItemButton.h"
+
+using namespace cc;
+using namespace flowtest;
+
+namespace {
+
+const char* const kSignedIn = R"({"uid": 77, "nickname": "Lord"})";
+const char* const kPlayerWithHero = R"({"level": 3, "golds": 500, "silvers": 20, "powers": 25, "prestige": 40,
+    "characters": [{"uid": 1001, "model_id": 11, "level": 1, "experience": 0, "quality": 2, "quality_level": 0}]})";
+const char* const kPlayerWithoutHero = R"({"level": 1, "characters": []})";
+const char* const kFinishedGuide = R"({"step": 19999, "finish": true})";
+const char* const kNoAnnouncements = R"({"announcements": []})";
+
+class SignInTest : public FlowTest {
+protected:
+    // The server of an account that signs in and has a hero, up to the home menu.
+    void answerExistingAccount()
+    {
+        reply("POST", "signin/ios", HttpReply::json(200, kSignedIn));
+        reply("GET", "players", HttpReply::json(200, kPlayerWithHero));
+        reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
+        reply("GET", "accounts/77/guide", HttpReply::json(200, kFinishedGuide));
+        reply("GET", "system/announcements", HttpReply::json(200, kNoAnnouncements));
+        answerHomeRequests();
+    }
+
+    // The splash shown and its preloading run to the end.
+    SplashLoadingView* splashLoaded()
+    {
+        flow()->startSplashLoadingView();
+        m_SceneRunning = true;
+        director->drawScene();
+        for (int frame = 0; frame < 40; ++frame)
+            tick(1.0f / 60);
+        return shown<SplashLoadingView>();
+    }
+
+    int requestsTo(const std::string& methodAndPath) const
+    {
+        int count = 0;
+        for (const std::string& request : sent())
+            count += request == methodAndPath;
+        return count;
+    }
+};
+
+TEST_F(SignInTest, SplashPreloadsThenSignsInToTheHomeMenu)
+{
+    reply("GET", "anabasis",
+          HttpReply::json(200, R"({"normal": [{"chapter": 1, "section": 2, "status": "perfect", "times": 2}],
+                                  "hard": [{"chapter": 1, "section": 1, "status": "skip", "times": 1}]})"));
+    reply("GET", "system/announcements",
+          HttpReply::json(200, R"({"announcements": [{"title": "News", "content": ")" + fixtures::base64("Hello") + R"("}]})"));
+    answerExistingAccount();
+    recordScreens();
+
+    flow()->startSplashLoadingView();
+    m_SceneRunning = true;
+    director->drawScene();
+    EXPECT_EQ(director->getRunningScene(), SceneManager::sharedManager()->getMainScene());
+    SplashLoadingView* splash = shown<SplashLoadingView>();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->getZOrder(), 1);
+    EXPECT_EQ(data()->m_GameConfig->m_SystemConfig.m_BackgroundMusicID, 9);  // the login theme
+    EXPECT_FALSE(splash->getStartMenuItem()->isVisible());
+    EXPECT_STREQ(splash->getLoadingLabel()->getString(), "加载资源 0%");
+
+    // The first sheet's step (the frame drawn above started its clock): one of nineteen.
+    tick(1.0f / 60);
+    EXPECT_TRUE(splash->getLoadingLabel()->isVisible());
+    EXPECT_STREQ(splash->getLoadingLabel()->getString(), "加载资源 5%");
+    EXPECT_FALSE(splash->getStartMenuItem()->isVisible());
+    for (int frame = 0; frame < 40; ++frame)
+        tick(1.0f / 60);
+    EXPECT_FALSE(splash->getLoadingLabel()->isVisible());
+    EXPECT_TRUE(splash->getStartMenuItem()->isVisible());
+    EXPECT_TRUE(splash->getStartBackground()->isVisible());
+    EXPECT_FALSE(splash->getLoginButton()->isVisible());
+    // Nothing is asked of the server before the player starts.
+    EXPECT_TRUE(sent().empty());
+
+    tap(320, 200);  // the start item
+    flow()->loginGame();
+    deliverAll();
+    tick(0.6f);  // the splash slides away
+
+    EXPECT_EQ(requestsTo("POST signin/ios"), 1);
+    Json::Value body;
+    ASSERT_TRUE(QuvJson::parse(lastRequest("POST", "signin/ios").body, body));
+    EXPECT_EQ(QuvJson::stringOf(body, "uid"), data()->m_LoginData->getUid());
+    EXPECT_EQ(shown<SplashLoadingView>(), nullptr);
+    MainMenu* home = currentMenu<MainMenu>();
+    ASSERT_NE(home, nullptr) << m_Log->text;
+    EXPECT_EQ(SceneManager::sharedManager()->getHomeMenu(), home);
+    EXPECT_EQ(data()->m_GameConfig->m_SystemConfig.m_BackgroundMusicID, 10);  // the home theme
+    EXPECT_EQ(data()->m_GameAchievement->m_PlayerId, 77u);
+    EXPECT_EQ(data()->m_GameAchievement->m_PlayerName, "Lord");
+    EXPECT_TRUE(data()->m_GameAchievement->hasCharacter());
+    EXPECT_EQ(data()->m_GameAchievement->getStageChallengeInfo(1, 2, 0).state, StageChallengeInfo::kStatePerfect);
+    EXPECT_EQ(data()->m_GameAchievement->getStageChallengeInfo(1, 2, 0).count, 2);
+    EXPECT_EQ(data()->m_GameAchievement->getStageChallengeInfo(1, 1, 1).state, StageChallengeInfo::kStateSkipped);
+    EXPECT_EQ(opened, std::vector<std::string>({"HeroTeamControl", "announcements [News: Hello]"}));
+    EXPECT_FALSE(flow()->isSigningIn());
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    EXPECT_TRUE(alerts().empty());
+}
+
+// Each ending of the sign-in road: the screen it leaves the player on and what it shows.
+struct SignInOutcome {
+    const char* what;
+    int signInStatus;
+    int playerStatus;
+    const char* player;
+    bool startMenu;
+    std::vector<std::string> alerts;
+};
+
+const std::string kServerError = R"({"error": {"code": 500, "desc": "down", "sub_error": {"code": 7, "desc": "later"}}})";
+
+void PrintTo(const SignInOutcome& outcome, std::ostream* out) { *out << outcome.what; }
+
+class SignInOutcomeTest : public SignInTest, public ::testing::WithParamInterface<SignInOutcome> {};
+
+TEST_P(SignInOutcomeTest, LeadsToItsScreen)
+{
+    const SignInOutcome& c = GetParam();
+    reply("POST", "signin/ios", HttpReply::json(c.signInStatus, c.signInStatus == 200 ? kSignedIn : kServerError));
+    reply("GET", "players", HttpReply::json(c.playerStatus, c.playerStatus == 200 ? c.player : kServerError));
+    answerExistingAccount();
+    SplashLoadingView* splash = splashLoaded();
+    ASSERT_NE(splash, nullptr);
+    splash->startLogin();
+    deliverAll();
+    tick(0.6f);
+    EXPECT_EQ(currentMenu<StartMenu>() != nullptr, c.startMenu);
+    EXPECT_EQ(shown<SplashLoadingView>() != nullptr, !c.startMenu);
+    EXPECT_EQ(currentMenu<MainMenu>(), nullptr);
+    EXPECT_EQ(alerts(), c.alerts);
+    EXPECT_FALSE(flow()->isSigningIn());
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    if (c.startMenu)
+        return;
+    // A failed road can be tried again at once.
+    const size_t before = server->requestCount();
+    splash->startLogin();
+    deliverAll();
+    EXPECT_GT(server->requestCount(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SignIn, SignInOutcomeTest,
+    ::testing::Values(SignInOutcome{"no account", 404, 200, kPlayerWithHero, true, {}},
+                      SignInOutcome{"refused", 500, 200, kPlayerWithHero, false, {"登陆失败\nNetworkError(500)"}},
+                      SignInOutcome{"an account without heroes", 200, 200, kPlayerWithoutHero, true, {}},
+                      // The account exists: the player stays at the splash to sign in again.
+                      SignInOutcome{"player data failed", 200, 503, kPlayerWithHero, false,
+                                    {"获取玩家成就失败\nNetworkError(503)"}}),
+    [](const ::testing::TestParamInfo<SignInOutcome>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (ch == ' ')
+                ch = '_';
+        return name;
+    });
+
+TEST_F(SignInTest, FailedTutorialFetchSkipsTheMainTutorial)
+{
+    reply("GET", "accounts/77/guide",
+          HttpReply::json(500, R"({"error": {"code": 1, "desc": "x", "sub_error": {"code": 9, "desc": "y"}}})"));
+    answerExistingAccount();
+    splashLoaded()->startLogin();
+    deliverAll();
+    EXPECT_NE(currentMenu<MainMenu>(), nullptr);
+    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 0);
+    EXPECT_TRUE(GuideModel::sharedModel()->m_MainFinished);
+    EXPECT_TRUE(logged("获取新手引导信息失败:500-9"));
+}
+
+TEST_F(SignInTest, NewPlayerChoosesAHeroAndANameThenSignsUp)
+{
+    reply("POST", "signin/ios", HttpReply::json(404, "{}"));
+    reply("POST", "nicknames", HttpReply::json(200, R"({"nickname": "Drawn"})"));
+    reply("POST", "signup/ios", HttpReply::json(200, R"({"uid": 77, "nickname": "Drawn"})"));
+    reply("PUT", "accounts/77/guide", HttpReply::empty(204));
+    answerExistingAccount();
+    recordScreens();
+    splashLoaded()->startLogin();
+    deliverAll();
+    StartMenu* start = currentMenu<StartMenu>();
+    ASSERT_NE(start, nullptr);
+    EXPECT_STREQ(start->getDescriptionLabel()->getString(), "选择英雄");
+
+    // Checks before anything is sent.
+    const size_t before = server->requestCount();
+    start->onStart(nullptr);
+    EXPECT_EQ(hint(), "请选择英雄");
+    const std::vector<CCMenuItemImage*>& heroes = start->getHeroMenuItems();
+    ASSERT_EQ(heroes.size(), 3u);
+    start->onMenuItem(heroes[1]);
+    start->onMenuItem(heroes[2]);
+    EXPECT_FALSE(heroes[1]->isSelected());
+    EXPECT_TRUE(heroes[2]->isSelected());
+    EXPECT_EQ(start->getSelectedHero(), StartMenu::kArcher);
+    start->onStart(nullptr);
+    EXPECT_EQ(hint(), "请输入名字");
+    EXPECT_EQ(server->requestCount(), before);
+
+    start->onRandomName(nullptr);
+    deliverAll();
+    EXPECT_STREQ(start->getEditBox()->getText(), "Drawn");
+    start->onStart(nullptr);
+    deliverAll();
+
+    Json::Value body;
+    ASSERT_TRUE(QuvJson::parse(lastRequest("POST", "signup/ios").body, body));
+    EXPECT_EQ(QuvJson::stringOf(body, "nickname"), "Drawn");
+    EXPECT_EQ(QuvJson::intOf(body, "character"), 13);
+    EXPECT_EQ(QuvJson::stringOf(body, "uid"), data()->m_LoginData->getUid());
+    // After sign-up: the home menu, the new player's tutorial step uploaded, the notices.
+    EXPECT_NE(currentMenu<MainMenu>(), nullptr);
+    ASSERT_TRUE(QuvJson::parse(lastRequest("PUT", "accounts/77/guide").body, body));
+    EXPECT_EQ(QuvJson::intOf(body, "step"), 0);
+    EXPECT_FALSE(QuvJson::boolOf(body, "finish"));
+    EXPECT_EQ(requestsTo("GET system/announcements"), 1);
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+TEST_F(SignInTest, RefusedSignUpsAndDrawsShowTheServersReasons)
+{
+    reply("POST", "signin/ios", HttpReply::json(404, "{}"));
+    answerExistingAccount();
+    splashLoaded()->startLogin();
+    deliverAll();
+    StartMenu* start = currentMenu<StartMenu>();
+    ASSERT_NE(start, nullptr);
+    start->onMenuItem(start->getHeroMenuItems()[0]);
+    start->getEditBox()->setText("  ");
+
+    auto refusal = [](int status, int code, const char* text) {
+        return HttpReply::json(status, "{\"error\": {\"code\": " + std::to_string(status) +
+                                           ", \"desc\": \"no\", \"sub_error\": {\"code\": " + std::to_string(code) +
+                                           ", \"desc\": \"" + text + "\"}}}");
+    };
+    const struct {
+        HttpReply answer;
+        std::string hint;
+    } cases[] = {
+        {refusal(403, 4014, "x"), "该用户名已存在!"},
+        {refusal(403, 4015, "x"), "该账户已存在"},
+        {refusal(403, 4022, "x"), "该昵称不符合法律法规和政策规定"},
+        {refusal(403, 4999, "x"), ""},
+        {refusal(500, 1, "server busy"), "server busy"},
+    };
+    for (const auto& c : cases)
+        reply("POST", "signup/ios", c.answer);
+    for (const auto& c : cases) {
+        HintControl::hideHint();
+        start->onStart(nullptr);
+        deliverAll();
+        EXPECT_EQ(hint(), c.hint);
+        EXPECT_EQ(currentMenu<StartMenu>(), start);
+    }
+    // A name of blanks is sent as it is; the server judges it.
+    Json::Value body;
+    ASSERT_TRUE(QuvJson::parse(lastRequest("POST", "signup/ios").body, body));
+    EXPECT_EQ(QuvJson::stringOf(body, "nickname"), "  ");
+    EXPECT_EQ(QuvJson::intOf(body, "character"), 11);
+
+    reply("POST", "nicknames", refusal(500, 3, "no names left"));
+    start->onRandomName(nullptr);
+    deliverAll();
+    EXPECT_EQ(hint(), "no names left");
+    EXPECT_STREQ(start->getEditBox()->getText(), "  ");
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+} // namespace
