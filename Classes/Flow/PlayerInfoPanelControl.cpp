@@ -168,6 +168,7 @@ void PlayerInfoPanelControl::updateBroadcast(const char* text)
     m_BroadcastLabel->setVisible(true);
     const CCSize strip = m_BroadcastBackground->getContentSize();
     const float y = strip.height / 2;
+    m_BroadcastLabel->setPosition(CCPoint(strip.width, y));
     m_BroadcastLabel->runAction(CCRepeatForever::create(CCSequence::createWithTwoActions(
         CCMoveTo::create(0, CCPoint(strip.width, y)),
         CCMoveTo::create(kBroadcastCrossTime, CCPoint(-m_BroadcastLabel->getContentSize().width, y)))));

@@ -161,6 +161,7 @@ void SettingsControl::onSettingItem(CCObject* sender)
     if (!item)
         return;
     const int tag = item->getTag();
+    CCRefPtr<SettingsControl> hold(this);  // back to login takes the panel away
     SystemConfig& settings = localSettings();
     // The menu's press changed the switch's look; it shows the setting until changed.
     if (tag == kMusic)

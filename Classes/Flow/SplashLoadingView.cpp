@@ -80,6 +80,12 @@ SplashLoadingView* SplashLoadingView::control()
 
 SplashLoadingView::~SplashLoadingView() { notifications()->removeAllObservers(this); }
 
+void SplashLoadingView::onExit()
+{
+    notifications()->removeAllObservers(this);
+    CCNode::onExit();
+}
+
 SEL_MenuHandler SplashLoadingView::onResolveCCBCCMenuItemSelector(CCObject* target, const char* name)
 {
     return target == this && std::strcmp(name, "onLoginMenuItem:") == 0
@@ -130,9 +136,11 @@ void SplashLoadingView::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
         m_StartBackground->setVisible(false);
     if (m_StartMenuItem)
         m_StartMenuItem->setVisible(false);
-    logoAnimationComplete();
+    // Hidden first: the loading may complete at once (when everything is loaded) and
+    // the debug device's test menu then shows with the start button.
     if (m_TestMenu)
         m_TestMenu->setVisible(false);
+    logoAnimationComplete();
 }
 
 void SplashLoadingView::logoAnimationComplete()

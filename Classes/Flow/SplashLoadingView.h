@@ -40,6 +40,8 @@ public:
     static SplashLoadingView* control();
 
     ~SplashLoadingView() override;
+    // A splash taken out of the scene hears no more notifications.
+    void onExit() override;
 
     cc::SEL_MenuHandler onResolveCCBCCMenuItemSelector(cc::CCObject* target, const char* name) override;
     cc::SEL_CCControlHandler onResolveCCBCCControlSelector(cc::CCObject* target, const char* name) override;

@@ -367,17 +367,22 @@ protected:
     }
     static GameDataManager* data() { return GameDataManager::sharedManager(); }
 
-    // Frames until every request sent has been answered; waits for the transport between
-    // frames, never on a clock.
+    // Frames until every request sent has been answered and what the answers started has
+    // run (a task that ends at once does so on the next frame); waits for the transport
+    // between frames, never on a clock.
     void deliverAll()
     {
         QuvHttpClient* client = QuvHttpClient::getInstance();
         for (int frames = 0; frames < 1000; ++frames) {
-            if (client->getPendingCount() == 0 && NetworkManager::sharedManager()->getTasks().empty())
-                return;
-            if (client->getPendingCount() > 0)
+            if (client->getPendingCount() > 0) {
                 client->waitForFinishedResponses(1);
+                tick(1.0f / 60);
+                continue;
+            }
             tick(1.0f / 60);
+            tick(1.0f / 60);
+            if (client->getPendingCount() == 0)
+                return;
         }
         ADD_FAILURE() << "requests still pending";
     }

@@ -290,3 +290,76 @@ TEST_F(SignInTest, RefusedSignUpsAndDrawsShowTheServersReasons)
 }
 
 } // namespace
+
+namespace {
+
+// Coming back to the foreground restarts the frames; on the home menu it also fetches the
+// player data once, under the busy indicator, and takes only the stamina from it.
+TEST_F(SignInTest, ForegroundRefreshesTheStaminaOnlyOnTheHomeMenu)
+{
+    reply("GET", "players", HttpReply::json(200, R"({"powers": 21, "golds": 999, "level": 9})"));
+    answerHomeRequests();
+    loadTables();
+    flow()->startSplashLoadingView();
+    m_SceneRunning = true;
+    director->drawScene();
+    flow()->respondToApplicationDidEnterBackgroundEvent();
+    flow()->respondToApplicationWillEnterForegroundEvent();
+    deliverAll();
+    EXPECT_EQ(requestsTo("GET players"), 0);  // the splash: nothing
+
+    data()->m_GameAchievement->setTongqianAmount(5);
+    flow()->startHomeMenu();
+    deliverAll();
+    flow()->respondToApplicationWillEnterForegroundEvent();
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 1);
+    deliverAll();
+    EXPECT_EQ(requestsTo("GET players"), 1);
+    EXPECT_EQ(data()->m_GameAchievement->m_PowerValue, 21u);
+    EXPECT_EQ(data()->m_GameAchievement->m_TongqianAmount, 5u);
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+TEST_F(SignInTest, AnnouncementsAreDecodedAndAnEmptyListIsQuietAfterSignIn)
+{
+    recordScreens();
+    runMainScene();
+    const std::string hello = fixtures::base64(std::string("Hello\0trailing", 14));
+    reply("GET", "system/announcements",
+          HttpReply::json(200, R"({"announcements": [{"title": "A", "content": ")" + hello +
+                                   R"("}, {"title": "B", "content": ""}]})"));
+    reply("GET", "system/announcements", HttpReply::json(200, kNoAnnouncements));
+    reply("GET", "system/announcements", HttpReply::json(200, kNoAnnouncements));
+    reply("GET", "system/announcements",
+          HttpReply::json(503, R"({"error": {"code": 503, "desc": "x", "sub_error": {"code": 12, "desc": "y"}}})"));
+    flow()->loadServerGonggao(false);
+    deliverAll();
+    EXPECT_EQ(opened, std::vector<std::string>({"announcements [A: Hello] [B: ]"}));
+    flow()->loadServerGonggao(false);  // as after sign-in: quiet
+    deliverAll();
+    EXPECT_EQ(hint(), "");
+    flow()->loadServerGonggao(true);  // as from the settings
+    deliverAll();
+    EXPECT_EQ(hint(), "没有系统公告");
+    flow()->loadServerGonggao(true);
+    deliverAll();
+    EXPECT_EQ(hint(), "获取公告失败503:12");
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+// The campaign progress replaces every stage record: a stage missing from it has none.
+TEST_F(SignInTest, CampaignProgressReplacesTheStageRecords)
+{
+    GameAchievement* account = data()->m_GameAchievement;
+    account->getStageChallengeInfo(3, 3, 0).state = StageChallengeInfo::kStatePerfect;
+    reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [{"chapter": 1, "section": 1, "status": "miss",
+        "times": 1}, {"chapter": 1, "section": 2, "status": "odd", "times": 0}], "hard": "not a list"})"));
+    NetworkManager::sharedManager()->getPlayerAnabasisProgressData(flow());
+    deliverAll();
+    EXPECT_FALSE(account->hasStageChallengeInfo(3, 3, 0));
+    EXPECT_EQ(account->getStageChallengeInfo(1, 1, 0).state, StageChallengeInfo::kStateOpen);
+    EXPECT_EQ(account->getStageChallengeInfo(1, 2, 0).state, StageChallengeInfo::kStateNone);
+    EXPECT_EQ(account->getChapterChallengeInfo(1, 0).count, 0);
+}
+
+} // namespace

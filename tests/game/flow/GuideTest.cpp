@@ -1,0 +1,239 @@
+// The tutorial: resuming a stored step, the main tutorial's tips and battles, the feature
+// tutorials, and the spotlight that follows the node a screen offers.
+#include "FlowTestSupport.h"
+#include "Flow/GuideFocusObject.h"
+#include "Flow/GuideHandler.h"
+#include "Flow/GuideManager.h"
+#include "Flow/GuideModel.h"
+#include "Flow/IBattleScene.h"
+#include "Flow/MainMenu.h"
+#include "Helper/QuvJson.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "UI/GuideSpotLightControl.h"
+
+using namespace cc;
+using namespace flowtest;
+
+namespace {
+
+// The battle scene as the tutorial drives it.
+struct RecordingBattle : IBattleScene {
+    std::vector<std::string> calls;
+    void pauseGameScene() override { calls.push_back("pause"); }
+    void resumeGameScene() override { calls.push_back("resume"); }
+    void startBattleGuide() override { calls.push_back("battle guide"); }
+};
+
+// A screen part that offers nodes to the spotlight.
+struct Screen : GuideFocusObject {};
+
+// `count` tips of one script table, texts "<prefix> <index>".
+std::string tips(const char* table, const char* prefix, int count)
+{
+    std::string rows;
+    for (int i = 0; i < count; ++i)
+        rows += "{type = 1, text = \"" + std::string(prefix) + " " + std::to_string(i) + "\"}, ";
+    return std::string(table) + " = {" + rows + "}\n";
+}
+
+class GuideTest : public FlowTest {
+protected:
+    void SetUp() override
+    {
+        FlowTest::SetUp();
+        answerHomeRequests();
+        reply("PUT", "accounts/77/guide", HttpReply::empty(204));
+        data()->m_GameAchievement->m_PlayerId = 77;
+        recordScreens();
+        runMainScene();
+        IBattleScene::setCurrent(&battle);
+    }
+    void TearDown() override
+    {
+        IBattleScene::setCurrent(nullptr);
+        FlowTest::TearDown();
+    }
+
+    void writeGuide(const std::string& script) { write("guide.lua", script); }
+    static GuideModel* model() { return GuideModel::sharedModel(); }
+    static GuideHandler* guide() { return flow()->getGuideHandler(); }
+    static std::string tipText()
+    {
+        GuideTipControl* tip = guide()->getTip();
+        return tip && tip->getGuideLabel() ? tip->getGuideLabel()->getString() : "";
+    }
+    // Confirms the tip on screen and lets the upload's answer continue the tutorial.
+    void confirmTip()
+    {
+        GuideTipControl* tip = guide()->getTip();
+        ASSERT_NE(tip, nullptr) << "no tip at step " << model()->m_Step;
+        tip->onMenuItem(nullptr);
+        deliverAll();
+    }
+    std::pair<int, bool> lastUpload() const
+    {
+        Json::Value body;
+        if (!QuvJson::parse(lastRequest("PUT", "accounts/77/guide").body, body))
+            return {-1, false};
+        return {QuvJson::intOf(body, "step"), QuvJson::boolOf(body, "finish")};
+    }
+
+    RecordingBattle battle;
+};
+
+// A stored step resumes at a safe point of its range.
+TEST_F(GuideTest, StoredStepsResumeAtASafePointOfTheirRange)
+{
+    writeGuide(tips("Pass1_Succeed_Table", "win1", 10) + tips("Pass2_Succeed_Table", "win2", 10) +
+               tips("Pass3_Succeed_Table", "win3", 10) + tips("Jwc_Guide_Table", "arena", 3));
+    const struct {
+        int stored;
+        bool finished;
+        int resumed;
+        bool extraIdle;
+    } cases[] = {{250, false, 205, false},  {1203, false, 1201, false}, {1500, false, 1502, false},
+                 {19999, true, 19999, false}, {31500, true, 31000, false}, {31999, true, 31999, true}};
+    for (const auto& c : cases) {
+        model()->reset();
+        model()->m_Step = c.stored;
+        model()->m_MainFinished = c.finished;
+        guide()->playGuide();
+        EXPECT_EQ(model()->m_Step, c.resumed) << c.stored;
+        EXPECT_EQ(model()->m_ExtraIdle, c.extraIdle) << c.stored;
+    }
+}
+
+// The first tutorial battle: tips lead into it, the battle pauses at step 4 and resumes at
+// 5, the in-battle tutorial starts when the list is used up, and the battle's result
+// moves on to the winner's texts.
+TEST_F(GuideTest, MainTutorialLeadsThroughTheFirstBattle)
+{
+    writeGuide(tips("Pass1_Before_Table", "before", 5) + tips("Pass1_Succeed_Table", "won", 2));
+    guide()->playGuide();
+    EXPECT_NE(currentMenu<MainMenu>(), nullptr);  // the tutorial starts on the home menu
+    EXPECT_EQ(tipText(), "before 0");
+    for (int step = 1; step <= 4; ++step) {
+        confirmTip();
+        EXPECT_EQ(tipText(), "before " + std::to_string(step));
+        EXPECT_EQ(lastUpload().first, step);
+    }
+    EXPECT_EQ(battle.calls, std::vector<std::string>({"pause"}));
+    confirmTip();  // step 5: no sixth item
+    EXPECT_EQ(model()->m_Step, 10000);
+    EXPECT_EQ(battle.calls, std::vector<std::string>({"pause", "resume", "battle guide"}));
+
+    GuideManager::slideGuideDidFinished();
+    EXPECT_EQ(model()->m_Step, 99);  // waiting for the battle's result
+    EXPECT_TRUE(guide()->shouldContinueGuideAfterFight(1, 1, 0, true));
+    guide()->continueGuideAfterFight(1, 1, 0, true);
+    deliverAll();
+    EXPECT_EQ(lastUpload().first, 200);
+    EXPECT_EQ(tipText(), "won 0");
+    confirmTip();
+    confirmTip();
+    // The winner's texts used up: the second battle's range, uploaded.
+    EXPECT_EQ(lastUpload().first, 1000);
+}
+
+TEST_F(GuideTest, LostSecondBattleShowsTheLosersTextsThenWaitsAgain)
+{
+    writeGuide(tips("Pass2_Fail_Table", "lost", 2));
+    model()->m_Step = 1099;
+    guide()->continueGuideAfterFight(1, 2, 0, false);
+    deliverAll();
+    EXPECT_EQ(model()->m_Step, 1100);
+    EXPECT_EQ(tipText(), "lost 0");
+    confirmTip();
+    EXPECT_EQ(tipText(), "lost 1");
+    confirmTip();
+    EXPECT_EQ(model()->m_Step, 1099);
+}
+
+TEST_F(GuideTest, FinishedMeansNoTutorialRuns)
+{
+    const struct {
+        int step;
+        bool mainFinished;
+        bool finished;
+    } cases[] = {{500, false, false},  {19999, true, true}, {30500, true, false},
+                 {31999, true, true},  {35000, true, true}, {20999, false, true}};
+    for (const auto& c : cases) {
+        model()->m_Step = c.step;
+        model()->m_MainFinished = c.mainFinished;
+        EXPECT_EQ(guide()->isAllGuideFinished(), c.finished) << c.step;
+    }
+}
+
+// Feature tutorials start at the level that opens them and end on their marker.
+TEST_F(GuideTest, FeatureTutorialsFollowThePlayersLevel)
+{
+    write("open.lua", "Function_Open_Table = {{level = 12, functions = 5}, {level = 20, functions = 2}}");
+    data()->m_GameConfig->m_ScriptConfig.loadConfig();
+    writeGuide(tips("Ggzj_Guide_Table", "ladder", 1) + tips("Jwc_Guide_Table", "arena", 1));
+    model()->m_Step = 19999;
+    model()->m_MainFinished = true;
+    GameAchievement* account = data()->m_GameAchievement;
+
+    account->m_PlayerLevel = 13;  // opens nothing
+    account->m_PlayerLevelUp = true;
+    const size_t before = server->requestCount();
+    guide()->updateExtraGuideAfterPlayerLevelUp();
+    EXPECT_TRUE(model()->m_ExtraIdle);
+    EXPECT_EQ(server->requestCount(), before);
+
+    account->m_PlayerLevel = 12;
+    account->m_PlayerLevelUp = true;
+    guide()->updateExtraGuideAfterPlayerLevelUp();
+    deliverAll();
+    EXPECT_EQ(lastUpload().first, 30000);
+    EXPECT_EQ(tipText(), "ladder 0");
+    EXPECT_TRUE(GuideManager::isInJingyingGuide());
+    EXPECT_FALSE(guide()->isAllGuideFinished());
+    // The level-up is used up: the next result menu does not start it again.
+    EXPECT_FALSE(account->m_PlayerLevelUp);
+
+    // Skipping the ladder's tutorial moves on to the arena's.
+    guide()->getTip()->removeFromParent();
+    GuideManager::skipJingyingGuide();
+    deliverAll();
+    EXPECT_EQ(lastUpload().first, 31000);
+    EXPECT_EQ(tipText(), "arena 0");
+    confirmTip();
+    EXPECT_EQ(model()->m_Step, 31999);
+    EXPECT_TRUE(model()->m_ExtraIdle);
+    EXPECT_TRUE(guide()->isAllGuideFinished());
+}
+
+// A spotlight waits for its node; a screen that offers it later moves the spotlight
+// onto it; taps elsewhere are ignored; using the node moves the tutorial on.
+TEST_F(GuideTest, SpotlightFollowsTheNodeAScreenOffers)
+{
+    writeGuide("Pass1_Before_Table = {{type = 2, text = \"tap the hero\", location = 15}, {type = 0}}\n");
+    model()->m_Step = 0;
+    GuideManager::isGuideFinished();
+    guide()->playGuide();
+    GuideSpotLightControl* spot = guide()->getSpotLight();
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->getHighlightNode(), nullptr);
+    EXPECT_EQ(GuideManager::getCurrentSpotLightLocation(), 15);
+
+    CCRefPtr<CCNode> hero(CCNode::create()), other(CCNode::create());
+    hero->setContentSize(CCSize(40, 40));
+    {
+        Screen screen;
+        screen.registerFocusNodeForLoationType(hero.get(), 15);
+        EXPECT_EQ(spot->getHighlightNode(), hero.get());
+        EXPECT_TRUE(screen.shouldIgnoreNodeEvent(other.get()));
+        EXPECT_FALSE(screen.shouldIgnoreNodeEvent(hero.get()));
+        EXPECT_EQ(screen.getFocusNodeLocationType(hero.get()), 15);
+        screen.focusLocationEventDidHandled(15);
+        EXPECT_EQ(guide()->getSpotLight(), nullptr);
+        // The next item shows nothing: the tutorial waits at its step.
+        EXPECT_EQ(model()->m_Step, 1);
+        EXPECT_EQ(guide()->getTip(), nullptr);
+    }
+    // A screen that goes takes its nodes out of the model.
+    EXPECT_EQ(GuideManager::getFocusNodeForGuideLocation(15), nullptr);
+}
+
+} // namespace

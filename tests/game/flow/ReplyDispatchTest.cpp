@@ -1,0 +1,310 @@
+// The flow controller's reply dispatch: the player actions screens start through it,
+// the answers to its alerts, the account bind, and the refused sessions and versions.
+#include "FlowTestSupport.h"
+#include "Data/CharacterAttribute.h"
+#include "Data/HumanPlayer.h"
+#include "Flow/SplashLoadingView.h"
+#include "Helper/QuvJson.h"
+#include "host/WebPage.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "Network/LoginData.h"
+#include "Network/NetworkTask.h"
+#include "Network/NetworkTaskResult.h"
+
+using namespace cc;
+using namespace flowtest;
+
+namespace {
+
+class ReplyDispatchTest : public FlowTest {
+protected:
+    void SetUp() override
+    {
+        FlowTest::SetUp();
+        loadTables();
+        runMainScene();
+        recordScreens();
+        account()->m_PlayerId = 77;
+    }
+
+    static GameAchievement* account() { return data()->m_GameAchievement; }
+
+    // The alert on screen (the last one), or null.
+    AlertControl* shownAlert() const
+    {
+        AlertControl* found = nullptr;
+        CCArray* children = director->getRunningScene()->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (AlertControl* alert = dynamic_cast<AlertControl*>(children->objectAtIndex(i)))
+                found = alert;
+        return found;
+    }
+    static std::string error(int status, int code, const char* text)
+    {
+        return "{\"error\": {\"code\": " + std::to_string(status) + ", \"desc\": \"no\", \"sub_error\": {\"code\": " +
+               std::to_string(code) + ", \"desc\": \"" + text + "\"}}}";
+    }
+};
+
+// Every reply hides the busy indicator the flow showed, once; a reply to a request shown
+// without it leaves another owner's indicator alone.
+TEST_F(ReplyDispatchTest, RepliesHideOnlyTheIndicatorTheFlowShowed)
+{
+    IndicatorControl::showIndicator("Loading...", true);  // another screen's request
+    reply("GET", "shop/anabasis", HttpReply::json(500, error(500, 1, "x")));
+    flow()->askForRecoverStageChallenge(StageChallengeInfo());  // shown without the indicator
+    deliverAll();
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 1);
+    IndicatorControl::hideIndicator();
+
+    // A task type the dispatch does not know only hides the indicator.
+    NetworkTask* task = NetworkManager::sharedManager()->createTask(60, nullptr, flow(), false);
+    IndicatorControl::showIndicator("Loading...", true, flow());
+    NetworkTaskResult result;
+    result.setResult(true, 200);
+    flow()->networkTaskDidFinished(task, &result);
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    NetworkManager::sharedManager()->removeTask(task);
+}
+
+TEST_F(ReplyDispatchTest, StaminaIsBoughtAfterThePriceQuestion)
+{
+    reply("GET", "shop/powers", HttpReply::json(200, R"({"silvers": 30, "points": 10})"));
+    reply("POST", "shop/powers", HttpReply::json(403, error(403, 4001, "poor")));
+    reply("POST", "shop/powers", HttpReply::json(200, R"({"powers": 40, "silvers": 5})"));
+    flow()->askForRecoverPower();
+    deliverAll();
+    AlertControl* question = shownAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_STREQ(question->getAlertLabel()->getString(), "当前体力不足，要花费30元宝恢复10点体力吗？");
+    EXPECT_EQ(question->getTag(), GameLogicHandler::kAlertTagBuyPower);
+
+    question->onConfirm(nullptr);
+    deliverAll();
+    EXPECT_EQ(hint(), "元宝不足");
+    EXPECT_EQ(shownAlert(), nullptr);
+
+    flow()->onAlertControlConfirm(question);
+    deliverAll();
+    EXPECT_EQ(account()->m_PowerValue, 40u);
+    EXPECT_EQ(account()->m_YuanbaoAmount, 5u);
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+TEST_F(ReplyDispatchTest, AStagesChallengeCountIsClearedAfterThePriceQuestion)
+{
+    StageChallengeInfo stage;
+    stage.chapter = 1;
+    stage.stage = 2;
+    stage.difficulty = 1;
+    data()->createRecoverStageChallengeOrder(stage, 0);
+    reply("GET", "shop/anabasis", HttpReply::json(200, R"({"price": {"amount": 20, "money": "gold"}})"));
+    reply("POST", "shop/anabasis", HttpReply::json(200, R"({"golds": 7, "chapter": 1, "section": 2, "degree": "hard",
+                                                            "times": 0, "status": "good"})"));
+    struct Listener : CCObject {
+        int told = 0;
+        void updated(CCObject*) { ++told; }
+    } listener;
+    CCNotificationCenter::sharedNotificationCenter()->addObserver(
+        &listener, callfuncO_selector(Listener::updated), "quvevent_stage_challengeinfo_update", nullptr);
+
+    flow()->askForRecoverStageChallenge(stage);
+    deliverAll();
+    AlertControl* question = shownAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_STREQ(question->getAlertLabel()->getString(), "今日挑战次数已满，是否花费20元宝将挑战次数清空？");
+    question->onConfirm(nullptr);
+    deliverAll();
+    CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(&listener);
+
+    Json::Value body;
+    ASSERT_TRUE(QuvJson::parse(lastRequest("POST", "shop/anabasis").body, body));
+    EXPECT_EQ(QuvJson::stringOf(body, "degree"), "hard");
+    EXPECT_EQ(QuvJson::intOf(body, "section"), 2);
+    EXPECT_EQ(account()->m_YuanbaoAmount, 7u);
+    EXPECT_EQ(account()->getStageChallengeInfo(1, 2, 1).state, StageChallengeInfo::kStatePassed);
+    EXPECT_EQ(listener.told, 1);
+    EXPECT_EQ(data()->m_RecoverStageChallengeOrder, nullptr);
+}
+
+// The fight order takes the heroes the account holds, in reply order, with their items;
+// a hero it does not hold is left out.
+TEST_F(ReplyDispatchTest, FightOrderReplyTakesOnlyHeldHeroes)
+{
+    CharacterAttribute* first = data()->addHero(1001, 11, 1, 2, 0);
+    CharacterAttribute* second = data()->addHero(1002, 12, 1, 2, 0);
+    ASSERT_TRUE(first && second);
+    account()->setHeroFightOrder({1002, 1001});
+    reply("PUT", "characters/battle", HttpReply::json(200, R"({"force": 900, "characters": [
+        {"uid": 1001, "equipments": [{"uid": 5}]}, {"uid": 4242, "equipments": []}, {"uid": 1002}]})"));
+    flow()->uploadTeamArrange();
+    deliverAll();
+    EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 900u);
+    ASSERT_EQ(account()->m_HeroFightOrder.size(), 2u);
+    EXPECT_EQ(account()->m_HeroFightOrder[0], first);
+    EXPECT_EQ(account()->m_HeroFightOrder[1], second);
+}
+
+TEST_F(ReplyDispatchTest, SummonsShowTheEffectOfTheirHeroCount)
+{
+    auto heroes = [](int count) {
+        std::string list;
+        for (int i = 0; i < count; ++i)
+            list += std::string(i ? ", " : "") + "{\"uid\": " + std::to_string(2000 + i) + ", \"model\": " +
+                    std::to_string(11 + i % 3) + ", \"level\": 1, \"exp\": 5, \"rating\": 0, \"attack\": 30, "
+                    "\"defense\": 20, \"life\": 200}";
+        return "{\"golds\": 9, \"friend\": 4, \"characters\": [" + list + "]}";
+    };
+    reply("POST", "shop/characters", HttpReply::json(200, heroes(1)));
+    reply("POST", "shop/characters", HttpReply::json(200, heroes(10)));
+    reply("POST", "shop/characters", HttpReply::json(500, error(500, 3, "closed")));
+    for (int draw = 0; draw < 3; ++draw) {
+        flow()->dianjiang(1);
+        deliverAll();
+    }
+    EXPECT_EQ(opened, std::vector<std::string>({"recruit 11", "summon 11 12 13 11 12 13 11 12 13 11"}));
+    EXPECT_EQ(hint(), "closed");
+    CharacterAttribute* hero = account()->getHero(2000);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->m_Exp, 5u);
+    EXPECT_EQ(hero->m_DefaultAttack, 30.0f);
+    EXPECT_EQ(account()->m_YuanbaoAmount, 9u);
+    EXPECT_EQ(account()->m_Youqingdian, 4u);
+    EXPECT_EQ(account()->m_Heroes.size(), 11u);
+}
+
+// A bind that meets an account already bound asks first; the answer sends the forced
+// bind with the task the conflict made, or drops it unsent.
+TEST_F(ReplyDispatchTest, BindConflictAsksBeforeForcing)
+{
+    reply("PUT", "user/bind", HttpReply::json(409, error(409, 1, "bound")));
+    for (bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
+        NetworkTask* bind = NetworkManager::sharedManager()->delayBindAccount(QUV_PLATFORM_WEIBO, "w-1", "Nick", false, flow());
+        bind->startBind(false);
+        deliverAll();
+        AlertControl* question = shownAlert();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->getTag(), GameLogicHandler::kAlertTagBindConflict);
+        ASSERT_NE(NetworkManager::sharedManager()->getTaskByTag(GameLogicHandler::kAlertTagBindConflict), nullptr);
+        const size_t before = server->requestCount();
+        if (confirm)
+            question->onConfirm(nullptr);
+        else
+            question->onCancel(nullptr);
+        deliverAll();
+        if (confirm) {
+            ASSERT_EQ(server->requestCount(), before + 1);
+            EXPECT_EQ(server->requests().back().query, "force=true");
+            // The forced bind met the conflict again: a new question, a new task.
+            if (AlertControl* again = shownAlert())
+                again->onCancel(nullptr);
+        } else {
+            EXPECT_EQ(server->requestCount(), before);
+        }
+        EXPECT_EQ(NetworkManager::sharedManager()->getTaskByTag(GameLogicHandler::kAlertTagBindConflict), nullptr);
+    }
+}
+
+TEST_F(ReplyDispatchTest, BoundAccountBecomesTheIdentityAndSignsInAnew)
+{
+    reply("PUT", "user/bind", HttpReply::empty(200));
+    account()->setTongqianAmount(100);
+    NetworkTask* bind = NetworkManager::sharedManager()->delayBindAccount(QUV_PLATFORM_WEIBO, "w-1", "Nick", false, flow());
+    bind->startBind(false);
+    deliverAll();
+    EXPECT_EQ(data()->m_LoginData->getPlatform(), QUV_PLATFORM_WEIBO);
+    EXPECT_EQ(data()->m_LoginData->getUid(), "w-1");
+    EXPECT_EQ(data()->m_LoginData->getNickname(), "Nick");
+    EXPECT_EQ(account()->m_TongqianAmount, 0u);
+    EXPECT_NE(shown<SplashLoadingView>(), nullptr);
+}
+
+// After the screen's own handling, a refused session logs out: back to the splash with an
+// empty cookie jar and the same cached identity.
+TEST_F(ReplyDispatchTest, RefusedSessionReturnsToTheSplashWithAnEmptyCookieJar)
+{
+    data()->cacheLoginData({QUV_PLATFORM_AD, "device-1"});
+    testsupport::writeFile(strCookieFilename, "session=abc\n");
+    account()->setTongqianAmount(100);
+    TeamManager::sharedManager()->setGGZJPlayerTeamBuffAttack(5);
+    reply("GET", "players", HttpReply::json(401, error(401, 2, "expired")));
+    flow()->downloadGameAchievement();
+    deliverAll();
+    EXPECT_NE(shown<SplashLoadingView>(), nullptr);
+    EXPECT_EQ(testsupport::readFile(strCookieFilename), "");
+    EXPECT_EQ(account()->m_TongqianAmount, 0u);
+    EXPECT_EQ(TeamManager::sharedManager()->getGGZJPlayerTeamBuffAttack(), 0);
+    LoginData cached;
+    cached.readCache();
+    EXPECT_EQ(cached.getUid(), "device-1");
+    EXPECT_TRUE(logged("session失效处理"));
+    // The screen's own alert came first, then the splash replaced everything.
+    EXPECT_TRUE(alerts().empty());
+}
+
+// A refused version shows the change log; confirming opens the download page when, and
+// only when, it is an https address, and never through a shell.
+TEST_F(ReplyDispatchTest, RefusedVersionShowsTheChangeLogAndOpensOnlySecureLinks)
+{
+    std::vector<std::string> openedPages;
+    host::setWebPageOpener([&](const std::string& url) {
+        openedPages.push_back(url);
+        return true;
+    });
+    const struct {
+        const char* reply;
+        const char* notice;
+        std::vector<std::string> pages;
+    } cases[] = {
+        {R"({"link": "https://example.org/new?v=2", "changelog": ["a", "b"]})", "notice 300 新版本更新:\n1. a\n2. b\n",
+         {"https://example.org/new?v=2"}},
+        {R"({"link": "http://example.org/plain", "changelog": []})", "notice 300 新版本更新:\n", {}},
+        {R"({"link": "file:///etc/passwd; rm -rf ~", "changelog": [7]})", "notice 300 新版本更新:\n1. 7\n", {}},
+    };
+    for (const auto& c : cases) {
+        freshServer();
+        reply("GET", "players", HttpReply::json(410, c.reply));
+        opened.clear();
+        openedPages.clear();
+        flow()->downloadGameAchievement();
+        deliverAll();
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], c.notice);
+        ASSERT_NE(noticeResponder, nullptr);
+        noticeResponder->onGonggaoConfirm(nullptr);
+        EXPECT_EQ(openedPages, c.pages);
+        EXPECT_TRUE(flow()->getPendingUpdateLink().empty());
+        for (AlertControl* alert = shownAlert(); alert; alert = shownAlert())
+            alert->removeFromParent();
+    }
+    host::setWebPageOpener(nullptr);
+}
+
+TEST_F(ReplyDispatchTest, ReinforcementIsInvitedOnlyWhenNeitherFriendNorInvited)
+{
+    reply("POST", "friends/88/requests", HttpReply::json(200, "{}"));
+    HumanPlayer player;
+    player.m_UID = 88;
+    player.m_Name = "Ally";
+    const struct {
+        bool isFriend, invited, asked;
+    } cases[] = {{true, false, false}, {false, true, false}, {false, false, true}};
+    for (const auto& c : cases) {
+        player.m_IsFriend = c.isFriend;
+        player.m_IsInvited = c.invited;
+        TeamManager::sharedManager()->setReinforcementPlayer(player);
+        flow()->inviteCurrentReinforcement();
+        EXPECT_EQ(shownAlert() != nullptr, c.asked);
+    }
+    AlertControl* question = shownAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_STREQ(question->getAlertLabel()->getString(), "Ally还不是你的好友，你要向其发出邀请吗？");
+    question->onConfirm(nullptr);
+    deliverAll();
+    EXPECT_EQ(lastRequest("POST", "friends/88/requests").method, "POST");
+    EXPECT_EQ(TeamManager::sharedManager()->getReinforcementPlayer(), nullptr);
+    EXPECT_TRUE(logged("发送好友邀请成功"));
+}
+
+} // namespace
