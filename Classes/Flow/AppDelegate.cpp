@@ -4,7 +4,6 @@
 #include <ctime>
 
 #include "CCDirector.h"
-#include "Data/ResourceManage.h"
 #include "Flow/GameLogicHandler.h"
 #include "Helper/QuvUtils.h"
 #include "Network/QuvHttpClient.h"
@@ -31,7 +30,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->setAnimationInterval(1.0 / 60);
     director->setProjection(kCCDirectorProjection2D);
     SocialShareManager::init();
-    ResourceManage::sharedResourceMange()->registerCCBNodes();
+    // The shared layout classes (registerCCBNodes) with the UI kit's other services.
     UIServices::install();
     GameLogicHandler::sharedHandler()->startSplashLoadingView();
     return true;

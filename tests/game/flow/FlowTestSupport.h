@@ -285,7 +285,6 @@ protected:
         QuvHttpClient::setTimeouts(30000, 60000);
         freshServer();
         UIServices::install();
-        ResourceManage::sharedResourceMange()->registerCCBNodes();
     }
 
     void TearDown() override
