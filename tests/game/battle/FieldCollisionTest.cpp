@@ -3,6 +3,8 @@
 #include "StageTest.h"
 
 #include "Battle/CollisionHandler.h"
+#include "Battle/Obstacle.h"
+#include "Battle/ObstacleTeam.h"
 
 using namespace cc;
 using namespace battletest;
@@ -118,6 +120,66 @@ TEST_F(FieldCollisionTest, DrawingOrderFollowsTheHeight)
     EXPECT_EQ(member(player, 0)->getZOrder(), 960 + 1000 - 300);
     EXPECT_EQ(member(enemy, 0)->getZOrder(), 960 + 1000 - 500);
     EXPECT_EQ(static_cast<Item*>(field->getItems()->objectAtIndex(0))->getZOrder(), 1859);
+}
+
+} // namespace
+
+namespace {
+
+// The player's head inside an obstacle's box is hurt; a box is the obstacle's full height
+// for scene object 25 and its lower half for any other.
+TEST_F(FieldCollisionTest, ObstaclesBlockTheHeadOverTheirHeight)
+{
+    for (int npc : {25, 5}) {
+        makeField();
+        SceneTable object;
+        object.npc_id = npc;
+        object.be_attacked = false;
+        ObstacleTeam* obstacle = new ObstacleTeam(field);
+        obstacle->setSceneTable(&object);
+        obstacle->addCharacter(Obstacle::create(kPlain, CharacterAttribute::kCharacterObstacle, 1, QUV_DIRECT_DOWN),
+                               field->getTileMap(), CCPoint(300, 300));
+        field->getObstacleTeams()->addObject(obstacle);
+        obstacle->release();
+        Team* player = makePlayerTeam(1, CCPoint(300, 310));  // 10 above the obstacle's middle
+        field->manageCollision(1.0f / 60);
+        EXPECT_EQ(health(member(player, 0)) < 100u, npc == 25) << npc;
+        field->getObstacleTeams()->removeAllObjects();
+        steppedTeams.clear();
+    }
+}
+
+// Each frame the two sides are offered to each other as targets, the player's by the way
+// they run, a standing enemy's by the way it faces: a running fighter strikes the enemy
+// ahead, which strikes back; once the outcome is decided no offers are made.
+TEST_F(FieldCollisionTest, SidesAreOfferedToEachOther)
+{
+    makeField();
+    Team* player = makePlayerTeam(1, CCPoint(300, 300), kFighter);
+    player->run();
+    Team* enemy = makeEnemyTeam(1, CCPoint(300, 380), 0, QUV_DIRECT_DOWN, 4, kFighter);
+    TeamManager::sharedManager()->addNPCTeam(enemy);
+    for (int i = 0; i < 30; ++i) {
+        field->manageCollision(1.0f / 60);
+        step();
+    }
+    EXPECT_LT(health(member(enemy, 0)), 100u);
+    EXPECT_LT(health(member(player, 0)), 100u);
+
+    setHealth(member(enemy, 0), 100, 100);
+    setHealth(member(player, 0), 100, 100);
+    GameStateModel::sharedModel()->m_Completed = true;
+    makeField();
+    Team* calm = makePlayerTeam(1, CCPoint(300, 300), kFighter);
+    Team* other = makeEnemyTeam(1, CCPoint(300, 360), 0, QUV_DIRECT_DOWN, 5, kFighter);
+    TeamManager::sharedManager()->removeAllNPCTeams();
+    TeamManager::sharedManager()->addNPCTeam(other);
+    for (int i = 0; i < 120; ++i) {
+        field->manageCollision(1.0f / 60);
+        step();
+    }
+    EXPECT_EQ(health(member(other, 0)), 100u);
+    EXPECT_EQ(health(member(calm, 0)), 100u);
 }
 
 } // namespace
