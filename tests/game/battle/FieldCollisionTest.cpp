@@ -159,10 +159,13 @@ TEST_F(FieldCollisionTest, SidesAreOfferedToEachOther)
     player->run();
     Team* enemy = makeEnemyTeam(1, CCPoint(300, 380), 0, QUV_DIRECT_DOWN, 4, kFighter);
     TeamManager::sharedManager()->addNPCTeam(enemy);
-    for (int i = 0; i < 30; ++i) {
-        field->manageCollision(1.0f / 60);
-        step();
-    }
+    auto fight = [this](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            field->manageCollision(1.0f / 60);
+            step();
+        }
+    };
+    fight(30);
     EXPECT_LT(health(member(enemy, 0)), 100u);
     EXPECT_LT(health(member(player, 0)), 100u);
 
@@ -174,10 +177,7 @@ TEST_F(FieldCollisionTest, SidesAreOfferedToEachOther)
     Team* other = makeEnemyTeam(1, CCPoint(300, 360), 0, QUV_DIRECT_DOWN, 5, kFighter);
     TeamManager::sharedManager()->removeAllNPCTeams();
     TeamManager::sharedManager()->addNPCTeam(other);
-    for (int i = 0; i < 120; ++i) {
-        field->manageCollision(1.0f / 60);
-        step();
-    }
+    fight(120);
     EXPECT_EQ(health(member(other, 0)), 100u);
     EXPECT_EQ(health(member(calm, 0)), 100u);
 }

@@ -105,6 +105,13 @@ TEST_F(FieldSetupTest, LightMaskCoversTheMap)
     EXPECT_TRUE(mask->getPosition().equals(CCPoint(320, 480)));
     EXPECT_EQ(mask->getBlendFunc().src, GLenum(GL_DST_COLOR));
     EXPECT_EQ(mask->getBlendFunc().dst, GLenum(GL_SRC_COLOR));
+    // Drawn: the back layer's brown doubled by the mask's grey (2 x source x destination);
+    // the raised ground layer of the left half lies over the mask, unchanged.
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    field->visit();
+    EXPECT_TRUE(testsupport::nearPixel(testsupport::readPixel(500, 700), {141, 94, 47, 255}, 3));
+    EXPECT_TRUE(testsupport::nearPixel(testsupport::readPixel(100, 700), {90, 60, 30, 255}, 2));
 
     level->m_MaskId = 4;  // no such image
     CCRefPtr<GameLayer> dark(campaignField(level));

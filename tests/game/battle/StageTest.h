@@ -136,13 +136,16 @@ protected:
         BattleTest::TearDown();
     }
 
-    // "map_<id>.tmx": 20 x 30 tiles of 32 points (640 x 960) with a ground layer of
-    // "zorder" 1, a back layer of -2, the walls of "stop" at the listed (column, row), rows
-    // from the top, and the born point.
+    // "map_<id>.tmx": 20 x 30 tiles of 32 points (640 x 960) with a back layer of "zorder"
+    // -2 all over, a ground layer of 1 over the left half, the walls of "stop" at the listed
+    // (column, row), rows from the top, and the born point.
     void writeStageMap(int id, const cc::CCPoint& born, const std::vector<std::pair<int, int>>& walls = {})
     {
         const int columns = 20, rows = 30;
-        std::vector<uint32_t> stop(columns * rows, 0), ground(columns * rows, 1);
+        std::vector<uint32_t> stop(columns * rows, 0), back(columns * rows, 1), ground(columns * rows, 0);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns / 2; ++c)
+                ground[size_t(r) * columns + size_t(c)] = 1;
         for (const auto& wall : walls)
             stop[size_t(wall.second) * columns + size_t(wall.first)] = 1;
         auto zorder = [](int z) {
@@ -150,7 +153,7 @@ protected:
         };
         const std::string body =
             fixtures::tmxTileset(1, "walls", "walls.png", 32) +
-            fixtures::tmxLayer("back", columns, rows, zorder(-2) + fixtures::tmxData(ground)) +
+            fixtures::tmxLayer("back", columns, rows, zorder(-2) + fixtures::tmxData(back)) +
             fixtures::tmxLayer("ground", columns, rows, zorder(1) + fixtures::tmxData(ground)) +
             fixtures::tmxLayer("stop", columns, rows, zorder(0) + fixtures::tmxData(stop)) +
             "<objectgroup name=\"PlayerStart\"><object name=\"BornPoint\" x=\"" + std::to_string(int(born.x)) +
