@@ -581,6 +581,100 @@ lw::Node heroChoiceNode(const char* stem, bool selected)
     return screenSprite(("QUV_UI_Choose_" + std::string(stem) + (selected ? "_Selected.png" : "_Unselected.png")).c_str(), 0, 0);
 }
 
+// ---- The battle ----
+
+const char* const kBattleSheet = "QUV_Texture_UI_Battle.plist";
+
+lw::Node battleSprite(const std::string& name, float x, float y) { return sheetSprite(kBattleSheet, name, x, y); }
+
+// A hand's pointing arrow of the tutorial's swipes, drawn pointing right.
+Image swipeArrow()
+{
+    Image image(220, 90);
+    image.polygon({0, 30, 150, 30, 150, 0, 220, 45, 150, 90, 150, 60, 0, 60}, palette::kGold.withAlpha(230));
+    return image;
+}
+
+std::vector<Picture> battlePictures()
+{
+    return {
+        {"QUV_UI_Battle_TopBar.png", [] { return sampleart::plate("", 640, 110, palette::kPanel.withAlpha(220)); }},
+        {"QUV_UI_Battle_Pause.png", [] { return sampleart::roundIcon("停", palette::kPanelLight, 64); }},
+        {"QUV_UI_Battle_Play.png", [] { return sampleart::roundIcon("续", palette::kButton, 64); }},
+        {"QUV_UI_Battle_Stop.png", [] { return sampleart::roundIcon("退", kRed, 64); }},
+        {"QUV_UI_Battle_Skip.png", [] { return sampleart::button("跳过", 120, 52, sampleart::ButtonLook::Normal, kGrey); }},
+        {"QUV_UI_Battle_Copper.png", [] { return sampleart::roundIcon("铜", palette::kGold, 36); }},
+        {"QUV_UI_Battle_PausePanel.png", [] { return sampleart::panel(460, 300); }},
+        {"QUV_UI_Battle_Arrow.png", [] { return swipeArrow(); }},
+        {"QUV_UI_Battle_Guide_Panel.png", [] { return sampleart::plate("", 520, 150, palette::kPanel.withAlpha(235)); }},
+    };
+}
+
+lw::Node battleItem(const char* member, const char* selector, const char* frameName, float x, float y)
+{
+    return at(lw::Node("CCMenuItemImage"), x, y)
+        .with(lw::spriteFrame("normalSpriteFrame", kBattleSheet, frameName))
+        .with(lw::block("block", selector, lw::kDocumentRoot))
+        .member(lw::kDocumentRoot, member);
+}
+
+// The battle: the field's layer under everything, the bar along the top with the stage's
+// task, time and copper, the mode panels, the player's team display along the bottom, the
+// pause, play, stop and skip items, and the pause layer with its quit and continue items.
+lw::Node battleScene()
+{
+    return sized(lw::Node("GameScene"), 640, 960)
+        .withChild(sized(at(lw::Node("CCNode"), 0, 0), 640, 960).member(lw::kDocumentRoot, "m_LevelLayer"))
+        .withChild(sized(at(lw::Node("CCNode"), 0, 0), 640, 960).member(lw::kDocumentRoot, "m_UILayer"))
+        .withChild(battleSprite("QUV_UI_Battle_TopBar.png", 320, 905))
+        .withChild(label("m_LabelTaskDescription", 320, 935, 24))
+        .withChild(at(lw::Node("CCNode"), 0, 0)
+                       .member(lw::kDocumentRoot, "m_NormalMissionInfo")
+                       .withChild(label("m_LabelTaskInfo", 320, 890, 20))
+                       .withChild(label("m_LabelTime", 560, 935, 22)))
+        .withChild(battleSprite("QUV_UI_Battle_Copper.png", 40, 935))
+        .withChild(label("m_LabelMoneyCount", 100, 935, 22))
+        .withChild(at(lw::Node("CCNode"), 320, 860).member(lw::kDocumentRoot, "m_GGZJBuffPanel"))
+        .withChild(at(lw::Node("CCNode"), 320, 860).member(lw::kDocumentRoot, "m_NMRQTitlePanel"))
+        .withChild(at(lw::Node("CCNode"), 320, 860).member(lw::kDocumentRoot, "m_XTDWTitlePanel"))
+        .withChild(sized(at(lw::Node("PlayerInfoControl"), 320, 40), 600, 60).member(lw::kDocumentRoot, "m_PlayerInfoControl"))
+        .withChild(menu()
+                       .member(lw::kDocumentRoot, "m_ControlMenu")
+                       .withChild(battleItem("m_SkipMenuItem", "onSkip:", "QUV_UI_Battle_Skip.png", 80, 820))
+                       .withChild(battleItem("m_PauseMenuItem", "onPause:", "QUV_UI_Battle_Pause.png", 590, 820))
+                       .withChild(battleItem("m_PlayMenuItem", "onPlay:", "QUV_UI_Battle_Play.png", 590, 820))
+                       .withChild(battleItem("m_StopMenuItem", "onStop:", "QUV_UI_Battle_Stop.png", 510, 820)))
+        .withChild(at(lw::Node("CCLayerColor"), 0, 0)
+                       .with(lw::size("contentSize", 640, 960))
+                       .with(lw::color3("color", 0, 0, 0))
+                       .with(lw::byteValue("opacity", 150))
+                       .member(lw::kDocumentRoot, "m_PauseLayer")
+                       .withChild(battleSprite("QUV_UI_Battle_PausePanel.png", 320, 480)))
+        .withChild(menu()
+                       .member(lw::kDocumentRoot, "m_pauseMenu")
+                       .withChild(menuItem("m_qauseQuitItem", "onQuitItem:", "QUV_UI_Face_Quit.png", 220, 440))
+                       .withChild(menuItem("m_qauseContinueItem", "onContinueItem:", "QUV_UI_Face_Continue.png", 420, 440)));
+}
+
+// A tutorial overlay of the first battle: its words on a plate; a swipe's shows its arrow
+// turned the swipe's way, a tap's has a blank menu over the screen to be tapped anywhere.
+lw::Node battleGuide(const char* className, const char* words, float arrowDegrees, bool tap)
+{
+    lw::Node guide = lw::Node(className)
+                         .withChild(battleSprite("QUV_UI_Battle_Guide_Panel.png", 320, 620))
+                         .withChild(at(lw::Node("CCLabelTTF"), 320, 620)
+                                        .with(lw::fontTTF("fontName", kFont))
+                                        .with(lw::floatScale("fontSize", 26))
+                                        .with(lw::size("dimensions", 480, 0))
+                                        .with(lw::text("string", words))
+                                        .with(lw::color3("color", palette::kText.r, palette::kText.g, palette::kText.b)));
+    if (tap)
+        guide.withChild(sized(at(lw::Node("CCMenu"), 0, 0), 640, 960).member(lw::kDocumentRoot, "m_BlankMenu"));
+    else
+        guide.withChild(battleSprite("QUV_UI_Battle_Arrow.png", 320, 440).with(lw::degrees("rotation", arrowDegrees)));
+    return guide;
+}
+
 void writeDocument(const std::string& root, const std::string& name, const lw::Document& document,
                    std::vector<std::string>& failures)
 {
@@ -657,6 +751,20 @@ void writeLayouts(const std::string& root, std::vector<std::string>& failures)
     writeLayout(root, "QUV_UIControl_PlayerInfo", playerInfo(), failures);
     writeLayout(root, "QUV_UIControl_MainMenu", mainPanel(), failures);
     writeLayout(root, "QUV_UIControl_Settings", settings(), failures);
+
+    writeSheet(root, kBattleSheet, battlePictures(), failures);
+    writeLayout(root, "QUV_GameScene", battleScene(), failures);
+    writeLayout(root, "QUV_UIControl_BattleGuide_SlideRight",
+                battleGuide("BattleGuideSlideRightControl", "向右滑动，队伍就转向右方前进", 0, false), failures);
+    writeLayout(root, "QUV_UIControl_BattleGuide_SlideUp",
+                battleGuide("BattleGuideSlideUpControl", "向上滑动，队伍就转向上方前进", -90, false), failures);
+    writeLayout(root, "QUV_UIControl_BattleGuide_EatXiangbing",
+                battleGuide("BattleGuideEatXiangbingControl", "走过倒下的敌兵，就能把他收入队伍。点一下继续", 0, true),
+                failures);
+    writeLayout(root, "QUV_UIControl_BattleGuide_Collide",
+                battleGuide("BattleGuideCollideControl", "别让队伍撞上墙或自己的队尾。点一下继续", 0, true), failures);
+    writeLayout(root, "QUV_UIControl_BattleGuide_EatItem",
+                battleGuide("BattleGuideEatItemControl", "走过地上的物品就能拾取它们。点一下继续", 0, true), failures);
 }
 
 std::vector<std::string> buttonFaceLayouts()

@@ -4,7 +4,8 @@
 // sheets drawn here: the UI kit's overlays (alert, hint, busy indicator, tutorial spotlight
 // and tip, badge) and button faces, and the screens of the start road (the splash with its
 // timeline, the new player's menu with its heroes to choose, the dialogs) and of the home
-// menu (its bars, main panel and settings panel).
+// menu (its bars, main panel and settings panel), and the battle scene with the five
+// tutorial overlays of the first battle.
 
 #include <string>
 #include <vector>

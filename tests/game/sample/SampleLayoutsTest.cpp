@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "Battle/BattleGuideControls.h"
+#include "Battle/GameScene.h"
 #include "CCBReader/CCSpriteLoader.h"
 #include "CCDirector.h"
 #include "CCScheduler.h"
@@ -17,6 +19,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "math/kmGL.h"
+#include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCApplication.h"
@@ -156,6 +159,41 @@ TEST_F(SampleLayoutsTest, HintIndicatorAndBadgeReadTheirMembers)
     badge->updateBadge(12);
     ASSERT_NE(badge->getBadgeLabel(), nullptr);
     EXPECT_STREQ(badge->getBadgeLabel()->getString(), "12");
+}
+
+TEST_F(SampleLayoutsTest, BattleSceneAndItsTutorialOverlaysReadTheirMembers)
+{
+    GameScene* battle = GameScene::gameScene();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_NE(battle->getLevelLayer(), nullptr);
+    EXPECT_NE(battle->getUILayer(), nullptr);
+    EXPECT_NE(battle->getPlayerInfoControl(), nullptr);
+    EXPECT_NE(battle->getNormalMissionInfo(), nullptr);
+    ASSERT_NE(battle->getControlMenu(), nullptr);
+    EXPECT_EQ(battle->getControlMenu()->getChildrenCount(), 4u);
+    ASSERT_TRUE(battle->getPauseLayer() && battle->getPauseMenu());
+    EXPECT_TRUE(battle->getPauseQuitItem() && battle->getPauseContinueItem());
+    // Paused only when asked.
+    EXPECT_FALSE(battle->getPauseLayer()->isVisible());
+    EXPECT_FALSE(battle->getPauseMenu()->isVisible());
+    clear();
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLLoadIdentity();
+    battle->visit();
+    // The dark blue top bar over the field's place, the field itself still empty.
+    const testsupport::Pixel bar = testsupport::readPixel(200, 880);
+    EXPECT_TRUE(bar.b > bar.r + 15 && bar.b > 40) << bar;
+    EXPECT_EQ(testsupport::readPixel(320, 480).a, 0);
+
+    EXPECT_NE(BattleGuideSlideRightControl::control(), nullptr);
+    EXPECT_NE(BattleGuideSlideUpControl::control(), nullptr);
+    for (BattleGuideTapControl* tap : std::initializer_list<BattleGuideTapControl*>{
+             BattleGuideEatXiangbingControl::control(), BattleGuideCollideControl::control(),
+             BattleGuideEatItemControl::control()}) {
+        ASSERT_NE(tap, nullptr);
+        ASSERT_NE(tap->getBlankMenu(), nullptr);
+        EXPECT_EQ(tap->getBlankMenu()->getContentSize().width, 640);
+    }
 }
 
 } // namespace
