@@ -1,5 +1,6 @@
 #include "Flow/GameLogicHandler.h"
 
+#include "Battle/BattleInfo.h"
 #include "CCDirector.h"
 #include "cocoa/CCGeometry.h"
 #include "Data/GameResourceLoader.h"
@@ -82,12 +83,15 @@ GameLogicHandler::GameLogicHandler()
     : m_GuideHandler(new GuideHandler()), m_ResourceLoader(CCRefPtr<GameResourceLoader>::adopt(new GameResourceLoader()))
 {
     NetworkManager::setErrorHandler(this);
+    IBattleFlow::install(this);
 }
 
 GameLogicHandler::~GameLogicHandler()
 {
     if (NetworkManager::getErrorHandler() == this)
         NetworkManager::setErrorHandler(nullptr);
+    if (&IBattleFlow::current() == this)
+        IBattleFlow::install(nullptr);
     IndicatorControl::hideIndicator(this);
 }
 

@@ -4,14 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "Battle/IBattleFlow.h"
 #include "cocoa/CCRefPtr.h"
+#include "Data/GgzjMission.h"
 #include "Network/AlertControlResponder.h"
 #include "Network/GonggaoControlResponder.h"
 #include "Network/NetworkErrorHandler.h"
 #include "Network/NetworkTaskResponder.h"
 
+class BattleInfo;
 class GameResourceLoader;
 class GuideHandler;
+class JWCPlayer;
 class MainMenu;
 class StageChallengeInfo;
 
@@ -20,11 +24,14 @@ class StageChallengeInfo;
 // including the refused sessions and versions the task layer hands it. It holds no
 // screen of its own: it works through the scene manager, the task layer and the player
 // state. Every request it starts names it as responder; each reply hides the busy
-// indicator it showed, once.
+// indicator it showed, once. It also runs the battles of the five modes, from the open
+// request through the loading views and the battle scene to the finish request and the
+// result views, and is what the battle calls.
 class GameLogicHandler : public AlertControlResponder,
                          public NetworkTaskResponder,
                          public GonggaoControlResponder,
-                         public NetworkErrorHandler {
+                         public NetworkErrorHandler,
+                         public IBattleFlow {
 public:
     // Alert and popup tags that tie a question to its answer.
     enum {
@@ -74,6 +81,31 @@ public:
     // or invited.
     void inviteCurrentReinforcement();
 
+    // Battles: each start drops the record of the previous one and asks the server to
+    // open the battle (the arena's contest is already open).
+    void startLevel(int chapter, int section, int difficulty);
+    void startGGZJ(int stage, MissionRushTable& mission);
+    void startJWC(JWCPlayer& opponent);
+    void startNMRQ();
+    void startXTDW();
+    // Called by the loading views, one frame after they appear.
+    void prepareBeforeBattle();
+    void loadStashedBattle();
+    void loadLevel(int chapter, int section, int difficulty);
+    void prepareAfterBattle();
+    void postStashedBattle();
+    // The battle's calls.
+    void updateGame() override;
+    void levelComplete(bool passed, bool skipped) override;
+    void updateStageKilledCount(cc::CCArray* deadUnits) override;
+    void requestMoreNanmanNpcs() override;
+    BattleInfo* getCurrentBattleInfo() override { return m_StashedBattle.get(); }
+    void pauseGame() override;
+    void resumeGame() override;
+    void gameSceneDidEnter() override;
+    void slideGuideDidFinished() override;
+    int currentGuideStep() override;
+
     // The way home from the result views: each opens a new home menu at the mode's panel.
     void levelCompleteMenuSelectClose();
     void levelCompleteMenuSelectHero();
@@ -114,6 +146,22 @@ private:
     // controller hears the answer.
     void alert(const std::string& text, int tag = 0);
 
+    // A new record of the mode in place of the previous one, with the battle state reset.
+    BattleInfo* stashNewBattle(int mode);
+    // Replies of the battles.
+    void respondToOpenChuZheng(NetworkTaskResult* result);
+    void respondToOpenGGZJ(NetworkTaskResult* result);
+    void respondToOpenNMRQ(NetworkTaskResult* result);
+    void respondToGetMoreNMRQNPC(NetworkTaskResult* result);
+    void respondToOpenXTDW(NetworkTaskResult* result);
+    void respondToFinishChuZhengResult(NetworkTaskResult* result);
+    void respondToFinishGGZJResult(NetworkTaskResult* result);
+    void respondToFinishJWCResult(NetworkTaskResult* result);
+    void respondToFinishNMRQResult(NetworkTaskResult* result);
+    void respondToFinishXTDWResult(NetworkTaskResult* result);
+    // The tutorial battle continues the tutorial once its result is in.
+    void continueGuideAfterFight();
+
     // Replies of the road to the home menu.
     void respondToSignIn(NetworkTaskResult* result);
     void handleGetPlayerAchievementResult(NetworkTaskResult* result);
@@ -141,4 +189,8 @@ private:
     bool m_IsSigningIn = false;
     cc::CCRefPtr<GameResourceLoader> m_ResourceLoader;
     std::string m_UpdateLink;
+    // The battle in progress, from its start to its finish request.
+    std::unique_ptr<BattleInfo> m_StashedBattle;
+    // The ladder mission being fought; the battle field reads it while the battle runs.
+    MissionRushTable m_LadderMission;
 };

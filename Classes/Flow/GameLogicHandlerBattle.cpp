@@ -1,7 +1,30 @@
-// The flow controller's battles: the way home from the result views.
+// The flow controller's battles: starting one per mode, the open replies, building it
+// behind the loading view, its end, the finish request, and the way home from the result
+// views.
+#include <algorithm>
+
+#include "Battle/BattleInfo.h"
+#include "Battle/Character.h"
+#include "Battle/FightDataManager.h"
+#include "Battle/GameLayer.h"
+#include "Battle/GameScene.h"
 #include "Battle/GameStateModel.h"
+#include "Battle/NanmanNpcsInfo.h"
+#include "Battle/Team.h"
 #include "Battle/TeamManager.h"
+#include "Data/GameResourceLoader.h"
+#include "Data/HumanPlayer.h"
+#include "Data/JWCPlayer.h"
+#include "Data/LuaEngine.h"
+#include "Data/ResourceManage.h"
 #include "Data/Reward.h"
+#include "Flow/GuideManager.h"
+#include "Flow/GuideModel.h"
+#include "Helper/QuvJson.h"
+#include "Network/NetworkManager.h"
+#include "support/ccLog.h"
+#include "UI/AlertControl.h"
+#include "UI/HintControl.h"
 #include "Flow/FlowScreens.h"
 #include "Flow/GameLogicHandler.h"
 #include "Flow/GuideHandler.h"
@@ -16,6 +39,8 @@ using namespace ReplyReading;
 namespace {
 
 const int kHomeMusic = 10;
+const int kVictoryMusic = 14;
+const int kDefeatMusic = 15;
 
 GameStateModel* battleState() { return GameStateModel::sharedModel(); }
 
@@ -26,6 +51,93 @@ int levelChapter()
 }
 
 void playHomeMusic() { SceneManager::sharedManager()->playBackgroundMusic(kHomeMusic, true); }
+
+const ScriptConfig& scripts() { return data()->m_GameConfig->m_ScriptConfig; }
+
+SceneManager* scenes() { return SceneManager::sharedManager(); }
+
+void hintSubError(const NetworkTaskResult* result) { HintControl::showHint(result->getSubErrorDescription().c_str()); }
+
+// The waves of an invasion reply: lists of entries [difficulty text, number, pairs].
+void appendInvasionWaves(NanmanNpcsInfo* info, const Json::Value& reply)
+{
+    for (const Json::Value& wave : QuvJson::arrayMember(reply, "waves")) {
+        if (!wave.isArray())
+            continue;
+        std::vector<NanmanNpcInfo> entries;
+        for (const Json::Value& entry : wave) {
+            if (!entry.isArray())
+                continue;
+            NanmanNpcInfo lane;
+            const std::string kind = QuvJson::toString(entry[0]);
+            lane.kind = kind == "normal" ? 1 : kind == "hard" ? 2 : 0;
+            lane.row = QuvJson::toInt(entry[1]);
+            const Json::Value& pairs = entry[2];
+            if (pairs.isArray())
+                for (const Json::Value& pair : pairs)
+                    if (pair.isArray())
+                        lane.drops.emplace_back(QuvJson::toInt(pair[0]), QuvJson::toInt(pair[1]));
+            entries.push_back(std::move(lane));
+        }
+        info->m_Waves.push_back(std::move(entries));
+    }
+}
+
+ItemLoot lootFromObject(const Json::Value& entry)
+{
+    ItemLoot loot;
+    loot.id = QuvJson::uint64Of(entry, "id");
+    loot.group = QuvJson::intOf(entry, "group");
+    loot.index = QuvJson::intOf(entry, "index");
+    const std::string type = QuvJson::stringOf(entry, "type");
+    loot.type = type == "npc" ? 1 : type == "item" ? 2 : 0;
+    return loot;
+}
+
+// A hunt loot: [group, index, type text, id].
+ItemLoot lootFromArray(const Json::Value& entry)
+{
+    ItemLoot loot;
+    if (!entry.isArray())
+        return loot;
+    loot.group = QuvJson::toInt(entry[0]);
+    loot.index = QuvJson::toInt(entry[1]);
+    const std::string type = QuvJson::toString(entry[2]);
+    loot.type = type == "npc" ? 1 : type == "item" ? 2 : 0;
+    loot.id = QuvJson::toUInt64(entry[3]);
+    return loot;
+}
+
+// The units of the player's line that are heroes: the player's own or a borrowed one.
+unsigned int survivingHeroes()
+{
+    Team* team = TeamManager::sharedManager()->getPlayerTeam();
+    if (!team || !team->getMembers())
+        return 0;
+    unsigned int count = 0;
+    CCObject* object = nullptr;
+    CCARRAY_FOREACH(team->getMembers(), object)
+    {
+        const Character* unit = dynamic_cast<Character*>(object);
+        const CharacterAttribute* attribute = unit ? unit->getCharacterAttribute() : nullptr;
+        if (attribute && (attribute->m_CharacterType == CharacterAttribute::kCharacterHero ||
+                          attribute->m_CharacterType == CharacterAttribute::kCharacterOtherPlayer))
+            ++count;
+    }
+    return count;
+}
+
+// 4 perfect (every hero of the line survived), 3 good, 2 skipped, 1 missed.
+int campaignGrade(bool passed, bool skipped, unsigned int survivors)
+{
+    if (!passed)
+        return skipped ? 2 : 1;
+    size_t line = account()->m_HeroFightOrder.size();
+    if (TeamManager::sharedManager()->getReinforcementPlayer())
+        line += 1;
+    return survivors >= line ? 4 : 3;
+}
+
 
 // A new home menu, filled by the call, then shown; nothing when its layout is missing.
 template <class Fill>
@@ -123,4 +235,380 @@ void GameLogicHandler::startChapterCompleteRewardMenu()
     if (menu)
         SceneManager::sharedManager()->startMenu(menu);
     data()->clearChapterCompleteReward();
+}
+
+// ---- Starting ----
+
+BattleInfo* GameLogicHandler::stashNewBattle(int mode)
+{
+    battleState()->reset();
+    m_StashedBattle.reset(new BattleInfo());
+    m_StashedBattle->m_GameMode = static_cast<GameMode>(mode);
+    return m_StashedBattle.get();
+}
+
+void GameLogicHandler::startLevel(int chapter, int section, int difficulty)
+{
+    BattleInfo* battle = stashNewBattle(kGameModeCampaign);
+    battle->m_Chapter = chapter;
+    battle->m_Stage = section;
+    battle->m_Difficulty = difficulty;
+    const HumanPlayer* reinforcement = TeamManager::sharedManager()->getReinforcementPlayer();
+    const uint64_t reinforcementUid =
+        reinforcement && reinforcement->m_BestHero ? reinforcement->m_BestHero->m_UID : 0;
+    showBusy();
+    NetworkManager::sharedManager()->createAnabasis(this, 0, difficulty, chapter, section, reinforcementUid);
+}
+
+void GameLogicHandler::startGGZJ(int stage, MissionRushTable& mission)
+{
+    BattleInfo* battle = stashNewBattle(kGameModeLadder);
+    GameStateModel* state = battleState();
+    state->setGameMode(kGameModeLadder);
+    state->createGGZJ(mission);
+    state->getSceneInfo()->reset();
+    state->getSceneInfo()->updatePassConditionInfo(static_cast<float>(scripts().m_GgzjMission._time_limit_var),
+                                                   state->m_LadderKillTarget, 0, 0, 0);
+    battle->m_LadderStage = stage;
+    battle->m_LadderGroupID = mission.npc_id;
+    battle->m_LadderWaves = mission.teams;
+    m_LadderMission = mission;
+    OpenNewGuoGuanActivityRP buffs;
+    buffs.attack = TeamManager::sharedManager()->getGGZJPlayerTeamBuffAttack();
+    buffs.defense = TeamManager::sharedManager()->getGGZJPlayerTeamBuffDefence();
+    showBusy();
+    NetworkManager::sharedManager()->openNewGuoGuanActivity(this, buffs);
+}
+
+void GameLogicHandler::startJWC(JWCPlayer& opponent)
+{
+    stashNewBattle(kGameModeArena);
+    GameStateModel* state = battleState();
+    state->setGameMode(kGameModeArena);
+    state->updateJWCTarget(opponent);
+    state->getSceneInfo()->updatePassConditionInfo(static_cast<float>(scripts().m_Jwc._time_limit_var),
+                                                   state->m_ArenaKillTarget, 0, 0, 0);
+    scenes()->startLoadingViewBeforeBattle();
+}
+
+void GameLogicHandler::startNMRQ()
+{
+    stashNewBattle(kGameModeInvasion);
+    GameStateModel* state = battleState();
+    state->setGameMode(kGameModeInvasion);
+    state->getSceneInfo()->m_PassType = 3;
+    state->getSceneInfo()->m_HomeHealth = scripts().m_NmrqInfo.home_life;
+    showBusy();
+    NetworkManager::sharedManager()->openNewNanmanActivity(this);
+}
+
+void GameLogicHandler::startXTDW()
+{
+    stashNewBattle(kGameModeHunt);
+    GameStateModel* state = battleState();
+    state->setGameMode(kGameModeHunt);
+    state->getSceneInfo()->m_PassType = 4;
+    state->getSceneInfo()->m_TimeLimit = scripts().m_XtdwInfo.time_limit;
+    NetworkManager::sharedManager()->openNewXutianActivity(this);
+}
+
+// ---- Open replies ----
+
+void GameLogicHandler::respondToOpenChuZheng(NetworkTaskResult* result)
+{
+    if (statusOf(result) != 200 || !m_StashedBattle) {
+        startHomeMenu();
+        CCLog("开启出征失败:%d", result->getError().info.subCode);
+        hintSubError(result);
+        return;
+    }
+    CCLog("开启闯关成功");
+    const Json::Value& reply = replyOf(result);
+    m_StashedBattle->m_BattleUID = QuvJson::uint64Of(reply, "uid");
+    m_StashedBattle->clearNormalChapterItemLoots();
+    for (const Json::Value& entry : QuvJson::arrayMember(reply, "loots"))
+        m_StashedBattle->addNormalChapterItemLoot(lootFromObject(entry));
+    scenes()->startLoadingViewBeforeBattle();
+}
+
+void GameLogicHandler::respondToOpenGGZJ(NetworkTaskResult* result)
+{
+    GameStateModel* state = battleState();
+    if (statusOf(result) != 200 || !m_StashedBattle) {
+        startHomeMenu();
+        state->m_LadderMissionID = 0;
+        state->storeGGZJMissionID();
+        hintSubError(result);
+        return;
+    }
+    const Json::Value& reply = replyOf(result);
+    m_StashedBattle->m_BattleUID = QuvJson::uint64Of(reply, "uid");
+    state->m_LadderMissionID = m_StashedBattle->m_BattleUID;
+    state->storeGGZJMissionID();
+    data()->m_GGZJChallengeInfo->score = static_cast<int64_t>(QuvJson::intOf(reply, "score"));
+    scenes()->startLoadingViewBeforeBattle();
+}
+
+void GameLogicHandler::respondToOpenNMRQ(NetworkTaskResult* result)
+{
+    const int status = statusOf(result);
+    if (status == 200 && m_StashedBattle) {
+        NanmanNpcsInfo* waves = m_StashedBattle->getValidNMRQInfo();
+        m_StashedBattle->m_BattleUID = QuvJson::uint64Of(replyOf(result), "uid");
+        waves->m_Waves.clear();
+        appendInvasionWaves(waves, replyOf(result));
+        scenes()->startLoadingViewBeforeBattle();
+    } else if (status == 403) {
+        askForRecoverPower();
+    } else {
+        hintSubError(result);
+    }
+}
+
+void GameLogicHandler::respondToGetMoreNMRQNPC(NetworkTaskResult* result)
+{
+    if (!m_StashedBattle)
+        return;
+    m_StashedBattle->m_MoreWavesRequested = false;
+    if (statusOf(result) != 200) {
+        hintSubError(result);
+        return;
+    }
+    appendInvasionWaves(m_StashedBattle->getValidNMRQInfo(), replyOf(result));
+}
+
+void GameLogicHandler::respondToOpenXTDW(NetworkTaskResult* result)
+{
+    const int status = statusOf(result);
+    if (status == 423) {
+        HintControl::showHint("今日许田打围次数已用完");
+    } else if (status == 403) {
+        askForRecoverPower();
+    } else if (status == 200 && m_StashedBattle) {
+        const Json::Value& reply = replyOf(result);
+        m_StashedBattle->m_BattleUID = QuvJson::uint64Of(reply, "uid");
+        m_StashedBattle->m_HuntLoots.loots.clear();
+        for (const Json::Value& entry : QuvJson::arrayMember(reply, "loots"))
+            m_StashedBattle->m_HuntLoots.loots.push_back(lootFromArray(entry));
+        scenes()->startLoadingViewBeforeBattle();
+    } else {
+        alert(result->getError().getErrorWithTitle("开启许田打围失败"));
+    }
+}
+
+void GameLogicHandler::requestMoreNanmanNpcs()
+{
+    if (!m_StashedBattle || m_StashedBattle->m_MoreWavesRequested)
+        return;
+    m_StashedBattle->m_MoreWavesRequested = true;
+    NetworkManager::sharedManager()->requestMoreNanmanNpcs(this, m_StashedBattle->m_BattleUID);
+}
+
+// ---- Building the battle ----
+
+void GameLogicHandler::prepareBeforeBattle()
+{
+    m_ResourceLoader->releaseResourceForBattle();
+    m_ResourceLoader->loadResourceForBattle();
+}
+
+void GameLogicHandler::loadStashedBattle()
+{
+    if (!m_StashedBattle)
+        return;
+    BattleInfo* battle = m_StashedBattle.get();
+    switch (battle->m_GameMode) {
+    case kGameModeCampaign:
+        loadLevel(battle->m_Chapter, battle->m_Stage, battle->m_Difficulty);
+        break;
+    case kGameModeLadder:
+        scenes()->playBackgroundMusic(scripts().m_GgzjMission._music_var, true);
+        scenes()->startGGZJ(battle->m_LadderStage, &m_LadderMission);
+        break;
+    case kGameModeArena:
+        scenes()->playBackgroundMusic(scripts().m_Jwc._music_var, true);
+        scenes()->startJWC();
+        break;
+    case kGameModeInvasion:
+        scenes()->startNMRQ();
+        break;
+    case kGameModeHunt:
+        scenes()->startXTDW();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameLogicHandler::loadLevel(int chapter, int section, int difficulty)
+{
+    GameLevel* level = new GameLevel();
+    if (!level->loadFromLuaEngine(ResourceManage::sharedResourceMange()->getLuaEngine(), chapter, section))
+        CCLog("GameLogicHandler: the level of chapter %d stage %d is not read", chapter, section);
+    GameStateModel* state = battleState();
+    state->setGameMode(kGameModeCampaign);
+    state->replaceLevelData(level);
+    state->m_Difficulty = difficulty;
+    account()->getStageChallengeInfo(chapter, section, difficulty).count += 1;
+    GameSceneInfo* info = state->getSceneInfo();
+    info->reset();
+    const PassConditionTable& pass = level->m_PassCondition;
+    info->updatePassConditionInfo(static_cast<float>(level->_time_limit_var), pass.num, pass.num, pass.num, pass.type);
+    scenes()->playBackgroundMusic(level->_music_var, true);
+    ItemLoots none;
+    scenes()->startLevel(level, difficulty, m_StashedBattle ? m_StashedBattle->m_NormalChapterLoots : none);
+}
+
+// ---- The battle's calls ----
+
+void GameLogicHandler::updateGame()
+{
+    data()->updateGameState();
+    GameStateModel* state = battleState();
+    if (!state->isLevelCompleted())
+        return;
+    if (GameScene* scene = scenes()->currentGameScene())
+        scene->levelDidComplete(state->isLevelPassed());
+}
+
+void GameLogicHandler::updateStageKilledCount(CCArray* deadUnits)
+{
+    if (!deadUnits || deadUnits->count() == 0)
+        return;
+    GameStateModel* state = battleState();
+    GameSceneInfo* info = state->getSceneInfo();
+    switch (state->getGameMode()) {
+    case kGameModeLadder:
+    case kGameModeArena:
+    case kGameModeInvasion:
+        info->m_Counter1 += static_cast<int>(deadUnits->count());
+        break;
+    case kGameModeCampaign: {
+        const GameLevel* level = state->getLevelData();
+        if (!level || level->m_PassCondition.type != 0)
+            break;
+        const std::vector<int>& targets = level->m_PassCondition.npc_id;
+        CCObject* object = nullptr;
+        CCARRAY_FOREACH(deadUnits, object)
+        {
+            const Character* unit = dynamic_cast<Character*>(object);
+            const CharacterAttribute* attribute = unit ? unit->getCharacterAttribute() : nullptr;
+            if (targets.empty() ||
+                (attribute && std::find(targets.begin(), targets.end(), static_cast<int>(attribute->m_ID)) != targets.end()))
+                info->m_Counter1 += 1;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void GameLogicHandler::levelComplete(bool passed, bool skipped)
+{
+    GameScene* scene = scenes()->currentGameScene();
+    if (scene)
+        scene->pauseGameScene();
+    FightDataManager::sharedDataManager()->complete(passed, skipped);
+    GameStateModel* state = battleState();
+    BattleInfo* battle = m_StashedBattle.get();
+    GameLayer* field = scene ? scene->getGameLayer() : nullptr;
+    switch (state->getGameMode()) {
+    case kGameModeCampaign: {
+        account()->clearMercenaries();
+        const unsigned int survivors = survivingHeroes();
+        state->m_TeamCount = survivors;
+        if (battle) {
+            battle->m_Result.copper = state->m_CopperPickedUp;
+            battle->m_Result.result = campaignGrade(state->isLevelPassed(), skipped, survivors);
+        }
+        break;
+    }
+    case kGameModeLadder:
+        if (battle) {
+            battle->m_LadderPassed = passed;
+            battle->m_LadderElapsedTime = state->getSceneInfo()->m_ElapsedTime;
+        }
+        break;
+    case kGameModeInvasion:
+        if (battle && field)
+            battle->m_ReleasedInvasionWaves = field->getReleasedWaves();
+        break;
+    case kGameModeHunt:
+        if (battle && field)
+            battle->m_HuntLoots = field->getLoots();
+        break;
+    default:
+        break;
+    }
+    scenes()->startLoadingViewAfterBattle();
+    scenes()->playBackgroundMusic(passed ? kVictoryMusic : kDefeatMusic, false);
+}
+
+void GameLogicHandler::pauseGame() { scenes()->pauseGame(); }
+
+void GameLogicHandler::resumeGame() { scenes()->resumeGame(); }
+
+void GameLogicHandler::gameSceneDidEnter() { GuideManager::repondToGameSceneEnterEvent(); }
+
+void GameLogicHandler::slideGuideDidFinished() { GuideManager::slideGuideDidFinished(); }
+
+int GameLogicHandler::currentGuideStep() { return GuideModel::sharedModel()->m_Step; }
+
+// ---- After the battle ----
+
+void GameLogicHandler::prepareAfterBattle()
+{
+    scenes()->clearGameScene();
+    TeamManager::sharedManager()->removeAllNPCTeams();
+    TeamManager::sharedManager()->removePlayerTeam();
+    m_ResourceLoader->releaseResourceAfterBattle();
+    m_ResourceLoader->loadResourceAfterBattle();
+}
+
+void GameLogicHandler::postStashedBattle()
+{
+    GameStateModel* state = battleState();
+    state->invalidateBattleAward();
+    // The requests copy what they send: the record is not needed for the replies.
+    std::unique_ptr<BattleInfo> battle(std::move(m_StashedBattle));
+    if (!battle) {
+        CCLog("GameLogicHandler: no battle to post");
+        return;
+    }
+    NetworkManager* network = NetworkManager::sharedManager();
+    switch (state->getGameMode()) {
+    case kGameModeCampaign:
+        showBusy();
+        network->finishAnabasis(this, 0, battle.get());
+        break;
+    case kGameModeLadder: {
+        FinishGuoGuanActivityRP rp;
+        rp.pass = battle->m_LadderPassed;
+        rp.seconds = battle->m_LadderElapsedTime;
+        showBusy();
+        network->finishGuoGuanActivity(this, battle->m_BattleUID, rp);
+        break;
+    }
+    case kGameModeArena: {
+        const JWCPlayer* opponent = TeamManager::sharedManager()->getJWCTarget();
+        showBusy();
+        network->finishJWC(this, opponent ? opponent->m_ChallengeID : 0, state->isLevelPassed());
+        break;
+    }
+    case kGameModeInvasion: {
+        FinishNanmanActivityRP rp;
+        rp.count = battle->m_ReleasedInvasionWaves;
+        rp.npcs = battle->getValidNMRQInfo()->m_Results;
+        showBusy();
+        network->finishNanmanActivity(this, battle->m_BattleUID, rp);
+        break;
+    }
+    case kGameModeHunt:
+        showBusy();
+        network->finishXutianActivity(this, battle->m_BattleUID, battle->m_HuntLoots);
+        break;
+    default:
+        break;
+    }
 }

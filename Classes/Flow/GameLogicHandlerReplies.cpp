@@ -115,6 +115,36 @@ void GameLogicHandler::networkTaskDidFinished(NetworkTask* task, NetworkTaskResu
     case 113:
         respondToGetGonggao(task, result);
         break;
+    case 29:
+        respondToFinishJWCResult(result);
+        break;
+    case 53:
+        respondToOpenChuZheng(result);
+        break;
+    case 54:
+        respondToFinishChuZhengResult(result);
+        break;
+    case 80:
+        respondToOpenXTDW(result);
+        break;
+    case 81:
+        respondToFinishXTDWResult(result);
+        break;
+    case 89:
+        respondToOpenNMRQ(result);
+        break;
+    case 90:
+        respondToGetMoreNMRQNPC(result);
+        break;
+    case 91:
+        respondToFinishNMRQResult(result);
+        break;
+    case 101:
+        respondToOpenGGZJ(result);
+        break;
+    case 102:
+        respondToFinishGGZJResult(result);
+        break;
     default:
         break;
     }

@@ -11,7 +11,9 @@ public:
     // Starts the in-battle tutorial of the first tutorial battle.
     virtual void startBattleGuide() = 0;
 
-    // The battle scene shown now, or null between battles.
+    // The battle scene shown now (the scene manager's, unless another is set), or null
+    // between battles.
     static IBattleScene* current();
+    // Null goes back to the scene manager's.
     static void setCurrent(IBattleScene* scene);
 };

@@ -40,6 +40,13 @@ using testsupport::HttpReply;
 // The path the server sees for an API path.
 inline std::string api(const std::string& path) { return "//1/" + path; }
 
+// A refusal's body: the status, and the sub-error's code and text.
+inline std::string error(int status, int code, const char* text)
+{
+    return "{\"error\": {\"code\": " + std::to_string(status) + ", \"desc\": \"no\", \"sub_error\": {\"code\": " +
+           std::to_string(code) + ", \"desc\": \"" + text + "\"}}}";
+}
+
 // A stand-in panel of another issue's screens: it records its entries and exits.
 class TestPanel : public cc::CCNode, public TransitionDelegate {
 public:
@@ -241,6 +248,7 @@ inline void writeFlowLayouts(const testsupport::TempFolders& folders)
     folders.writeResource("QUV_UIControl_PlayerInfo.ccbi", layout(playerInfoLayout()));
     folders.writeResource("QUV_UIControl_MainMenu.ccbi", layout(mainPanelLayout()));
     folders.writeResource("QUV_UIControl_Settings.ccbi", layout(settingsLayout()));
+    folders.writeResource("QUV_Menu_Loading.ccbi", layout(sized(lw::Node("LoadingMenu"), 640, 960)));
     folders.writeResource("QUV_UIControl_Badge.ccbi", layout(lw::Node("BadgeControl").withChild(label("m_BadgeLabel", 0, 0))));
     folders.writeResource("QUV_Sprite_SettingItem.ccbi",
                           layout(sprite("body.png", 0, 0)

@@ -39,11 +39,6 @@ protected:
                 found = alert;
         return found;
     }
-    static std::string error(int status, int code, const char* text)
-    {
-        return "{\"error\": {\"code\": " + std::to_string(status) + ", \"desc\": \"no\", \"sub_error\": {\"code\": " +
-               std::to_string(code) + ", \"desc\": \"" + text + "\"}}}";
-    }
 };
 
 // Every reply hides the busy indicator the flow showed, once; a reply to a request shown

@@ -1,0 +1,517 @@
+// The flow controller's battles: each mode's open request and reply, the loading views
+// one frame apart, the end of a battle, the finish request and its reply with the
+// mode's result view, and the way home. The battle scene's own play is the battle's
+// suite; here the flow is driven through the calls the battle makes.
+#include "FlowTestSupport.h"
+#include "Battle/BattleInfo.h"
+#include "Battle/GameStateModel.h"
+#include "Battle/NanmanNpcsInfo.h"
+#include "Battle/TeamManager.h"
+#include "Data/HumanPlayer.h"
+#include "Data/JiesuanModel.h"
+#include "Data/JWCPlayer.h"
+#include "Data/Reward.h"
+#include "Flow/LoadingMenu.h"
+#include "Flow/MainMenu.h"
+#include "Helper/QuvJson.h"
+#include "UI/MenuScene.h"
+
+using namespace cc;
+using namespace flowtest;
+
+namespace {
+
+class BattleFlowTest : public FlowTest {
+protected:
+    void SetUp() override
+    {
+        FlowTest::SetUp();
+        loadTables();
+        answerHomeRequests();
+        recordScreens();
+        recordResultViews();
+        account()->m_PlayerId = 77;
+        runMainScene();
+        SceneManager::sharedManager()->startMenu(TestMenu::create("screen"));
+    }
+
+    void TearDown() override
+    {
+        account()->m_HeroFightOrder.clear();
+        FlowTest::TearDown();
+    }
+
+    static GameAchievement* account() { return data()->m_GameAchievement; }
+    static GameStateModel* state() { return GameStateModel::sharedModel(); }
+    static BattleInfo* battle() { return flow()->getCurrentBattleInfo(); }
+    static int music() { return data()->m_GameConfig->m_SystemConfig.m_BackgroundMusicID; }
+
+    // The result views record what they were given in `opened`.
+    void recordResultViews()
+    {
+        FlowScreens& screens = FlowScreens::shared();
+        screens.victoryPanel = [this](JiesuanModel& settlement) {
+            victory = settlement;
+            opened.push_back("victory");
+            return CCNode::create();
+        };
+        screens.defeatPanel = [this](int reason, unsigned long long power) {
+            opened.push_back("defeat " + std::to_string(reason) + " " + std::to_string(power));
+            return CCNode::create();
+        };
+        screens.ladderResultMenu = [this](GGZJCompleteMenuModel& model) {
+            ladder = model;
+            opened.push_back("ladder result");
+            return TestMenu::create("ladder result");
+        };
+        screens.arenaResultMenu = [this](bool won, int prestige, int rank) {
+            opened.push_back("arena result " + std::to_string(won) + " " + std::to_string(prestige) + " " +
+                             std::to_string(rank));
+            return TestMenu::create("arena result");
+        };
+        screens.invasionResultMenu = [this](int64_t copper, unsigned long long treasures) {
+            opened.push_back("invasion result " + std::to_string(copper) + " " + std::to_string(treasures));
+            return TestMenu::create("invasion result");
+        };
+        screens.huntResultMenu = [this](JiesuanModel* settlement) {
+            opened.push_back("hunt result " + std::to_string(settlement ? settlement->m_Rewards.size() : 0));
+            return TestMenu::create("hunt result");
+        };
+    }
+
+    // The frames in which the loading view's deferred work has run.
+    void frames()
+    {
+        tick(1.0f / 60);
+        tick(1.0f / 60);
+    }
+
+    // A fresh server answering the home menu's requests (a script's last reply repeats).
+    void restartServer()
+    {
+        freshServer();
+        answerHomeRequests();
+    }
+
+    // A campaign battle of chapter 1, stage 2, opened with server id 123 and built.
+    void openCampaign(int difficulty = 0)
+    {
+        restartServer();
+        reply("POST", "anabasis", HttpReply::json(200, R"({"uid": 123, "loots": []})"));
+        flow()->startLevel(1, 2, difficulty);
+        deliverAll();
+        frames();
+    }
+
+    // The battle ends; the after-battle view posts the result on the next frame.
+    void finish(bool passed, bool skipped)
+    {
+        state()->m_Passed = passed;
+        flow()->levelComplete(passed, skipped);
+        frames();
+        deliverAll();
+    }
+
+    Json::Value body(const std::string& method, const std::string& path) const
+    {
+        Json::Value parsed;
+        QuvJson::parse(lastRequest(method, path).body, parsed);
+        return parsed;
+    }
+
+    bool menuLayerShown() const
+    {
+        return SceneManager::sharedManager()->getMenuScene()->getParent() ==
+               SceneManager::sharedManager()->getMainScene();
+    }
+
+    JiesuanModel victory;
+    GGZJCompleteMenuModel ladder;
+};
+
+// A campaign battle from the open reply to home: the server's loots go into the record,
+// the loading view replaces the menus and builds the battle exactly one frame later, the
+// end shows the after-battle view with the defeat tune, the next frame posts the result
+// and forgets the record, and a quit battle's 204 goes home at the stage's chapter.
+TEST_F(BattleFlowTest, CampaignBattleRunsFromOpenToHome)
+{
+    reply("POST", "anabasis", HttpReply::json(200, R"({"uid": 9000000000123, "loots": [
+        {"id": 5, "group": 1, "index": 2, "type": "npc"}, {"id": 6, "group": 2, "index": 0, "type": "item"},
+        {"id": 7, "group": 3, "index": 1, "type": "gold"}]})"));
+    reply("DELETE", "anabasis/9000000000123", HttpReply::empty(204));
+    flow()->startLevel(1, 2, 1);
+    // Frame by frame until the open reply has brought the loading view.
+    for (int frame = 0; frame < 100 && !shown<LoadingMenu>(); ++frame) {
+        QuvHttpClient::getInstance()->waitForFinishedResponses(1);
+        tick(1.0f / 60);
+    }
+
+    ASSERT_NE(battle(), nullptr);
+    EXPECT_EQ(battle()->m_BattleUID, 9000000000123ull);
+    const std::vector<ItemLoot>& loots = battle()->m_NormalChapterLoots.loots;
+    ASSERT_EQ(loots.size(), 3u);
+    EXPECT_EQ(loots[0].type, 1);
+    EXPECT_EQ(loots[0].group, 1);
+    EXPECT_EQ(loots[0].index, 2);
+    EXPECT_EQ(loots[1].type, 2);
+    EXPECT_EQ(loots[1].id, 6u);
+    EXPECT_EQ(loots[2].type, 0);
+    EXPECT_NE(shown<LoadingMenu>(), nullptr);
+    EXPECT_EQ(shown<MenuScene>(), nullptr) << "the menus are destroyed before the battle";
+    EXPECT_EQ(account()->getStageChallengeInfo(1, 2, 1).count, 0) << "the battle is built a frame later";
+
+    frames();
+    EXPECT_EQ(shown<LoadingMenu>(), nullptr);
+    EXPECT_EQ(account()->getStageChallengeInfo(1, 2, 1).count, 1) << "built once";
+    EXPECT_EQ(state()->m_Difficulty, 1);
+
+    state()->m_Quit = true;
+    state()->m_Passed = false;
+    flow()->levelComplete(false, true);
+    EXPECT_NE(currentMenu<BattleCompleteLoadingMenu>(), nullptr);
+    EXPECT_EQ(music(), 15);
+    EXPECT_NE(battle(), nullptr) << "the result is posted a frame later";
+    frames();
+    EXPECT_EQ(battle(), nullptr);
+    EXPECT_NE(currentMenu<BattleCompleteLoadingMenu>(), nullptr) << "until the result's view replaces it";
+    deliverAll();
+
+    EXPECT_EQ(QuvJson::stringOf(body("DELETE", "anabasis/9000000000123"), "result"), "skip");
+    ASSERT_NE(currentMenu<MainMenu>(), nullptr);
+    EXPECT_EQ(opened.back(), "stage table 0/1") << "no level script was read: chapter 0, the battle's difficulty";
+    EXPECT_EQ(music(), 10);
+}
+
+// The grade the finish request reports: perfect only when every hero of the line is
+// still standing (a held reinforcement counts one more), skip for a lost battle that
+// was quit, miss for one lost otherwise.
+TEST_F(BattleFlowTest, CampaignGradeCountsTheWholeLine)
+{
+    const struct {
+        bool passed;
+        bool skipped;
+        size_t fightOrder;
+        bool reinforcement;
+        const char* result;
+    } cases[] = {
+        {true, false, 0, false, "perfect"}, {true, false, 5, false, "good"}, {true, false, 0, true, "good"},
+        {false, true, 0, false, "skip"},    {false, false, 0, false, "miss"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        account()->m_HeroFightOrder.assign(c.fightOrder, nullptr);
+        if (c.reinforcement)
+            TeamManager::sharedManager()->setReinforcementPlayer(HumanPlayer());
+        else
+            TeamManager::sharedManager()->clearReinforcementPlayer();
+        openCampaign();
+        reply("DELETE", "anabasis/123", HttpReply::empty(204));
+        state()->m_CopperPickedUp = 4000000000ull;
+        finish(c.passed, c.skipped);
+        const Json::Value sent = body("DELETE", "anabasis/123");
+        EXPECT_EQ(QuvJson::stringOf(sent, "result"), c.result);
+        EXPECT_EQ(QuvJson::uint64Of(QuvJson::member(sent, "process"), "copper"), 4000000000ull);
+        EXPECT_EQ(battle(), nullptr);
+        account()->m_HeroFightOrder.clear();
+    }
+}
+
+// A won campaign battle's reply updates the account, fills the settlement in the
+// victory panel (with the helping friend's text only when points were gained), asks
+// for the stage records again and shows the level-up reward; a friend helper is
+// forgotten, a stranger kept for the invitation.
+TEST_F(BattleFlowTest, WonCampaignReplyFillsTheVictoryPanel)
+{
+    for (int points : {5, 0}) {
+        SCOPED_TRACE(points);
+        restartServer();
+        HumanPlayer helper;
+        helper.m_Name = "Ava";
+        helper.m_IsFriend = points > 0;
+        TeamManager::sharedManager()->setReinforcementPlayer(helper);
+        openCampaign();
+        reply("DELETE", "anabasis/123", HttpReply::json(200, R"({"powers": 40, "golds": 12, "coppers": 9000,
+            "level": 3, "prestige": 77, "pills": 8, "friend": 30, "force": 5000, "upgrade": {"level": true},
+            "anabasis": {"status": "perfect"},
+            "awards": {"coppers": {"fight": 100, "section": 50}, "prestige": 9, "friend": )" +
+                                                             std::to_string(points) + R"(, "golds": {"level": 20},
+              "stuffs": {"characters": [{"uid": 41, "id": 2}], "equipments": [{"uid": 42, "id": 7}],
+                         "souls": [3], "pieces": [4, 5], "pills": 2}}})"));
+        reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
+        opened.clear();
+        finish(true, false);
+
+        EXPECT_EQ(account()->m_YuanbaoAmount, 12u);
+        EXPECT_EQ(account()->m_TongqianAmount, 9000u);
+        EXPECT_EQ(account()->m_Prestige, 77);
+        EXPECT_EQ(account()->m_PlayerLevel, 3u);
+        EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 5000u);
+        EXPECT_EQ(lastRequest("GET", "anabasis").method, "GET") << "the stage records are fetched again";
+        ASSERT_GE(opened.size(), 2u);
+        EXPECT_EQ(opened[0], "victory");
+        EXPECT_EQ(opened[1], "level up 20 3");
+        EXPECT_EQ(victory.m_FightCopper, 100);
+        EXPECT_EQ(victory.m_StageCopper, 50);
+        EXPECT_EQ(victory.m_PrestigeGained, 9);
+        EXPECT_EQ(victory.m_PrestigeTotal, 77);
+        EXPECT_EQ(victory.m_PillsGained, 2);
+        EXPECT_EQ(victory.m_Result, "perfect");
+        EXPECT_EQ(victory.m_FriendshipGained, points);
+        EXPECT_EQ(victory.m_ReinforcementText,
+                  points > 0 ? "您使用了好友Ava的武将助战，获得5点友情点" : "");
+        ASSERT_EQ(victory.m_Rewards.size(), 6u) << "hero, equipment, soul, two pieces, pills";
+        EXPECT_EQ(victory.m_Rewards[0]->m_Kind, Reward::kKindHero);
+        EXPECT_EQ(victory.m_Rewards[1]->m_Kind, Reward::kKindEquip);
+        EXPECT_EQ(victory.m_Rewards[2]->m_Kind, Reward::kKindHeroSoul);
+        EXPECT_EQ(victory.m_Rewards[3]->m_Kind, Reward::kKindEquipPiece);
+        EXPECT_EQ(victory.m_Rewards[5]->m_Kind, Reward::kKindPills);
+        EXPECT_EQ(TeamManager::sharedManager()->getReinforcementPlayer() != nullptr, points == 0);
+    }
+}
+
+// A lost battle's panel says why: the time ran out with heroes standing (1), or every
+// hero fell (0); a 204 without quitting shows it too.
+TEST_F(BattleFlowTest, LostCampaignShowsTheDefeatReason)
+{
+    data()->setPlayerZhandouli(700);
+    const struct {
+        unsigned int survivors;
+        int remaining;
+        int status;
+        const char* panel;
+    } cases[] = {
+        {2, 0, 200, "defeat 1 700"}, {0, 0, 200, "defeat 0 700"}, {2, 5, 200, "defeat 0 700"}, {2, 0, 204, "defeat 1 700"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        openCampaign();
+        reply("DELETE", "anabasis/123", c.status == 204 ? HttpReply::empty(204) : HttpReply::json(200, "{}"));
+        reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
+        state()->m_Passed = false;
+        flow()->levelComplete(false, false);
+        state()->m_TeamCount = c.survivors;  // what the battle left standing
+        state()->m_RemainingTime = c.remaining;
+        opened.clear();
+        frames();
+        deliverAll();
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened[0], c.panel);
+    }
+}
+
+// Failed finish replies of every mode lead to a plain home menu with a hint or an alert,
+// show no result view and leave the account as it was.
+TEST_F(BattleFlowTest, FailedFinishRepliesGoHomeWithoutResults)
+{
+    account()->setYuanbaoAmount(5);
+    openCampaign();
+    reply("DELETE", "anabasis/123", HttpReply::json(500, error(500, 7, "busy server")));
+    opened.clear();
+    finish(true, false);
+    EXPECT_EQ(hint(), "busy server");
+    EXPECT_NE(currentMenu<MainMenu>(), nullptr);
+    EXPECT_EQ(account()->m_YuanbaoAmount, 5u);
+
+    MissionRushTable mission;
+    reply("POST", "guoguan", HttpReply::json(200, R"({"uid": 31, "score": 4})"));
+    reply("DELETE", "guoguan/31", HttpReply::json(500, error(500, 7, "busy")));
+    flow()->startGGZJ(3, mission);
+    deliverAll();
+    frames();
+    finish(true, false);
+    EXPECT_NE(currentMenu<MainMenu>(), nullptr);
+    ASSERT_FALSE(alerts().empty());
+    EXPECT_EQ(alerts().back().rfind("提交过关斩将关卡失败\n", 0), 0u);
+    for (const std::string& view : opened)
+        EXPECT_EQ(view.find("result"), std::string::npos) << view;
+    EXPECT_EQ(account()->m_YuanbaoAmount, 5u);
+}
+
+// The ladder: the open reply's id becomes the stored mission id, the finish request
+// carries the outcome and time, the reply's progress replaces the stored one (a null
+// rank reads 0) and its result menu lies over the after-battle view; the mission id is
+// then cleared.
+TEST_F(BattleFlowTest, LadderBattlePostsAndShowsItsResult)
+{
+    MissionRushTable mission;
+    mission.npc_id = 9;
+    reply("POST", "guoguan", HttpReply::json(200, R"({"uid": 31, "score": 4})"));
+    reply("DELETE", "guoguan/31", HttpReply::json(200, R"({"numbers": {"golds": 3, "coppers": 4, "talvek": 5},
+        "guoguan": {"tokens": 2, "stage": 6, "score": 70, "rank": null, "group": 1},
+        "awards": {"score": 10, "coppers": 20, "talvek": 1, "golds": 30}})"));
+    flow()->startGGZJ(6, mission);
+    deliverAll();
+    EXPECT_EQ(state()->m_LadderMissionID, 31u);
+    EXPECT_EQ(data()->m_GGZJChallengeInfo->score, 4);
+    frames();
+    state()->getSceneInfo()->m_ElapsedTime = 42.5f;
+    finish(true, false);
+
+    const Json::Value sent = body("DELETE", "guoguan/31");
+    EXPECT_TRUE(QuvJson::boolOf(sent, "pass")) << sent.toStyledString();
+    EXPECT_EQ(data()->m_GGZJChallengeInfo->rank, 0);
+    EXPECT_EQ(data()->m_GGZJChallengeInfo->stage, 6);
+    EXPECT_EQ(account()->m_TalvekMiling, 5u);
+    EXPECT_TRUE(ladder.success);
+    EXPECT_EQ(ladder.copper, 20);
+    EXPECT_EQ(ladder.ingots, 30);
+    EXPECT_EQ(ladder.score, 10);
+    EXPECT_EQ(ladder.talvek, 1);
+    EXPECT_NE(currentMenu<BattleCompleteLoadingMenu>(), nullptr) << "the result lies over the after-battle view";
+    EXPECT_EQ(state()->m_LadderMissionID, 0u);
+    EXPECT_EQ(battle(), nullptr);
+}
+
+// The invasion: the waves of the open reply and of one further-waves request (a second
+// request before the reply sends nothing), the reached wave count in the finish
+// request, and the result menu's copper gained, also when it is 0.
+TEST_F(BattleFlowTest, InvasionWavesAndResult)
+{
+    reply("POST", "nanman", HttpReply::json(200, R"({"uid": 55, "waves": [
+        [["normal", 1, [[2, 3]]], ["hard", 2, []]], [["odd", 4, [[5, 6], [7, 8]]]]]})"));
+    flow()->startNMRQ();
+    deliverAll();
+    ASSERT_NE(battle(), nullptr);
+    const std::vector<std::vector<NanmanNpcInfo>>& waves = battle()->getValidNMRQInfo()->m_Waves;
+    ASSERT_EQ(waves.size(), 2u);
+    ASSERT_EQ(waves[0].size(), 2u);
+    EXPECT_EQ(waves[0][0].kind, 1);
+    EXPECT_EQ(waves[0][0].row, 1);
+    ASSERT_EQ(waves[0][0].drops.size(), 1u);
+    EXPECT_EQ(waves[0][0].drops[0], std::make_pair(2, 3));
+    EXPECT_EQ(waves[0][1].kind, 2);
+    EXPECT_EQ(waves[1][0].kind, 0);
+    EXPECT_EQ(waves[1][0].drops.size(), 2u);
+
+    reply("PUT", "nanman/55", HttpReply::json(200, R"({"waves": [[["normal", 9, []]]]})"));
+    flow()->requestMoreNanmanNpcs();
+    flow()->requestMoreNanmanNpcs();
+    deliverAll();
+    int puts = 0;
+    for (const std::string& request : sent())
+        puts += request == "PUT nanman/55";
+    EXPECT_EQ(puts, 1);
+    EXPECT_EQ(battle()->getValidNMRQInfo()->m_Waves.size(), 3u) << "further waves are appended";
+
+    for (unsigned long long copper : {100ull, 1300ull}) {
+        SCOPED_TRACE(copper);
+        account()->setTongqianAmount(100);
+        if (!battle()) {
+            restartServer();
+            reply("POST", "nanman", HttpReply::json(200, R"({"uid": 55, "waves": []})"));
+            flow()->startNMRQ();
+            deliverAll();
+        }
+        frames();
+        reply("DELETE", "nanman/55",
+              HttpReply::json(200, "{\"coppers\": " + std::to_string(copper) + ", \"powers\": 3, \"mines\": -2}"));
+        opened.clear();
+        finish(false, false);
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back(), "invasion result " + std::to_string(copper - 100) + " " +
+                                     std::to_string(static_cast<unsigned long long>(-2ll)));
+        EXPECT_NE(currentMenu<TestMenu>(), nullptr) << "the invasion result replaces the after-battle view";
+    }
+}
+
+// The hunt: a used-up day (423) shows its hint and starts no battle; an open reply's
+// loots go into the record; the finish reply's heroes come up in its result menu.
+TEST_F(BattleFlowTest, HuntOpensAndFinishes)
+{
+    reply("POST", "xutian", HttpReply::json(423, error(423, 1, "x")));
+    flow()->startXTDW();
+    deliverAll();
+    EXPECT_EQ(hint(), "今日许田打围次数已用完");
+    EXPECT_EQ(shown<LoadingMenu>(), nullptr);
+    EXPECT_TRUE(menuLayerShown());
+
+    restartServer();
+    reply("POST", "xutian", HttpReply::json(200, R"({"uid": 66, "loots": [[1, 2, "npc", 8000000000], [3, 4, "item", 9]]})"));
+    flow()->startXTDW();
+    deliverAll();
+    ASSERT_NE(battle(), nullptr);
+    ASSERT_EQ(battle()->m_HuntLoots.loots.size(), 2u);
+    EXPECT_EQ(battle()->m_HuntLoots.loots[0].id, 8000000000ull);
+    EXPECT_EQ(battle()->m_HuntLoots.loots[0].type, 1);
+    EXPECT_EQ(battle()->m_HuntLoots.loots[1].group, 3);
+    frames();
+    reply("DELETE", "xutian/66", HttpReply::json(200, R"({"powers": 9, "awards": {"characters": [{"uid": 1, "model": 2}]}})"));
+    opened.clear();
+    finish(true, false);
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), "hunt result 1");
+    EXPECT_EQ(battle(), nullptr);
+}
+
+// The arena opens no battle on the server: the loading view comes at once, and the
+// finish request names the stored opponent's contest.
+TEST_F(BattleFlowTest, ArenaSkipsTheOpenRequest)
+{
+    JWCPlayer opponent;
+    opponent.m_ChallengeID = 88;
+    TeamManager::sharedManager()->setJWCTarget(opponent);
+    flow()->startJWC(opponent);
+    EXPECT_NE(shown<LoadingMenu>(), nullptr);
+    EXPECT_TRUE(server->requests().empty());
+    frames();
+    reply("DELETE", "challenges/88", HttpReply::json(200, R"({"golds": 1, "level": 2, "prestige": 3,
+        "challenge": {"rank": 17}, "awards": {"prestige": 4, "golds": 5}, "upgrade": {"level": false}})"));
+    opened.clear();
+    finish(true, false);
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), "arena result 1 4 17");
+    EXPECT_EQ(battle(), nullptr);
+}
+
+// A start while a record is stashed replaces it.
+TEST_F(BattleFlowTest, StartingReplacesTheStashedRecord)
+{
+    reply("POST", "anabasis", HttpReply::json(500, error(500, 3, "closed")));
+    flow()->startLevel(1, 1, 0);
+    deliverAll();
+    EXPECT_EQ(hint(), "closed");
+    EXPECT_NE(currentMenu<MainMenu>(), nullptr) << "a refused campaign goes home";
+    ASSERT_NE(battle(), nullptr) << "the record stays until the next start";
+    EXPECT_EQ(battle()->m_GameMode, kGameModeCampaign);
+    restartServer();
+    reply("POST", "nanman", HttpReply::json(500, error(500, 3, "closed")));
+    flow()->startNMRQ();
+    deliverAll();
+    ASSERT_NE(battle(), nullptr);
+    EXPECT_EQ(battle()->m_GameMode, kGameModeInvasion);
+}
+
+// Kills count towards the pass condition by mode: every dead unit in the ladder, arena
+// and invasion; in a campaign only with a kill goal, and then only the targets when the
+// level names any; never in a hunt.
+TEST_F(BattleFlowTest, KillsCountByMode)
+{
+    const struct {
+        GameMode mode;
+        int passType;
+        std::vector<int> targets;
+        int counted;
+    } cases[] = {
+        {kGameModeLadder, 0, {}, 2},          {kGameModeArena, 0, {}, 2}, {kGameModeInvasion, 0, {}, 2},
+        {kGameModeHunt, 0, {}, 0},            {kGameModeCampaign, 0, {}, 2}, {kGameModeCampaign, 1, {}, 0},
+        {kGameModeCampaign, 0, {999}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        state()->reset();
+        state()->setGameMode(c.mode);
+        GameLevel* level = new GameLevel();
+        level->m_PassCondition.type = c.passType;
+        level->m_PassCondition.npc_id = c.targets;
+        state()->replaceLevelData(level);
+        CCArray* dead = CCArray::create();
+        dead->addObject(CCNode::create());
+        dead->addObject(CCNode::create());
+        flow()->updateStageKilledCount(dead);
+        flow()->updateStageKilledCount(CCArray::create());
+        flow()->updateStageKilledCount(nullptr);
+        EXPECT_EQ(state()->getSceneInfo()->m_Counter1, c.counted);
+    }
+}
+
+} // namespace
