@@ -4,6 +4,8 @@
 // suite; here the flow is driven through the calls the battle makes.
 #include "FlowTestSupport.h"
 #include "Battle/BattleInfo.h"
+#include "Battle/GameLayer.h"
+#include "Battle/GameScene.h"
 #include "Battle/GameStateModel.h"
 #include "Battle/NanmanNpcsInfo.h"
 #include "Battle/TeamManager.h"
@@ -14,6 +16,10 @@
 #include "Flow/LoadingMenu.h"
 #include "Flow/MainMenu.h"
 #include "Helper/QuvJson.h"
+#include "ImageFixtures.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "misc_nodes/CCRenderTexture.h"
+#include "TmxFixtures.h"
 #include "UI/MenuScene.h"
 
 using namespace cc;
@@ -512,6 +518,106 @@ TEST_F(BattleFlowTest, KillsCountByMode)
         flow()->updateStageKilledCount(nullptr);
         EXPECT_EQ(state()->getSceneInfo()->m_Counter1, c.counted);
     }
+}
+
+// A white picture over the whole design area, as a battle frame to grey.
+CCLayerColor* whiteFrame()
+{
+    CCLayerColor* frame = CCLayerColor::create(ccc4(255, 255, 255, 255));
+    frame->setContentSize(CCSize(640, 960));
+    return frame;
+}
+
+// The battle scene read from its layout (the battle field under "m_LevelLayer") and a
+// 640 x 960 map of 32-point tiles for the hunt ("map_0.tmx").
+void writeBattleScene(const testsupport::TempFolders& folders)
+{
+    lw::Node root = sized(lw::Node("GameScene"), 640, 960);
+    root.withChild(lw::Node("CCNode").member(lw::kDocumentRoot, "m_LevelLayer"));
+    folders.writeResource(GameScene::kLayoutFile, layout(root));
+    folders.writeResource("walls.png", fixtures::encodeRgbaPng(32, 32, fixtures::solid(32, 32, {90, 60, 30, 255})));
+    const int columns = 20, rows = 30;
+    const std::vector<uint32_t> ground(columns * rows, 1), stop(columns * rows, 0);
+    const std::string body = fixtures::tmxTileset(1, "walls", "walls.png", 32) +
+                             fixtures::tmxLayer("ground", columns, rows, fixtures::tmxData(ground)) +
+                             fixtures::tmxLayer("stop", columns, rows, fixtures::tmxData(stop)) +
+                             "<objectgroup name=\"PlayerStart\"><object name=\"BornPoint\" x=\"320\" y=\"480\"/>"
+                             "</objectgroup>\n";
+    folders.writeResource("map_0.tmx", fixtures::tmxMap(body, columns, rows, 32, 32));
+}
+
+// A hunt played by the real battle scene: the loading view builds it a frame later in
+// place of the menus, the scene's frames ask the flow for the outcome until the time
+// limit, the finish banner runs, the battle ends into the after-battle view over the
+// greyed picture of its last frame, and the finish request brings the result menu.
+TEST_F(BattleFlowTest, HuntIsPlayedByTheBattleScene)
+{
+    writeBattleScene(*m_Folders);
+    data()->m_GameConfig->m_ScriptConfig.m_XtdwInfo.time_limit = 2.0f;
+    reply("POST", "xutian", HttpReply::json(200, R"({"uid": 66, "loots": [[1, 2, "npc", 8]]})"));
+    reply("DELETE", "xutian/66", HttpReply::json(200, R"({"powers": 9, "awards": {"characters": []}})"));
+    flow()->startXTDW();
+    deliverAll();
+    frames();
+
+    SceneManager* scenes = SceneManager::sharedManager();
+    GameScene* scene = scenes->currentGameScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getParent(), scenes->getMainScene());
+    EXPECT_FALSE(menuLayerShown());
+    ASSERT_NE(scene->getGameLayer(), nullptr);
+    EXPECT_EQ(scene->getGameLayer()->getLoots().loots.size(), 1u) << "the server's loots reach the field";
+    // A picture to grey: the battle's frame is white.
+    scene->addChild(whiteFrame(), -10);
+
+    opened.clear();
+    for (int frame = 0; frame < 200 && opened.empty(); ++frame) {
+        tick(0.25f);
+        if (QuvHttpClient::getInstance()->getPendingCount() > 0)
+            deliverAll();
+    }
+    ASSERT_FALSE(opened.empty()) << "the battle never ended";
+    EXPECT_EQ(opened.back(), "hunt result 0");
+    EXPECT_EQ(scenes->currentGameScene(), nullptr);
+    EXPECT_EQ(battle(), nullptr);
+    const Json::Value sent = body("DELETE", "xutian/66");
+    EXPECT_FALSE(sent.isNull());
+    EXPECT_EQ(music(), state()->isLevelPassed() ? 14 : 15);
+}
+
+// The after-battle view keeps a greyed picture of the battle's last frame, and a menu
+// started while a battle scene is shown takes its place.
+TEST_F(BattleFlowTest, AfterBattleViewShowsTheGreyedLastFrame)
+{
+    writeBattleScene(*m_Folders);
+    SceneManager* scenes = SceneManager::sharedManager();
+    scenes->clearGameScene();  // nothing to clear yet
+    EXPECT_EQ(scenes->currentGameScene(), nullptr);
+
+    GameScene* scene = scenes->getGameScene();
+    ASSERT_NE(scene, nullptr);
+    scenes->getMainScene()->addChild(scene);
+    scene->addChild(whiteFrame());
+    scenes->startLoadingViewAfterBattle();
+    EXPECT_EQ(scenes->currentGameScene(), nullptr);
+    BattleCompleteLoadingMenu* view = currentMenu<BattleCompleteLoadingMenu>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->getChildrenCount(), 1u);
+    CCRenderTexture* snapshot = dynamic_cast<CCRenderTexture*>(view->getChildren()->objectAtIndex(0));
+    ASSERT_NE(snapshot, nullptr);
+    render(scenes->getMainScene());
+    EXPECT_TRUE(testsupport::nearPixel(readPixel(320, 480), testsupport::Pixel{166, 166, 166, 255}, 12));
+
+    scenes->getMainScene()->addChild(scenes->getGameScene());
+    EXPECT_EQ(scenes->getMainScene()->getChildrenCount(), 2u);
+    scenes->startMenu(TestMenu::create("home"));
+    EXPECT_EQ(scenes->currentGameScene(), nullptr);
+    EXPECT_EQ(scenes->getMainScene()->getChildrenCount(), 1u) << "only the menu layer";
+    EXPECT_TRUE(menuLayerShown());
+
+    scenes->startLoadingViewAfterBattle();
+    ASSERT_NE(currentMenu<BattleCompleteLoadingMenu>(), nullptr);
+    EXPECT_EQ(currentMenu<BattleCompleteLoadingMenu>()->getChildrenCount(), 0u) << "no battle, no picture";
 }
 
 } // namespace
