@@ -152,8 +152,9 @@ void GameLogicHandler::respondToFinishChuZhengResult(NetworkTaskResult* result)
         if (!reinforcement || reinforcement->m_IsFriend)
             TeamManager::sharedManager()->clearReinforcementPlayer();
     } else if (status == 204) {
-        // The server took the result without rewards.
-        if (state->m_Quit)
+        // The server took the result without rewards. A won battle is not shown as a
+        // defeat: like a quit one, it goes home.
+        if (state->m_Quit || state->isLevelPassed())
             levelCompleteMenuSelectClose();
         else
             showDefeat();

@@ -305,6 +305,21 @@ TEST_F(BattleFlowTest, LostCampaignShowsTheDefeatReason)
     }
 }
 
+// A 204 (the result taken without rewards) after a won battle goes home at the stage's
+// chapter instead of showing the defeat panel.
+TEST_F(BattleFlowTest, WonBattleTakenWithoutRewardsGoesHome)
+{
+    openCampaign(1);
+    reply("DELETE", "anabasis/123", HttpReply::empty(204));
+    opened.clear();
+    finish(true, false);
+    for (const std::string& view : opened)
+        EXPECT_EQ(view.find("defeat"), std::string::npos) << view;
+    ASSERT_NE(currentMenu<MainMenu>(), nullptr);
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), "stage table 0/1");
+}
+
 // Failed finish replies of every mode lead to a plain home menu with a hint or an alert,
 // show no result view and leave the account as it was.
 TEST_F(BattleFlowTest, FailedFinishRepliesGoHomeWithoutResults)
