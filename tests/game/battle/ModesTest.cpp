@@ -218,6 +218,25 @@ TEST_F(InvasionTest, KillsDropAndScoreAndTheHomeFalls)
     EXPECT_EQ(scene->getBattleFinishControl()->getControlType(), BattleFinishBanner::kEnd);
 }
 
+// A line that falls in the invasion comes back at the home and runs 1 s later.
+TEST_F(InvasionTest, TheLineComesBackAtTheHome)
+{
+    serverWaves(12);
+    scene->replaceNMRQ();
+    GameLayer* field = scene->getGameLayer();
+    frames(90);
+    Team* fallen = field->getPlayerTeam();
+    for (unsigned int i = 0; i < fallen->getMembers()->count(); ++i)
+        member(fallen, i)->handleHit(Character::kHitSkill, 100000, false);
+    ASSERT_TRUE(framesUntil([&] { return field->getPlayerTeam() != fallen; }, 90));
+    Team* back = field->getPlayerTeam();
+    ASSERT_EQ(back->getMembers()->count(), 1u);
+    EXPECT_TRUE(back->getLeader()->getPosition().equals(CCPoint(320, 480)));
+    EXPECT_EQ(back->getLeader()->getMoveState(), Character::kMoveStateStop);
+    frames(62);
+    EXPECT_EQ(back->getLeader()->getMoveState(), Character::kMoveStateRun);
+}
+
 // The hunt: every slot spawns at the first step, trees count their ids apart, a killed
 // animal waits its full interval, and its loot counts it when the server marked it.
 TEST_F(ModesTest, HuntSlotsRespawnAndCountTheServersLoot)
