@@ -2,6 +2,8 @@
 // one frame apart, the end of a battle, the finish request and its reply with the
 // mode's result view, and the way home. The battle scene's own play is the battle's
 // suite; here the flow is driven through the calls the battle makes.
+#include <functional>
+
 #include "FlowTestSupport.h"
 #include "Battle/BattleInfo.h"
 #include "Battle/GameLayer.h"
@@ -598,6 +600,63 @@ TEST_F(BattleFlowTest, HuntIsPlayedByTheBattleScene)
     const Json::Value sent = body("DELETE", "xutian/66");
     EXPECT_FALSE(sent.isNull());
     EXPECT_EQ(music(), state()->isLevelPassed() ? 14 : 15);
+}
+
+// A campaign stage, the ladder and the arena played by the battle scene: with no hero in
+// the player's line the battle is lost at its first frames, and the result comes back over
+// the after-battle view through the mode's finish request.
+TEST_F(BattleFlowTest, CampaignLadderAndArenaArePlayedByTheBattleScene)
+{
+    writeBattleScene(*m_Folders);
+    write("QUV_Level_1_2.lua", "_chapter_value_var = 1\n_chapter_stage_var = 2\n_mapid_var = {0, 0}\n"
+                               "_time_limit_var = 120\n_music_var = 11\nRush_Table = {}\n"
+                               "PassCondition_Table = {type = 0, num = 1}\n");
+    MissionRushTable mission;
+    JWCPlayer opponent;
+    opponent.m_ChallengeID = 88;
+    const struct {
+        const char* name;
+        std::function<void()> start;
+        const char* path;
+        const char* finishReply;
+        const char* result;
+    } cases[] = {
+        {"campaign", [&] { flow()->startLevel(1, 2, 0); }, "anabasis/123", "{}", "defeat 0 0"},
+        {"ladder", [&] { flow()->startGGZJ(2, mission); }, "guoguan/31",
+         R"({"numbers": {}, "guoguan": {"stage": 2}, "awards": {}})", "ladder result"},
+        {"arena",
+         [&] {
+             TeamManager::sharedManager()->setJWCTarget(opponent);
+             flow()->startJWC(opponent);
+         },
+         "challenges/88", R"({"challenge": {"rank": 3}, "awards": {"prestige": 1}})", "arena result 0 1 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartServer();
+        reply("POST", "guoguan", HttpReply::json(200, R"({"uid": 31, "score": 1})"));
+        reply("POST", "anabasis", HttpReply::json(200, R"({"uid": 123, "loots": []})"));
+        reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
+        reply("DELETE", c.path, HttpReply::json(200, c.finishReply));
+        c.start();
+        deliverAll();
+        frames();
+        GameScene* scene = SceneManager::sharedManager()->currentGameScene();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_NE(scene->getGameLayer(), nullptr);
+        opened.clear();
+        for (int frame = 0; frame < 200 && opened.empty(); ++frame) {
+            tick(0.25f);
+            if (QuvHttpClient::getInstance()->getPendingCount() > 0)
+                deliverAll();
+        }
+        ASSERT_FALSE(opened.empty()) << "the battle never ended";
+        EXPECT_EQ(opened.back(), c.result);
+        EXPECT_FALSE(body("DELETE", c.path).isNull());
+        EXPECT_NE(currentMenu<BattleCompleteLoadingMenu>(), nullptr) << "the result lies over the after-battle view";
+        EXPECT_EQ(battle(), nullptr);
+        EXPECT_EQ(music(), 15);
+    }
 }
 
 // The after-battle view keeps a greyed picture of the battle's last frame, and a menu
