@@ -120,6 +120,19 @@ protected:
         deliverAll();
     }
 
+    // Quarter-second frames of the battle scene, answering its requests, until a result
+    // view opens (at most 50 s of battle); false when none did.
+    bool playUntilResult()
+    {
+        opened.clear();
+        for (int frame = 0; frame < 200 && opened.empty(); ++frame) {
+            tick(0.25f);
+            if (QuvHttpClient::getInstance()->getPendingCount() > 0)
+                deliverAll();
+        }
+        return !opened.empty();
+    }
+
     Json::Value body(const std::string& method, const std::string& path) const
     {
         Json::Value parsed;
@@ -587,13 +600,7 @@ TEST_F(BattleFlowTest, HuntIsPlayedByTheBattleScene)
     // A picture to grey: the battle's frame is white.
     scene->addChild(whiteFrame(), -10);
 
-    opened.clear();
-    for (int frame = 0; frame < 200 && opened.empty(); ++frame) {
-        tick(0.25f);
-        if (QuvHttpClient::getInstance()->getPendingCount() > 0)
-            deliverAll();
-    }
-    ASSERT_FALSE(opened.empty()) << "the battle never ended";
+    ASSERT_TRUE(playUntilResult()) << "the battle never ended";
     EXPECT_EQ(opened.back(), "hunt result 0");
     EXPECT_EQ(scenes->currentGameScene(), nullptr);
     EXPECT_EQ(battle(), nullptr);
@@ -644,13 +651,7 @@ TEST_F(BattleFlowTest, CampaignLadderAndArenaArePlayedByTheBattleScene)
         GameScene* scene = SceneManager::sharedManager()->currentGameScene();
         ASSERT_NE(scene, nullptr);
         EXPECT_NE(scene->getGameLayer(), nullptr);
-        opened.clear();
-        for (int frame = 0; frame < 200 && opened.empty(); ++frame) {
-            tick(0.25f);
-            if (QuvHttpClient::getInstance()->getPendingCount() > 0)
-                deliverAll();
-        }
-        ASSERT_FALSE(opened.empty()) << "the battle never ended";
+        ASSERT_TRUE(playUntilResult()) << "the battle never ended";
         EXPECT_EQ(opened.back(), c.result);
         EXPECT_FALSE(body("DELETE", c.path).isNull());
         EXPECT_NE(currentMenu<BattleCompleteLoadingMenu>(), nullptr) << "the result lies over the after-battle view";
