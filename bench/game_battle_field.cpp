@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/DataFixtures.h"
 #include "Battle/Character.h"
 #include "Battle/FightDataManager.h"
 #include "Battle/GameLayer.h"
@@ -39,21 +40,6 @@ namespace {
 constexpr unsigned int kModel = 100;
 constexpr float kFrame = 1.0f / 60;
 constexpr int kMapTiles = 60;
-
-void put32(std::string& out, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<char>(v >> (8 * i));
-}
-
-// A design table: the header (count, length), then the records of `size` bytes.
-std::string table(const std::string& records, size_t size)
-{
-    std::string out(16, '\0');
-    put32(out, 8, static_cast<uint32_t>(records.size() / size));
-    put32(out, 12, static_cast<uint32_t>(records.size()));
-    return out + records;
-}
 
 // The map: 60 x 60 tiles of 32 points, walls along its edges, the born point low in the
 // middle.
@@ -98,18 +84,18 @@ bool loadWorld()
         }
     } remover;
     std::string npc(323, '\0');
-    put32(npc, 0, kModel);
+    datafixtures::putLE32(npc, 0, kModel);
     npc[37] = 1;
     npc[38] = 1;
-    put32(npc, 47, 5);
-    put32(npc, 307, 1);
+    datafixtures::putLE32(npc, 47, 5);
+    datafixtures::putLE32(npc, 307, 1);
     std::string curve(28, '\0');
-    put32(curve, 0, 1);
-    put32(curve, 4, 100000);
-    put32(curve, 8, 50);
-    put32(curve, 12, 20);
-    std::ofstream(root + "NpcBase.obj", std::ios::binary) << table(npc, 323);
-    std::ofstream(root + "DataModel.obj", std::ios::binary) << table(curve, 28);
+    datafixtures::putLE32(curve, 0, 1);
+    datafixtures::putLE32(curve, 4, 100000);
+    datafixtures::putLE32(curve, 8, 50);
+    datafixtures::putLE32(curve, 12, 20);
+    std::ofstream(root + "NpcBase.obj", std::ios::binary) << datafixtures::objTable({npc}, 323);
+    std::ofstream(root + "DataModel.obj", std::ios::binary) << datafixtures::objTable({curve}, 28);
     std::ofstream(root + "dot.png", std::ios::binary).write(reinterpret_cast<const char*>(kDotPng), sizeof kDotPng);
     std::ofstream(root + "item.lua") << "Item_Table = {{effect_id = 1}, {effect_id = 1}}\n";
     std::ofstream(root + "map_1.tmx") << stageMap();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/DataFixtures.h"
 #include "Battle/Character.h"
 #include "Battle/GameLayer.h"
 #include "Battle/Skill.h"
@@ -65,21 +66,6 @@ std::string skillScript()
     return "Skill_Table = {\n" + rows + "}\n";
 }
 
-void put32(std::string& out, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<char>(v >> (8 * i));
-}
-
-// A design table of records of `size` bytes each: the header (count, length), then them.
-std::string table(const std::string& records, size_t size)
-{
-    std::string out(16, '\0');
-    put32(out, 8, static_cast<uint32_t>(records.size() / size));
-    put32(out, 12, static_cast<uint32_t>(records.size()));
-    return out + records;
-}
-
 // A 1 x 1 white PNG: the page of the number fonts.
 const unsigned char kDotPng[] = {
     0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
@@ -118,23 +104,23 @@ bool loadModel()
     } remover;
     auto model = [](unsigned int id, unsigned int skill) {
         std::string npc(323, '\0');
-        put32(npc, 0, id);
+        datafixtures::putLE32(npc, 0, id);
         npc[37] = 1;
         npc[38] = 1;
-        put32(npc, 39, skill);
-        put32(npc, 47, 5);
-        put32(npc, 307, 1);
+        datafixtures::putLE32(npc, 39, skill);
+        datafixtures::putLE32(npc, 47, 5);
+        datafixtures::putLE32(npc, 307, 1);
         return npc;
     };
     std::string npcs = model(kModel, 0);
     for (unsigned int kind : kKinds)
         npcs += model(1000 + kind, kind);
-    const std::string npcTable = table(npcs, 323);
+    const std::string npcTable = datafixtures::objTable({npcs}, 323);
     std::string curve(28, '\0');
-    put32(curve, 0, 1);
-    put32(curve, 4, 100000);
-    put32(curve, 8, 50);
-    put32(curve, 12, 20);
+    datafixtures::putLE32(curve, 0, 1);
+    datafixtures::putLE32(curve, 4, 100000);
+    datafixtures::putLE32(curve, 8, 50);
+    datafixtures::putLE32(curve, 12, 20);
     std::ofstream(root + "NpcBase.obj", std::ios::binary) << npcTable;
     std::ofstream(root + "skill.lua") << skillScript();
     // The flames' frame (its texture is the font page's dot) and a map of 60 x 60 tiles
@@ -150,7 +136,7 @@ bool loadModel()
     std::ofstream(root + "map_bench.tmx") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.0\" "
                                                "orientation=\"orthogonal\" width=\"60\" height=\"60\" "
                                                "tilewidth=\"32\" tileheight=\"32\">\n</map>\n";
-    std::ofstream(root + "DataModel.obj", std::ios::binary) << table(curve, 28);
+    std::ofstream(root + "DataModel.obj", std::ios::binary) << datafixtures::objTable({curve}, 28);
     std::ofstream(root + "dot.png", std::ios::binary).write(reinterpret_cast<const char*>(kDotPng), sizeof kDotPng);
     std::ofstream(root + "jiaxue.fnt") << numberFont();
     std::ofstream(root + "diaoxue.fnt") << numberFont();
