@@ -25,6 +25,7 @@
 #include "support/ccLog.h"
 #include "support/CCNotificationCenter.h"
 #include "UI/AlertControl.h"
+#include "UI/BadgeControl.h"
 #include "UI/CreateNode.h"
 #include "UI/CustomSprites.h"
 #include "UI/MenuItemButton.h"
@@ -187,8 +188,16 @@ void SplashLoadingView::showLoginButton()
     if (CCSprite* face = fadingInSprite("QUV_UI_Login.png"))
         m_SwitchAccountButton->setNormalImage(face);
     if (m_TestButton) {
-        if (CCNode* face = CustomSprites::customNode(kCustomSpriteZhanghaoDengluButton))
+        if (CCNode* face = CustomSprites::customNode(kCustomSpriteZhanghaoDengluButton)) {
+            // Marked as the tester's way in, at the face's top right corner.
+            if (BadgeControl* badge = BadgeControl::control()) {
+                badge->updateBadgeString("测试");
+                const CCSize size = face->getContentSize();
+                badge->setPosition(CCPoint(size.width, size.height));
+                face->addChild(badge);
+            }
             m_TestButton->setNormalImage(face);
+        }
         if (m_TestMenu)
             m_TestMenu->setVisible(true);
     }

@@ -17,6 +17,7 @@
 #include "DataFixtures.h"
 #include "Flow/FlowScreens.h"
 #include "Flow/GameLogicHandler.h"
+#include "Flow/SplashLoadingView.h"
 #include "Helper/DeferredCalls.h"
 #include "LoopbackHttpServer.h"
 #include "Network/NetworkManager.h"
@@ -324,6 +325,16 @@ protected:
     }
 
     static GameLogicHandler* flow() { return GameLogicHandler::sharedHandler(); }
+    // The splash shown, the main scene run and the preloading run to the end.
+    SplashLoadingView* splashLoaded()
+    {
+        flow()->startSplashLoadingView();
+        m_SceneRunning = true;
+        director->drawScene();
+        for (int frame = 0; frame < 40; ++frame)
+            tick(1.0f / 60);
+        return shown<SplashLoadingView>();
+    }
     // The tables the preloading would load.
     static void loadTables()
     {

@@ -39,17 +39,6 @@ protected:
         answerHomeRequests();
     }
 
-    // The splash shown and its preloading run to the end.
-    SplashLoadingView* splashLoaded()
-    {
-        flow()->startSplashLoadingView();
-        m_SceneRunning = true;
-        director->drawScene();
-        for (int frame = 0; frame < 40; ++frame)
-            tick(1.0f / 60);
-        return shown<SplashLoadingView>();
-    }
-
     int requestsTo(const std::string& methodAndPath) const
     {
         int count = 0;

@@ -125,14 +125,6 @@ protected:
     {
         return ccaudio::platform::CDAudioManager::sharedManager()->backgroundMusic()->audioSourceFilePath();
     }
-    static void renderMusic(int frames)
-    {
-        std::vector<float> out(2 * 441);
-        for (int done = 0; done < frames; done += 441) {
-            host::MusicOutput::render(out.data(), 441);
-            host::MusicPlayer::updateAll();
-        }
-    }
 };
 
 // The track id is kept while music is off, so switching it on plays that track, looping.

@@ -19,6 +19,8 @@
 #include "DrawTest.h"
 #include "Helper/QuvUtils.h"
 #include "host/Clock.h"
+#include "host/audio/MusicOutput.h"
+#include "host/audio/MusicPlayer.h"
 #include "host/PropertyList.h"
 #include "CompressFixtures.h"
 #include "ImageFixtures.h"
@@ -287,6 +289,17 @@ protected:
     }
 
     bool logged(const std::string& text) const { return m_Log->text.find(text) != std::string::npos; }
+
+    // Plays the frames of music through the loopback output, a hundredth of a second at
+    // a time, as the audio device would pull them.
+    static void renderMusic(int frames)
+    {
+        std::vector<float> out(2 * 441);
+        for (int done = 0; done < frames; done += 441) {
+            host::MusicOutput::render(out.data(), 441);
+            host::MusicPlayer::updateAll();
+        }
+    }
 
     std::unique_ptr<testsupport::TempFolders> m_Folders;
     std::unique_ptr<testsupport::LogCapture> m_Log;

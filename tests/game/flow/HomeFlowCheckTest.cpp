@@ -1,0 +1,275 @@
+// The start road and the home menu at their edges: the splash's tester button and its way
+// out, the busy indicator over the splash, the home menu that a newer one replaces, the
+// spotlight holding back the home menu's other buttons, the foreground after a log-out,
+// and the settings panel reopened, closed while it waits, and switching the music.
+#include "FlowTestSupport.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCWeakRef.h"
+#include "Flow/GuideHandler.h"
+#include "Flow/GuideModel.h"
+#include "Flow/MainMenu.h"
+#include "Flow/SettingsControl.h"
+#include "Flow/SplashLoadingView.h"
+#include "host/audio/MusicOutput.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "platform/CDAudioManager.h"
+#include "platform/SimpleAudioEngine.h"
+#include "UI/BadgeControl.h"
+#include "UI/GuideTipControl.h"
+#include "UI/MenuItemButton.h"
+#include "WavFixtures.h"
+
+using namespace cc;
+using namespace flowtest;
+using PlatformAudio = ccaudio::platform::SimpleAudioEngine;
+
+namespace {
+
+// A 0.4 s timer runs a frame after 0.4 s: it starts its clock on its first frame.
+const float kRestore = 0.4f + 2.0f / 60;
+
+class HomeFlowCheckTest : public FlowTest {
+protected:
+    void SetUp() override
+    {
+        FlowTest::SetUp();
+        loadTables();
+        answerHomeRequests();
+        recordScreens();
+    }
+    void TearDown() override
+    {
+        QuvUtils::setDebugDevice(false, QuvUtils::defaultDebugDeviceIdentifier());
+        FlowTest::TearDown();
+    }
+
+    MainMenu* openHome()
+    {
+        runMainScene();
+        flow()->startHomeMenu();
+        tick(0.35f);  // the home group's entry
+        return currentMenu<MainMenu>();
+    }
+
+    int requestsTo(const std::string& methodAndPath) const
+    {
+        const std::vector<std::string> all = sent();
+        return static_cast<int>(std::count(all.begin(), all.end(), methodAndPath));
+    }
+
+    static int settingsPanelsIn(CCNode* layer)
+    {
+        int count = 0;
+        CCArray* children = layer->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            count += dynamic_cast<SettingsControl*>(children->objectAtIndex(i)) != nullptr;
+        return count;
+    }
+};
+
+// With the debug-device setting the tester's button shows once loading is done, its face
+// marked "测试" at the top right corner.
+TEST_F(HomeFlowCheckTest, TesterButtonIsMarkedAtItsTopRight)
+{
+    write("QUV_Sprite_ZhanghaoDengluButton.ccbi", uitest::layout(uitest::sprite("button.png", 0, 0)));
+    QuvUtils::setDebugDevice(true, "debug-device");
+    SplashLoadingView* splash = splashLoaded();
+    ASSERT_NE(splash, nullptr);
+    ASSERT_NE(splash->getTestButton(), nullptr);
+    CCNode* face = splash->getTestButton()->getNormalImage();
+    ASSERT_NE(face, nullptr);
+    BadgeControl* badge = nullptr;
+    CCArray* children = face->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (BadgeControl* found = dynamic_cast<BadgeControl*>(children->objectAtIndex(i)))
+            badge = found;
+    ASSERT_NE(badge, nullptr);
+    EXPECT_STREQ(badge->getBadgeLabel()->getString(), "测试");
+    const CCSize size = face->getContentSize();
+    EXPECT_GT(size.width, 0);
+    EXPECT_TRUE(badge->getPosition().equals(CCPoint(size.width, size.height)));
+}
+
+// The sign-in's busy indicator stands over the splash (z-order 10); when a menu is about
+// to open, the splash slides up by its full height in 0.5 s and is gone.
+TEST_F(HomeFlowCheckTest, SplashLeavesUpwardsInHalfASecond)
+{
+    reply("POST", "signin/ios", HttpReply::json(404, "{}"));
+    SplashLoadingView* splash = splashLoaded();
+    ASSERT_NE(splash, nullptr);
+    CCRefPtr<SplashLoadingView> held(splash);
+    splash->startLogin();
+    ASSERT_NE(IndicatorControl::getSharedIndicator(), nullptr);
+    EXPECT_EQ(IndicatorControl::getSharedIndicator()->getZOrder(), 10);
+
+    const float start = splash->getPositionY();
+    const float height = splash->getContentSize().height;
+    ASSERT_GT(height, 0);
+    flow()->startStartMenu();
+    EXPECT_FALSE(splash->getLoginButton()->isEnabled());
+    const float frame = height / 0.5f / 60;  // one frame's way
+    tick(0.25f);
+    EXPECT_NEAR(splash->getPositionY(), start + height / 2, frame + 1);
+    EXPECT_NE(splash->getParent(), nullptr);
+    tick(0.25f + 2.0f / 60);
+    EXPECT_EQ(splash->getParent(), nullptr);
+    EXPECT_FLOAT_EQ(splash->getPositionY(), start + height);
+    deliverAll();
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+// A home menu loaded while another exists is the home menu at once; the older one going
+// afterwards leaves it registered.
+TEST_F(HomeFlowCheckTest, NewerHomeMenuStaysRegisteredWhenTheOlderGoes)
+{
+    CCWeakRef<MainMenu> first(openHome());
+    ASSERT_NE(first.get(), nullptr);
+    MainMenu* second = MainMenu::menu();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(SceneManager::sharedManager()->getHomeMenu(), second);
+    SceneManager::sharedManager()->startMenu(second);
+    CCPoolManager::sharedPoolManager()->pop();
+    ASSERT_EQ(first.get(), nullptr);
+    EXPECT_EQ(SceneManager::sharedManager()->getHomeMenu(), second);
+}
+
+// While the tutorial's spotlight points at one button, the home menu's other buttons do
+// nothing; the pointed one works and moves the tutorial on.
+TEST_F(HomeFlowCheckTest, SpotlightHoldsBackTheOtherButtons)
+{
+    write("guide.lua", "Pass1_Before_Table = {{type = 1, text = \"t0\"}, {type = 1, text = \"t1\"}}\n");
+    MainMenu* home = openHome();
+    ASSERT_NE(home, nullptr);
+    deliverAll();
+    SystemMenuControl* bar = home->getSystemMenu();
+    GuideModel* guide = GuideModel::sharedModel();
+    ASSERT_FALSE(flow()->getGuideHandler()->isAllGuideFinished());
+    guide->m_CurrentFocusLocation = 2;  // the campaign button
+    opened.clear();
+
+    bar->itemFor(SystemMenuItem::kShop)->activate();
+    MainMenuControl* panel = home->getMainMenuControl();
+    ASSERT_NE(panel, nullptr);
+    panel->onMenuItem(panel->itemFor(MainMenuControlItem::kReward));
+    tick(kRestore);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(bar->itemFor(SystemMenuItem::kShop)->isSelected());
+    EXPECT_EQ(guide->m_Step, 0);
+
+    bar->itemFor(SystemMenuItem::kCampaign)->activate();
+    EXPECT_EQ(opened, std::vector<std::string>({"ChapterMapControl 0"}));
+    EXPECT_TRUE(bar->itemFor(SystemMenuItem::kCampaign)->isSelected());
+    EXPECT_EQ(guide->m_Step, 1);
+    ASSERT_NE(flow()->getGuideHandler()->getTip(), nullptr);
+    EXPECT_STREQ(flow()->getGuideHandler()->getTip()->getGuideLabel()->getString(), "t1");
+}
+
+// After a log-out the home menu left in the detached menu layer is not on screen: coming
+// back to the foreground on the splash asks nothing.
+TEST_F(HomeFlowCheckTest, ForegroundAfterLogOutAsksNothing)
+{
+    ASSERT_NE(openHome(), nullptr);
+    deliverAll();
+    flow()->logoutGame();
+    ASSERT_NE(shown<SplashLoadingView>(), nullptr);
+    flow()->respondToApplicationWillEnterForegroundEvent();
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    deliverAll();
+    EXPECT_EQ(requestsTo("GET players"), 0);
+}
+
+// The settings button while the settings panel is hidden under another panel opens a new
+// settings panel in place of the hidden one.
+TEST_F(HomeFlowCheckTest, SettingsHiddenUnderAnotherPanelReopenFromScratch)
+{
+    reply("GET", "user/settings", HttpReply::json(200, R"({"music": true, "sound": true})"));
+    reply("GET", "user/settings", HttpReply::json(200, R"({"music": true, "sound": true})"));
+    MainMenu* home = openHome();
+    ASSERT_NE(home, nullptr);
+    SystemMenuControl* bar = home->getSystemMenu();
+    home->onSystemMenuItem(bar, SystemMenuItem::kSettings);
+    tick(kRestore);
+    deliverAll();
+    home->pushTransitionView(FlowScreens::panel("ShopControl"), 0.5f, 0.5f);
+    tick(kRestore);
+    EXPECT_EQ(requestsTo("GET user/settings"), 1);
+
+    home->onSystemMenuItem(bar, SystemMenuItem::kSettings);
+    tick(kRestore);
+    deliverAll();
+    EXPECT_EQ(requestsTo("GET user/settings"), 2);
+    EXPECT_EQ(settingsPanelsIn(home->getMainLayer()), 1);
+    CCNode* settings = home->getMainLayer()->getChildByTag(MainMenu::kTagSettings);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+// A settings panel that goes while its request is under way takes its busy indicator with
+// it; the late reply changes nothing and shows nothing.
+TEST_F(HomeFlowCheckTest, SettingsClosedWhileWaitingLeaveNoIndicator)
+{
+    reply("GET", "user/settings", HttpReply::json(200, R"({"music": false, "sound": false})"));
+    runMainScene();
+    CCWeakRef<SettingsControl> panel(SettingsControl::control());
+    ASSERT_NE(panel.get(), nullptr);
+    SceneManager::sharedManager()->getMainScene()->addChild(panel.get());
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 1);
+    panel.get()->removeFromParent();
+    CCPoolManager::sharedPoolManager()->pop();
+    ASSERT_EQ(panel.get(), nullptr);
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    deliverAll();
+    EXPECT_TRUE(data()->m_GameConfig->m_SystemConfig.m_BackgroundMusicEnable);
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+class SettingsMusicTest : public HomeFlowCheckTest {
+protected:
+    void SetUp() override
+    {
+        HomeFlowCheckTest::SetUp();
+        ASSERT_TRUE(host::MusicOutput::useLoopback(44100));
+        fixtures::WavHeader header;
+        write("QUV_Sound_Main.mp3", fixtures::wavBytes(header, std::string(1600, '\x10')));
+    }
+    void TearDown() override
+    {
+        PlatformAudio::end();
+        host::MusicOutput::useDefaultDevice();
+        HomeFlowCheckTest::TearDown();
+    }
+    static bool playing() { return PlatformAudio::sharedEngine()->isBackgroundMusicPlaying(); }
+};
+
+// The music switch stops the home theme at once and, switched on again, plays the same
+// track looping.
+TEST_F(SettingsMusicTest, MusicSwitchStopsAndReplaysTheHomeTheme)
+{
+    reply("GET", "user/settings", HttpReply::json(200, R"({"music": true, "sound": true})"));
+    reply("PUT", "user/settings", HttpReply::empty(204));
+    reply("PUT", "user/settings", HttpReply::empty(204));
+    MainMenu* home = openHome();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(playing());
+    home->onSystemMenuItem(home->getSystemMenu(), SystemMenuItem::kSettings);
+    tick(kRestore);
+    deliverAll();
+    SettingsControl* panel = dynamic_cast<SettingsControl*>(home->getMainLayer()->getChildByTag(MainMenu::kTagSettings));
+    ASSERT_NE(panel, nullptr);
+
+    panel->onSettingItem(panel->itemWithTag(SettingsControl::kMusic));
+    EXPECT_FALSE(playing());
+    panel->onSettingItem(panel->itemWithTag(SettingsControl::kMusic));
+    EXPECT_TRUE(playing());
+    EXPECT_EQ(ccaudio::platform::CDAudioManager::sharedManager()->backgroundMusic()->audioSourceFilePath(),
+              m_Folders->resources() + "QUV_Sound_Main.mp3");
+    renderMusic(44100 / 2);  // five times the track's length
+    EXPECT_TRUE(playing());
+    deliverAll();
+    EXPECT_EQ(requestsTo("PUT user/settings"), 2);
+}
+
+} // namespace
