@@ -5,6 +5,7 @@
 #include "FlowTestSupport.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCWeakRef.h"
+#include "Data/Reward.h"
 #include "Flow/GuideHandler.h"
 #include "Flow/GuideModel.h"
 #include "Flow/MainMenu.h"
@@ -163,6 +164,39 @@ TEST_F(HomeFlowCheckTest, SpotlightHoldsBackTheOtherButtons)
     EXPECT_EQ(guide->m_Step, 1);
     ASSERT_NE(flow()->getGuideHandler()->getTip(), nullptr);
     EXPECT_STREQ(flow()->getGuideHandler()->getTip()->getGuideLabel()->getString(), "t1");
+}
+
+// A gated button only hints, though it still takes away a won-item popup: the bar's
+// highlight and the panels stay where they were.
+TEST_F(HomeFlowCheckTest, GatedButtonStillTakesAwayTheWonItem)
+{
+    write("open.lua", R"(Function_Open_Table = {{level = 10, functions = 3}, {level = 15, functions = 4},
+        {level = 12, functions = 5}, {level = 20, functions = 2}})");
+    data()->m_GameConfig->m_ScriptConfig.loadConfig();
+    data()->m_GameAchievement->m_PlayerLevel = 5;
+    NPCReward* won = new NPCReward();
+    won->m_ModelID = 11;
+    data()->m_GameAchievement->m_UncheckedRewards.push_back(won);
+    runMainScene();
+    MainMenu* home = MainMenu::menu();
+    ASSERT_NE(home, nullptr);
+    home->startWithChapterMap(0);
+    SceneManager::sharedManager()->startMenu(home);
+    tick(kRestore);
+    SystemMenuControl* bar = home->getSystemMenu();
+    bar->hightMenuItem(SystemMenuItem::kCampaign);
+    ASSERT_NE(home->getMainLayer()->getChildByTag(MainMenu::kTagItemReward), nullptr);
+    const size_t cached = home->getCachedGroups().size();
+    panelLog.clear();
+
+    home->onSystemMenuItem(bar, SystemMenuItem::kDailyTasks);
+    EXPECT_EQ(hint(), "10级开启日常任务");
+    EXPECT_EQ(home->getMainLayer()->getChildByTag(MainMenu::kTagItemReward), nullptr);
+    EXPECT_TRUE(bar->itemFor(SystemMenuItem::kCampaign)->isSelected());
+    EXPECT_FALSE(bar->itemFor(SystemMenuItem::kDailyTasks)->isSelected());
+    tick(kRestore);
+    EXPECT_TRUE(panelLog.empty());
+    EXPECT_EQ(home->getCachedGroups().size(), cached);
 }
 
 // After a log-out the home menu left in the detached menu layer is not on screen: coming
