@@ -120,6 +120,46 @@ TEST_F(HomeFlowCheckTest, SplashLeavesUpwardsInHalfASecond)
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
+// The main panel slides in from 320 points to the right in 0.3 s, easing out, and leaves
+// the same way easing in, then hides and waits at its place.
+TEST_F(HomeFlowCheckTest, MainPanelSlidesInAndOutInPointThreeSeconds)
+{
+    runMainScene();
+    flow()->startHomeMenu();
+    MainMenu* home = currentMenu<MainMenu>();
+    ASSERT_NE(home, nullptr);
+    MainMenuControl* panel = home->getMainMenuControl();
+    ASSERT_NE(panel, nullptr);
+    const float place = 320;
+    EXPECT_FLOAT_EQ(panel->getPositionX(), place + 320);
+    const float frame = 25;  // about a frame's way at the fastest
+    tick(0.15f);
+    // Eased out (sine): 71% of the way at half time, where a steady slide is at 50%.
+    EXPECT_NEAR(panel->getPositionX(), place + 320 * (1 - 0.707f), frame);
+    tick(0.15f + 1.0f / 60);
+    EXPECT_FLOAT_EQ(panel->getPositionX(), place);
+
+    panel->exitWithAnimation(false);
+    tick(0.15f);
+    // Eased in (sine): 29% of the way at half time.
+    EXPECT_NEAR(panel->getPositionX(), place + 320 * 0.293f, frame);
+    EXPECT_TRUE(panel->isVisible());
+    tick(0.15f + 2.0f / 60);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FLOAT_EQ(panel->getPositionX(), place);
+    EXPECT_EQ(panel->getParent(), home->getMainLayer());
+
+    // Leaving for good, it takes itself off the main layer at the end.
+    CCRefPtr<MainMenuControl> held(panel);
+    panel->enterWithAnimation();
+    tick(0.3f + 2.0f / 60);
+    panel->exitWithAnimation(true);
+    tick(0.15f);
+    EXPECT_EQ(panel->getParent(), home->getMainLayer());
+    tick(0.15f + 2.0f / 60);
+    EXPECT_EQ(panel->getParent(), nullptr);
+}
+
 // A home menu loaded while another exists is the home menu at once; the older one going
 // afterwards leaves it registered.
 TEST_F(HomeFlowCheckTest, NewerHomeMenuStaysRegisteredWhenTheOlderGoes)
