@@ -3,6 +3,7 @@
 // spotlight holding back the home menu's other buttons, the foreground after a log-out,
 // and the settings panel reopened, closed while it waits, and switching the music.
 #include "FlowTestSupport.h"
+#include "../../engine/particles/ParticleTestSupport.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCWeakRef.h"
 #include "Data/Reward.h"
@@ -14,6 +15,8 @@
 #include "host/audio/MusicOutput.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "particle_nodes/CCParticleSystemQuad.h"
+#include "sprite_nodes/CCSpriteFrame.h"
 #include "platform/CDAudioManager.h"
 #include "platform/SimpleAudioEngine.h"
 #include "UI/BadgeControl.h"
@@ -158,6 +161,52 @@ TEST_F(HomeFlowCheckTest, MainPanelSlidesInAndOutInPointThreeSeconds)
     EXPECT_EQ(panel->getParent(), home->getMainLayer());
     tick(0.15f + 2.0f / 60);
     EXPECT_EQ(panel->getParent(), nullptr);
+}
+
+// Once loading is done the halo pulses from 0.3 to 2.0 over 10 s, again and again, and the
+// sun's particles, drawn with the light-spot frame, rise from their holder; leaving for a
+// menu stops them and hides the holder.
+TEST_F(HomeFlowCheckTest, HaloPulsesAndTheSunShinesUntilTheSplashLeaves)
+{
+    write("particle_sun.plist", particletest::plistXml(particletest::gravityList()));
+    SplashLoadingView* splash = splashLoaded();
+    ASSERT_NE(splash, nullptr);
+    CCRefPtr<SplashLoadingView> held(splash);
+    CCSprite* halo = splash->getGuangHuan();
+    ASSERT_NE(halo, nullptr);
+    // Over the next 10 s (the pulse began with the loading's end, a few frames ago): a
+    // steady growth of 0.17 a second up to 2.0, then a new pulse from 0.3.
+    float previous = halo->getScale();
+    float highest = previous;
+    int restarts = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        tick(1.0f / 60);
+        const float scale = halo->getScale();
+        if (scale < previous) {
+            ++restarts;
+            EXPECT_NEAR(scale, 0.3f, 0.01f);
+        } else {
+            EXPECT_NEAR(scale - previous, 1.7f / 600, 0.001f);
+        }
+        highest = std::max(highest, scale);
+        previous = scale;
+    }
+    EXPECT_EQ(restarts, 1);
+    EXPECT_NEAR(highest, 2.0f, 0.01f);
+
+    CCParticleSystemQuad* sun = splash->getSunParticle();
+    ASSERT_NE(sun, nullptr);
+    EXPECT_EQ(sun->getParent(), splash->getEmitterNode());
+    CCSpriteFrame* spot = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("QUV_UI_GuangBan.png");
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(sun->getTexture(), spot->getTexture());
+    EXPECT_TRUE(sun->isActive());
+
+    reply("POST", "signin/ios", HttpReply::json(404, "{}"));
+    splash->startLogin();
+    flow()->startStartMenu();
+    EXPECT_FALSE(sun->isActive());
+    EXPECT_FALSE(splash->getEmitterNode()->isVisible());
 }
 
 // A home menu loaded while another exists is the home menu at once; the older one going
