@@ -25,6 +25,8 @@ const std::vector<UnitModel>& enemyModels()
         {204, "沼王", 3, kWarrior, 17, 24, 24, "", 0x405030},
         {205, "灰狼骑", 2, kAssassin, 2, 25, 25, "", 0x707078},
         {206, "断斧将军", 4, kWarrior, 17, 26, 26, "", 0x503038},
+        // The first stage's foes: few blows fell them, so a newcomer learns the swipes.
+        {207, "芦苇小卒", 1, kAssassin, 2, 31, 31, "", 0xb8b060, 25},
         // The hunt's animals and its tree.
         {227, "野猪", 1, kWarrior, 1, 27, 27, "", 0x7a5a3a},
         {228, "山鹿", 1, kAssassin, 2, 28, 28, "", 0xb08a5a},
@@ -68,13 +70,13 @@ Wave turret(int time, int x, int y, std::vector<WaveUnit> units)
 
 std::vector<Chapter> makeCampaign()
 {
-    const WaveUnit scout{201, 1, 1}, shield{202, 2, 1}, mudArcher{203, 2, 2};
+    const WaveUnit recruit{207, 1, 1}, scout{201, 1, 1}, shield{202, 2, 1}, mudArcher{203, 2, 2};
     std::vector<Chapter> chapters;
 
     Chapter fen{1, "雾沼", "芦苇深处的沼泽，雾气终日不散。", 90, 330, 20, 2000, {}};
     fen.stages = {
         {1, 1, "芦苇渡口", 3, 10, 120, 30, 300, 11, 1, 4,
-         {patrol(1, 480, 320, {scout, scout}, 480, 700), patrol(10, 200, 300, {scout, shield}, 760, 300)},
+         {patrol(1, 560, 760, {recruit, recruit}, 820, 760), patrol(8, 240, 420, {recruit, recruit}, 720, 420)},
          {{1, 2, true, 106}, {2, 1, false, 3}},
          107, 0},
         {1, 2, "沉木小径", 3, 10, 120, 35, 350, 11, 2, 5,
@@ -154,7 +156,7 @@ const Stage* nextStage(int chapter, int section)
 const std::vector<MapLayout>& maps()
 {
     static const std::vector<MapLayout> layouts = {
-        {1, {{4, 8}, {5, 8}, {9, 8}, {10, 8}, {7, 13}}, 7, 18},
+        {1, {{4, 8}, {5, 8}, {9, 8}, {10, 8}, {12, 14}}, 7, 18},
         {2, {{3, 6}, {3, 7}, {11, 6}, {11, 7}, {6, 12}, {7, 12}, {8, 12}}, 7, 18},
         {3, {{2, 10}, {3, 10}, {4, 10}, {10, 10}, {11, 10}, {12, 10}}, 7, 18},
         {4, {{5, 5}, {9, 5}, {5, 14}, {9, 14}}, 7, 18},

@@ -28,6 +28,7 @@ struct UnitModel {
     unsigned dataModel;      // "DataModel.obj" row: base values and growth
     const char* description;
     unsigned colour;         // 0xRRGGBB of its drawn figure
+    int strength = 100;      // percent of its profession's base values
 };
 
 // Heroes the player can own, then enemies.

@@ -105,7 +105,7 @@ Equippieces_Table = {{color = 1, num = 5}, {color = 2, num = 10}, {color = 3, nu
 // Skills by id: 1 heavy blow, 2 quick stab, 5 storm bolt, 6 long arrow, 7 mud shot, 10 mending,
 // 17 the swamp lord's stomp. Distances in pixels of the 640 x 960 screen.
 const char* const kSkills = R"(Skill_Table = {
-  [1] = {skill_name = "重击", skill_des = "挥动兵器砸向面前的敌人。", skill_coldtime = 2, attack_range = 96,
+  [1] = {skill_name = "重击", skill_des = "挥动兵器砸向面前的敌人。", skill_coldtime = 1, attack_range = 96,
          attack_direction = 120, attack_type = 0, damage_range = 0, damage_target = 100, damage_others = 60,
          effect_id1 = 1, sound_id1 = 1, damage_times = 1, icon_pic = 1},
   [2] = {skill_name = "疾刺", skill_des = "迅速连刺两下。", skill_coldtime = 1, attack_range = 80,

@@ -57,7 +57,7 @@ std::string dataModel(const sample::UnitModel& model)
     static const uint32_t kBase[6][3] = {{0, 0, 0}, {620, 55, 30}, {420, 70, 15}, {380, 85, 12}, {400, 75, 14}, {450, 45, 18}};
     const int profession = model.profession >= 1 && model.profession <= 5 ? model.profession : 1;
     const float quality = 1.0f + 0.15f * (model.quality - 1);
-    const float side = model.id >= 200 ? 0.8f : 1.0f;
+    const float side = (model.id >= 200 ? 0.8f : 1.0f) * model.strength / 100.0f;
     uint32_t fields[7] = {model.dataModel};
     for (int i = 0; i < 3; ++i) {
         fields[1 + i] = static_cast<uint32_t>(kBase[profession][i] * quality * side);

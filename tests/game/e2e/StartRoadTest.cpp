@@ -1,12 +1,21 @@
-// The start road end to end, as a player meets it on a fresh machine: the sample resource
-// set written by its tool, the stand-in game server on loopback with its own database, and
-// the game's flow driven by touches, with each screen drawn offscreen and read back.
+// The start road and the first campaign stage end to end, as a player meets them on a fresh
+// machine: the sample resource set written by its tool, the stand-in game server on loopback
+// with its own database, and the game's flow driven by touches (taps on screens, swipes in
+// the battle), with each screen drawn offscreen and read back.
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "../flow/FlowTestSupport.h"
+#include "Battle/BattleGuideControls.h"
+#include "Battle/Character.h"
+#include "Battle/GameScene.h"
+#include "Battle/GameSceneInfo.h"
+#include "Battle/GameStateModel.h"
+#include "Data/JiesuanModel.h"
+#include "Flow/GuideModel.h"
+#include "Flow/LoadingMenu.h"
 #include "Flow/MainMenu.h"
 #include "Flow/PlayerInfoPanelControl.h"
 #include "Flow/SplashLoadingView.h"
@@ -19,6 +28,8 @@
 #include "Player/GameAchievement.h"
 #include "SampleCampaign.h"
 #include "SampleResources.h"
+#include "SwipePilot.h"
+#include "UI/GuideTipControl.h"
 #include "UI/UIServices.h"
 
 using namespace cc;
@@ -126,13 +137,117 @@ protected:
     // Draws the running scene as a frame of the game.
     void drawFrame() { render(director->getRunningScene()); }
 
+    // A tap on the middle of a node, where the screen shows it.
+    void tapNode(CCNode* node)
+    {
+        const CCSize size = node->getContentSize();
+        const CCPoint at = node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+        tap(at.x, at.y);
+    }
+
+    // A finger drawn 60 points across the middle of the screen.
+    void swipe(QUV_DIRECT way)
+    {
+        const CCPoint step = QuvUtils::getVector(way) * 60.0f;
+        CCRefPtr<CCTouch> finger = touchDown(320, 480);
+        touchMove(finger.get(), 320 + step.x / 2, 480 + step.y / 2);
+        touchMove(finger.get(), 320 + step.x, 480 + step.y);
+        touchUp(finger.get());
+    }
+
+    // The tutorial's tip over the running scene, or null.
+    static GuideTipControl* guideTip()
+    {
+        CCArray* children = CCDirector::sharedDirector()->getRunningScene()->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (GuideTipControl* tip = dynamic_cast<GuideTipControl*>(children->objectAtIndex(i)))
+                return tip;
+        return nullptr;
+    }
+
+    // The tip's text, after it has faded in; its button tapped, the step goes to the server.
+    std::string confirmGuideTip()
+    {
+        GuideTipControl* tip = guideTip();
+        if (!tip)
+            return "";
+        tick(1.0f);
+        const std::string text = tip->getGuideLabel()->getString();
+        tapNode(tip->getClickMenuItem());
+        deliverAll();
+        return text;
+    }
+
+    // The battle's tutorial overlay of the class over the battle scene, or null.
+    template <class Overlay>
+    static Overlay* battleOverlay(GameScene* scene)
+    {
+        CCArray* children = scene->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (Overlay* overlay = dynamic_cast<Overlay*>(children->objectAtIndex(i)))
+                return overlay;
+        return nullptr;
+    }
+
+    // Frames of the battle, as a newcomer plays it: the tutorial's overlays are followed
+    // (two swipes, then three taps anywhere), and otherwise the line is steered by swipes
+    // towards the enemies, until a result view opens or 3 minutes of battle have run.
+    bool playBattleBySwipes(std::vector<std::string>& lessons)
+    {
+        e2e::SwipePilot pilot;
+        for (int frame = 0; frame < 180 * 30 && results.empty(); ++frame) {
+            tick(1.0f / 30);
+            if (QuvHttpClient::getInstance()->getPendingCount() > 0)
+                deliverAll();
+            GameScene* scene = SceneManager::sharedManager()->currentGameScene();
+            if (!scene || !scene->getGameLayer() || GameStateModel::sharedModel()->isLevelCompleted())
+                continue;
+            if (battleOverlay<BattleGuideSlideRightControl>(scene)) {
+                lessons.push_back("swipe right");
+                swipe(QUV_DIRECT_RIGHT);
+            } else if (battleOverlay<BattleGuideSlideUpControl>(scene)) {
+                lessons.push_back("swipe up");
+                swipe(QUV_DIRECT_UP);
+            } else if (battleOverlay<BattleGuideTapControl>(scene)) {
+                lessons.push_back("tap");
+                tap(320, 480);
+            } else if (scene->getSlideLayer()->isTouchEnabled()) {
+                Team* line = scene->getGameLayer()->getPlayerTeam();
+                const QUV_DIRECT way = pilot.choose(scene->getGameLayer());
+                if (line && line->getLeader() && way != line->getDirect()) {
+                    swipe(way);
+                    ++swipes;
+                }
+            }
+        }
+        return !results.empty();
+    }
+
+    // The result views record what they show, until the real ones are on this road.
+    void recordResultViews()
+    {
+        FlowScreens::shared().victoryPanel = [this](JiesuanModel& settlement) {
+            results.push_back("victory " + settlement.m_Result);
+            settlementCopper = settlement.m_StageCopper;
+            return CCNode::create();
+        };
+        FlowScreens::shared().defeatPanel = [this](int reason, unsigned long long) {
+            results.push_back("defeat " + std::to_string(reason));
+            return CCNode::create();
+        };
+    }
+
+    std::vector<std::string> results;
+    int64_t settlementCopper = 0;
+    int swipes = 0;
+
     std::string m_Database;
     std::unique_ptr<standin::GameServer> m_Game;
     std::unique_ptr<standin::HttpFront> m_Front;
     std::thread m_Serving;
 };
 
-TEST_F(StartRoadTest, NewPlayerSignsUpReachesHomeAndSignsInAgainAfterARestart)
+TEST_F(StartRoadTest, NewPlayerSignsUpWinsTheFirstStageBySwipesAndSignsInAgainAfterARestart)
 {
     startGame();
     SplashLoadingView* splash = shown<SplashLoadingView>();
@@ -193,6 +308,68 @@ TEST_F(StartRoadTest, NewPlayerSignsUpReachesHomeAndSignsInAgainAfterARestart)
     EXPECT_TRUE(nameDrawn);
     const uint64_t playerId = account->m_PlayerId;
 
+    // The tutorial welcomes the new player and points the way to the first stage.
+    EXPECT_NE(confirmGuideTip().find("欢迎"), std::string::npos);
+    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 1);
+    // Harness until the chapter map and the stage list are on this road: the spotlights of
+    // the campaign entry, the first chapter and the first stage are used, and the flow
+    // starts the stage as the stage list would.
+    for (int location : {2, 4, 5})
+        flow()->onFocusLocationEventDidHandled(location);
+    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 4);
+    recordResultViews();
+    flow()->startLevel(1, 1, 0);
+    deliverAll();
+    tick(1.0f / 60);
+    tick(1.0f / 60);
+    GameScene* scene = SceneManager::sharedManager()->currentGameScene();
+    ASSERT_NE(scene, nullptr) << testing::PrintToString(alerts());
+    ASSERT_NE(scene->getGameLayer(), nullptr);
+
+    // The battle opens paused under the tutorial's word on swiping.
+    EXPECT_NE(confirmGuideTip().find("滑动"), std::string::npos);
+    drawFrame();
+    {
+        // The hero at the head of the line, in the warrior's red, where the screen shows it.
+        Team* line = scene->getGameLayer()->getPlayerTeam();
+        ASSERT_TRUE(line && line->getLeader());
+        const CCPoint head = line->getLeader()->getParent()->convertToWorldSpace(line->getPosition());
+        bool heroDrawn = false;
+        for (int dy = -24; dy <= 24 && !heroDrawn; dy += 4)
+            for (int dx = -24; dx <= 24 && !heroDrawn; dx += 4)
+                heroDrawn = nearRgb(readPixel(int(head.x) + dx, int(head.y) + dy), 0xd8503f, 40);
+        EXPECT_TRUE(heroDrawn) << "head at " << head.x << ", " << head.y;
+    }
+    const testsupport::Pixel grass = readPixel(560, 300);
+    EXPECT_TRUE(grass.g > grass.r + 30 && grass.g > grass.b + 30) << grass;
+
+    // Played by swipes to the stage's result.
+    std::vector<std::string> lessons;
+    ASSERT_TRUE(playBattleBySwipes(lessons)) << "the battle never ended";
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].rfind("victory ", 0), 0u) << results[0];
+    const std::vector<std::string> taught = {"swipe right", "swipe up", "tap", "tap", "tap"};
+    EXPECT_EQ(lessons, taught);
+    EXPECT_GT(swipes, 0);
+    EXPECT_GT(settlementCopper, 0);
+    ASSERT_NE(currentMenu<BattleCompleteLoadingMenu>(), nullptr) << "the result lies over the after-battle view";
+    // The after-battle view keeps the battle's last frame, dimmed: the field's grass darker
+    // than it was drawn in the battle.
+    render(currentMenu<BattleCompleteLoadingMenu>());
+    const testsupport::Pixel dimmed = readPixel(560, 300);
+    EXPECT_TRUE(dimmed.g > dimmed.r && dimmed.g > dimmed.b && dimmed.g < grass.g * 3 / 4)
+        << dimmed << " from " << grass;
+    // The victory panel's confirm, until the real panel is on this road.
+    flow()->levelCompleteMenuSelectClose();
+    deliverAll();
+    tick(0.6f);
+    ASSERT_NE(currentMenu<MainMenu>(), nullptr) << testing::PrintToString(alerts());
+    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 200) << "the tutorial's first battle is won";
+    EXPECT_NE(account->getBestHero(sample::findStage(1, 1)->firstClearHero), nullptr) << "the stage's first-win hero";
+    EXPECT_NE(confirmGuideTip().find("旗开得胜"), std::string::npos);
+    const uint64_t copper = account->m_TongqianAmount;
+    EXPECT_GT(copper, 0u);
+
     // The game closes and the server restarts on its database; the next start signs in.
     endGame();
     stopServer();
@@ -212,6 +389,9 @@ TEST_F(StartRoadTest, NewPlayerSignsUpReachesHomeAndSignsInAgainAfterARestart)
     EXPECT_EQ(account->m_PlayerId, playerId);
     EXPECT_EQ(account->m_PlayerName, nickname);
     EXPECT_NE(account->getBestHero(sample::kStartingWarrior), nullptr);
+    // The stage won before the restart: its hero and its copper are kept.
+    EXPECT_NE(account->getBestHero(sample::findStage(1, 1)->firstClearHero), nullptr);
+    EXPECT_EQ(account->m_TongqianAmount, copper);
     EXPECT_TRUE(alerts().empty());
 }
 
