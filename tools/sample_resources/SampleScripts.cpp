@@ -247,24 +247,7 @@ Hero_Evolve_Table = {{star = 1, add_percent = 10, jjd_num = 2, card_num = 1, fee
 Equip_Update_Table = {basic_fee = 100, ratio_weapon = 2, ratio_armor = 2, ratio_ornament = 3, sale_percent = 50}
 )";
 
-// The tutorial's words: type 1 is a tip, type 2 a spotlight on a screen spot (2 the campaign
-// button, 4 the first chapter, 5 the first stage, 8 the victory panel's confirm).
-const char* const kGuide = R"(Pass1_Before_Table = {
-  {type = 1, text = "欢迎你，主公！雾沼一带匪患不绝，是时候出征了。", location = 0},
-  {type = 2, text = "点击这里出征", location = 2},
-  {type = 2, text = "选择第一章「雾沼」", location = 4},
-  {type = 2, text = "选择第一关「芦苇渡口」", location = 5},
-  {type = 1, text = "在屏幕上滑动手指，队伍就会朝那个方向转弯。别让队首撞上墙壁！", location = 0},
-}
-Pass1_Fail_Table = {{type = 1, text = "胜败乃兵家常事，再来一次吧。", location = 0}}
-Pass1_Succeed_Table = {{type = 1, text = "旗开得胜！击败敌人会掉落补给，记得拾取。", location = 0}}
-Pass2_Before_Table = {{type = 1, text = "继续向雾沼深处进发，挑战第二关。", location = 0}}
-Pass2_Fail_Table = {{type = 1, text = "敌人越来越多，试试绕到它们背后。", location = 0}}
-Pass2_Succeed_Table = {{type = 1, text = "干得好！新加入的武将会跟在队伍后面。", location = 0}}
-Pass3_Before_Table = {{type = 1, text = "前方的哨塔里有弓手，小心远处的泥弹。", location = 0}}
-Pass3_Fail_Table = {{type = 1, text = "先解决弓手，再对付冲过来的敌人。", location = 0}}
-Pass3_Succeed_Table = {{type = 1, text = "新手指引到此结束，祝主公武运昌隆！", location = 0}}
-PassJY1_Succeed_Table = {{type = 1, text = "精英关卡的敌人更强，奖励也更丰厚。", location = 0}}
+const char* const kFeatureGuides = R"(PassJY1_Succeed_Table = {{type = 1, text = "精英关卡的敌人更强，奖励也更丰厚。", location = 0}}
 Pass18_Fail_Table = {{type = 1, text = "提升武将等级后再来挑战吧。", location = 0}}
 Ggzj_Guide_Table = {{type = 1, text = "过关斩将开放了：连续击败一波波敌人，看你能走多远。", location = 0}}
 Jwc_Guide_Table = {{type = 1, text = "校场开放了：与其他主公的队伍比试高下。", location = 0}}
@@ -272,6 +255,54 @@ Hmfy_Guide_Table = {{type = 1, text = "将星录开放了：集齐一组武将�
 Nmrq_Guide_Table = {{type = 1, text = "营地防守开放了：守住营地，别让敌人冲进来。", location = 0}}
 Xtdw_Guide_Table = {{type = 1, text = "围猎开放了：在限定时间内尽量多地捕获猎物。", location = 0}}
 )";
+
+// The tutorial's words: type 1 is a tip, type 2 a spotlight on a screen spot (2 the campaign
+// button, 4 the first chapter, 5, 12 and 29 the first three stages, 6 the reinforcement
+// picker's first choice, 7 and 8 the defeat and victory panels' confirm). Each list leads by
+// spotlights to the next battle: a spotlight used leaves the others' buttons asleep until the
+// next spotlight, so no list may end away from a battle.
+struct GuideStep {
+    int type;
+    std::string text;
+    int location;
+};
+
+std::string guideTable(const std::string& name, const std::vector<GuideStep>& steps)
+{
+    std::string s = name + " = {\n";
+    for (const GuideStep& step : steps)
+        s += "  {type = " + std::to_string(step.type) + ", text = " + quoted(step.text) +
+             ", location = " + std::to_string(step.location) + "},\n";
+    return s + "}\n";
+}
+
+std::string guideScript()
+{
+    const int kStageSpots[] = {5, 12, 29};
+    const char* const kNumbers[] = {"一", "二", "三"};
+    const char* const kFailWords[] = {"胜败乃兵家常事，再来一次吧。", "敌人越来越多，试试绕到它们背后。",
+                                      "先解决弓手，再对付冲过来的敌人。"};
+    const char* const kWinWords[] = {"旗开得胜！击败敌人会掉落补给，记得拾取。", "干得好！新加入的武将会跟在队伍后面。",
+                                     "新手指引到此结束，祝主公武运昌隆！"};
+    const GuideStep setOut{2, "出征", 6};
+    std::string s = guideTable("Pass1_Before_Table",
+                               {{2, "欢迎你，主公！雾沼一带匪患不绝，点击这里出征。", 2},
+                                {2, "选择第一章「雾沼」", 4},
+                                {2, "选择第一关「芦苇渡口」", kStageSpots[0]},
+                                {2, "这次先独自出征", 6},
+                                {1, "在屏幕上滑动手指，队伍就会朝那个方向转弯。别让队首撞上墙壁！", 0}});
+    const char* const kBefore[] = {nullptr, "继续向雾沼深处进发，挑战第二关。", "前方的哨塔里有弓手，小心远处的泥弹。"};
+    for (int stage = 0; stage < 3; ++stage) {
+        const std::string pass = "Pass" + std::to_string(stage + 1);
+        if (kBefore[stage])
+            s += guideTable(pass + "_Before_Table", {{2, kBefore[stage], kStageSpots[stage]}, setOut});
+        s += guideTable(pass + "_Fail_Table", {{2, kFailWords[stage], 7},
+                                               {2, std::string("再次挑战第") + kNumbers[stage] + "关", kStageSpots[stage]},
+                                               setOut});
+        s += guideTable(pass + "_Succeed_Table", {{2, kWinWords[stage], 8}});
+    }
+    return s + kFeatureGuides;
+}
 
 std::string chapterScript()
 {
@@ -291,7 +322,7 @@ void writeScripts(const std::string& root, std::vector<std::string>& failures)
     const std::pair<const char*, std::string> scripts[] = {
         {"SysConfig.lua", kSysConfig}, {"skill.lua", kSkills}, {"item.lua", kItems},     {"AIconfig.lua", kAI},
         {"Ggzj.lua", kGgzj},           {"Jwc.lua", kJwc},      {"Nmrq.lua", kNmrq},      {"Xtdw.lua", kXtdw},
-        {"Wjzh.lua", kWjzh},           {"open.lua", kOpen},    {"Ability.lua", kAbility}, {"guide.lua", kGuide},
+        {"Wjzh.lua", kWjzh},           {"open.lua", kOpen},    {"Ability.lua", kAbility}, {"guide.lua", guideScript()},
         {"Chapter.lua", chapterScript()},
     };
     for (const auto& script : scripts)

@@ -14,7 +14,9 @@
 #include "Battle/GameSceneInfo.h"
 #include "Battle/GameStateModel.h"
 #include "Data/JiesuanModel.h"
+#include "Flow/GuideHandler.h"
 #include "Flow/GuideModel.h"
+#include "Flow/SystemMenuControl.h"
 #include "Flow/LoadingMenu.h"
 #include "Flow/MainMenu.h"
 #include "Flow/PlayerInfoPanelControl.h"
@@ -29,6 +31,7 @@
 #include "SampleCampaign.h"
 #include "SampleResources.h"
 #include "SwipePilot.h"
+#include "UI/GuideSpotLightControl.h"
 #include "UI/GuideTipControl.h"
 #include "UI/UIServices.h"
 
@@ -178,6 +181,14 @@ protected:
         return text;
     }
 
+    // The tutorial's spotlight now shown, or null, and its words.
+    static GuideSpotLightControl* spotlight() { return flow()->getGuideHandler()->getSpotLight(); }
+    static std::string spotlightText()
+    {
+        GuideSpotLightControl* shown = spotlight();
+        return shown && shown->getHintLabel() ? shown->getHintLabel()->getString() : "";
+    }
+
     // The battle's tutorial overlay of the class over the battle scene, or null.
     template <class Overlay>
     static Overlay* battleOverlay(GameScene* scene)
@@ -298,25 +309,33 @@ TEST_F(StartRoadTest, NewPlayerSignsUpWinsTheFirstStageBySwipesAndSignsInAgainAf
     EXPECT_NE(account->getBestHero(sample::kStartingWarrior), nullptr);  // the hero chosen
     ASSERT_NE(home->getPlayerInfo(), nullptr);
     EXPECT_EQ(home->getPlayerInfo()->getPlayerNameLabel()->getString(), nickname);
-    drawFrame();
-    // The home panel's first button (orange, under the first tutorial tip's shade) and the
-    // player's bar along the top.
-    EXPECT_TRUE(orange(readPixel(110, 360))) << readPixel(110, 360);
+    // The home menu: the panel's first button (orange) and the player's bar along the top.
+    render(home);
+    const testsupport::Pixel button = readPixel(110, 360);
+    EXPECT_TRUE(orange(button)) << button;
     bool nameDrawn = false;
     for (int x = 100; x < 200 && !nameDrawn; ++x)
         nameDrawn = readPixel(x, 936).r > 120;
     EXPECT_TRUE(nameDrawn);
+    // The whole frame: the tutorial's spotlight shades the screen around the campaign button.
+    drawFrame();
+    EXPECT_LT(readPixel(110, 360).r, button.r) << readPixel(110, 360);
     const uint64_t playerId = account->m_PlayerId;
 
-    // The tutorial welcomes the new player and points the way to the first stage.
-    EXPECT_NE(confirmGuideTip().find("欢迎"), std::string::npos);
+    // The tutorial welcomes the new player with a spotlight on the campaign button, which is
+    // tapped.
+    EXPECT_NE(spotlightText().find("欢迎"), std::string::npos);
+    CCMenuItemImage* campaign = home->getSystemMenu()->itemFor(SystemMenuItem::kCampaign);
+    ASSERT_NE(campaign, nullptr);
+    EXPECT_EQ(GuideModel::sharedModel()->m_CurrentFocusLocation, 2);
+    EXPECT_EQ(spotlight()->getHighlightNode(), campaign->getNormalImage());
+    tapNode(campaign);
     EXPECT_EQ(GuideModel::sharedModel()->m_Step, 1);
-    // Harness until the chapter map and the stage list are on this road: the spotlights of
-    // the campaign entry, the first chapter and the first stage are used, and the flow
-    // starts the stage as the stage list would.
-    for (int location : {2, 4, 5})
+    // Harness until the chapter map, the stage list and the reinforcement picker are on this
+    // road: their spotlights are used and the flow starts the stage as the picker would.
+    for (int location : {4, 5, 6})
         flow()->onFocusLocationEventDidHandled(location);
-    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 4);
+    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 4) << "the tutorial waits for the battle";
     recordResultViews();
     flow()->startLevel(1, 1, 0);
     deliverAll();
@@ -359,14 +378,18 @@ TEST_F(StartRoadTest, NewPlayerSignsUpWinsTheFirstStageBySwipesAndSignsInAgainAf
     const testsupport::Pixel dimmed = readPixel(560, 300);
     EXPECT_TRUE(dimmed.g > dimmed.r && dimmed.g > dimmed.b && dimmed.g < grass.g * 3 / 4)
         << dimmed << " from " << grass;
-    // The victory panel's confirm, until the real panel is on this road.
+    // The tutorial points at the victory panel's confirm, which goes home (harness until the
+    // real panel is on this road), and then at the second stage.
+    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 200) << "the tutorial's first battle is won";
+    EXPECT_NE(spotlightText().find("旗开得胜"), std::string::npos);
     flow()->levelCompleteMenuSelectClose();
+    flow()->onFocusLocationEventDidHandled(8);
     deliverAll();
     tick(0.6f);
     ASSERT_NE(currentMenu<MainMenu>(), nullptr) << testing::PrintToString(alerts());
-    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 200) << "the tutorial's first battle is won";
+    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 1000);
+    EXPECT_NE(spotlightText().find("第二关"), std::string::npos);
     EXPECT_NE(account->getBestHero(sample::findStage(1, 1)->firstClearHero), nullptr) << "the stage's first-win hero";
-    EXPECT_NE(confirmGuideTip().find("旗开得胜"), std::string::npos);
     const uint64_t copper = account->m_TongqianAmount;
     EXPECT_GT(copper, 0u);
 
@@ -383,13 +406,15 @@ TEST_F(StartRoadTest, NewPlayerSignsUpWinsTheFirstStageBySwipesAndSignsInAgainAf
     home = currentMenu<MainMenu>();
     ASSERT_NE(home, nullptr) << testing::PrintToString(alerts());
     EXPECT_EQ(currentMenu<StartMenu>(), nullptr);
-    drawFrame();
+    render(home);
     EXPECT_TRUE(orange(readPixel(110, 360))) << readPixel(110, 360);
     account = GameDataManager::sharedManager()->m_GameAchievement;
     EXPECT_EQ(account->m_PlayerId, playerId);
     EXPECT_EQ(account->m_PlayerName, nickname);
     EXPECT_NE(account->getBestHero(sample::kStartingWarrior), nullptr);
-    // The stage won before the restart: its hero and its copper are kept.
+    // The stage won before the restart: its hero and its copper are kept, and the tutorial
+    // points at the second stage again.
+    EXPECT_NE(spotlightText().find("第二关"), std::string::npos);
     EXPECT_NE(account->getBestHero(sample::findStage(1, 1)->firstClearHero), nullptr);
     EXPECT_EQ(account->m_TongqianAmount, copper);
     EXPECT_TRUE(alerts().empty());

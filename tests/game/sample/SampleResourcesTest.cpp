@@ -93,7 +93,9 @@ TEST_F(SampleResourcesTest, TablesAndStartUpScriptsLoadWithEveryStageFound)
     ASSERT_NE(guide, nullptr);
     for (int list = 0; list < GuideInfo::kListCount; ++list)
         EXPECT_FALSE(guide->m_Lists[list].empty()) << "tutorial list " << list + 1;
-    EXPECT_EQ(guide->m_Lists[0][0].type, 2);  // the first step is a tip
+    // The first step points at the campaign button.
+    EXPECT_EQ(guide->m_Lists[0][0].type, 3);
+    EXPECT_EQ(guide->m_Lists[0][0].location, 2);
 
     // Every model has its record, a value curve and a skill row the battle can load.
     for (const std::vector<sample::UnitModel>* list : {&sample::heroModels(), &sample::enemyModels()})
