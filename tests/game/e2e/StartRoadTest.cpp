@@ -54,6 +54,14 @@ bool nearRgb(const testsupport::Pixel& pixel, uint32_t rgb, int tolerance)
            std::abs(pixel.b - int(rgb & 0xff)) <= tolerance;
 }
 
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 bool orange(const testsupport::Pixel& pixel) { return pixel.r > pixel.g + 30 && pixel.g > pixel.b + 30; }
 
 // The flow's fixture with the sample set in place of its own files and the stand-in server
@@ -417,6 +425,10 @@ TEST_F(StartRoadTest, NewPlayerSignsUpWinsTheFirstStageBySwipesAndSignsInAgainAf
     EXPECT_NE(spotlightText().find("第二关"), std::string::npos);
     EXPECT_NE(account->getBestHero(sample::findStage(1, 1)->firstClearHero), nullptr);
     EXPECT_EQ(account->m_TongqianAmount, copper);
+    // No file of the road was missing from the sample set (the sun's particle list carries
+    // its image inside, after the engine has looked for the file beside it).
+    EXPECT_EQ(occurrences(m_Log->text, "not found"), occurrences(m_Log->text, "particle_sun.plist.png: not found"))
+        << m_Log->text;
     EXPECT_TRUE(alerts().empty());
 }
 
