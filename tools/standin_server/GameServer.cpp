@@ -28,6 +28,7 @@ enum SubError {
     kNoTimesLeft = 4032,
     kUnknownReinforcement = 4033,
     kNotYourAccount = 4034,
+    kTimesLeft = 4035,
     kUnknownBattle = 4040,
     kBattleClosed = 4041,
     kNotYourHero = 4050,
@@ -50,6 +51,8 @@ constexpr size_t kMaxDeviceBytes = 128;
 constexpr int64_t kPowerPrice = 20;
 constexpr int64_t kPowerPoints = 30;
 constexpr int kPowerBuysPerDay = 3;
+// Ingots that clear a stage's battles of the day.
+constexpr int64_t kStageTimesPrice = 30;
 
 const char* reasonText(int status)
 {
@@ -273,6 +276,8 @@ ServerReply GameServer::dispatch(Call& call)
         {"GET", {"friends", "reinforcements"}, true, false, &GameServer::reinforcements},
         {"GET", {"shop", "powers"}, true, false, &GameServer::powerShop},
         {"POST", {"shop", "powers"}, true, false, &GameServer::powerShop},
+        {"GET", {"shop", "anabasis"}, true, false, &GameServer::stageTimesShop},
+        {"POST", {"shop", "anabasis"}, true, true, &GameServer::stageTimesShop},
         {"GET", {"anabasis"}, true, false, &GameServer::campaignProgress},
         {"POST", {"anabasis"}, true, true, &GameServer::openCampaignBattle},
         {"DELETE", {"anabasis", "*"}, true, true, &GameServer::finishCampaignBattle},
@@ -671,6 +676,26 @@ bool GameServer::stageOpen(uint64_t account, int degree, int chapter, int sectio
 
 namespace {
 
+// A stage named by a request: "degree" ("normal" 1 or "hard" 2), "chapter" and "section".
+struct StageKey {
+    int degree = 1;
+    int chapter = 0;
+    int section = 0;
+};
+
+bool readStageKey(FieldReader& fields, StageKey& key)
+{
+    std::string degree;
+    int64_t chapter = 0, section = 0;
+    fields.text("degree", degree, 16);
+    fields.integer("chapter", chapter, 1, 1000);
+    fields.integer("section", section, 1, 1000);
+    if (fields.ok() && degree != "normal" && degree != "hard")
+        fields.fail("\"degree\" must be \"normal\" or \"hard\"");
+    key = {degree == "hard" ? 2 : 1, static_cast<int>(chapter), static_cast<int>(section)};
+    return fields.ok();
+}
+
 Json::Value progressEntry(int chapter, int section, const std::string& status, int times)
 {
     Json::Value entry(Json::objectValue);
@@ -710,20 +735,14 @@ ServerReply GameServer::campaignProgress(Call& call)
 ServerReply GameServer::openCampaignBattle(Call& call)
 {
     FieldReader fields(call.body);
-    std::string degreeText;
-    int64_t chapter = 0, section = 0;
-    fields.text("degree", degreeText, 16);
-    fields.integer("chapter", chapter, 1, 1000);
-    fields.integer("section", section, 1, 1000);
-    if (fields.ok() && degreeText != "normal" && degreeText != "hard")
-        fields.fail("\"degree\" must be \"normal\" or \"hard\"");
-    if (!fields.ok())
+    StageKey key;
+    if (!readStageKey(fields, key))
         return badRequest(fields.reason());
     // The stand-in lends no heroes: any reinforcement named is unknown.
     if (fields.has("reinforcement"))
         return refuse(403, kUnknownReinforcement, "这位援军不存在");
-    const int degree = degreeText == "hard" ? 2 : 1;
-    const sample::Stage* stage = sample::findStage(static_cast<int>(chapter), static_cast<int>(section));
+    const int degree = key.degree;
+    const sample::Stage* stage = sample::findStage(key.chapter, key.section);
     if (!stage || !stageOpen(call.account, degree, stage->chapter, stage->section))
         return refuse(403, kStageLocked, "该关卡尚未开启");
 
@@ -884,6 +903,45 @@ ServerReply GameServer::finishCampaignBattle(Call& call)
     body["upgrade"]["level"] = levelledUp;
     body["awards"] = awards;
     body["anabasis"]["status"] = result;
+    return json(200, body);
+}
+
+ServerReply GameServer::stageTimesShop(Call& call)
+{
+    if (call.request.method == "GET") {
+        Json::Value body(Json::objectValue);
+        body["price"]["amount"] = int64Json(kStageTimesPrice);
+        body["price"]["money"] = "gold";
+        return json(200, body);
+    }
+    FieldReader fields(call.body);
+    StageKey key;
+    if (!readStageKey(fields, key))
+        return badRequest(fields.reason());
+    const sample::Stage* stage = sample::findStage(key.chapter, key.section);
+    if (!stage || !stageOpen(call.account, key.degree, key.chapter, key.section))
+        return refuse(403, kStageLocked, "该关卡尚未开启");
+    std::optional<Account> account = m_store.accountById(call.account);
+    if (!account)
+        return refuse(401, kNoSession, "登录已失效，请重新登录");
+    std::optional<StageRecord> record = m_store.stage(call.account, key.degree, key.chapter, key.section);
+    // Only a count that is used up today is cleared: nothing is sold for nothing.
+    if (!record || record->day != today() || record->times < stage->challengeTimes)
+        return refuse(403, kTimesLeft, "今日还有挑战次数");
+    refillPowers(*account);
+    if (account->ingots < kStageTimesPrice)
+        return refuse(403, kNoIngots, "元宝不足");
+    account->ingots -= kStageTimesPrice;
+    record->times = 0;
+    m_store.updateAccount(*account);
+    m_store.putStage(call.account, *record);
+    Json::Value body(Json::objectValue);
+    body["golds"] = int64Json(account->ingots);
+    body["chapter"] = key.chapter;
+    body["section"] = key.section;
+    body["degree"] = key.degree == 2 ? "hard" : "normal";
+    body["times"] = 0;
+    body["status"] = record->status;
     return json(200, body);
 }
 

@@ -82,6 +82,8 @@ private:
     ServerReply campaignProgress(Call& call);
     ServerReply openCampaignBattle(Call& call);
     ServerReply finishCampaignBattle(Call& call);
+    // The price of clearing a stage's battles of the day (GET) and the clearing (POST).
+    ServerReply stageTimesShop(Call& call);
 
     // Stamina refilled by the time passed since it was stored.
     void refillPowers(Account& account) const;

@@ -388,6 +388,65 @@ TEST_F(StandInServerTest, StaminaAndDailyBattlesFollowTheClock)
     EXPECT_EQ(statusOf(progress()["normal"], 1, 1), "good/1");
 }
 
+// A stage's battles of the day, used up, are cleared for ingots: the price, the clearing
+// through the client's own requests, and the refusals of a clearing with battles left, of
+// a locked stage, of a malformed body and of a purse too light.
+TEST_F(StandInServerTest, AStagesUsedUpBattlesAreClearedForIngots)
+{
+    ASSERT_FALSE(signUp("device-c", "清溪", 101).failed);
+    const Json::Value price =
+        json(run([](NetworkTaskResponder* r) { return manager()->getPriceForResetAnabasisChallengeTimes(r); }));
+    EXPECT_EQ(price["price"]["amount"].asInt(), 30);
+    EXPECT_EQ(price["price"]["money"].asString(), "gold");
+    auto clear = [this](int chapter, int section) {
+        return run([=](NetworkTaskResponder* r) { return manager()->resetAnabasisChallengeTimes(r, chapter, section, 0); });
+    };
+    EXPECT_EQ(clear(1, 1).subCode, 4035) << "nothing to clear before the stage is fought";
+    // Battles until the server refuses the day's next one.
+    auto useUpTheDay = [this](int grade) {
+        for (int i = 0; i <= sample::findStage(1, 1)->challengeTimes; ++i) {
+            const RecordingResponder::Outcome opened = open(0, 1, 1);
+            if (opened.failed) {
+                EXPECT_EQ(opened.subCode, 4032) << opened.subDescription;
+                return;
+            }
+            finish(json(opened)["uid"].asUInt64(), grade);
+        }
+        ADD_FAILURE() << "the day's battles never ran out";
+    };
+    useUpTheDay(3);
+    const uint64_t ingots = playerData().m_YuanbaoAmount;
+    const RecordingResponder::Outcome cleared = clear(1, 1);
+    ASSERT_FALSE(cleared.failed) << cleared.subDescription;
+    const Json::Value reply = json(cleared);
+    EXPECT_EQ(reply["golds"].asUInt64(), ingots - 30);
+    EXPECT_EQ(reply["chapter"].asInt(), 1);
+    EXPECT_EQ(reply["section"].asInt(), 1);
+    EXPECT_EQ(reply["degree"].asString(), "normal");
+    EXPECT_EQ(reply["times"].asInt(), 0);
+    EXPECT_EQ(reply["status"].asString(), "good");
+    EXPECT_EQ(statusOf(progress()["normal"], 1, 1), "good/0");
+    EXPECT_FALSE(open(0, 1, 1).failed);
+
+    EXPECT_EQ(clear(2, 4).subCode, 4030) << "a locked stage";
+    const struct {
+        const char* body;
+        int status;
+    } malformed[] = {{R"({"degree": "easy", "chapter": 1, "section": 1})", 400},
+                     {R"({"degree": "normal", "chapter": "1", "section": 1})", 400},
+                     {R"({"degree": "normal", "chapter": 1})", 400}};
+    for (const auto& c : malformed)
+        EXPECT_EQ(raw(QuvHttpRequest::kHttpPost, "shop/anabasis", c.body).statusCode, c.status) << c.body;
+
+    // A new player who bought stamina and lost the day's battles has too few ingots left.
+    ASSERT_FALSE(signUp("device-d", "白石", 102).failed);
+    for (int i = 0; i < 2; ++i)
+        run([](NetworkTaskResponder* r) { return manager()->buyPowerRecover(r); });
+    EXPECT_LT(playerData().m_YuanbaoAmount, 30u);
+    useUpTheDay(1);
+    EXPECT_EQ(clear(1, 1).subCode, 4060);
+}
+
 TEST_F(StandInServerTest, HomeMenuRepliesReachTheClientsRecords)
 {
     ASSERT_FALSE(signUp("device-h", "霜灯", 101).failed);
