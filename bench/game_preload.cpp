@@ -1,8 +1,9 @@
-// Staged preloading of a resource set as large as the game's: the seventeen preloaded
-// sprite sheets (1024 x 1024 RGBA textures in .pvr.ccz, 128 frames each), the animation
-// list, the five design tables and every start-up data script (with a hundred level
-// scripts to probe). Goal: no single preload step (one scheduler frame) longer than 8 ms,
-// so the splash animates while it loads. Prints the longest step and the total.
+// Staged preloading of a resource set as large as the game's: sprite sheets of 1024 x 1024
+// RGBA textures in .pvr.ccz with 128 frames each (the seventeen the game preloads, and
+// forty for a set the size of the game's whole art), the animation list, the five design
+// tables and every start-up data script (with a hundred level scripts to probe). Goal: no
+// single preload step (one scheduler frame) longer than 8 ms, so the splash animates
+// while it loads. Prints the longest step, the steps over 8 ms, the total and the frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,6 +43,17 @@ const int kFramesPerSheet = 128;  // 64 x 128 each: 16 columns, 8 rows
 const int kChapters = 10;
 const int kStagesPerChapter = 10;
 const int kTableRecords = 500;
+const int kLargestSet = 40;
+
+// The game's seventeen sheets, then sheets of the benchmark's own up to the count.
+std::vector<std::string> sheetFiles(int count)
+{
+    std::vector<std::string> files = GameResourceLoader::spriteFrameFiles();
+    for (int i = int(files.size()); i < count; ++i)
+        files.push_back("QUV_Texture_Bench_" + std::to_string(i) + ".plist");
+    files.resize(size_t(count));
+    return files;
+}
 
 void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -138,7 +150,7 @@ const std::string& resources()
         char pattern[] = "/tmp/orvandel-bench-preload-XXXXXX";
         const std::string dir = std::string(mkdtemp(pattern)) + "/";
         unsigned seed = 1;
-        for (const std::string& plist : GameResourceLoader::spriteFrameFiles()) {
+        for (const std::string& plist : sheetFiles(kLargestSet)) {
             const std::string atlas = plist.substr(0, plist.size() - 6);
             writeFile(dir + plist, sheetPlist(atlas));
             writeFile(dir + atlas + ".pvr.ccz",
@@ -195,15 +207,16 @@ void BM_StagedPreload(benchmark::State& state)
     resources();
     CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
     CCPoolManager* pools = CCPoolManager::sharedPoolManager();
+    const std::vector<std::string> sheets = sheetFiles(int(state.range(0)));
     double longest = 0, total = 0;
-    int steps = 0;
+    int steps = 0, over = 0;
     for (auto _ : state) {
         state.PauseTiming();
         forgetLoaded();
         GameDataManager::sharedManager();
         pools->push();
         state.ResumeTiming();
-        GameResourceLoader* loader = new GameResourceLoader();
+        GameResourceLoader* loader = new GameResourceLoader(sheets, GameResourceLoader::animationFiles());
         loader->startLoading();
         double run = 0;
         int frames = 0;
@@ -212,6 +225,7 @@ void BM_StagedPreload(benchmark::State& state)
             scheduler->update(1.0f / 60);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
             longest = std::max(longest, ms);
+            over += ms > 8;
             run += ms;
             ++frames;
         }
@@ -225,8 +239,9 @@ void BM_StagedPreload(benchmark::State& state)
     state.counters["longest_step_ms"] = longest;
     state.counters["total_ms"] = total / double(state.iterations());
     state.counters["frames"] = steps;
+    state.counters["steps_over_8ms"] = double(over) / double(state.iterations());
     forgetLoaded();
 }
-BENCHMARK(BM_StagedPreload)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StagedPreload)->ArgName("sheets")->Arg(17)->Arg(kLargestSet)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

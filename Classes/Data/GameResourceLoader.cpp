@@ -8,7 +8,9 @@
 #include "support/ccLog.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "sprite_nodes/CCSpriteSheetLoad.h"
 #include "support/CCNotificationCenter.h"
+#include "support/CCWorkSlice.h"
 #include "textures/CCTextureCache.h"
 
 using namespace cc;
@@ -71,14 +73,21 @@ const std::vector<std::string>& GameResourceLoader::battleAnimationFiles()
     return files;
 }
 
-GameResourceLoader::GameResourceLoader() { initFileNames(); }
+GameResourceLoader::GameResourceLoader() { initFileNames(spriteFrameFiles(), animationFiles()); }
+
+GameResourceLoader::GameResourceLoader(std::vector<std::string> spriteFrameFiles,
+                                       std::vector<std::string> animationFiles)
+{
+    initFileNames(spriteFrameFiles, animationFiles);
+}
 
 GameResourceLoader::~GameResourceLoader() { scheduler()->unscheduleAllForTarget(this); }
 
-void GameResourceLoader::initFileNames()
+void GameResourceLoader::initFileNames(const std::vector<std::string>& spriteFrameFiles,
+                                       const std::vector<std::string>& animationFiles)
 {
-    m_SpriteFrameFiles.assign(spriteFrameFiles().begin(), spriteFrameFiles().end());
-    m_AnimationFiles.assign(animationFiles().begin(), animationFiles().end());
+    m_SpriteFrameFiles.assign(spriteFrameFiles.begin(), spriteFrameFiles.end());
+    m_AnimationFiles.assign(animationFiles.begin(), animationFiles.end());
     m_TotalSteps = static_cast<int>(m_SpriteFrameFiles.size() + m_AnimationFiles.size()) + 1;
     m_FinishedSteps = 0;
 }
@@ -105,34 +114,45 @@ void GameResourceLoader::startLoading()
     scheduler()->scheduleSelector(schedule_selector(GameResourceLoader::updateLoadSpriteFrames), this, 0, false);
 }
 
-void GameResourceLoader::loadNextFile(std::deque<std::string>& files, void (*load)(const std::string&),
-                                      SEL_SCHEDULE nextStage)
+void GameResourceLoader::loadNextFile(std::deque<std::string>& files,
+                                      bool (GameResourceLoader::*loadSome)(const std::string&), SEL_SCHEDULE nextStage)
 {
     if (files.empty()) {
         moveToStage(nextStage);
         return;
     }
-    load(files.front());
+    if (!(this->*loadSome)(files.front()))
+        return;
     files.pop_front();
     ++m_FinishedSteps;
     reportProgress();
 }
 
+bool GameResourceLoader::loadSheetSlice(const std::string& plist)
+{
+    if (!m_SheetLoad)
+        m_SheetLoad.reset(new CCSpriteSheetLoad(plist));
+    if (!m_SheetLoad->resume(CCWorkSlice::forMicros(kSheetSliceMicros)))
+        return false;
+    m_SheetLoad.reset();
+    return true;
+}
+
+bool GameResourceLoader::loadAnimationList(const std::string& plist)
+{
+    CCAnimationCache::sharedAnimationCache()->addAnimationsWithFile(plist.c_str());
+    return true;
+}
+
 void GameResourceLoader::updateLoadSpriteFrames(float)
 {
-    loadNextFile(m_SpriteFrameFiles,
-                 [](const std::string& plist) {
-                     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(plist.c_str());
-                 },
+    loadNextFile(m_SpriteFrameFiles, &GameResourceLoader::loadSheetSlice,
                  schedule_selector(GameResourceLoader::udpateLoadAnimations));
 }
 
 void GameResourceLoader::udpateLoadAnimations(float)
 {
-    loadNextFile(m_AnimationFiles,
-                 [](const std::string& plist) {
-                     CCAnimationCache::sharedAnimationCache()->addAnimationsWithFile(plist.c_str());
-                 },
+    loadNextFile(m_AnimationFiles, &GameResourceLoader::loadAnimationList,
                  schedule_selector(GameResourceLoader::updateLoadConfigs));
 }
 

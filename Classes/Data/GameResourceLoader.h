@@ -1,20 +1,36 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cocoa/CCObject.h"
 
+namespace cc {
+class CCSpriteSheetLoad;
+}
+
 // Preloads the game's sprite sheets, animation lists, design tables and start-up scripts
-// over several frames, so the splash keeps drawing: one sheet per frame, then one
+// over several frames, so the splash keeps drawing: one sheet at a time, then one
 // animation list per frame, then all the data in one frame. After each step the game
 // data manager reports the progress ("quvevent_game_resource_loading_progress"); a
 // later frame posts "quvevent_game_resource_load_complete". Around battles it swaps the
 // menu atlases for the battle's and back. The flow controller owns the one instance.
+//
+// A sheet whose texture is large (a 1024 x 1024 atlas is 4 MB to inflate and upload)
+// is loaded in slices of kSheetSliceMicros a frame and counts as done in the frame
+// it completes; a small one starts and completes in one frame.
 class GameResourceLoader : public cc::CCObject {
 public:
+    // The time one frame spends on a sheet, leaving the rest of an 8 ms frame to the
+    // splash; work goes in chunks of about a millisecond, so a frame may overrun it by one.
+    static constexpr int64_t kSheetSliceMicros = 4000;
+
     GameResourceLoader();
+    // Other lists than the game's, for measuring the preloading of larger sets.
+    GameResourceLoader(std::vector<std::string> spriteFrameFiles, std::vector<std::string> animationFiles);
     ~GameResourceLoader() override;
 
     // Starts the preloading; once everything is loaded it only posts the completion again.
@@ -48,10 +64,15 @@ public:
     static const std::vector<std::string>& battleAnimationFiles();
 
 private:
-    void initFileNames();
+    void initFileNames(const std::vector<std::string>& spriteFrameFiles, const std::vector<std::string>& animationFiles);
     void reportProgress();
-    // Loads and reports the first file of the list; with none left, moves on to the next stage.
-    void loadNextFile(std::deque<std::string>& files, void (*load)(const std::string&), cc::SEL_SCHEDULE nextStage);
+    // Works on the first file of the list; once it is loaded, counts it and reports the
+    // progress. With none left, moves on to the next stage.
+    void loadNextFile(std::deque<std::string>& files, bool (GameResourceLoader::*loadSome)(const std::string&),
+                      cc::SEL_SCHEDULE nextStage);
+    // One frame's slice of a sheet; true once it is loaded.
+    bool loadSheetSlice(const std::string& plist);
+    bool loadAnimationList(const std::string& plist);
     // Unschedules every stage, then schedules the next one every frame.
     void moveToStage(cc::SEL_SCHEDULE stage);
 
@@ -60,4 +81,5 @@ private:
     int m_FinishedSteps = 0;
     std::deque<std::string> m_SpriteFrameFiles;
     std::deque<std::string> m_AnimationFiles;
+    std::unique_ptr<cc::CCSpriteSheetLoad> m_SheetLoad;  // the first sheet, part loaded
 };

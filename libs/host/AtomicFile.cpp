@@ -102,37 +102,61 @@ void removeStaleTemporaryFiles(const std::string& path)
     closedir(dir);
 }
 
-bool readRegularFile(const std::string& path, size_t maxSize, std::string& out)
+RegularFileReader::~RegularFileReader()
 {
-    out.clear();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool RegularFileReader::open(const std::string& path, size_t maxSize)
+{
     clearReadError();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_size = 0;
     // Non-blocking so that opening a FIFO cannot hang; it is then refused as not regular.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_fd < 0)
         return refuse(errno == ENOENT ? "not found" : "cannot be opened");
     struct stat info;
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bool ok = fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode);
     if (!ok)
         refuse("not a regular file");
     else if (static_cast<unsigned long long>(info.st_size) > maxSize)
         ok = refuse("larger than " + std::to_string(maxSize) + " bytes");
-    if (ok) {
-        out.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (done < out.size()) {
-            ssize_t n = ::read(fd, &out[done], out.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;  // the file shrank meanwhile: keep what was there
-            done += static_cast<size_t>(n);
-        }
-        out.resize(done);
+    if (!ok) {
+        ::close(m_fd);
+        m_fd = -1;
+        return false;
     }
-    ::close(fd);
-    if (!ok)
-        out.clear();
-    return ok;
+    m_size = static_cast<size_t>(info.st_size);
+    return true;
+}
+
+size_t RegularFileReader::read(void* into, size_t length)
+{
+    size_t done = 0;
+    while (m_fd >= 0 && done < length) {
+        ssize_t n = ::read(m_fd, static_cast<char*>(into) + done, length - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+bool readRegularFile(const std::string& path, size_t maxSize, std::string& out)
+{
+    out.clear();
+    RegularFileReader file;
+    if (!file.open(path, maxSize))
+        return false;
+    out.resize(file.size());
+    // A file that shrank meanwhile: keep what was there.
+    out.resize(file.read(&out[0], out.size()));
+    return true;
 }
 
 bool isRegularFile(const std::string& path)

@@ -22,6 +22,27 @@ void removeStaleTemporaryFiles(const std::string& path);
 // directory or device or a larger file, with the reason in readError().
 bool readRegularFile(const std::string& path, size_t maxSize, std::string& out);
 
+// A regular file read a piece at a time, for readers that spread a large file over
+// several calls; it is opened with the checks readRegularFile makes.
+class RegularFileReader {
+public:
+    RegularFileReader() = default;
+    ~RegularFileReader();
+    RegularFileReader(const RegularFileReader&) = delete;
+    RegularFileReader& operator=(const RegularFileReader&) = delete;
+
+    // False, with the reason in readError(), as readRegularFile refuses.
+    bool open(const std::string& path, size_t maxSize);
+    // The size when opened.
+    size_t size() const { return m_size; }
+    // Reads up to `length` bytes; fewer at the end, or 0 when the file shrank meanwhile.
+    size_t read(void* into, size_t length);
+
+private:
+    int m_fd = -1;
+    size_t m_size = 0;
+};
+
 // True when the path names an existing regular file (not a folder or device).
 bool isRegularFile(const std::string& path);
 

@@ -20,7 +20,11 @@ void Clock::setSource(Source source) { g_source = std::move(source); }
 
 ManualClock::ManualClock(int64_t startMicros) : m_now(startMicros)
 {
-    Clock::setSource([this] { return m_now; });
+    Clock::setSource([this] {
+        const int64_t now = m_now;
+        m_now += m_step;
+        return now;
+    });
 }
 
 ManualClock::~ManualClock() { Clock::setSource(nullptr); }

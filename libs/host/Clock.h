@@ -28,9 +28,13 @@ public:
     void advanceSeconds(double seconds) { m_now += static_cast<int64_t>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5)); }
     void set(int64_t micros) { m_now = micros; }
     int64_t now() const { return m_now; }
+    // Moves the clock on by `micros` after each reading (0 to stop), for work that
+    // watches the time pass as it goes.
+    void advanceOnEachReading(int64_t micros) { m_step = micros; }
 
 private:
     int64_t m_now;
+    int64_t m_step = 0;
 };
 
 } // namespace host

@@ -37,15 +37,6 @@ std::string defaultTexturePath(const std::string& plist)
 
 } // namespace
 
-struct CCSpriteFrameCache::SheetEntry {
-    std::string name;
-    CCRect rect;
-    bool rotated = false;
-    CCPoint offset;
-    CCSize originalSize;
-    std::vector<std::string> aliases;
-};
-
 CCSpriteFrameCache::CCSpriteFrameCache() {}
 
 CCSpriteFrameCache::~CCSpriteFrameCache() {}
@@ -172,46 +163,58 @@ bool CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
     return true;
 }
 
-void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
+bool CCSpriteFrameCache::readSheetFile(const char* plist, std::vector<SheetEntry>& entries, std::string& texturePath)
 {
     if (!plist || m_loadedFileNames.count(plist))
-        return;
-    CCRefusalCap cap(plist);
-
+        return false;
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     const std::string fullPath = files->fullPathForFilename(plist);
     CCRefPtr<CCDictionary> sheet = CCRefPtr<CCDictionary>::adopt(CCDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str()));
     if (!sheet) {
         CCLogRefusal(plist, "cannot be read as a sprite sheet");
-        return;
+        return false;
     }
-
-    std::vector<SheetEntry> entries;
     if (!readSheet(sheet.get(), plist, entries))
-        return;
+        return false;
 
-    std::string texturePath;
+    texturePath.clear();
     if (CCDictionary* metadata = dynamic_cast<CCDictionary*>(sheet->objectForKey("metadata")))
         texturePath = metadata->valueForKey("textureFileName")->m_sString;
-    if (!texturePath.empty()) {
-        // The name comes from the file: it may not lead out of the resource root.
-        const std::string name = texturePath;
-        texturePath = files->resolveNameInDataFile(name, plist);
-        if (texturePath.empty()) {
-            CCLogRefusal(plist, "texture name \"%s\" leaves the resource root", name.c_str());
-            return;
-        }
-    } else {
+    if (texturePath.empty()) {
         texturePath = defaultTexturePath(plist);
+        return true;
     }
+    // The name comes from the file: it may not lead out of the resource root.
+    const std::string name = texturePath;
+    texturePath = files->resolveNameInDataFile(name, plist);
+    if (texturePath.empty()) {
+        CCLogRefusal(plist, "texture name \"%s\" leaves the resource root", name.c_str());
+        return false;
+    }
+    return true;
+}
 
-    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
+void CCSpriteFrameCache::addSheetFrames(const char* plist, const std::vector<SheetEntry>& entries,
+                                        const std::string& texturePath, CCTexture2D* texture)
+{
+    // Loaded meanwhile by another way in: the frames are there already.
+    if (m_loadedFileNames.count(plist))
+        return;
     if (!texture) {
         CCLogRefusal(plist, "cannot load its texture %s", texturePath.c_str());
         return;
     }
     addEntries(entries, texture);
     m_loadedFileNames.insert(plist);
+}
+
+void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
+{
+    CCRefusalCap cap(plist ? plist : kNoSource);
+    std::vector<SheetEntry> entries;
+    std::string texturePath;
+    if (readSheetFile(plist, entries, texturePath))
+        addSheetFrames(plist, entries, texturePath, CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str()));
 }
 
 CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const char* name)

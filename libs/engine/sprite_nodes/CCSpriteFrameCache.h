@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 #include "cocoa/CCRefPtr.h"
 
@@ -48,15 +49,31 @@ private:
     CCSpriteFrameCache(const CCSpriteFrameCache&) = delete;
     CCSpriteFrameCache& operator=(const CCSpriteFrameCache&) = delete;
 
-    struct SheetEntry;
+    struct SheetEntry {
+        std::string name;
+        CCRect rect;
+        bool rotated = false;
+        CCPoint offset;
+        CCSize originalSize;
+        std::vector<std::string> aliases;
+    };
     // Reads every entry of the sheet; false, with the reason logged against `source`,
     // when the sheet is malformed.
     static bool readSheet(CCDictionary* sheet, const char* source, std::vector<SheetEntry>& entries);
     void addEntries(const std::vector<SheetEntry>& entries, CCTexture2D* texture);
+    // Reads a sheet not loaded yet and finds its texture's path; false, with the reason
+    // logged, when it is loaded already or cannot be used.
+    bool readSheetFile(const char* plist, std::vector<SheetEntry>& entries, std::string& texturePath);
+    // Adds the frames of a sheet read by readSheetFile over its texture (logged when null).
+    void addSheetFrames(const char* plist, const std::vector<SheetEntry>& entries, const std::string& texturePath,
+                        CCTexture2D* texture);
 
     CCRefPtr<CCDictionary> m_pSpriteFrames;
     CCRefPtr<CCDictionary> m_pSpriteFramesAliases;
     std::set<std::string> m_loadedFileNames;
+
+    // Loads sheets in slices with the steps above.
+    friend class CCSpriteSheetLoad;
 };
 
 } // namespace cc

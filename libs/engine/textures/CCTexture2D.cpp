@@ -251,12 +251,17 @@ bool CCTexture2D::initWithPVRFile(const char* file)
     // On failure the loader has released itself.
     if (!pvr->initWithContentsOfFile(file))
         return false;
+    initWithLoadedPVR(pvr);
+    pvr->release();
+    return true;
+}
+
+void CCTexture2D::initWithLoadedPVR(CCTexturePVR* pvr)
+{
     pvr->setRetainName(true);
     adoptGLTexture(pvr->getName(), pvr->getWidth(), pvr->getHeight(), g_PVRHaveAlphaPremultiplied);
     m_ePixelFormat = pvr->getFormat();
     m_bHasMipmaps = pvr->getNumberOfMipmaps() > 1;
-    pvr->release();
-    return true;
 }
 
 bool CCTexture2D::initWithETCFile(const char* file)

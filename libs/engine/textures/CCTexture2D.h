@@ -10,6 +10,7 @@
 namespace cc {
 
 class CCGLProgram;
+class CCTexturePVR;
 
 // Pixel formats of textures.
 typedef enum {
@@ -46,6 +47,8 @@ public:
     // Renders the text as the definition says and uploads the result.
     bool initWithString(const char* text, ccFontDefinition* textDefinition);
     bool initWithPVRFile(const char* file);
+    // Takes over the GL texture of a PVR loader that has finished loading.
+    void initWithLoadedPVR(CCTexturePVR* pvr);
     // ETC files are not supported on this platform: always false.
     bool initWithETCFile(const char* file);
 

@@ -49,6 +49,8 @@ private:
 
     // Tests file one texture under several keys.
     friend class CCTextureCacheTestPeer;
+    // Files the textures it makes in slices as addImage files them.
+    friend class CCTextureLoad;
 };
 
 } // namespace cc

@@ -1,10 +1,12 @@
 #include "textures/CCTexturePVR.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -14,6 +16,7 @@
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
 #include "shaders/ccGLStateCache.h"
+#include "support/CCWorkSlice.h"
 #include "support/ccLog.h"
 #include "support/zip_support/ZipUtils.h"
 
@@ -88,6 +91,9 @@ const V3Format v3_pixel_formathash[] = {
 };
 
 const unsigned int kHeaderLength = 52;
+// One chunk of a load spread over frames: about a millisecond of inflating or uploading.
+const size_t kInflateChunkBytes = 64 * 1024;
+const size_t kUploadChunkBytes = 256 * 1024;
 const uint32_t kV3Version = 0x03525650;  // "PVR" and 3
 
 uint32_t readLE32(const unsigned char* p)
@@ -117,10 +123,15 @@ bool dimensionsAcceptable(unsigned int width, unsigned int height)
 
 } // namespace
 
-CCTexturePVR::CCTexturePVR() { reset(); }
+CCTexturePVR::CCTexturePVR()
+    : m_stage(kStageIdle), m_data(NULL), m_dataLength(0), m_freeData(NULL), m_uploadLevel(0), m_uploadRow(0)
+{
+    reset();
+}
 
 CCTexturePVR::~CCTexturePVR()
 {
+    dropFileData();
     if (m_uName && !m_bRetainName)
         ccGLDeleteTexture(m_uName);
 }
@@ -233,18 +244,10 @@ bool CCTexturePVR::unpackPVRv3Data(unsigned char* data, unsigned int len)
     return m_uNumberOfMipmaps == mipmaps;
 }
 
-bool CCTexturePVR::uploadLevel(unsigned int level, unsigned int w, unsigned int h)
+bool CCTexturePVR::uploadCompressedLevel(unsigned int level, unsigned int w, unsigned int h)
 {
     const ccPVRTexturePixelFormatInfo* info = m_pPixelFormatInfo;
     const ccPVRMipmap& mipmap = m_asMipmaps[level];
-    // A level cut short by the end of the data cannot be uploaded.
-    if (mipmap.len < levelSize(info, w, h))
-        return false;
-    if (!info->compressed) {
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(info->internalFormat),
-                     static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, info->format, info->type, mipmap.address);
-        return true;
-    }
     if (CCConfiguration::sharedConfiguration()->supportsPVRTC()) {
         glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), info->internalFormat,
                                static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0,
@@ -261,104 +264,210 @@ bool CCTexturePVR::uploadLevel(unsigned int level, unsigned int w, unsigned int 
     return true;
 }
 
-bool CCTexturePVR::createGLTexture()
+void CCTexturePVR::beginGLTexture()
 {
-    // A file without any level makes no texture, which is no success.
-    if (m_uNumberOfMipmaps == 0 || !m_pPixelFormatInfo)
-        return false;
     if (m_uName) {
         ccGLDeleteTexture(m_uName);
         m_uName = 0;
     }
-    // Errors left over from earlier GL work must not be blamed on this upload.
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-    }
-
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // PVR rows are never padded
     glGenTextures(1, &m_uName);
     ccGLBindTexture2D(m_uName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_uNumberOfMipmaps == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    m_uploadLevel = 0;
+    m_uploadRow = 0;
+}
 
-    unsigned int w = m_uWidth, h = m_uHeight;
-    for (unsigned int level = 0; level < m_uNumberOfMipmaps; ++level) {
-        if (!uploadLevel(level, w, h) || glGetError() != GL_NO_ERROR) {
-            ccGLDeleteTexture(m_uName);
-            m_uName = 0;
+bool CCTexturePVR::uploadLevelBand(size_t maxBytes)
+{
+    const ccPVRTexturePixelFormatInfo* info = m_pPixelFormatInfo;
+    const unsigned int level = m_uploadLevel;
+    const unsigned int w = std::max(m_uWidth >> level, 1u), h = std::max(m_uHeight >> level, 1u);
+    const ccPVRMipmap& mipmap = m_asMipmaps[level];
+    // A level cut short by the end of the data cannot be uploaded.
+    if (mipmap.len < levelSize(info, w, h))
+        return false;
+    // Frames draw between the bands of a load spread over frames, binding their own
+    // textures and leaving their own errors: neither may reach this upload.
+    ccGLBindTexture2D(m_uName);
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // PVR rows are never padded
+
+    const size_t rowBytes = size_t(w) * info->bpp / 8;
+    if (info->compressed) {
+        if (!uploadCompressedLevel(level, w, h))
             return false;
-        }
-        w = w / 2 > 1 ? w / 2 : 1;
-        h = h / 2 > 1 ? h / 2 : 1;
+        m_uploadRow = h;
+    } else if (m_uploadRow == 0 && size_t(h) * rowBytes <= maxBytes) {
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(info->internalFormat),
+                     static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, info->format, info->type, mipmap.address);
+        m_uploadRow = h;
+    } else {
+        // Too large for one chunk: storage first, then the rows in bands.
+        if (m_uploadRow == 0)
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(info->internalFormat),
+                         static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, info->format, info->type, NULL);
+        const unsigned int rows = static_cast<unsigned int>(
+            std::min<size_t>(std::max<size_t>(maxBytes / rowBytes, 1), h - m_uploadRow));
+        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, static_cast<GLint>(m_uploadRow),
+                        static_cast<GLsizei>(w), static_cast<GLsizei>(rows), info->format, info->type,
+                        mipmap.address + size_t(m_uploadRow) * rowBytes);
+        m_uploadRow += rows;
+    }
+    if (glGetError() != GL_NO_ERROR)
+        return false;
+    if (m_uploadRow == h) {
+        ++m_uploadLevel;
+        m_uploadRow = 0;
     }
     return true;
 }
 
-bool CCTexturePVR::initWithContentsOfFile(const char* path)
+bool CCTexturePVR::createGLTexture()
 {
-    if (!path) {
-        release();
+    // A file without any level makes no texture, which is no success.
+    if (m_uNumberOfMipmaps == 0 || !m_pPixelFormatInfo)
         return false;
+    beginGLTexture();
+    while (m_uploadLevel < m_uNumberOfMipmaps) {
+        if (!uploadLevelBand(std::numeric_limits<size_t>::max())) {
+            ccGLDeleteTexture(m_uName);
+            m_uName = 0;
+            return false;
+        }
     }
+    return true;
+}
+
+bool CCTexturePVR::beginLoading(const char* path)
+{
+    dropFileData();
+    m_inflater.reset();
+    if (!path)
+        return false;
     // The inflaters take paths as they are: resolve the resource name here. A name found
     // nowhere stays relative and is not opened against the working folder.
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    const std::string fullPath = files->fullPathForFilename(path);
-    if (!files->isAbsolutePath(fullPath)) {
-        CCLogRefusal(fullPath, "not found");
-        release();
+    m_fullPath = files->fullPathForFilename(path);
+    if (!files->isAbsolutePath(m_fullPath)) {
+        CCLogRefusal(m_fullPath, "not found");
         return false;
     }
-    path = fullPath.c_str();
-    std::string lower(path);
+    std::string lower(m_fullPath);
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
-    unsigned char* data = NULL;
-    long long length = 0;
-    bool fromZip = false;
     if (lower.find(".ccz") != std::string::npos) {
-        length = ZipUtils::ccInflateCCZFile(path, &data);
-        fromZip = true;
-    } else if (lower.find(".gz") != std::string::npos) {
-        length = ZipUtils::ccInflateGZipFile(path, &data);
-        fromZip = true;
+        m_inflater.reset(new CCZInflater());
+        if (!m_inflater->beginFile(m_fullPath.c_str())) {
+            m_inflater.reset();
+            return false;
+        }
+        m_stage = kStageInflating;
+        return true;
+    }
+    long long length = 0;
+    if (lower.find(".gz") != std::string::npos) {
+        length = ZipUtils::ccInflateGZipFile(m_fullPath.c_str(), &m_data);
+        m_freeData = [](unsigned char* data) { std::free(data); };
     } else {
         unsigned long size = 0;
-        data = CCFileUtils::sharedFileUtils()->getFileData(path, "rb", &size);
-        length = data ? static_cast<long long>(size) : 0;
+        m_data = files->getFileData(m_fullPath.c_str(), "rb", &size);
+        length = m_data ? static_cast<long long>(size) : 0;
+        m_freeData = [](unsigned char* data) { delete[] data; };
     }
-    auto freeData = [&]() {
-        if (fromZip)
-            std::free(data);
-        else
-            delete[] data;
-    };
-    if (length < 0 || length > INT_MAX) {
-        freeData();
-        release();
+    if (!m_data || length < 0 || length > INT_MAX) {
+        dropFileData();
         return false;
     }
+    m_dataLength = static_cast<unsigned int>(length);
+    m_stage = kStageUnpacking;
+    return true;
+}
 
+bool CCTexturePVR::unpack()
+{
     reset();
-    const unsigned int len = static_cast<unsigned int>(length);
-    bool ok = data && len >= kHeaderLength;
-    if (ok) {
-        ok = unpackPVRv2Data(data, len);
-        if (!ok) {
-            reset();
-            ok = unpackPVRv3Data(data, len);
-        }
+    bool ok = m_dataLength >= kHeaderLength && unpackPVRv2Data(m_data, m_dataLength);
+    if (!ok && m_dataLength >= kHeaderLength) {
+        reset();
+        ok = unpackPVRv3Data(m_data, m_dataLength);
     }
-    if (data && !ok)  // a file that could not be read or inflated said so already
-        CCLogRefusal(fullPath, "not a readable PVR texture");
-    ok = ok && createGLTexture();
-    freeData();
+    if (!ok)
+        CCLogRefusal(m_fullPath, "not a readable PVR texture");
+    return ok;
+}
+
+CCTexturePVR::LoadStatus CCTexturePVR::loadChunk(const CCWorkSlice& slice)
+{
+    switch (m_stage) {
+    case kStageInflating:
+        switch (m_inflater->inflateSome(slice.chunkBytes(kInflateChunkBytes))) {
+        case CCZInflater::kMore:
+            return kLoadMore;
+        case CCZInflater::kFailed:
+            return kLoadFailed;
+        case CCZInflater::kDone:
+            break;
+        }
+        m_dataLength = static_cast<unsigned int>(m_inflater->length());
+        m_data = m_inflater->releaseOutput();
+        m_freeData = [](unsigned char* data) { std::free(data); };
+        m_inflater.reset();
+        m_stage = kStageUnpacking;
+        return kLoadMore;
+    case kStageUnpacking:
+        // A file without any level makes no texture, which is no success.
+        if (!unpack() || m_uNumberOfMipmaps == 0)
+            return kLoadFailed;
+        beginGLTexture();
+        m_stage = kStageUploading;
+        return kLoadMore;
+    case kStageUploading:
+        if (!uploadLevelBand(slice.chunkBytes(kUploadChunkBytes)))
+            return kLoadFailed;
+        return m_uploadLevel < m_uNumberOfMipmaps ? kLoadMore : kLoadDone;
+    case kStageIdle:
+        break;
+    }
+    return kLoadFailed;
+}
+
+CCTexturePVR::LoadStatus CCTexturePVR::continueLoading(const CCWorkSlice& slice)
+{
+    LoadStatus status = kLoadMore;
+    do
+        status = loadChunk(slice);
+    while (status == kLoadMore && !slice.spent());
+    if (status != kLoadMore) {
+        if (status == kLoadFailed && m_uName) {
+            ccGLDeleteTexture(m_uName);
+            m_uName = 0;
+        }
+        m_inflater.reset();
+        dropFileData();
+    }
+    return status;
+}
+
+void CCTexturePVR::dropFileData()
+{
+    if (m_data)
+        m_freeData(m_data);
+    m_data = NULL;
+    m_dataLength = 0;
+    m_stage = kStageIdle;
     // The levels pointed into the file data, which is gone now.
     for (ccPVRMipmap& mipmap : m_asMipmaps)
         mipmap.address = NULL;
-    if (!ok) {
+}
+
+bool CCTexturePVR::initWithContentsOfFile(const char* path)
+{
+    if (!beginLoading(path) || continueLoading(CCWorkSlice::unlimited()) != kLoadDone) {
         release();
         return false;
     }

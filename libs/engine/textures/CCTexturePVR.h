@@ -2,10 +2,16 @@
 
 #include <GLES2/gl2.h>
 
+#include <memory>
+#include <string>
+
 #include "cocoa/CCObject.h"
 #include "textures/CCTexture2D.h"
 
 namespace cc {
+
+class CCWorkSlice;
+class CCZInflater;
 
 // One row of the PVR loader's pixel-format table.
 struct ccPVRTexturePixelFormatInfo {
@@ -31,14 +37,27 @@ enum { CC_PVRMIPMAP_MAX = 16 };
 // Every count and length in the header is checked against the bytes present.
 // Compressed PVRTC levels are decoded to RGBA8888 in software when the GPU cannot
 // take them.
+//
+// A loader that spreads the work over frames calls beginLoading, then continueLoading
+// once a frame: CCZ data is inflated and uncompressed levels are uploaded in bands of
+// rows, a chunk at a time until the slice is spent. The texture is the same as one
+// loaded in one go.
 class CCTexturePVR : public CCObject {
 public:
+    enum LoadStatus { kLoadMore, kLoadDone, kLoadFailed };
+
     CCTexturePVR();
     virtual ~CCTexturePVR();
 
     // Loads, parses and uploads. On failure the loader releases itself before
     // returning false: the caller's reference is used up.
     bool initWithContentsOfFile(const char* path);
+
+    // Reads the file (CCZ data is inflated later, plain and gzip data now); false when
+    // it cannot be read. Failures are logged as initWithContentsOfFile logs them.
+    bool beginLoading(const char* path);
+    // Inflates, parses and uploads until the slice is spent, at least one chunk.
+    LoadStatus continueLoading(const CCWorkSlice& slice);
 
     bool unpackPVRv2Data(unsigned char* data, unsigned int len);
     bool unpackPVRv3Data(unsigned char* data, unsigned int len);
@@ -63,10 +82,18 @@ private:
     CCTexturePVR& operator=(const CCTexturePVR&) = delete;
 
     void reset();
+    // The loaded file's bytes go; the levels pointed into them.
+    void dropFileData();
+    // One chunk of the load's current stage.
+    LoadStatus loadChunk(const CCWorkSlice& slice);
+    bool unpack();
+    void beginGLTexture();
+    // Uploads the rest of the current level, or a band of at most `maxBytes` of it.
+    bool uploadLevelBand(size_t maxBytes);
     // Records the levels from `offset` on, each of at most the bytes left before `end`.
     bool collectLevels(unsigned char* data, unsigned int offset, unsigned int end, unsigned int levelLimit,
                        bool stopAtSmallest);
-    bool uploadLevel(unsigned int level, unsigned int width, unsigned int height);
+    bool uploadCompressedLevel(unsigned int level, unsigned int width, unsigned int height);
 
     ccPVRMipmap m_asMipmaps[CC_PVRMIPMAP_MAX];
     unsigned int m_uNumberOfMipmaps;
@@ -79,6 +106,17 @@ private:
     bool m_bRetainName;
     CCTexture2DPixelFormat m_eFormat;
     const ccPVRTexturePixelFormatInfo* m_pPixelFormatInfo;
+
+    // A load in progress: the file, its bytes and where the upload is.
+    enum Stage { kStageIdle, kStageInflating, kStageUnpacking, kStageUploading };
+    Stage m_stage;
+    std::string m_fullPath;
+    std::unique_ptr<CCZInflater> m_inflater;
+    unsigned char* m_data;
+    unsigned int m_dataLength;
+    void (*m_freeData)(unsigned char*);
+    unsigned int m_uploadLevel;
+    unsigned int m_uploadRow;
 
     // Tests read the level records.
     friend class CCTexturePVRTestPeer;

@@ -271,4 +271,61 @@ TEST_F(ZipFilesTest, CCZFileIsReadFromThePathAsGiven)
     EXPECT_EQ(inflateCCZFile(temp.resources() + "dir.ccz", read), -1);
 }
 
+// Inflating a chunk at a time, from a file read in pieces or from memory, gives what one
+// call gives, and refuses what one call refuses, whatever the chunk size.
+TEST_F(ZipFilesTest, CCZInflatedInChunksMatchesOneCall)
+{
+    // Noise, so the compressed file spans several of the reader's pieces.
+    std::string content(300000, '\0');
+    uint32_t seed = 7;
+    for (char& c : content) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 24);
+    }
+    const std::string good = cczBytes(content);
+    ASSERT_GT(good.size(), 200000u);
+    std::string trailing = good + "more";
+    std::string corrupt = good;
+    corrupt[good.size() / 2] ^= 0x40;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"whole", good, true},
+        {"bytes after the stream", trailing, true},
+        {"truncated", good.substr(0, good.size() - 1000), false},
+        {"corrupt", corrupt, false},
+        {"stated length too small", cczBytes(content, "CCZ!", 0, 2, 299999), false},
+        {"stated length too large", cczBytes(content, "CCZ!", 0, 2, 300001), false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = temp.writeResource("chunks.ccz", c.bytes);
+        for (size_t chunk : {size_t(4093), size_t(64 * 1024), SIZE_MAX}) {
+            for (bool fromFile : {true, false}) {
+                SCOPED_TRACE(std::string(c.what) + (fromFile ? ", file" : ", memory") + ", chunk " +
+                             std::to_string(chunk));
+                cc::CCZInflater inflater;
+                ASSERT_TRUE(fromFile ? inflater.beginFile(path.c_str())
+                                     : inflater.beginBuffer(bytesOf(c.bytes), c.bytes.size()));
+                cc::CCZInflater::Status status;
+                int calls = 0;
+                while ((status = inflater.inflateSome(chunk)) == cc::CCZInflater::kMore)
+                    ++calls;
+                if (chunk != SIZE_MAX && c.loads) {
+                    EXPECT_GE(calls, int(content.size() / chunk) - 1);
+                }
+                ASSERT_EQ(status, c.loads ? cc::CCZInflater::kDone : cc::CCZInflater::kFailed);
+                unsigned char* out = inflater.releaseOutput();
+                if (c.loads) {
+                    ASSERT_TRUE(out);
+                    EXPECT_TRUE(std::string(reinterpret_cast<char*>(out), inflater.length()) == content);
+                }
+                std::free(out);
+            }
+        }
+    }
+}
+
 } // namespace

@@ -4,8 +4,11 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCRefPtr.h"
+#include "host/Clock.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "sprite_nodes/CCSpriteSheetLoad.h"
+#include "support/CCWorkSlice.h"
 
 using cc::CCRect;
 using cc::CCSpriteFrame;
@@ -197,11 +200,18 @@ TEST_F(SpriteFrameCacheTest, UnusableSheetsAddNothingAndSayWhy)
         testsupport::removeTree(folders.resources() + "sheets/hostile.plist");
         if (std::string(c.what) != "missing file")
             write("sheets/hostile.plist", c.bytes);
-        logLines.clear();
-        frames()->addSpriteFramesWithFile("sheets/hostile.plist");
-        EXPECT_EQ(frame("ok.png"), nullptr);
-        EXPECT_EQ(frame("okay"), nullptr);
-        EXPECT_TRUE(logged({"sheets/hostile.plist", c.reason})) << (logLines.empty() ? "no log line" : logLines.back());
+        // Loaded in one call, then in slices: the same refusal.
+        for (bool inSlices : {false, true}) {
+            SCOPED_TRACE(inSlices ? "in slices" : "in one call");
+            logLines.clear();
+            if (inSlices)
+                EXPECT_TRUE(cc::CCSpriteSheetLoad("sheets/hostile.plist").resume(cc::CCWorkSlice::unlimited()));
+            else
+                frames()->addSpriteFramesWithFile("sheets/hostile.plist");
+            EXPECT_EQ(frame("ok.png"), nullptr);
+            EXPECT_EQ(frame("okay"), nullptr);
+            EXPECT_TRUE(logged({"sheets/hostile.plist", c.reason})) << (logLines.empty() ? "no log line" : logLines.back());
+        }
 
         // Not remembered: the same name loads once it is usable.
         write("sheets/hostile.plist", xml(good));
@@ -212,6 +222,113 @@ TEST_F(SpriteFrameCacheTest, UnusableSheetsAddNothingAndSayWhy)
 
     // A dictionary given directly is checked the same way.
     EXPECT_FALSE(frames()->addSpriteFramesWithDictionary(nullptr, nullptr));
+}
+
+// What one frame of a sheet is: its geometry, its aliases' target and its texture.
+struct FrameFacts {
+    CCRect rect;
+    cc::CCPoint offset;
+    cc::CCSize original;
+    bool rotated;
+    bool aliased;
+    bool operator==(const FrameFacts& o) const
+    {
+        return rect.equals(o.rect) && offset.equals(o.offset) && original.equals(o.original) &&
+               rotated == o.rotated && aliased == o.aliased;
+    }
+};
+
+// A sheet whose texture is a 512 x 256 PVR in a CCZ file: many chunks to inflate, two
+// bands to upload.
+class SheetInSlicesTest : public SpriteFrameCacheTest {
+protected:
+    void SetUp() override
+    {
+        SpriteFrameCacheTest::SetUp();
+        std::string texels(512 * 256 * 4, '\0');
+        uint32_t seed = 5;
+        for (char& c : texels) {
+            seed = seed * 1103515245u + 12345u;
+            c = char(seed >> 24);
+        }
+        write("big.pvr.ccz", texturetest::ccz(texturetest::pvrV3(512, 256, texturetest::kV3RGBA8888, 1, texels)));
+        write("big.plist", xml(sheet(sheetFrames(true), 3, "big.pvr.ccz")));
+        clock.advanceOnEachReading(1000);  // a slice of 1 us then takes one chunk
+    }
+
+    // Resumes the load a slice at a time; the number of calls it took.
+    static int finish(cc::CCSpriteSheetLoad& load)
+    {
+        int calls = 1;
+        while (!load.resume(cc::CCWorkSlice::forMicros(1)))
+            ++calls;
+        return calls;
+    }
+
+    std::vector<FrameFacts> facts()
+    {
+        std::vector<FrameFacts> all;
+        for (const SheetFrame& f : sheetFrames(true)) {
+            CCSpriteFrame* loaded = frame(f.name.c_str());
+            EXPECT_NE(loaded, nullptr) << f.name;
+            if (!loaded)
+                continue;
+            EXPECT_EQ(loaded->getTexture(), cc::CCTextureCache::sharedTextureCache()->textureForKey("big.pvr.ccz"));
+            all.push_back({loaded->getRectInPixels(), loaded->getOffsetInPixels(), loaded->getOriginalSizeInPixels(),
+                           loaded->isRotated(), frame("q") == frame("quad.png")});
+        }
+        return all;
+    }
+
+    std::string texturePixels()
+    {
+        draw(frame("red.png")->getTexture(), 1);
+        return readPixels(512, 256);
+    }
+
+    host::ManualClock clock;
+};
+
+// The frames and the texture pixels are those of a load in one call; nothing shows
+// before the last slice.
+TEST_F(SheetInSlicesTest, SlicedLoadMatchesOneCall)
+{
+    cc::CCSpriteSheetLoad load("big.plist");
+    EXPECT_FALSE(load.resume(cc::CCWorkSlice::forMicros(1)));
+    EXPECT_FALSE(load.resume(cc::CCWorkSlice::forMicros(1)));
+    EXPECT_EQ(frame("red.png"), nullptr);
+    EXPECT_GT(finish(load), 4);
+    EXPECT_TRUE(load.isFinished());
+    const std::vector<FrameFacts> sliced = facts();
+    const std::string slicedPixels = texturePixels();
+    EXPECT_NE(slicedPixels, std::string(slicedPixels.size(), '\0'));
+
+    cc::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    cc::CCTextureCache::purgeSharedTextureCache();
+    frames()->addSpriteFramesWithFile("big.plist");
+    EXPECT_TRUE(facts() == sliced);
+    EXPECT_TRUE(texturePixels() == slicedPixels);
+
+    // Loaded already: the next load adds nothing and ends at once.
+    cc::CCSpriteSheetLoad again("big.plist");
+    EXPECT_TRUE(again.resume(cc::CCWorkSlice::forMicros(1)));
+}
+
+// Loaded in one call while a sliced load of it is under way (a sprite needs it now): the
+// sliced load ends keeping those frames and that texture, adding no second copy.
+TEST_F(SheetInSlicesTest, OneCallLoadMeanwhileWins)
+{
+    cc::CCSpriteSheetLoad load("big.plist");
+    EXPECT_FALSE(load.resume(cc::CCWorkSlice::forMicros(1)));
+    EXPECT_FALSE(load.resume(cc::CCWorkSlice::forMicros(1)));
+    frames()->addSpriteFramesWithFile("big.plist");
+    CCSpriteFrame* red = frame("red.png");
+    cc::CCTexture2D* texture = cc::CCTextureCache::sharedTextureCache()->textureForKey("big.pvr.ccz");
+    ASSERT_NE(red, nullptr);
+    ASSERT_EQ(red->getTexture(), texture);
+    finish(load);
+    EXPECT_EQ(frame("red.png"), red);
+    EXPECT_EQ(cc::CCTextureCache::sharedTextureCache()->textureForKey("big.pvr.ccz"), texture);
 }
 
 } // namespace

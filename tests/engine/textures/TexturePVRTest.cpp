@@ -5,6 +5,8 @@
 
 #include "TextureTestSupport.h"
 #include "cocoa/CCRefPtr.h"
+#include "host/Clock.h"
+#include "support/CCWorkSlice.h"
 #include "textures/CCTexturePVR.h"
 
 namespace cc {
@@ -262,6 +264,75 @@ TEST_F(TexturePVRTest, TruncatedAndHostileFilesFailCleanly)
     // The same bytes, intact, load.
     CCRefPtr<CCTexture2D> texture = newTexture();
     EXPECT_TRUE(texture->initWithPVRFile(write("good.pvr", good).c_str()));
+}
+
+// Bytes that compress poorly, so a file spans many chunks.
+std::string noise(size_t length, uint32_t seed)
+{
+    std::string out(length, '\0');
+    for (char& c : out) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 24);
+    }
+    return out;
+}
+
+// A texture loaded a chunk per call, with other GL work between the calls (another
+// texture bound, an error left behind), is the texture one call makes: every band of
+// rows and every level lands where it belongs.
+TEST_F(TexturePVRTest, TextureLoadedInChunksMatchesOneCall)
+{
+    host::ManualClock clock;
+    clock.advanceOnEachReading(1000);  // a slice of 1 us then takes one chunk
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* fileName;
+        int width, height;
+        bool mipmapped;
+        int leastCalls;  // bands of at most 256 KB, 64 KB of inflating at a time
+    } cases[] = {
+        {"RGBA8888 with a second level, in CCZ",
+         texturetest::ccz(pvrV3(512, 256, texturetest::kV3RGBA8888, 2, noise(512 * 256 * 4 + 256 * 128 * 4, 1))),
+         "big.pvr.ccz", 512, 256, true, 12},
+        {"RGB565, plain", pvrV2(512, 512, 0x13, noise(512 * 512 * 2, 2), 0), "wide.pvr", 512, 512, false, 3},
+        {"LA88 smaller than a chunk, in CCZ", texturetest::ccz(pvrV3(4, 4, texturetest::kV3LA88, 1, noise(32, 3))),
+         "small.pvr.ccz", 4, 4, false, 1},
+    };
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write(c.fileName, c.file);
+        CCRefPtr<CCTexturePVR> pvr = CCRefPtr<CCTexturePVR>::adopt(new CCTexturePVR());
+        ASSERT_TRUE(pvr->beginLoading(path.c_str()));
+        CCTexturePVR::LoadStatus status;
+        int calls = 1;
+        while ((status = pvr->continueLoading(cc::CCWorkSlice::forMicros(1))) == CCTexturePVR::kLoadMore) {
+            ++calls;
+            cc::ccGLBindTexture2D(other);
+            glEnable(GL_TEXTURE_2D);  // not a capability in GL ES 2: an error left behind
+        }
+        ASSERT_EQ(status, CCTexturePVR::kLoadDone);
+        EXPECT_GE(calls, c.leastCalls);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        CCRefPtr<CCTexture2D> staged = newTexture();
+        staged->initWithLoadedPVR(pvr.get());
+        CCRefPtr<CCTexture2D> whole = newTexture();
+        ASSERT_TRUE(whole->initWithPVRFile(path.c_str()));
+        EXPECT_EQ(staged->hasMipmaps(), c.mipmapped);
+        EXPECT_EQ(staged->getPixelFormat(), whole->getPixelFormat());
+        for (float scale : {1.0f, c.mipmapped ? 0.5f : 1.0f}) {
+            const int w = int(c.width * scale), h = int(c.height * scale);
+            draw(staged.get(), scale);
+            const std::string stagedPixels = readPixels(w, h);
+            EXPECT_NE(stagedPixels, std::string(stagedPixels.size(), '\0'));
+            draw(whole.get(), scale);
+            EXPECT_TRUE(readPixels(w, h) == stagedPixels) << "scale " << scale;
+        }
+    }
+    glDeleteTextures(1, &other);
 }
 
 } // namespace

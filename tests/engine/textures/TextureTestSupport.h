@@ -86,7 +86,8 @@ protected:
 
     // Draws the texture's content from the bottom-left corner of the window, each texel
     // as a `scale` x `scale` square, with nearest sampling and the texture's own program.
-    void draw(cc::CCTexture2D* texture, int scale = 8)
+    // A scale of 1/2 draws the texture's second mip level texel for pixel.
+    void draw(cc::CCTexture2D* texture, float scale = 8)
     {
         glClear(GL_COLOR_BUFFER_BIT);
         texture->setAliasTexParameters();
@@ -114,13 +115,23 @@ protected:
     // The texel (x, y) of the last drawn texture, y counted from the image's top row.
     Pixel texel(unsigned x, unsigned y)
     {
+        // Whole-number scales only.
         const int h = int(drawn->getContentSizeInPixels().height);
-        return testsupport::readPixel(int(x) * drawnScale + drawnScale / 2, (h - 1 - int(y)) * drawnScale + drawnScale / 2);
+        const int scale = int(drawnScale);
+        return testsupport::readPixel(int(x) * scale + scale / 2, (h - 1 - int(y)) * scale + scale / 2);
     }
 
     testsupport::TempFolders folders;
     cc::CCTexture2D* drawn = nullptr;
-    int drawnScale = 1;
+    float drawnScale = 1;
+
+    // The RGBA bytes of the window's bottom-left w x h pixels.
+    static std::string readPixels(int w, int h)
+    {
+        std::string rgba(size_t(w) * h * 4, '\0');
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, &rgba[0]);
+        return rgba;
+    }
 };
 
 inline ::testing::AssertionResult near(const Pixel& actual, const Pixel& expected, int tolerance = 1)

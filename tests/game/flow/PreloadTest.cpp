@@ -1,6 +1,8 @@
 // Staged preloading: one sheet, then one animation list per frame, then the data in one
 // frame, with the progress reported after each step and the completion on a later frame;
 // and the atlas swaps around battles.
+#include <GLES2/gl2.h>
+
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "Data/GameResourceLoader.h"
 #include "Data/ObjParseEngine.h"
 #include "DataFixtures.h"
+#include "sprite_nodes/CCSpriteFrame.h"
 #include "support/CCNotificationCenter.h"
 #include "../ui/UITestSupport.h"
 
@@ -54,6 +57,33 @@ protected:
     // An atlas of one frame named after it.
     void writeAtlas(const std::string& atlas) { writeSheet(atlas + ".plist", {{atlas + ".png"}}, true); }
     static bool hasFrame(const std::string& atlas) { return frame(atlas + ".png") != nullptr; }
+
+    // An atlas of one 512 x 512 frame of noise: 1 MB to inflate and upload, more than a
+    // frame's slice when each reading of the clock moves it a millisecond.
+    void writeLargeAtlas(const std::string& atlas)
+    {
+        FrameArt art(atlas + ".png", 512, 512);
+        art.paint = [](int x, int y) {
+            const uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
+            return Pixel{uint8_t(h), uint8_t(h >> 8), uint8_t(h >> 16), 255};
+        };
+        writeSheet(atlas + ".plist", {art}, true);
+    }
+
+    // Every texel of the texture, read through a framebuffer of its own.
+    static std::string texels(CCTexture2D* texture)
+    {
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
+        const int w = int(texture->getPixelsWide()), h = int(texture->getPixelsHigh());
+        std::string rgba(size_t(w) * h * 4, '\0');
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, &rgba[0]);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo);
+        return rgba;
+    }
 };
 
 TEST_F(PreloadTest, LoadsOneStepPerFrameAndCompletesOnALaterFrame)
@@ -151,6 +181,72 @@ TEST_F(PreloadTest, ForcedReadyTexturesLoadOnlyTheSheetsNotCached)
     EXPECT_FALSE(hasFrame("QUV_Texture_Character_Ready_2"));
     EXPECT_TRUE(hasFrame("QUV_Texture_Character_Ready_3"));
     EXPECT_TRUE(hasFrame("QUV_Texture_Character_Ready_4"));
+}
+
+// A sheet too large for one frame's slice loads over several frames: it counts, and the
+// progress moves, in the frame it completes, the next sheet starts on the frame after,
+// and its frame and texture are those of a load in one call.
+TEST_F(PreloadTest, ALargeSheetSpreadsOverFramesAndCountsWhenComplete)
+{
+    for (const std::string& plist : GameResourceLoader::spriteFrameFiles())
+        writeAtlas(plist.substr(0, plist.size() - 6));
+    const std::string large = "QUV_Texture_Character_Ready_2";
+    writeLargeAtlas(large);
+    GameDataManager::sharedManager();
+    PreloadEvents events;
+    GameResourceLoader loader;
+    m_Clock.advanceOnEachReading(1000);
+    loader.startLoading();
+    int largeDone = 0;
+    for (int i = 0; i < 200 && !loader.isLoaded(); ++i) {
+        nextFrame(events);
+        if (!largeDone && hasFrame(large))
+            largeDone = events.frame;
+    }
+    m_Clock.advanceOnEachReading(0);
+    ASSERT_TRUE(loader.isLoaded());
+
+    // The large sheet began on frame 3 (the first sheet completed on frame 2).
+    ASSERT_GT(largeDone, 4);
+    std::vector<std::string> expected = {"0: 0/19", "2: 1/19", std::to_string(largeDone) + ": 2/19"};
+    for (int sheet = 3; sheet <= 17; ++sheet)
+        expected.push_back(std::to_string(largeDone + sheet - 2) + ": " + std::to_string(sheet) + "/19");
+    events.seen.resize(expected.size());
+    EXPECT_EQ(events.seen, expected);
+
+    CCSpriteFrame* staged = frame(large + ".png");
+    ASSERT_TRUE(staged);
+    const CCRect rect = staged->getRectInPixels();
+    const std::string stagedTexels = texels(staged->getTexture());
+    EXPECT_EQ(staged->getTexture(), texture(large));
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCTextureCache::purgeSharedTextureCache();
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile((large + ".plist").c_str());
+    ASSERT_TRUE(hasFrame(large));
+    EXPECT_TRUE(frame(large + ".png")->getRectInPixels().equals(rect));
+    EXPECT_TRUE(texels(texture(large)) == stagedTexels);
+}
+
+// The loader goes (its owner with it) half way through a large sheet: nothing of that
+// sheet is left behind, and no stage runs afterwards.
+TEST_F(PreloadTest, ALoaderGoneMidSheetLeavesNothingBehind)
+{
+    writeLargeAtlas("QUV_Texture_Character_Ready_1");
+    GameDataManager::sharedManager();
+    PreloadEvents events;
+    {
+        GameResourceLoader loader;
+        m_Clock.advanceOnEachReading(1000);
+        loader.startLoading();
+        nextFrame(events);
+        nextFrame(events);
+    }
+    nextFrame(events);
+    nextFrame(events);
+    m_Clock.advanceOnEachReading(0);
+    EXPECT_EQ(events.seen, std::vector<std::string>({"0: 0/19"}));
+    EXPECT_FALSE(hasFrame("QUV_Texture_Character_Ready_1"));
+    EXPECT_FALSE(texture("QUV_Texture_Character_Ready_1"));
 }
 
 } // namespace

@@ -21,6 +21,9 @@ namespace {
 constexpr unsigned int kDefaultHint = 256 * 1024;
 constexpr unsigned int kMinHint = 1024;
 constexpr unsigned int kGZipFirstRead = 512 * 1024;
+constexpr unsigned long kCCZHeaderLength = 16;
+// A CCZ file is read in pieces as it is inflated.
+constexpr size_t kCCZInputPiece = 64 * 1024;
 
 unsigned int g_maxInflatedLength = 128u * 1024 * 1024;
 
@@ -248,87 +251,192 @@ int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out)
 int ZipUtils::ccInflateCCZFile(const char* path, unsigned char** out)
 {
     *out = nullptr;
-    // Deflate adds well under 1/256 to incompressible data: a larger file cannot hold
-    // an output within the cap.
-    const size_t largestFile = bufferLimit() + bufferLimit() / 256 + 1024;
-    std::string data;
-    if (!path)
+    CCZInflater inflater;
+    if (!inflater.beginFile(path) || inflater.inflateSome(SIZE_MAX) != CCZInflater::kDone)
         return -1;
-    if (!host::readRegularFile(path, largestFile, data)) {
-        CCLogRefusal(path, "%s", host::readError().c_str());
-        return -1;
-    }
-    const int length = ccInflateCCZBuffer(reinterpret_cast<const unsigned char*>(data.data()), data.size(), out);
-    if (length < 0)
-        CCLogRefusal(path, "CCZ refused: %s", host::readError().c_str());
-    return length;
+    *out = inflater.releaseOutput();
+    return static_cast<int>(inflater.length());
 }
 
 int ZipUtils::ccInflateCCZBuffer(const unsigned char* data, unsigned long length, unsigned char** out)
 {
-    constexpr unsigned long kHeaderLength = 16;
     *out = nullptr;
-    host::clearReadError();
-    if (!data || length < kHeaderLength || length > static_cast<unsigned long>(INT_MAX)) {
-        host::refuse(length < kHeaderLength ? "shorter than its header" : "larger than 2 GiB");
+    CCZInflater inflater;
+    if (!inflater.beginBuffer(data, length) || inflater.inflateSome(SIZE_MAX) != CCZInflater::kDone)
         return -1;
-    }
+    *out = inflater.releaseOutput();
+    return static_cast<int>(inflater.length());
+}
 
-    uint16_t compressionType = readBigEndian16(data + 4);
-    uint16_t version = readBigEndian16(data + 6);
-    bool scrambled;
-    if (std::memcmp(data, "CCZ!", 4) == 0) {
-        scrambled = false;
-        if (compressionType != 0 || version > 2) {
-            host::refuse("unsupported compression or version");
-            return -1;
-        }
-    } else if (std::memcmp(data, "CCZp", 4) == 0) {
-        scrambled = true;
-        if (version != 0 || compressionType != 0) {
-            host::refuse("unsupported compression or version");
-            return -1;
-        }
+CCZInflater::CCZInflater() {}
+
+CCZInflater::~CCZInflater() { reset(); }
+
+void CCZInflater::reset()
+{
+    if (m_stream) {
+        inflateEnd(m_stream);
+        delete m_stream;
+        m_stream = nullptr;
+    }
+    std::free(m_output);
+    m_output = nullptr;
+    m_file.reset();
+}
+
+bool CCZInflater::beginFile(const char* path)
+{
+    reset();
+    if (!path)
+        return false;
+    m_path = path;
+    // Deflate adds well under 1/256 to incompressible data: a larger file cannot hold
+    // an output within the cap.
+    const size_t largestFile = bufferLimit() + bufferLimit() / 256 + 1024;
+    m_file.reset(new host::RegularFileReader());
+    if (!m_file->open(path, largestFile)) {
+        CCLogRefusal(path, "%s", host::readError().c_str());
+        m_file.reset();
+        return false;
+    }
+    unsigned char header[kCCZHeaderLength];
+    const size_t got = m_file->read(header, sizeof header);
+    bool ok;
+    if (got == sizeof header && std::memcmp(header, "CCZ!", 4) == 0) {
+        host::clearReadError();
+        ok = checkKind(header, m_file->size()) && startStream(header + 12, m_file->size() - kCCZHeaderLength);
     } else {
-        host::refuse("not a CCZ container");
-        return -1;
+        // Short, scrambled or no CCZ at all: checked as a whole.
+        m_fileBytes.assign(reinterpret_cast<const char*>(header), got);
+        m_fileBytes.resize(m_file->size() > got ? m_file->size() : got);
+        m_fileBytes.resize(got + m_file->read(&m_fileBytes[got], m_fileBytes.size() - got));
+        m_file.reset();
+        ok = beginBuffer(reinterpret_cast<const unsigned char*>(m_fileBytes.data()), m_fileBytes.size());
     }
+    if (!ok) {
+        CCLogRefusal(path, "CCZ refused: %s", host::readError().c_str());
+        m_file.reset();
+    }
+    return ok;
+}
 
-    std::vector<unsigned char> descrambled;
+bool CCZInflater::checkKind(const unsigned char* data, unsigned long length)
+{
+    if (!data || length < kCCZHeaderLength || length > static_cast<unsigned long>(INT_MAX))
+        return host::refuse(length < kCCZHeaderLength ? "shorter than its header" : "larger than 2 GiB");
+    const uint16_t compressionType = readBigEndian16(data + 4);
+    const uint16_t version = readBigEndian16(data + 6);
+    if (std::memcmp(data, "CCZ!", 4) == 0) {
+        m_scrambled = false;
+        if (compressionType != 0 || version > 2)
+            return host::refuse("unsupported compression or version");
+    } else if (std::memcmp(data, "CCZp", 4) == 0) {
+        m_scrambled = true;
+        if (version != 0 || compressionType != 0)
+            return host::refuse("unsupported compression or version");
+    } else {
+        return host::refuse("not a CCZ container");
+    }
+    return true;
+}
+
+bool CCZInflater::startStream(const unsigned char* stated, unsigned long compressedLength)
+{
+    // The stated length must be possible for the data actually present.
+    const uint32_t expected = readBigEndian32(stated);
+    if (expected == 0 || expected > g_maxInflatedLength || expected > ccMostInflatableFrom(compressedLength))
+        return host::refuse(expected == 0 ? "states no data" : "states more data than it can hold or the output cap allows");
+    m_output = static_cast<unsigned char*>(std::malloc(expected));
+    m_stream = new z_stream();
+    if (!m_output || inflateInit(m_stream) != Z_OK) {
+        reset();
+        return host::refuse("out of memory");
+    }
+    m_expected = expected;
+    return true;
+}
+
+bool CCZInflater::beginBuffer(const unsigned char* data, unsigned long length)
+{
+    reset();
+    host::clearReadError();
+    if (!checkKind(data, length))
+        return false;
     const unsigned char* bytes = data;
-    if (scrambled) {
-        size_t wordCount = (length - 12) / 4;
+    if (m_scrambled) {
+        const size_t wordCount = (length - 12) / 4;
         std::vector<unsigned int> words(wordCount);
         std::memcpy(words.data(), data + 12, wordCount * 4);
-        ccDecodeEncodedPvr(words.data(), static_cast<int>(wordCount));
-        descrambled.assign(data, data + length);
-        std::memcpy(descrambled.data() + 12, words.data(), wordCount * 4);
-        bytes = descrambled.data();
+        ZipUtils::ccDecodeEncodedPvr(words.data(), static_cast<int>(wordCount));
+        m_descrambled.assign(reinterpret_cast<const char*>(data), length);
+        std::memcpy(&m_descrambled[12], words.data(), wordCount * 4);
+        bytes = reinterpret_cast<const unsigned char*>(m_descrambled.data());
     }
+    if (!startStream(bytes + 12, length - kCCZHeaderLength))
+        return false;
+    m_stream->next_in = const_cast<Bytef*>(bytes + kCCZHeaderLength);
+    m_stream->avail_in = static_cast<uInt>(length - kCCZHeaderLength);
+    return true;
+}
 
-    // The stated length must be possible for the data actually present.
-    uint32_t expected = readBigEndian32(bytes + 12);
-    unsigned long compressedLength = length - kHeaderLength;
-    if (expected == 0 || expected > g_maxInflatedLength || expected > ccMostInflatableFrom(compressedLength)) {
-        host::refuse(expected == 0 ? "states no data" : "states more data than it can hold or the output cap allows");
-        return -1;
-    }
+CCZInflater::Status CCZInflater::fail(const char* reason)
+{
+    reset();
+    host::refuse(reason);
+    if (!m_path.empty())
+        CCLogRefusal(m_path, "CCZ refused: %s", reason);
+    return kFailed;
+}
 
-    unsigned char* buffer = static_cast<unsigned char*>(std::malloc(expected));
-    if (!buffer) {
-        host::refuse("out of memory");
-        return -1;
+CCZInflater::Status CCZInflater::inflateSome(size_t maxOutput)
+{
+    if (!m_stream)
+        return m_output ? kDone : kFailed;
+    const char* corrupt = m_scrambled ? "corrupt data, or scrambled with another key" : "corrupt or truncated data";
+    size_t budget = std::max<size_t>(maxOutput, 1);
+    // With the stated length all produced, one byte of room shows whether the data
+    // goes on past it, which makes it corrupt.
+    unsigned char beyond = 0;
+    for (;;) {
+        const size_t produced = m_stream->total_out;
+        const size_t room = std::min(std::min(m_expected - produced, budget), size_t(UINT_MAX));
+        m_stream->next_out = room ? m_output + produced : &beyond;
+        m_stream->avail_out = room ? static_cast<uInt>(room) : 1;
+        if (m_file && m_stream->avail_in == 0) {
+            m_input.resize(kCCZInputPiece);
+            m_stream->next_in = m_input.data();
+            m_stream->avail_in = static_cast<uInt>(m_file->read(m_input.data(), m_input.size()));
+            if (m_stream->avail_in < m_input.size())
+                m_file.reset();  // all read (or the file shrank, which inflating finds)
+        }
+        const int err = inflate(m_stream, Z_NO_FLUSH);
+        if (m_stream->total_out > m_expected)
+            return fail(corrupt);
+        if (err == Z_STREAM_END) {
+            // Fewer bytes than stated would leave the tail of the output undefined.
+            if (m_stream->total_out != m_expected)
+                return fail(corrupt);
+            inflateEnd(m_stream);
+            delete m_stream;
+            m_stream = nullptr;
+            return kDone;
+        }
+        // No progress (the input ran out) or bad data.
+        if (err != Z_OK)
+            return fail(corrupt);
+        budget -= std::min(budget, size_t(m_stream->total_out - produced));
+        if (budget == 0)
+            return kMore;
     }
-    uLongf produced = expected;
-    int err = uncompress(buffer, &produced, bytes + kHeaderLength, compressedLength);
-    // Fewer bytes than stated would leave the tail of the buffer undefined.
-    if (err != Z_OK || produced != expected) {
-        std::free(buffer);
-        host::refuse(scrambled ? "corrupt data, or scrambled with another key" : "corrupt or truncated data");
-        return -1;
-    }
-    *out = buffer;
-    return static_cast<int>(expected);
+}
+
+unsigned char* CCZInflater::releaseOutput()
+{
+    if (m_stream)
+        return nullptr;
+    unsigned char* output = m_output;
+    m_output = nullptr;
+    return output;
 }
 
 void ZipUtils::ccDecodeEncodedPvr(unsigned int* data, int len)
