@@ -3,13 +3,15 @@
 // forty for a set the size of the game's whole art), the animation list, the five design
 // tables and every start-up data script (with a hundred level scripts to probe). Goal: no
 // single preload step (one scheduler frame) longer than 8 ms, so the splash animates
-// while it loads. Prints the longest step, the steps over 8 ms, the total and the frames.
+// while it loads. Prints the longest step (wall and this thread's processor time), the
+// steps over 8 ms, the total and the frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +21,8 @@
 #include "../tests/support/CompressFixtures.h"
 #include "../tests/support/DataFixtures.h"
 #include "../tests/support/TextureFixtures.h"
+#include <GLES2/gl2.h>
+
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "cocoa/CCAutoreleasePool.h"
@@ -187,6 +191,15 @@ const std::string& resources()
     return root;
 }
 
+// This thread's processor time: a step's wall time less the time other processes had
+// the processor, which on a shared machine can be most of it.
+double threadCpuMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Everything the preloading filled, emptied for the next run.
 void forgetLoaded()
 {
@@ -208,7 +221,7 @@ void BM_StagedPreload(benchmark::State& state)
     CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
     CCPoolManager* pools = CCPoolManager::sharedPoolManager();
     const std::vector<std::string> sheets = sheetFiles(int(state.range(0)));
-    double longest = 0, total = 0;
+    double longest = 0, longestCpu = 0, total = 0;
     int steps = 0, over = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -222,9 +235,11 @@ void BM_StagedPreload(benchmark::State& state)
         int frames = 0;
         while (!loader->isLoaded()) {
             const auto begin = std::chrono::steady_clock::now();
+            const double cpuBegin = threadCpuMs();
             scheduler->update(1.0f / 60);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
             longest = std::max(longest, ms);
+            longestCpu = std::max(longestCpu, threadCpuMs() - cpuBegin);
             over += ms > 8;
             run += ms;
             ++frames;
@@ -237,11 +252,37 @@ void BM_StagedPreload(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["longest_step_ms"] = longest;
+    state.counters["longest_step_cpu_ms"] = longestCpu;
     state.counters["total_ms"] = total / double(state.iterations());
     state.counters["frames"] = steps;
     state.counters["steps_over_8ms"] = double(over) / double(state.iterations());
     forgetLoaded();
 }
+// The floor under the longest step: the GL driver making the storage of one sheet's
+// 1024 x 1024 RGBA texture, which is one call that no slicing divides (llvmpipe zero-fills
+// it, touching 4 MB of fresh memory), then the first band of rows into it.
+void BM_SheetTextureStorage(benchmark::State& state)
+{
+    host::Window window;
+    if (!bench::openOffscreenWindow(window)) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    const std::string band(size_t(kSheetSide) * 64 * 4, '\x7f');
+    std::vector<GLuint> names;
+    for (auto _ : state) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSheetSide, kSheetSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSheetSide, 64, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        glFinish();
+        names.push_back(name);  // kept, as the preloaded sheets are
+    }
+    glDeleteTextures(GLsizei(names.size()), names.data());
+}
+BENCHMARK(BM_SheetTextureStorage)->Unit(benchmark::kMillisecond)->Iterations(17);
+
 BENCHMARK(BM_StagedPreload)->ArgName("sheets")->Arg(17)->Arg(kLargestSet)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
