@@ -433,11 +433,14 @@ CCTexturePVR::LoadStatus CCTexturePVR::loadChunk(const CCWorkSlice& slice)
     case kStageIdle:
         break;
     }
-    return kLoadFailed;
+    return kLoadFailed;  // not reached: continueLoading answers for an idle loader
 }
 
 CCTexturePVR::LoadStatus CCTexturePVR::continueLoading(const CCWorkSlice& slice)
 {
+    // Nothing under way: finished already, or never begun.
+    if (m_stage == kStageIdle)
+        return m_uName ? kLoadDone : kLoadFailed;
     LoadStatus status = kLoadMore;
     do
         status = loadChunk(slice);

@@ -315,6 +315,8 @@ TEST_F(TexturePVRTest, TextureLoadedInChunksMatchesOneCall)
         }
         ASSERT_EQ(status, CCTexturePVR::kLoadDone);
         EXPECT_GE(calls, c.leastCalls);
+        // Asked again once done: done, the texture untouched.
+        EXPECT_EQ(pvr->continueLoading(cc::CCWorkSlice::forMicros(1)), CCTexturePVR::kLoadDone);
         while (glGetError() != GL_NO_ERROR) {
         }
         CCRefPtr<CCTexture2D> staged = newTexture();
