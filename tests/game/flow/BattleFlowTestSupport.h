@@ -1,11 +1,15 @@
 #pragma once
 
 // The flow's battles: the flow over a home menu with the result views recording what they
-// were given, and the frames that move a battle on.
+// were given, the frames that move a battle on, and the battle's own test content for the
+// battles played to their end.
 
 #include <string>
 
+#include "BattleFixtures.h"
 #include "FlowTestSupport.h"
+#include "Battle/GameLayer.h"
+#include "Battle/GameScene.h"
 #include "Battle/BattleInfo.h"
 #include "Battle/GameStateModel.h"
 #include "Battle/TeamManager.h"
@@ -136,6 +140,58 @@ protected:
 
     JiesuanModel victory;
     GGZJCompleteMenuModel ladder;
+};
+
+namespace bf = battlefixtures;
+
+// The heroes' model: a striker whose blow (skill 1) reaches 100 points ahead every second
+// and strikes everything in its cone with 500 times its attack: one blow fells a unit of
+// the tests' models.
+const unsigned int kStriker = 110;
+const char* const kStrikes = R"(
+Skill_Table = {
+  [1] = {attack_range = 100, attack_direction = 90, damage_others = 50000, skill_coldtime = 1},
+}
+)";
+
+// Battles played by the battle scene on the battle suite's test content: the models (the
+// starting heroes 11 to 13 strike as the striker does), the drawn sheet, the pick-ups, the
+// scene's and tutorial overlays' layouts and map 7 with its born point at (320, 100).
+class PlayedBattleTest : public BattleFlowTest {
+protected:
+    void SetUp() override
+    {
+        BattleFlowTest::SetUp();
+        ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
+        ASSERT_TRUE(bf::writeModels(*m_Folders, tables, {{kStriker, 1, 0}, {11, 1, 0}, {12, 1, 0}, {13, 1, 0}}));
+        bf::writeArt(*m_Folders);
+        bf::writeItemFrames(*m_Folders);
+        bf::writeSceneLayouts(*m_Folders);
+        bf::writeStageMap(*m_Folders, 7, cc::CCPoint(320, 100));
+        write("skill.lua", kStrikes);
+        write("item.lua", bf::kItemScript);
+        LuaSysConfig& sys = data()->m_GameConfig->m_ScriptConfig.m_SysConfig;
+        sys.resolution_scale_var = 1;
+        sys.item_exist_time = 60;
+        sys.item_twinkle_time = 2;
+        sys.pass_goldcoin_num = 1;
+    }
+
+    // The account's line: `count` heroes of the model at level 1.
+    static void fightHeroes(int count, unsigned int model = kStriker)
+    {
+        for (int i = 0; i < count; ++i)
+            data()->appendHeroToFightTeam(data()->addHero(1000 + i, model, 1, 1, 0));
+    }
+
+    // The field of the battle scene the open reply and the loading view built, or null.
+    GameLayer* builtField()
+    {
+        deliverAll();
+        frames();
+        GameScene* scene = SceneManager::sharedManager()->currentGameScene();
+        return scene ? scene->getGameLayer() : nullptr;
+    }
 };
 
 } // namespace flowtest

@@ -17,7 +17,12 @@
 #include "DataFixtures.h"
 #include "Flow/FlowScreens.h"
 #include "Flow/GameLogicHandler.h"
+#include "Flow/GuideHandler.h"
+#include "Flow/GuideModel.h"
 #include "Flow/SplashLoadingView.h"
+#include "Helper/QuvJson.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "UI/GuideTipControl.h"
 #include "Helper/DeferredCalls.h"
 #include "LoopbackHttpServer.h"
 #include "Network/NetworkManager.h"
@@ -403,6 +408,31 @@ protected:
                 return;
         }
         ADD_FAILURE() << "requests still pending";
+    }
+
+    static GuideModel* model() { return GuideModel::sharedModel(); }
+    static GuideHandler* guide() { return flow()->getGuideHandler(); }
+    // The text of the tutorial's tip on screen, or empty.
+    static std::string tipText()
+    {
+        GuideTipControl* tip = guide()->getTip();
+        return tip && tip->getGuideLabel() ? tip->getGuideLabel()->getString() : "";
+    }
+    // Confirms the tip on screen and lets the upload's answer continue the tutorial.
+    void confirmTip()
+    {
+        GuideTipControl* tip = guide()->getTip();
+        ASSERT_NE(tip, nullptr) << "no tip at step " << model()->m_Step;
+        tip->onMenuItem(nullptr);
+        deliverAll();
+    }
+    // The step and finished flag of the player's last tutorial upload ({-1, false} when none).
+    std::pair<int, bool> lastUpload() const
+    {
+        Json::Value body;
+        if (!QuvJson::parse(lastRequest("PUT", "accounts/77/guide").body, body))
+            return {-1, false};
+        return {QuvJson::intOf(body, "step"), QuvJson::boolOf(body, "finish")};
     }
 
     // The method and path (without the API prefix) of every request, in order.

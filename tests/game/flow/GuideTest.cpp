@@ -55,29 +55,6 @@ protected:
     }
 
     void writeGuide(const std::string& script) { write("guide.lua", script); }
-    static GuideModel* model() { return GuideModel::sharedModel(); }
-    static GuideHandler* guide() { return flow()->getGuideHandler(); }
-    static std::string tipText()
-    {
-        GuideTipControl* tip = guide()->getTip();
-        return tip && tip->getGuideLabel() ? tip->getGuideLabel()->getString() : "";
-    }
-    // Confirms the tip on screen and lets the upload's answer continue the tutorial.
-    void confirmTip()
-    {
-        GuideTipControl* tip = guide()->getTip();
-        ASSERT_NE(tip, nullptr) << "no tip at step " << model()->m_Step;
-        tip->onMenuItem(nullptr);
-        deliverAll();
-    }
-    std::pair<int, bool> lastUpload() const
-    {
-        Json::Value body;
-        if (!QuvJson::parse(lastRequest("PUT", "accounts/77/guide").body, body))
-            return {-1, false};
-        return {QuvJson::intOf(body, "step"), QuvJson::boolOf(body, "finish")};
-    }
-
     RecordingBattle battle;
 };
 

@@ -2,11 +2,9 @@
 // test content: a campaign stage won by the heroes' blows, and an invasion whose waves come
 // from the server until its home falls; each from the open request through the finish
 // request to its result and home.
-#include "BattleFixtures.h"
 #include "BattleFlowTestSupport.h"
 #include "Battle/Character.h"
 #include "Battle/GameLayer.h"
-#include "Battle/GameScene.h"
 #include "Battle/Team.h"
 #include "Battle/Home.h"
 #include "Data/NmrqInfo.h"
@@ -16,56 +14,8 @@
 
 using namespace cc;
 using namespace flowtest;
-namespace bf = battlefixtures;
 
 namespace {
-
-// The heroes' model: a striker whose blow (skill 1) reaches 100 points ahead every second
-// and strikes everything in its cone with 500 times its attack: one blow fells a unit of
-// the tests' models.
-const unsigned int kStriker = 110;
-const char* const kStrikes = R"(
-Skill_Table = {
-  [1] = {attack_range = 100, attack_direction = 90, damage_others = 50000, skill_coldtime = 1},
-}
-)";
-
-class PlayedBattleTest : public BattleFlowTest {
-protected:
-    void SetUp() override
-    {
-        BattleFlowTest::SetUp();
-        ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
-        ASSERT_TRUE(bf::writeModels(*m_Folders, tables, {{kStriker, 1, 0}}));
-        bf::writeArt(*m_Folders);
-        bf::writeItemFrames(*m_Folders);
-        bf::writeSceneLayouts(*m_Folders);
-        bf::writeStageMap(*m_Folders, 7, CCPoint(320, 100));
-        write("skill.lua", kStrikes);
-        write("item.lua", bf::kItemScript);
-        LuaSysConfig& sys = data()->m_GameConfig->m_ScriptConfig.m_SysConfig;
-        sys.resolution_scale_var = 1;
-        sys.item_exist_time = 60;
-        sys.item_twinkle_time = 2;
-        sys.pass_goldcoin_num = 1;
-    }
-
-    // The account's line: `count` heroes of the model at level 1.
-    static void fightHeroes(int count, unsigned int model = kStriker)
-    {
-        for (int i = 0; i < count; ++i)
-            data()->appendHeroToFightTeam(data()->addHero(1000 + i, model, 1, 1, 0));
-    }
-
-    // The field of the battle scene the open reply and the loading view built, or null.
-    GameLayer* builtField()
-    {
-        deliverAll();
-        frames();
-        GameScene* scene = SceneManager::sharedManager()->currentGameScene();
-        return scene ? scene->getGameLayer() : nullptr;
-    }
-};
 
 // Chapter 1, stage 2 on map 7: two enemies standing in the heroes' way at (320, 700),
 // entering at 1 s; two kills pass.
