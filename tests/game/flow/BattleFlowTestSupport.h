@@ -154,6 +154,19 @@ Skill_Table = {
 }
 )";
 
+// The script of a stage of chapter 1 on map 7: two units of the plain model standing at
+// the point (y up) from 1 s, facing down; two kills pass.
+inline std::string twoEnemyStage(int stage, const cc::CCPoint& at)
+{
+    return "_chapter_value_var = 1\n_chapter_stage_var = " + std::to_string(stage) +
+           "\n_map_height_var = 960\n_mapid_var = {7, 0}\n_time_limit_var = 120\n_music_var = 11\n"
+           "Rush_Table = {{time = 1, x = " + std::to_string(int(at.x)) + ", y = " + std::to_string(960 - int(at.y)) +
+           ", direction = 2, move_type = 0, speed = 60,\n"
+           "  npc1 = {id = 100, level = 1, type = 1}, npc2 = {id = 100, level = 1, type = 1}}}\n"
+           "Normal_Award_Table = {money = 0, dropnormal = {}}\nHard_Award_Table = {money = 0, dropnormal = {}}\n"
+           "PassCondition_Table = {type = 0, num = 2}\n";
+}
+
 // Battles played by the battle scene on the battle suite's test content: the models (the
 // starting heroes 11 to 13 strike as the striker does), the drawn sheet, the pick-ups, the
 // scene's and tutorial overlays' layouts and map 7 with its born point at (320, 100).

@@ -17,24 +17,6 @@ using namespace flowtest;
 
 namespace {
 
-// Chapter 1, stage 2 on map 7: two enemies standing in the heroes' way at (320, 700),
-// entering at 1 s; two kills pass.
-const char* const kStageScript = R"(
-_chapter_value_var = 1
-_chapter_stage_var = 2
-_map_height_var = 960
-_mapid_var = {7, 0}
-_time_limit_var = 120
-_music_var = 11
-Rush_Table = {
-  {time = 1, x = 320, y = 260, direction = 2, move_type = 0, speed = 60,
-   npc1 = {id = 100, level = 1, type = 1}, npc2 = {id = 100, level = 1, type = 1}},
-}
-Normal_Award_Table = {money = 0, dropnormal = {}}
-Hard_Award_Table = {money = 0, dropnormal = {}}
-PassCondition_Table = {type = 0, num = 2}
-)";
-
 // A campaign stage won by fighting: the server's loot names the first enemy's drop, the
 // line walks into the two enemies and its own blows fell them (the battle counts the kills
 // through the flow), the victory plays out, and the finish request reports a perfect stage
@@ -42,7 +24,8 @@ PassCondition_Table = {type = 0, num = 2}
 // chapter.
 TEST_F(PlayedBattleTest, CampaignStageIsWonByTheHeroesFighting)
 {
-    write("QUV_Level_1_2.lua", kStageScript);
+    // The two enemies stand in the line's way.
+    write("QUV_Level_1_2.lua", twoEnemyStage(2, CCPoint(320, 700)));
     fightHeroes(2);
     reply("POST", "anabasis",
           HttpReply::json(200, R"({"uid": 123, "loots": [{"id": 0, "group": 1, "index": 1, "type": "gold"}]})"));

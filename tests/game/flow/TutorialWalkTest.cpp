@@ -21,24 +21,6 @@ using namespace flowtest;
 
 namespace {
 
-// The first stage: chapter 1, stage 1 on map 7, two enemies standing at (430, 800) where
-// the line arrives after the taught swipes; two kills pass.
-const char* const kFirstStage = R"(
-_chapter_value_var = 1
-_chapter_stage_var = 1
-_map_height_var = 960
-_mapid_var = {7, 0}
-_time_limit_var = 120
-_music_var = 11
-Rush_Table = {
-  {time = 1, x = 430, y = 160, direction = 2, move_type = 0, speed = 60,
-   npc1 = {id = 100, level = 1, type = 1}, npc2 = {id = 100, level = 1, type = 1}},
-}
-Normal_Award_Table = {money = 0, dropnormal = {}}
-Hard_Award_Table = {money = 0, dropnormal = {}}
-PassCondition_Table = {type = 0, num = 2}
-)";
-
 // The main tutorial's texts: a welcome, a spotlight on the first stage (location 20), a
 // tip, a spotlight on its fight button (21), the tip shown in the paused battle; one text
 // for the winner and one before the second stage.
@@ -92,7 +74,8 @@ protected:
 TEST_F(TutorialWalkTest, FreshAccountWalksTheMainTutorial)
 {
     write("guide.lua", kGuide);
-    write("QUV_Level_1_1.lua", kFirstStage);
+    // The enemies stand where the line arrives after the taught swipes.
+    write("QUV_Level_1_1.lua", twoEnemyStage(1, CCPoint(430, 800)));
     restartServer();
     reply("POST", "signin/ios", HttpReply::json(404, "{}"));
     reply("POST", "nicknames", HttpReply::json(200, R"({"nickname": "Drawn"})"));
