@@ -4,12 +4,14 @@
 #include <ctime>
 
 #include "CCDirector.h"
+#include "Flow/FlowScreens.h"
 #include "Flow/GameLogicHandler.h"
 #include "Helper/QuvUtils.h"
 #include "Network/QuvHttpClient.h"
 #include "Network/SocialShareManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
+#include "Screens/Campaign/CampaignScreens.h"
 #include "UI/UIServices.h"
 
 using namespace cc;
@@ -32,6 +34,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     SocialShareManager::init();
     // The shared layout classes (registerCCBNodes) with the UI kit's other services.
     UIServices::install();
+    installCampaignScreens(FlowScreens::shared());
     GameLogicHandler::sharedHandler()->startSplashLoadingView();
     return true;
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "CCBReader/CCNodeLoader.h"
+#include "CCBReader/CCNodeLoaderLibrary.h"
+#include "cocoa/CCRefPtr.h"
 #include "Data/ResourceManage.h"
 #include "support/ccLog.h"
 
@@ -30,6 +32,25 @@ bool bindLayoutMember(const char* name, const char* memberName, cc::CCNode* node
         return false;
     member = dynamic_cast<T*>(node);
     return true;
+}
+
+// The same for a member the screen retains: the holder takes the node, or null.
+template <class T>
+bool bindLayoutMember(const char* name, const char* memberName, cc::CCNode* node, cc::CCRefPtr<T>& member)
+{
+    if (std::strcmp(name, memberName) != 0)
+        return false;
+    member.reset(dynamic_cast<T*>(node));
+    return true;
+}
+
+// Lets layouts contain the class: its loader goes into the default library under its
+// class name, unless one is there already.
+template <class NodeT, class LoaderT>
+void registerLayoutClass()
+{
+    ResourceManage::sharedResourceMange()->getDefaultLibrary()->registerCCNodeLoader(NodeT::className(),
+                                                                                     LoaderT::loader());
 }
 
 // The screen read from its layout through the resource manager with its own loader, or

@@ -610,8 +610,10 @@ ServerReply GameServer::counter(Call& call)
 
 ServerReply GameServer::reinforcements(Call&)
 {
+    // No one lends heroes here: empty lists under the keys of both readers of this reply.
     Json::Value body(Json::objectValue);
-    body["reinforcements"] = Json::Value(Json::arrayValue);
+    for (const char* key : {"reinforcements", "friends", "players", "invites"})
+        body[key] = Json::Value(Json::arrayValue);
     return json(200, body);
 }
 

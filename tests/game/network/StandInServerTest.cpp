@@ -480,6 +480,11 @@ TEST_F(StandInServerTest, HomeMenuRepliesReachTheClientsRecords)
     EXPECT_NE(std::string(reinterpret_cast<char*>(decoded), length).find("灰林关"), std::string::npos);
     delete[] decoded;
 
+    // The reinforcement picker's list: nobody lends here, under every key the client reads.
+    const Json::Value helpers = json(run([](NetworkTaskResponder* r) { return manager()->getReinforcementPlayers(r); }));
+    for (const char* key : {"friends", "players", "invites", "reinforcements"})
+        EXPECT_TRUE(helpers[key].isArray() && helpers[key].empty()) << key;
+
     // The four badge counts.
     GameMessageManager* counters = GameMessageManager::sharedManager();
     counters->setSystemMessageCount(9);
