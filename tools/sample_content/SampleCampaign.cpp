@@ -73,7 +73,7 @@ std::vector<Chapter> makeCampaign()
     const WaveUnit recruit{207, 1, 1}, scout{201, 1, 1}, shield{202, 2, 1}, mudArcher{203, 2, 2};
     std::vector<Chapter> chapters;
 
-    Chapter fen{1, "雾沼", "芦苇深处的沼泽，雾气终日不散。", 90, 330, 20, 2000, {}};
+    Chapter fen{1, "雾沼", "芦苇深处的沼泽，雾气终日不散。", 90, 70, 20, 2000, {}};
     fen.stages = {
         {1, 1, "芦苇渡口", 3, 10, 120, 30, 300, 11, 1, 4,
          {patrol(1, 560, 760, {recruit, recruit}, 820, 760), patrol(8, 240, 420, {recruit, recruit}, 720, 420)},
@@ -98,7 +98,7 @@ std::vector<Chapter> makeCampaign()
     chapters.push_back(fen);
 
     const WaveUnit wolf{205, 4, 1}, wolfStrong{205, 5, 2}, shield2{202, 4, 1}, archer2{203, 4, 2};
-    Chapter grove{2, "灰林关", "焦黑的林木夹道，关隘之上狼烟四起。", 220, 240, 30, 4000, {}};
+    Chapter grove{2, "灰林关", "焦黑的林木夹道，关隘之上狼烟四起。", 220, 150, 30, 4000, {}};
     grove.stages = {
         {2, 1, "焦木道", 5, 10, 150, 50, 500, 11, 3, 5,
          {patrol(1, 200, 260, {wolf, wolf}, 760, 260), chase(9, 480, 160, {shield2, shield2, wolf}, 70)},

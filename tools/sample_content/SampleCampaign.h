@@ -85,7 +85,7 @@ struct Chapter {
     int number;
     const char* name;
     const char* info;
-    int mapX, mapY;     // the chapter's place on the chapter map, in points
+    int mapX, mapY;     // the chapter's place on the chapter map, in points (y from the map's top)
     int completeGold;   // ingots for clearing the chapter
     int completeCopper;
     std::vector<Stage> stages;

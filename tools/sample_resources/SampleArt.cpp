@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "CampaignLayouts.h"
 #include "SampleFormats.h"
 #include "Painters.h"
 #include "SampleCampaign.h"
@@ -354,6 +355,9 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
     }
     chapterMap.push_back({"QUV_UI_Battle_Tab_Normal.png", [] { return plate("普通", 140, 56, palette::kButton); }});
     chapterMap.push_back({"QUV_UI_Battle_Tab_Supper.png", [=] { return plate("精英", 140, 56, red); }});
+    // The cities and their fire, which the map looks up by name.
+    for (const samplelayouts::CampaignPicture& picture : samplelayouts::chapterMapPictures())
+        chapterMap.push_back({picture.frame, picture.paint});
 
     // Loose item icons of the interface.
     sheets["QUV_Texture_Item_2"] = {
@@ -380,6 +384,7 @@ void writeInterface(const std::string& root, std::vector<std::string>& failures)
             frames.push_back(std::string("QUV_Anim_Card_") + colour + "_" + std::to_string(i + 1) + ".png");
         animations.add(std::string("QUV_Anim_Card_") + colour, frames, 0.1f);
     }
+    samplelayouts::addCampaignAnimations(animations);
     writeList(animations, root, "Animations.plist", failures);
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "CampaignLayouts.h"
 #include "LayoutWriter.h"
 #include "Painters.h"
 #include "SampleCampaign.h"
@@ -765,6 +766,7 @@ void writeLayouts(const std::string& root, std::vector<std::string>& failures)
                 battleGuide("BattleGuideCollideControl", "别让队伍撞上墙或自己的队尾。点一下继续", 0, true), failures);
     writeLayout(root, "QUV_UIControl_BattleGuide_EatItem",
                 battleGuide("BattleGuideEatItemControl", "走过地上的物品就能拾取它们。点一下继续", 0, true), failures);
+    writeCampaignLayouts(root, failures);
 }
 
 std::vector<std::string> buttonFaceLayouts()

@@ -8,11 +8,13 @@
 #include "CCBReader/CCSpriteLoader.h"
 #include "CCDirector.h"
 #include "CCScheduler.h"
+#include "Data/ObjParseEngine.h"
 #include "Data/ResourceManage.h"
 #include "DrawTest.h"
 #include "Helper/QuvUtils.h"
 #include "LogCapture.h"
 #include "Player/GameDataManager.h"
+#include "SampleCampaign.h"
 #include "SampleLayouts.h"
 #include "SampleSetTest.h"
 #include "TempFolders.h"
@@ -26,6 +28,12 @@
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "Screens/Campaign/ChapterInfoControl.h"
+#include "Screens/Campaign/ChapterMapControl.h"
+#include "Screens/Campaign/LevelInfoControl.h"
+#include "Screens/Hero/CardSmallControl.h"
+#include "Screens/Social/FriendHelpTableControl.h"
+#include "sprite_nodes/CCAnimation.h"
 #include "support/user_default/CCUserDefault.h"
 #include "textures/CCTextureCache.h"
 #include "UI/AlertControl.h"
@@ -34,6 +42,7 @@
 #include "UI/IndicatorControl.h"
 #include "UI/LoadingEffectControl.h"
 #include "UI/SceneManager.h"
+#include "UI/ScrollViewPro.h"
 #include "UI/UIServices.h"
 
 using namespace cc;
@@ -194,6 +203,67 @@ TEST_F(SampleLayoutsTest, BattleSceneAndItsTutorialOverlaysReadTheirMembers)
         ASSERT_NE(tap->getBlankMenu(), nullptr);
         EXPECT_EQ(tap->getBlankMenu()->getContentSize().width, 640);
     }
+}
+
+// The campaign road's layouts over the preloaded sheets and the shared animation list: the
+// map's members and a city per chapter (the first open and burning for a new player),
+// drawn; the stage list with its rows and the rows' cards; the picker and its row.
+TEST_F(SampleLayoutsTest, CampaignRoadScreensReadTheirMembersAndDrawTheMap)
+{
+    ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
+    ASSERT_TRUE(tables->loadNpcBase("NpcBase.obj"));
+    ASSERT_TRUE(tables->loadEquipBase("EquipBase.obj"));
+    GameDataManager::sharedManager()->loadScriptConfig();
+    for (const char* sheet : {"QUV_Texture_UI.plist", "QUV_Texture_UI_2.plist", "QUV_Texture_UI_4.plist",
+                              "QUV_Texture_Cards_1.plist", "QUV_Texture_Chaptermap_1.plist"})
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
+    CCAnimationCache::sharedAnimationCache()->addAnimationsWithFile("Animations.plist");
+    CCAnimation* fire = CCAnimationCache::sharedAnimationCache()->animationByName("QUV_Effect_City_OnFire");
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->getFrames()->count(), 4u);
+
+    ChapterMapControl* map = ChapterMapControl::control();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->getTabNormal() && map->getTabHard() && map->getTitleBackground() && map->getScrollView());
+    map->setPosition(CCPoint(320, 480));
+    scene->addChild(map);
+    for (const sample::Chapter& chapter : sample::campaign()) {
+        CCMenuItemImage* city = map->getChapterItem(0, chapter.number);
+        ASSERT_NE(city, nullptr) << chapter.number;
+        EXPECT_EQ(city->isEnabled(), chapter.number == 1);
+        ASSERT_NE(map->getChapterItem(1, chapter.number), nullptr);
+    }
+    // Chapter 1 at three quarters of the view's height, the map filling the view.
+    EXPECT_TRUE(map->getScrollView()->getContentOffset().equals(CCPointZero));
+    tick(0.2f);
+    drawScene();
+    const CCPoint first = map->getChapterItem(0, 1)->getPosition();
+    const testsupport::Pixel city = testsupport::readPixel(int(30 + first.x), int(180 + first.y));
+    EXPECT_GT(city.a, 0);
+    EXPECT_GT(city.r, city.b) << "fire or walls over the city, not the blue-green map: " << city;
+    const testsupport::Pixel ground = testsupport::readPixel(40, 300);
+    EXPECT_GT(ground.g, ground.r) << "the map's fields: " << ground;
+
+    ChapterInfoControl* stages = ChapterInfoControl::control();
+    ASSERT_NE(stages, nullptr);
+    ASSERT_TRUE(stages->getTableView() && stages->getTitleLabel() && stages->getDescriptionLabel());
+    scene->addChild(stages);
+    stages->showChapter(GameDataManager::sharedManager()->scriptConfig().getChapterStageInfo(1), 0, false);
+    ASSERT_EQ(stages->getRows().size(), 1u) << "a new player sees the first stage";
+    LevelInfoControl* row = dynamic_cast<LevelInfoControl*>(stages->getTableView()->cellAtIndex(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->getStageNameLabel()->getString(), sample::campaign()[0].stages[0].name);
+    ASSERT_NE(row->getAvatarCard(), nullptr);
+    EXPECT_NE(row->getAvatarCard()->getCardFrame(), nullptr);
+    EXPECT_TRUE(row->getPassResultSprite() && row->getCopperRewardLabel() && row->getNPCRewardLabel());
+
+    FriendHelpTableControl* picker = FriendHelpTableControl::control();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->getTableView() && picker->getSkipMenuItem() && picker->getReturnMenuItem());
+    FriendHelpCell* helper = FriendHelpCell::control();
+    ASSERT_NE(helper, nullptr);
+    EXPECT_TRUE(helper->getNameLabel() && helper->getLevelLabel() && helper->getHelpHeroLabel() &&
+                helper->getFriendIcon() && helper->getAvatarCard() && helper->getHelpButtonNode());
 }
 
 } // namespace
