@@ -9,6 +9,7 @@
 #include "Helper/QuvUtils.h"
 #include "Network/QuvHttpClient.h"
 #include "Network/SocialShareManager.h"
+#include "Screens/Campaign/ResultScreens.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
 #include "Screens/Campaign/CampaignScreens.h"
@@ -35,6 +36,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     // The shared layout classes (registerCCBNodes) with the UI kit's other services.
     UIServices::install();
     installCampaignScreens(FlowScreens::shared());
+    installResultScreens(FlowScreens::shared());
     GameLogicHandler::sharedHandler()->startSplashLoadingView();
     return true;
 }
