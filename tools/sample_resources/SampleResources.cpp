@@ -4,6 +4,7 @@
 #include "SampleData.h"
 #include "SampleLayouts.h"
 #include "SampleMedia.h"
+#include "ResultLayouts.h"
 
 namespace sampleresources {
 
@@ -18,6 +19,7 @@ std::vector<std::string> writeSampleResources(const std::string& root)
     samplemedia::writeParticles(root, failures);
     samplemedia::writeSounds(root, failures);
     samplelayouts::writeLayouts(root, failures);
+    resultlayouts::writeResultLayouts(root, failures);
     return failures;
 }
 
