@@ -260,7 +260,8 @@ Xtdw_Guide_Table = {{type = 1, text = "围猎开放了：在限定时间内尽�
 // button, 4 the first chapter, 5, 12 and 29 the first three stages, 6 the reinforcement
 // picker's first choice, 7 and 8 the defeat and victory panels' confirm). Each list leads by
 // spotlights to the next battle: a spotlight used leaves the others' buttons asleep until the
-// next spotlight, so no list may end away from a battle.
+// next spotlight, so no list may end away from a battle, and a spotlight whose node is not on
+// the screen swallows every touch, so a list a restart resumes starts at the home menu.
 struct GuideStep {
     int type;
     std::string text;
@@ -294,8 +295,12 @@ std::string guideScript()
     const char* const kBefore[] = {nullptr, "继续向雾沼深处进发，挑战第二关。", "前方的哨塔里有弓手，小心远处的泥弹。"};
     for (int stage = 0; stage < 3; ++stage) {
         const std::string pass = "Pass" + std::to_string(stage + 1);
+        // A later stage's way starts at the home menu, where a restart resumes it.
         if (kBefore[stage])
-            s += guideTable(pass + "_Before_Table", {{2, kBefore[stage], kStageSpots[stage]}, setOut});
+            s += guideTable(pass + "_Before_Table", {{2, kBefore[stage], 2},
+                                                     {2, "选择第一章「雾沼」", 4},
+                                                     {2, std::string("选择第") + kNumbers[stage] + "关", kStageSpots[stage]},
+                                                     setOut});
         s += guideTable(pass + "_Fail_Table", {{2, kFailWords[stage], 7},
                                                {2, std::string("再次挑战第") + kNumbers[stage] + "关", kStageSpots[stage]},
                                                setOut});

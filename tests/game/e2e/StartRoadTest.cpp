@@ -395,8 +395,12 @@ TEST_F(StartRoadTest, NewPlayerSignsUpWinsTheFirstStageBySwipesAndSignsInAgainAf
     deliverAll();
     tick(0.6f);
     ASSERT_NE(currentMenu<MainMenu>(), nullptr) << testing::PrintToString(alerts());
+    // The tutorial's way to the second stage starts again at the campaign button.
     EXPECT_EQ(GuideModel::sharedModel()->m_Step, 1000);
     EXPECT_NE(spotlightText().find("第二关"), std::string::npos);
+    ASSERT_NE(spotlight(), nullptr);
+    EXPECT_EQ(spotlight()->getHighlightNode(),
+              currentMenu<MainMenu>()->getSystemMenu()->itemFor(SystemMenuItem::kCampaign)->getNormalImage());
     EXPECT_NE(account->getBestHero(sample::findStage(1, 1)->firstClearHero), nullptr) << "the stage's first-win hero";
     const uint64_t copper = account->m_TongqianAmount;
     EXPECT_GT(copper, 0u);
@@ -421,10 +425,12 @@ TEST_F(StartRoadTest, NewPlayerSignsUpWinsTheFirstStageBySwipesAndSignsInAgainAf
     EXPECT_EQ(account->m_PlayerName, nickname);
     EXPECT_NE(account->getBestHero(sample::kStartingWarrior), nullptr);
     // The stage won before the restart: its hero and its copper are kept, and the tutorial
-    // points at the second stage again.
-    EXPECT_NE(spotlightText().find("第二关"), std::string::npos);
+    // leads from the campaign button to the second stage again.
     EXPECT_NE(account->getBestHero(sample::findStage(1, 1)->firstClearHero), nullptr);
     EXPECT_EQ(account->m_TongqianAmount, copper);
+    EXPECT_NE(spotlightText().find("第二关"), std::string::npos);
+    ASSERT_NE(spotlight(), nullptr);
+    EXPECT_EQ(spotlight()->getHighlightNode(), home->getSystemMenu()->itemFor(SystemMenuItem::kCampaign)->getNormalImage());
     // No file of the road was missing from the sample set (the sun's particle list carries
     // its image inside, after the engine has looked for the file beside it).
     EXPECT_EQ(occurrences(m_Log->text, "not found"), occurrences(m_Log->text, "particle_sun.plist.png: not found"))
