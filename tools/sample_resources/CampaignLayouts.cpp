@@ -207,7 +207,9 @@ lw::Node chapterInfo()
 // A stage row: card, name and today's count, copper and the first drop, the stamp.
 lw::Node levelInfo()
 {
+    // The row's own size: the tutorial's spotlight lets touches through only inside it.
     return lw::Node("LevelInfoControl")
+        .with(lw::size("contentSize", kRowWidth, kRowHeight))
         .withChild(rowFrame().member(lw::kDocumentRoot, "m_Background"))
         .withChild(rowCard().member(lw::kDocumentRoot, "m_AvatarCard"))
         .withChild(text(170, 50, 24).member(lw::kDocumentRoot, "m_StageNameLabel"))

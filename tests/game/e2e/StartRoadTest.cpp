@@ -1,7 +1,9 @@
-// The start road and the first campaign stage end to end, as a player meets them on a fresh
+// The start road and the first campaign stage end to end, as a newcomer meets them on a fresh
 // machine: the sample resource set written by its tool, the stand-in game server on loopback
-// with its own database, and the game's flow driven by touches (taps on screens, swipes in
-// the battle), with each screen drawn offscreen and read back.
+// with its own database, and the game's flow with its screens driven by touches (taps where
+// the tutorial points, swipes in the battle), with each screen drawn offscreen and read back.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,15 +15,14 @@
 #include "Battle/GameScene.h"
 #include "Battle/GameSceneInfo.h"
 #include "Battle/GameStateModel.h"
-#include "Data/JiesuanModel.h"
 #include "Flow/GuideHandler.h"
 #include "Flow/GuideModel.h"
-#include "Flow/SystemMenuControl.h"
 #include "Flow/LoadingMenu.h"
 #include "Flow/MainMenu.h"
 #include "Flow/PlayerInfoPanelControl.h"
 #include "Flow/SplashLoadingView.h"
 #include "Flow/StartMenu.h"
+#include "Flow/SystemMenuControl.h"
 #include "GameServer.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "HttpFront.h"
@@ -30,6 +31,13 @@
 #include "Player/GameAchievement.h"
 #include "SampleCampaign.h"
 #include "SampleResources.h"
+#include "Screens/Campaign/CampaignScreens.h"
+#include "Screens/Campaign/ChapterInfoControl.h"
+#include "Screens/Campaign/ChapterMapControl.h"
+#include "Screens/Campaign/JiesuanLoseControl.h"
+#include "Screens/Campaign/JiesuanWinControl.h"
+#include "Screens/Campaign/ResultScreens.h"
+#include "Screens/Social/FriendHelpTableControl.h"
 #include "SwipePilot.h"
 #include "UI/GuideSpotLightControl.h"
 #include "UI/GuideTipControl.h"
@@ -116,6 +124,8 @@ protected:
     {
         QuvUtils::initResourceScale(kPlatformIPhone, nullptr);
         UIServices::install();
+        installCampaignScreens(FlowScreens::shared());
+        installResultScreens(FlowScreens::shared());
         flow()->startSplashLoadingView();
         m_SceneRunning = true;
         director->drawScene();
@@ -148,12 +158,41 @@ protected:
     // Draws the running scene as a frame of the game.
     void drawFrame() { render(director->getRunningScene()); }
 
+    // Where the screen shows a node: its own box, or for a node of no size (a table's row)
+    // the boxes of what it holds.
+    static CCRect screenBox(CCNode* node)
+    {
+        const CCSize size = node->getContentSize();
+        if (size.width > 0 && size.height > 0) {
+            const CCPoint low = node->convertToWorldSpace(CCPoint(0, 0));
+            const CCPoint high = node->convertToWorldSpace(CCPoint(size.width, size.height));
+            return CCRect(std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x),
+                          std::fabs(high.y - low.y));
+        }
+        CCRect box;
+        bool any = false;
+        CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            const CCRect child = screenBox(static_cast<CCNode*>(children->objectAtIndex(i)));
+            if (child.size.width <= 0 || child.size.height <= 0)
+                continue;
+            if (!any) {
+                box = child;
+                any = true;
+                continue;
+            }
+            const float left = std::min(box.getMinX(), child.getMinX()), bottom = std::min(box.getMinY(), child.getMinY());
+            box = CCRect(left, bottom, std::max(box.getMaxX(), child.getMaxX()) - left,
+                         std::max(box.getMaxY(), child.getMaxY()) - bottom);
+        }
+        return box;
+    }
+
     // A tap on the middle of a node, where the screen shows it.
     void tapNode(CCNode* node)
     {
-        const CCSize size = node->getContentSize();
-        const CCPoint at = node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
-        tap(at.x, at.y);
+        const CCRect box = screenBox(node);
+        tap(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
     }
 
     // A finger drawn 60 points across the middle of the screen.
@@ -214,7 +253,8 @@ protected:
     bool playBattleBySwipes(std::vector<std::string>& lessons)
     {
         e2e::SwipePilot pilot;
-        for (int frame = 0; frame < 180 * 30 && results.empty(); ++frame) {
+        auto ended = [] { return resultPanel<JiesuanWinControl>() || resultPanel<JiesuanLoseControl>(); };
+        for (int frame = 0; frame < 180 * 30 && !ended(); ++frame) {
             tick(1.0f / 30);
             if (QuvHttpClient::getInstance()->getPendingCount() > 0)
                 deliverAll();
@@ -239,25 +279,61 @@ protected:
                 }
             }
         }
-        return !results.empty();
+        return ended();
     }
 
-    // The result views record what they show, until the real ones are on this road.
-    void recordResultViews()
+    // The result panel of the class over the after-battle view, or null.
+    template <class Panel>
+    static Panel* resultPanel()
     {
-        FlowScreens::shared().victoryPanel = [this](JiesuanModel& settlement) {
-            results.push_back("victory " + settlement.m_Result);
-            settlementCopper = settlement.m_StageCopper;
-            return CCNode::create();
-        };
-        FlowScreens::shared().defeatPanel = [this](int reason, unsigned long long) {
-            results.push_back("defeat " + std::to_string(reason));
-            return CCNode::create();
-        };
+        GameMenu* menu = SceneManager::sharedManager()->getMenuScene()->getCurrentMenu();
+        CCArray* children = menu ? menu->getChildren() : nullptr;
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (Panel* panel = dynamic_cast<Panel*>(children->objectAtIndex(i)))
+                return panel;
+        return nullptr;
     }
 
-    std::vector<std::string> results;
-    int64_t settlementCopper = 0;
+    // The panel of the class shown on the home menu, or null.
+    template <class Panel>
+    static Panel* panelOnHome()
+    {
+        MainMenu* home = SceneManager::sharedManager()->getHomeMenu();
+        CCArray* children = home ? home->getMainLayer()->getChildren() : nullptr;
+        Panel* found = nullptr;
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (Panel* panel = dynamic_cast<Panel*>(children->objectAtIndex(i)))
+                found = panel;
+        return found;
+    }
+
+    // The tutorial's spotlight, once the screen under it has settled (panels drop in, the
+    // spotlight moves onto the node its screen offers), tapped where it points; false when
+    // it points at nothing. The frame is read back first, with the spotlight and without:
+    // what it points at shows through its hole unchanged, the corner of the screen is shaded.
+    bool tapSpotlight()
+    {
+        tick(1.0f);
+        GuideSpotLightControl* shown = spotlight();
+        CCNode* target = shown ? shown->getHighlightNode() : nullptr;
+        if (!target)
+            return false;
+        const CCRect box = screenBox(target);
+        const int x = int(box.origin.x + box.size.width / 2), y = int(box.origin.y + box.size.height / 2);
+        shown->setVisible(false);
+        drawFrame();
+        const testsupport::Pixel plain = readPixel(x, y), plainCorner = readPixel(4, 4);
+        shown->setVisible(true);
+        drawFrame();
+        EXPECT_TRUE(testsupport::nearPixel(readPixel(x, y), plain, 8)) << readPixel(x, y) << " against " << plain;
+        const testsupport::Pixel corner = readPixel(4, 4);
+        EXPECT_LT(10 * (corner.r + corner.g + corner.b), 9 * (plainCorner.r + plainCorner.g + plainCorner.b))
+            << corner << " against " << plainCorner;
+        tapNode(target);
+        deliverAll();
+        return true;
+    }
+
     int swipes = 0;
 
     std::string m_Database;
@@ -339,14 +415,28 @@ TEST_F(StartRoadTest, NewPlayerSignsUpWinsTheFirstStageBySwipesAndSignsInAgainAf
     EXPECT_EQ(spotlight()->getHighlightNode(), campaign->getNormalImage());
     tapNode(campaign);
     EXPECT_EQ(GuideModel::sharedModel()->m_Step, 1);
-    // Harness until the chapter map, the stage list and the reinforcement picker are on this
-    // road: their spotlights are used and the flow starts the stage as the picker would.
-    for (int location : {4, 5, 6})
-        flow()->onFocusLocationEventDidHandled(location);
+
+    // The chapter map opens with the first chapter open, and the tutorial points at it.
+    tick(1.0f);
+    ChapterMapControl* map = panelOnHome<ChapterMapControl>();
+    ASSERT_NE(map, nullptr) << m_Log->text;
+    EXPECT_NE(spotlightText().find("第一章"), std::string::npos);
+    ASSERT_TRUE(tapSpotlight());
+    // The chapter's stage list: only the first stage is open.
+    ChapterInfoControl* stages = panelOnHome<ChapterInfoControl>();
+    ASSERT_NE(stages, nullptr);
+    EXPECT_EQ(stages->getChapter(), 1);
+    EXPECT_EQ(stages->getRows().size(), 1u);
+    EXPECT_NE(spotlightText().find("第一关"), std::string::npos);
+    ASSERT_TRUE(tapSpotlight());
+    // The reinforcement picker: the stand-in lends no heroes, so the tutorial points at
+    // setting out alone.
+    FriendHelpTableControl* picker = panelOnHome<FriendHelpTableControl>();
+    ASSERT_NE(picker, nullptr) << m_Log->text.substr(m_Log->text.size() > 3000 ? m_Log->text.size() - 3000 : 0);
+    EXPECT_TRUE(picker->getPlayers().empty());
+    EXPECT_NE(spotlightText().find("独自"), std::string::npos);
+    ASSERT_TRUE(tapSpotlight());
     EXPECT_EQ(GuideModel::sharedModel()->m_Step, 4) << "the tutorial waits for the battle";
-    recordResultViews();
-    flow()->startLevel(1, 1, 0);
-    deliverAll();
     tick(1.0f / 60);
     tick(1.0f / 60);
     GameScene* scene = SceneManager::sharedManager()->currentGameScene();
@@ -373,28 +463,34 @@ TEST_F(StartRoadTest, NewPlayerSignsUpWinsTheFirstStageBySwipesAndSignsInAgainAf
     // Played by swipes to the stage's result.
     std::vector<std::string> lessons;
     ASSERT_TRUE(playBattleBySwipes(lessons)) << "the battle never ended";
-    ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].rfind("victory ", 0), 0u) << results[0];
+    JiesuanWinControl* victory = resultPanel<JiesuanWinControl>();
+    ASSERT_NE(victory, nullptr) << "the battle is lost";
     const std::vector<std::string> taught = {"swipe right", "swipe up", "tap", "tap", "tap"};
     EXPECT_EQ(lessons, taught);
     EXPECT_GT(swipes, 0);
-    EXPECT_GT(settlementCopper, 0);
+    EXPECT_EQ(victory->getTongqianGetAfterBattleLabel()->getString(),
+              std::to_string(sample::findStage(1, 1)->rewardMoney));
     ASSERT_NE(currentMenu<BattleCompleteLoadingMenu>(), nullptr) << "the result lies over the after-battle view";
     // The after-battle view keeps the battle's last frame, dimmed: the field's grass darker
     // than it was drawn in the battle.
-    render(currentMenu<BattleCompleteLoadingMenu>());
+    CCArray* afterBattle = currentMenu<BattleCompleteLoadingMenu>()->getChildren();
+    ASSERT_TRUE(afterBattle && afterBattle->count() > 0);
+    render(static_cast<CCNode*>(afterBattle->objectAtIndex(0)));
     const testsupport::Pixel dimmed = readPixel(560, 300);
     EXPECT_TRUE(dimmed.g > dimmed.r && dimmed.g > dimmed.b && dimmed.g < grass.g * 3 / 4)
         << dimmed << " from " << grass;
-    // The tutorial points at the victory panel's confirm, which goes home (harness until the
-    // real panel is on this road), and then at the second stage.
+    // The victory panel over it, and the tutorial pointing at its confirm, which goes home
+    // to the chapter's stage list; there the tutorial points at the second stage.
     EXPECT_EQ(GuideModel::sharedModel()->m_Step, 200) << "the tutorial's first battle is won";
     EXPECT_NE(spotlightText().find("旗开得胜"), std::string::npos);
-    flow()->levelCompleteMenuSelectClose();
-    flow()->onFocusLocationEventDidHandled(8);
-    deliverAll();
-    tick(0.6f);
+    EXPECT_EQ(spotlight()->getHighlightNode(), victory->getConfirmMenuItem()->getNormalImage());
+    ASSERT_TRUE(tapSpotlight());
+    tick(1.0f);
     ASSERT_NE(currentMenu<MainMenu>(), nullptr) << testing::PrintToString(alerts());
+    stages = panelOnHome<ChapterInfoControl>();
+    ASSERT_NE(stages, nullptr);
+    ASSERT_EQ(stages->getRows().size(), 2u) << "the second stage is open";
+    EXPECT_GE(stages->getRows()[0].m_State, int(StageChallengeInfo::kStatePassed));
     // The tutorial's way to the second stage starts again at the campaign button.
     EXPECT_EQ(GuideModel::sharedModel()->m_Step, 1000);
     EXPECT_NE(spotlightText().find("第二关"), std::string::npos);
@@ -431,6 +527,13 @@ TEST_F(StartRoadTest, NewPlayerSignsUpWinsTheFirstStageBySwipesAndSignsInAgainAf
     EXPECT_NE(spotlightText().find("第二关"), std::string::npos);
     ASSERT_NE(spotlight(), nullptr);
     EXPECT_EQ(spotlight()->getHighlightNode(), home->getSystemMenu()->itemFor(SystemMenuItem::kCampaign)->getNormalImage());
+    // On the chapter's stage list the first stage is passed and the second open.
+    ASSERT_TRUE(tapSpotlight());
+    ASSERT_TRUE(tapSpotlight());
+    ChapterInfoControl* after = panelOnHome<ChapterInfoControl>();
+    ASSERT_NE(after, nullptr);
+    ASSERT_EQ(after->getRows().size(), 2u);
+    EXPECT_GE(after->getRows()[0].m_State, int(StageChallengeInfo::kStatePassed));
     // No file of the road was missing from the sample set (the sun's particle list carries
     // its image inside, after the engine has looked for the file beside it).
     EXPECT_EQ(occurrences(m_Log->text, "not found"), occurrences(m_Log->text, "particle_sun.plist.png: not found"))
