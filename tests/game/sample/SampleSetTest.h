@@ -8,6 +8,7 @@
 
 #include "Data/ResourceManage.h"
 #include "DrawTest.h"
+#include "GameWorldReset.h"
 #include "Helper/QuvUtils.h"
 #include "Player/GameDataManager.h"
 #include "SampleResources.h"
@@ -51,17 +52,7 @@ protected:
         DrawTest::TearDown();
     }
 
-    static void resetSingletons()
-    {
-        cc::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        cc::CCAnimationCache::purgeSharedAnimationCache();
-        cc::CCTextureCache::purgeSharedTextureCache();
-        SceneManager::purgeSharedManager();
-        GameDataManager::purgeSharedManager();
-        ResourceManage::purgeSharedResourceMange();
-        cc::CCUserDefault::purgeSharedUserDefault();
-        cc::CCFileUtils::purgeFileUtils();
-    }
+    static void resetSingletons() { testsupport::resetGameWorld(); }
 
     static inline testsupport::TempFolders* s_folders = nullptr;
     static inline std::vector<std::string> s_failures;

@@ -17,6 +17,7 @@
 #include "cocoa/CCSet.h"
 #include "Data/ResourceManage.h"
 #include "DrawTest.h"
+#include "GameWorldReset.h"
 #include "Helper/QuvUtils.h"
 #include "host/Clock.h"
 #include "host/audio/MusicOutput.h"
@@ -200,17 +201,7 @@ protected:
         m_Folders.reset();
     }
 
-    static void resetSingletons()
-    {
-        cc::CCAnimationCache::purgeSharedAnimationCache();
-        cc::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        cc::CCTextureCache::purgeSharedTextureCache();
-        SceneManager::purgeSharedManager();
-        GameDataManager::purgeSharedManager();
-        ResourceManage::purgeSharedResourceMange();
-        cc::CCUserDefault::purgeSharedUserDefault();
-        cc::CCFileUtils::purgeFileUtils();
-    }
+    static void resetSingletons() { testsupport::resetGameWorld(); }
 
     void write(const std::string& name, const std::string& bytes) { m_Folders->writeResource(name, bytes); }
     void writeSheet(const std::string& plist, const std::vector<FrameArt>& frames, bool pvrCcz = false)
