@@ -4,7 +4,7 @@
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
-#include "Flow/AppDelegate.h"
+#include "AppDelegate.h"
 #include "Flow/IBattleScene.h"
 #include "Helper/QuvUtils.h"
 #include "Network/QuvHttpClient.h"

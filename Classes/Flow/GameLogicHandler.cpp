@@ -84,6 +84,7 @@ GameLogicHandler::GameLogicHandler()
 {
     NetworkManager::setErrorHandler(this);
     IBattleFlow::install(this);
+    IBattleLoadingFlow::install(this);
 }
 
 GameLogicHandler::~GameLogicHandler()
@@ -92,6 +93,8 @@ GameLogicHandler::~GameLogicHandler()
         NetworkManager::setErrorHandler(nullptr);
     if (&IBattleFlow::current() == this)
         IBattleFlow::install(nullptr);
+    if (IBattleLoadingFlow::current() == this)
+        IBattleLoadingFlow::install(nullptr);
     IndicatorControl::hideIndicator(this);
 }
 

@@ -11,6 +11,7 @@
 #include "Network/GonggaoControlResponder.h"
 #include "Network/NetworkErrorHandler.h"
 #include "Network/NetworkTaskResponder.h"
+#include "UI/IBattleLoadingFlow.h"
 
 class BattleInfo;
 class GameResourceLoader;
@@ -31,7 +32,8 @@ class GameLogicHandler : public AlertControlResponder,
                          public NetworkTaskResponder,
                          public GonggaoControlResponder,
                          public NetworkErrorHandler,
-                         public IBattleFlow {
+                         public IBattleFlow,
+                         public IBattleLoadingFlow {
 public:
     // Alert and popup tags that tie a question to its answer.
     enum {
@@ -94,6 +96,8 @@ public:
     void loadLevel(int chapter, int section, int difficulty);
     void prepareAfterBattle();
     void postStashedBattle();
+    void buildStashedBattle() override;
+    void postStashedBattleResult() override;
     // The battle's calls.
     void updateGame() override;
     void levelComplete(bool passed, bool skipped) override;

@@ -406,6 +406,18 @@ void GameLogicHandler::requestMoreNanmanNpcs()
 
 // ---- Building the battle ----
 
+void GameLogicHandler::buildStashedBattle()
+{
+    prepareBeforeBattle();
+    loadStashedBattle();
+}
+
+void GameLogicHandler::postStashedBattleResult()
+{
+    prepareAfterBattle();
+    postStashedBattle();
+}
+
 void GameLogicHandler::prepareBeforeBattle()
 {
     m_ResourceLoader->releaseResourceForBattle();

@@ -13,7 +13,7 @@
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "misc_nodes/CCRenderTexture.h"
-#include "Screens/Hero/CardSmallControl.h"
+#include "UI/CardSmallControl.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"

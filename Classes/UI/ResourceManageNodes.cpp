@@ -4,8 +4,8 @@
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Data/ResourceManage.h"
 #include "UI/BadgeControl.h"
-#include "Screens/Hero/CardLargeControl.h"
-#include "Screens/Hero/CardSmallControl.h"
+#include "UI/CardLargeControl.h"
+#include "UI/CardSmallControl.h"
 #include "UI/GameNodeLoaders.h"
 
 void ResourceManage::registerCCBNodes()

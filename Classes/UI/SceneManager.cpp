@@ -6,7 +6,7 @@
 #include "Battle/TeamManager.h"
 #include "CCDirector.h"
 #include "Data/ResourceManage.h"
-#include "Flow/LoadingMenu.h"
+#include "UI/LoadingMenu.h"
 #include "misc_nodes/CCRenderTexture.h"
 #include "support/ccLog.h"
 #include "UI/CustomSprites.h"

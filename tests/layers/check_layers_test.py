@@ -26,6 +26,7 @@ BASE = [
     "Classes/Flow/GameLogicHandler.h",
     "Classes/UI/AlertControl.h",
     "Classes/Screens/Hero/HeroTeamControl.h",
+    "app/AppController.h",
 ]
 
 
@@ -54,10 +55,13 @@ class CheckLayers(unittest.TestCase):
                                           '#include "base_nodes/CCNode.h"\n#include "Helper/QuvUtils.h"\n',
             "Classes/Player/GameDataManager.cpp": '#include "Network/NetworkTask.h"\n#include "Data/GameLevel.h"\n',
             "Classes/Battle/GameScene.cpp": '#include "Player/GameDataManager.h"\n#include "GameScene.h"\n',
-            # The flow, the UI kit and the screens call each other.
-            "Classes/Flow/GameLogicHandler.cpp": '#include "UI/AlertControl.h"\n#include "Screens/Hero/HeroTeamControl.h"\n',
-            "Classes/Screens/Hero/HeroTeamControl.cpp": '#include "Flow/GameLogicHandler.h"\n#include "Battle/GameScene.h"\n',
-            "app/AppController.cpp": '#include "Flow/GameLogicHandler.h"\n',
+            # The flow calls the UI kit; screens call the flow, the kit and each other.
+            "Classes/Flow/GameLogicHandler.cpp": '#include "UI/AlertControl.h"\n',
+            "Classes/Screens/Hero/HeroTeamControl.cpp": '#include "Flow/GameLogicHandler.h"\n#include "Battle/GameScene.h"\n'
+                                                        '#include "UI/AlertControl.h"\n#include "Screens/Campaign/Map.h"\n',
+            "Classes/Screens/Campaign/Map.h": "",
+            # The application names every screen.
+            "app/AppController.cpp": '#include "Flow/GameLogicHandler.h"\n#include "Screens/Hero/HeroTeamControl.h"\n',
         })
         self.assertEqual(code, 0, out)
 
@@ -72,7 +76,7 @@ class CheckLayers(unittest.TestCase):
             ("libs/engine/base_nodes/CCNode.cpp", '#include "../../Classes/Data/GameLevel.h"\n'),
             ("libs/host/Window.cpp", '#include "engine/ccTypes.h"\n'),
             ("libs/engine/ccTypes.cpp", '#include "engine/ccTypes.h"\n'),
-            # The game's own layers: helpers, data, network, player, battle, then flow/UI/screens.
+            # The game's own layers: helpers, data, network, player, battle, UI, flow, screens.
             ("Classes/Helper/QuvUtils.cpp", '#include "Network/NetworkTask.h"\n'),
             ("Classes/Data/GameLevel.cpp", '#include "Player/GameDataManager.h"\n'),
             ("Classes/Data/GameLevel.cpp", '#include "../Battle/GameScene.h"\n'),
@@ -81,6 +85,12 @@ class CheckLayers(unittest.TestCase):
             ("Classes/Battle/GameScene.cpp", '#include "Flow/GameLogicHandler.h"\n'),
             ("Classes/Battle/GameScene.cpp", '#include "UI/AlertControl.h"\n'),
             ("libs/extensions/Layout.cpp", '#include "../../Classes/Data/GameLevel.h"\n'),
+            # The UI kit is below the flow and the screens; the flow reaches screens only
+            # through its registry.
+            ("Classes/UI/AlertControl.cpp", '#include "Screens/Hero/HeroTeamControl.h"\n'),
+            ("Classes/UI/AlertControl.cpp", '#include "Flow/GameLogicHandler.h"\n'),
+            ("Classes/Flow/GameLogicHandler.cpp", '#include "Screens/Hero/HeroTeamControl.h"\n'),
+            ("Classes/Flow/GameLogicHandler.cpp", '#include "../../app/AppController.h"\n'),
         ]
         for path, text in cases:
             with self.subTest(path=path, include=text.strip()):

@@ -14,7 +14,7 @@
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "Screens/Campaign/ResultPanelParts.h"
-#include "Screens/Hero/CardSmallControl.h"
+#include "UI/CardSmallControl.h"
 #include "sprite_nodes/CCSprite.h"
 #include "UI/AlertControl.h"
 #include "UI/CreateNode.h"

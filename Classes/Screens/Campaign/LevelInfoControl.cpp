@@ -6,7 +6,7 @@
 #include "Data/ResourceManage.h"
 #include "Data/StageChallengeInfo.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "Screens/Hero/CardSmallControl.h"
+#include "UI/CardSmallControl.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "UI/CreateNode.h"

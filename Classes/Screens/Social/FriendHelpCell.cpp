@@ -8,7 +8,7 @@
 #include "Data/ResourceManage.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItem.h"
-#include "Screens/Hero/CardSmallControl.h"
+#include "UI/CardSmallControl.h"
 #include "sprite_nodes/CCSprite.h"
 #include "UI/CreateNode.h"
 #include "UI/CustomSprites.h"

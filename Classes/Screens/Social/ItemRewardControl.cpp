@@ -9,7 +9,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "misc_nodes/CCRenderTexture.h"
-#include "Screens/Hero/CardSmallControl.h"
+#include "UI/CardSmallControl.h"
 #include "sprite_nodes/CCSprite.h"
 #include "UI/CreateNode.h"
 #include "UI/CustomSprites.h"

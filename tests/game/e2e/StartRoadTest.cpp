@@ -17,7 +17,7 @@
 #include "Battle/GameStateModel.h"
 #include "Flow/GuideHandler.h"
 #include "Flow/GuideModel.h"
-#include "Flow/LoadingMenu.h"
+#include "UI/LoadingMenu.h"
 #include "Flow/MainMenu.h"
 #include "Flow/PlayerInfoPanelControl.h"
 #include "Flow/SplashLoadingView.h"

@@ -15,7 +15,7 @@
 #include "Data/JiesuanModel.h"
 #include "Data/JWCPlayer.h"
 #include "Data/Reward.h"
-#include "Flow/LoadingMenu.h"
+#include "UI/LoadingMenu.h"
 #include "Flow/MainMenu.h"
 #include "Helper/QuvJson.h"
 #include "ImageFixtures.h"

@@ -9,7 +9,7 @@
 #include "Battle/Home.h"
 #include "Data/NmrqInfo.h"
 #include "Data/RushTable.h"
-#include "Flow/LoadingMenu.h"
+#include "UI/LoadingMenu.h"
 #include "Flow/MainMenu.h"
 
 using namespace cc;

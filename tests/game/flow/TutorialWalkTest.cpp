@@ -10,7 +10,7 @@
 #include "Battle/Team.h"
 #include "Flow/GuideFocusObject.h"
 #include "Flow/GuideManager.h"
-#include "Flow/LoadingMenu.h"
+#include "UI/LoadingMenu.h"
 #include "Flow/MainMenu.h"
 #include "Flow/StartMenu.h"
 #include "misc_nodes/CCRenderTexture.h"

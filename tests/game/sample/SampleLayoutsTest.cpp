@@ -31,7 +31,7 @@
 #include "Screens/Campaign/ChapterInfoControl.h"
 #include "Screens/Campaign/ChapterMapControl.h"
 #include "Screens/Campaign/LevelInfoControl.h"
-#include "Screens/Hero/CardSmallControl.h"
+#include "UI/CardSmallControl.h"
 #include "Screens/Social/FriendHelpTableControl.h"
 #include "sprite_nodes/CCAnimation.h"
 #include "support/user_default/CCUserDefault.h"

@@ -9,7 +9,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "Screens/Campaign/ChapterInfoControl.h"
-#include "Screens/Hero/CardSmallControl.h"
+#include "UI/CardSmallControl.h"
 #include "Screens/Social/FriendHelpTableControl.h"
 #include "sprite_nodes/CCSprite.h"
 

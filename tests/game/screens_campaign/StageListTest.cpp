@@ -6,7 +6,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "Screens/Campaign/ChapterInfoControl.h"
 #include "Screens/Campaign/LevelInfoControl.h"
-#include "Screens/Hero/CardSmallControl.h"
+#include "UI/CardSmallControl.h"
 #include "Screens/Social/FriendHelpTableControl.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/CCNotificationCenter.h"

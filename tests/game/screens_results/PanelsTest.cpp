@@ -10,7 +10,7 @@
 #include "menu_nodes/CCMenuItem.h"
 #include "Screens/Campaign/JiesuanLoseControl.h"
 #include "Screens/Campaign/JiesuanWinControl.h"
-#include "Screens/Hero/CardSmallControl.h"
+#include "UI/CardSmallControl.h"
 #include "UI/SliderControl.h"
 
 using namespace cc;

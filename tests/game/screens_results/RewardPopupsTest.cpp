@@ -5,7 +5,7 @@
 #include "Data/Reward.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
-#include "Screens/Hero/CardSmallControl.h"
+#include "UI/CardSmallControl.h"
 #include "Screens/Social/ItemRewardControl.h"
 #include "Screens/Social/PlayerUpgradeRewardControl.h"
 

@@ -12,7 +12,7 @@
 #include "misc_nodes/CCRenderTexture.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
-#include "Screens/Hero/CardSmallControl.h"
+#include "UI/CardSmallControl.h"
 #include "UI/CustomSprites.h"
 #include "UI/UIServices.h"
 #include "Battle/IBattleSpriteFactory.h"

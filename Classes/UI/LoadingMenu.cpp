@@ -1,9 +1,17 @@
-#include "Flow/LoadingMenu.h"
+#include "UI/LoadingMenu.h"
 
-#include "Flow/GameLogicHandler.h"
 #include "UI/CreateNode.h"
+#include "UI/IBattleLoadingFlow.h"
 
 using namespace cc;
+
+namespace {
+IBattleLoadingFlow* s_loadingFlow = nullptr;
+}
+
+IBattleLoadingFlow* IBattleLoadingFlow::current() { return s_loadingFlow; }
+
+void IBattleLoadingFlow::install(IBattleLoadingFlow* flow) { s_loadingFlow = flow; }
 
 LoadingMenu* LoadingMenu::create() { return createNode<LoadingMenu>(); }
 
@@ -21,9 +29,8 @@ void LoadingMenu::lazyUpdateBeforeBattle(float)
 {
     // Held until the end: removing the view from the scene releases it.
     CCRefPtr<LoadingMenu> self(this);
-    GameLogicHandler* flow = GameLogicHandler::sharedHandler();
-    flow->prepareBeforeBattle();
-    flow->loadStashedBattle();
+    if (IBattleLoadingFlow* flow = IBattleLoadingFlow::current())
+        flow->buildStashedBattle();
     removeFromParentAndCleanup(true);
 }
 
@@ -37,7 +44,6 @@ void BattleCompleteLoadingMenu::prepareLoading()
 void BattleCompleteLoadingMenu::lazyUpdate(float)
 {
     CCRefPtr<BattleCompleteLoadingMenu> self(this);
-    GameLogicHandler* flow = GameLogicHandler::sharedHandler();
-    flow->prepareAfterBattle();
-    flow->postStashedBattle();
+    if (IBattleLoadingFlow* flow = IBattleLoadingFlow::current())
+        flow->postStashedBattleResult();
 }

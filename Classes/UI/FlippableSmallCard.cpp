@@ -1,4 +1,4 @@
-#include "Screens/Hero/FlippableSmallCard.h"
+#include "UI/FlippableSmallCard.h"
 
 #include "actions/CCActionCamera.h"
 #include "actions/CCActionInstant.h"

@@ -1,10 +1,10 @@
-#include "Screens/Hero/CardLargeControl.h"
+#include "UI/CardLargeControl.h"
 
 #include "actions/CCActionInterval.h"
 #include "Data/CharacterAttribute.h"
 #include "Data/ResourceManage.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "Screens/Hero/CardPicture.h"
+#include "UI/CardPicture.h"
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/ccLog.h"

@@ -1,4 +1,4 @@
-#include "Screens/Hero/CardSmallControl.h"
+#include "UI/CardSmallControl.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "draw_nodes/CCDrawNode.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "misc_nodes/CCClippingNode.h"
-#include "Screens/Hero/CardPicture.h"
+#include "UI/CardPicture.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/ccLog.h"
 #include "UI/CreateNode.h"

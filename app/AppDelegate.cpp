@@ -1,4 +1,4 @@
-#include "Flow/AppDelegate.h"
+#include "AppDelegate.h"
 
 #include <cstdlib>
 #include <ctime>
