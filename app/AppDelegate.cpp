@@ -13,6 +13,7 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
 #include "Screens/Campaign/CampaignScreens.h"
+#include "Screens/Hero/SummonScreens.h"
 #include "UI/UIServices.h"
 
 using namespace cc;
@@ -37,6 +38,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     UIServices::install();
     installCampaignScreens(FlowScreens::shared());
     installResultScreens(FlowScreens::shared());
+    installSummonScreens(FlowScreens::shared());
     GameLogicHandler::sharedHandler()->startSplashLoadingView();
     return true;
 }
