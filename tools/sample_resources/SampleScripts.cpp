@@ -2,6 +2,7 @@
 
 #include "SampleFormats.h"
 #include "SampleCampaign.h"
+#include "SampleEquipment.h"
 #include "SampleData.h"
 
 namespace sampledata {
@@ -99,8 +100,17 @@ friend_hero_pos = 60
 Power_Table = {{times = 1, money = 20}, {times = 2, money = 40}, {times = 3, money = 60}}
 Broadcast_Table = {"雾沼的芦苇深处藏着沼王的营地。", "拾取地上的补给能让队伍更强。"}
 Herosoul_Table = {{color = 1, num = 10}, {color = 2, num = 20}, {color = 3, num = 40}, {color = 4, num = 80}}
-Equippieces_Table = {{color = 1, num = 5}, {color = 2, num = 10}, {color = 3, num = 20}, {color = 4, num = 40}}
 )";
+
+// The pieces a combination takes, as the stand-in server counts them.
+std::string piecesTable()
+{
+    std::string s = "Equippieces_Table = {";
+    for (int quality : sample::combineQualities())
+        s += std::string(quality == sample::combineQualities().front() ? "" : ", ") + "{color = " +
+             std::to_string(quality) + ", num = " + std::to_string(sample::piecesToCombine(quality)) + "}";
+    return s + "}\n";
+}
 
 // Skills by id: 1 heavy blow, 2 quick stab, 5 storm bolt, 6 long arrow, 7 mud shot, 10 mending,
 // 17 the swamp lord's stomp. Distances in pixels of the 640 x 960 screen.
@@ -325,7 +335,7 @@ std::string chapterScript()
 void writeScripts(const std::string& root, std::vector<std::string>& failures)
 {
     const std::pair<const char*, std::string> scripts[] = {
-        {"SysConfig.lua", kSysConfig}, {"skill.lua", kSkills}, {"item.lua", kItems},     {"AIconfig.lua", kAI},
+        {"SysConfig.lua", kSysConfig + piecesTable()}, {"skill.lua", kSkills}, {"item.lua", kItems},     {"AIconfig.lua", kAI},
         {"Ggzj.lua", kGgzj},           {"Jwc.lua", kJwc},      {"Nmrq.lua", kNmrq},      {"Xtdw.lua", kXtdw},
         {"Wjzh.lua", kWjzh},           {"open.lua", kOpen},    {"Ability.lua", kAbility}, {"guide.lua", guideScript()},
         {"Chapter.lua", chapterScript()},

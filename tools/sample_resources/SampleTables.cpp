@@ -5,6 +5,7 @@
 
 #include "SampleFormats.h"
 #include "SampleCampaign.h"
+#include "SampleEquipment.h"
 #include "SampleData.h"
 
 namespace sampledata {
@@ -47,6 +48,11 @@ std::string npcBase(const sample::UnitModel& model)
     putLE32(r, 47, model.texture);
     putText(r, 51, model.description, 256);
     putLE32(r, 307, model.dataModel);
+    // The items exclusive to the hero, by slot (weapon, armour, ornament).
+    for (const sample::EquipmentModel& item : sample::equipmentModels())
+        for (unsigned hero : item.exclusiveHeroes)
+            if (hero == model.id && item.type >= 1 && item.type <= 3)
+                putLE32(r, 311 + 4 * size_t(item.type - 1), item.id);
     return r;
 }
 
@@ -77,16 +83,7 @@ std::string pair(uint32_t id, uint32_t value, size_t size = 8)
     return r;
 }
 
-struct Equipment {
-    uint32_t id;
-    const char* name;
-    int type;  // 1 weapon, 2 armour, 3 ornament
-    int quality;
-    uint32_t value, growth;
-    const char* description;
-};
-
-std::string equipBase(const Equipment& e)
+std::string equipBase(const sample::EquipmentModel& e)
 {
     std::string r(311, '\0');
     putLE32(r, 0, e.id);
@@ -118,13 +115,8 @@ void writeTables(const std::string& root, std::vector<std::string>& failures)
     const std::vector<int>& experience = sample::playerLevelExperience();
     for (size_t i = 0; i < experience.size(); ++i)
         playerLevels.push_back(pair(static_cast<uint32_t>(i + 1), static_cast<uint32_t>(experience[i]), 12));
-    static const Equipment kEquipment[] = {
-        {501, "铁剑", 1, 1, 30, 300, "寻常的铁剑。"},     {502, "皮甲", 2, 1, 20, 200, "鞣过的兽皮甲。"},
-        {503, "玉佩", 3, 1, 15, 150, "温润的小玉佩。"},   {511, "雾刃", 1, 3, 80, 800, "沼王营中缴获的利刃。"},
-        {512, "苇编盾甲", 2, 2, 45, 450, "芦苇编成，轻而坚韧。"}, {513, "灰林护符", 3, 3, 50, 500, "刻着狼纹的护符。"},
-    };
     std::vector<std::string> equipment;
-    for (const Equipment& e : kEquipment)
+    for (const sample::EquipmentModel& e : sample::equipmentModels())
         equipment.push_back(equipBase(e));
     const std::pair<const char*, std::string> tables[] = {
         {"NpcBase.obj", table(npcs)},        {"DataModel.obj", table(models)}, {"Levelup.obj", table(heroLevels)},

@@ -5,7 +5,11 @@
 
 #include <stdexcept>
 
+#include "StoreStatement.h"
+
 namespace standin {
+
+using Statement = StoreStatement;
 
 namespace {
 
@@ -50,80 +54,15 @@ const char* const kAccountColumns =
 
 } // namespace
 
-// A prepared statement, finalised with its holder. Errors throw: the server turns them into
-// a 500 reply and rolls the request back.
-class AccountStore::Statement {
-public:
-    Statement(sqlite3* db, const std::string& sql) : m_db(db)
-    {
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &m_statement, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(db));
-    }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& bind(int index, int64_t value)
-    {
-        check(sqlite3_bind_int64(m_statement, index, value));
-        return *this;
-    }
-    Statement& bind(int index, uint64_t value) { return bind(index, static_cast<int64_t>(value)); }
-    Statement& bind(int index, int value) { return bind(index, static_cast<int64_t>(value)); }
-    Statement& bind(int index, unsigned value) { return bind(index, static_cast<int64_t>(value)); }
-    Statement& bind(int index, bool value) { return bind(index, static_cast<int64_t>(value ? 1 : 0)); }
-    Statement& bind(int index, const std::string& text)
-    {
-        check(sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
-        return *this;
-    }
-    Statement& bindNull(int index)
-    {
-        check(sqlite3_bind_null(m_statement, index));
-        return *this;
-    }
-
-    // True while a row is there to read.
-    bool step()
-    {
-        const int result = sqlite3_step(m_statement);
-        if (result == SQLITE_ROW)
-            return true;
-        if (result == SQLITE_DONE)
-            return false;
-        throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(m_db));
-    }
-    // Runs a statement that returns no rows; false when a constraint refused it.
-    bool run()
-    {
-        const int result = sqlite3_step(m_statement);
-        if (result == SQLITE_DONE)
-            return true;
-        if (result == SQLITE_CONSTRAINT)
-            return false;
-        throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(m_db));
-    }
-
-    int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
-    bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
-    std::string text(int column) const
-    {
-        const unsigned char* bytes = sqlite3_column_text(m_statement, column);
-        return bytes ? std::string(reinterpret_cast<const char*>(bytes),
-                                   static_cast<size_t>(sqlite3_column_bytes(m_statement, column)))
-                     : std::string();
-    }
-
-private:
-    void check(int result) const
-    {
-        if (result != SQLITE_OK)
-            throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(m_db));
-    }
-
-    sqlite3* m_db;
-    sqlite3_stmt* m_statement = nullptr;
-};
+bool AccountStore::execute(const char* sql, std::string& error)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    error = message ? message : "cannot run the statement";
+    sqlite3_free(message);
+    return false;
+}
 
 AccountStore::~AccountStore() { sqlite3_close(m_db); }
 

@@ -102,13 +102,17 @@ public:
     std::string newSession(uint64_t account);
     std::optional<uint64_t> sessionAccount(const std::string& token);
 
+    // The open database, for the tables other parts of the server keep beside these.
+    sqlite3* database() const { return m_db; }
+    // Runs SQL without parameters (a schema); false with the reason.
+    bool execute(const char* sql, std::string& error);
+
     // Runs the changes of one request as a whole: all or nothing.
     void begin();
     void commit();
     void rollback();
 
 private:
-    class Statement;
     sqlite3* m_db = nullptr;
 };
 

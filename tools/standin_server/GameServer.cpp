@@ -7,6 +7,7 @@
 
 #include "SampleFormats.h"
 #include "SampleCampaign.h"
+#include "ServerCall.h"
 #include "ServerJson.h"
 
 namespace standin {
@@ -131,31 +132,6 @@ Json::Value int64Json(int64_t value) { return Json::Value(static_cast<Json::Int6
 
 } // namespace
 
-// One request being answered: its pieces, and the signed-in account once checked.
-struct GameServer::Call {
-    const ServerRequest& request;
-    std::vector<std::string> segments;  // the path after the version, split at "/"
-    std::string query;
-    Json::Value body;
-    uint64_t account = 0;
-
-    bool queryFlag(const char* name, bool& out) const
-    {
-        const std::string wanted = std::string(name) + "=";
-        size_t start = 0;
-        while (start <= query.size()) {
-            const size_t end = std::min(query.find('&', start), query.size());
-            const std::string pair = query.substr(start, end - start);
-            if (pair == wanted + "true" || pair == wanted + "false") {
-                out = pair == wanted + "true";
-                return true;
-            }
-            start = end + 1;
-        }
-        return false;
-    }
-};
-
 struct GameServer::Route {
     const char* method;
     std::vector<const char*> pattern;  // "*" matches one segment
@@ -177,7 +153,7 @@ bool GameServer::open(const Options& options, std::string& error)
                                             .count());
         };
     m_random.seed(options.seed ? options.seed : static_cast<uint32_t>(m_options.clock()));
-    return m_store.open(options.databasePath, error);
+    return m_store.open(options.databasePath, error) && openEquipmentTables(error);
 }
 
 int64_t GameServer::now() const { return m_options.clock(); }
@@ -281,6 +257,13 @@ ServerReply GameServer::dispatch(Call& call)
         {"GET", {"anabasis"}, true, false, &GameServer::campaignProgress},
         {"POST", {"anabasis"}, true, true, &GameServer::openCampaignBattle},
         {"DELETE", {"anabasis", "*"}, true, true, &GameServer::finishCampaignBattle},
+        // Equipment.
+        {"POST", {"pieces", "*", "equipment"}, true, false, &GameServer::combinePieces},
+        {"PUT", {"equipments", "*", "level", "preview"}, true, false, &GameServer::strengthen},
+        {"PUT", {"equipments", "*", "level"}, true, false, &GameServer::strengthen},
+        {"PUT", {"equipments", "valuation"}, true, true, &GameServer::valueEquipment},
+        {"DELETE", {"equipments"}, true, true, &GameServer::sellEquipment},
+        {"PUT", {"characters", "*", "equipments"}, true, true, &GameServer::replaceEquipment},
     };
     const Route* found = nullptr;
     bool pathKnown = false;
@@ -377,7 +360,9 @@ ServerReply GameServer::signUp(Call& call)
     Hero first;
     first.model = model->id;
     first.quality = model->quality;
-    m_store.setFightOrder(account.id, {m_store.addHero(account.id, first)});
+    const uint64_t firstHero = m_store.addHero(account.id, first);
+    m_store.setFightOrder(account.id, {firstHero});
+    grantStartingEquipment(account.id, firstHero);
     ServerReply reply = json(200, signedInReply(account));
     reply.setCookie = sessionCookie(account.id);
     return reply;
@@ -451,7 +436,6 @@ ServerReply GameServer::playerData(Call& call)
         souls.append(entry);
     }
     body["souls"] = souls;
-    body["pieces"] = Json::Value(Json::arrayValue);
     Json::Value heroes(Json::arrayValue);
     for (const Hero& hero : m_store.heroes(account->id)) {
         Json::Value entry(Json::objectValue);
@@ -464,8 +448,7 @@ ServerReply GameServer::playerData(Call& call)
         heroes.append(entry);
     }
     body["characters"] = heroes;
-    body["equipments"] = Json::Value(Json::arrayValue);
-    body["equipments_map_characters"] = Json::Value(Json::arrayValue);
+    fillEquipment(account->id, body);
     Json::Value sequence(Json::arrayValue);
     for (uint64_t uid : m_store.fightOrder(account->id))
         sequence.append(uint64Json(uid));
@@ -557,7 +540,7 @@ ServerReply GameServer::fightOrder(Call& call)
     for (uint64_t uid : order) {
         Json::Value entry(Json::objectValue);
         entry["uid"] = uint64Json(uid);
-        entry["equipments"] = Json::Value(Json::arrayValue);
+        entry["equipments"] = wornItems(call.account, uid);
         heroes.append(entry);
     }
     body["characters"] = heroes;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -84,6 +86,31 @@ private:
     ServerReply finishCampaignBattle(Call& call);
     // The price of clearing a stage's battles of the day (GET) and the clearing (POST).
     ServerReply stageTimesShop(Call& call);
+
+    // Equipment (EquipmentRoutes.cpp): the items and pieces of an account, and its routes.
+    struct Item {
+        uint64_t uid = 0;
+        unsigned model = 0;
+        int level = 1;
+        uint64_t hero = 0;  // the wearer, 0 for none
+    };
+    bool openEquipmentTables(std::string& error);
+    std::vector<Item> items(uint64_t account);
+    std::optional<Item> item(uint64_t account, uint64_t uid);
+    uint64_t addItem(uint64_t account, unsigned model, int level, uint64_t hero);
+    std::map<unsigned, int64_t> pieces(uint64_t account);
+    // Adds (or, negative, takes) pieces; an amount of 0 removes the entry.
+    void addPieces(uint64_t account, unsigned model, int64_t amount);
+    void grantStartingEquipment(uint64_t account, uint64_t firstHero);
+    // The player data's "equipments", "equipments_map_characters" and "pieces".
+    void fillEquipment(uint64_t account, Json::Value& player);
+    // [{"uid"}] of the items the hero wears.
+    Json::Value wornItems(uint64_t account, uint64_t hero);
+    ServerReply combinePieces(Call& call);
+    ServerReply strengthen(Call& call);
+    ServerReply replaceEquipment(Call& call);
+    ServerReply valueEquipment(Call& call);
+    ServerReply sellEquipment(Call& call);
 
     // Stamina refilled by the time passed since it was stored.
     void refillPowers(Account& account) const;

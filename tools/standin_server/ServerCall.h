@@ -1,0 +1,38 @@
+#pragma once
+
+// The request a route handler answers; shared by the files that hold the server's routes.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GameServer.h"
+
+namespace standin {
+
+// One request being answered: its pieces, and the signed-in account once checked.
+struct GameServer::Call {
+    const ServerRequest& request;
+    std::vector<std::string> segments;  // the path after the version, split at "/"
+    std::string query;
+    Json::Value body;
+    uint64_t account = 0;
+
+    bool queryFlag(const char* name, bool& out) const
+    {
+        const std::string wanted = std::string(name) + "=";
+        size_t start = 0;
+        while (start <= query.size()) {
+            const size_t end = std::min(query.find('&', start), query.size());
+            const std::string pair = query.substr(start, end - start);
+            if (pair == wanted + "true" || pair == wanted + "false") {
+                out = pair == wanted + "true";
+                return true;
+            }
+            start = end + 1;
+        }
+        return false;
+    }
+};
+
+} // namespace standin
