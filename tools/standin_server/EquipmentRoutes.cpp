@@ -59,14 +59,6 @@ ServerReply badEquipmentRequest(const std::string& reason)
     return GameServer::refusal(400, kBadEquipmentRequest, "请求格式不正确：" + reason);
 }
 
-bool parseUid(const std::string& text, uint64_t& out)
-{
-    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    out = std::stoull(text);
-    return out != 0;
-}
-
 // The "equipments" list of a request: 1 to kMaxItemsARequest distinct uids, in order.
 bool readUidList(const Json::Value& body, std::vector<uint64_t>& uids, std::string& reason)
 {
@@ -205,7 +197,7 @@ ServerReply GameServer::combinePieces(Call& call)
 {
     uint64_t model = 0;
     const sample::EquipmentModel* made =
-        parseUid(call.segments[1], model) && model <= 0xffffffffu ? sample::equipmentModel(unsigned(model)) : nullptr;
+        parseId(call.segments[1], model) && model <= 0xffffffffu ? sample::equipmentModel(unsigned(model)) : nullptr;
     if (!made)
         return refusal(404, kNoSuchModel, "没有这种装备");
     const int needed = sample::piecesToCombine(made->quality);
@@ -229,7 +221,7 @@ ServerReply GameServer::combinePieces(Call& call)
 ServerReply GameServer::strengthen(Call& call)
 {
     uint64_t uid = 0;
-    const std::optional<Item> held = parseUid(call.segments[1], uid) ? item(call.account, uid) : std::nullopt;
+    const std::optional<Item> held = parseId(call.segments[1], uid) ? item(call.account, uid) : std::nullopt;
     const sample::EquipmentModel* model = held ? sample::equipmentModel(held->model) : nullptr;
     if (!model)
         return refusal(404, kNotYourItem, "没有这件装备");
@@ -272,7 +264,7 @@ ServerReply GameServer::replaceEquipment(Call& call)
 {
     uint64_t hero = 0;
     bool owned = false;
-    if (parseUid(call.segments[1], hero))
+    if (parseId(call.segments[1], hero))
         for (const Hero& each : m_store.heroes(call.account))
             owned = owned || each.uid == hero;
     if (!owned)
@@ -309,6 +301,21 @@ ServerReply GameServer::replaceEquipment(Call& call)
     return jsonReply(body);
 }
 
+std::map<uint64_t, int64_t> GameServer::salePrices(uint64_t account, const std::vector<uint64_t>& uids)
+{
+    std::map<uint64_t, Item> held;
+    for (const Item& each : items(account))
+        held[each.uid] = each;
+    std::map<uint64_t, int64_t> prices;
+    for (uint64_t uid : uids) {
+        const auto found = held.find(uid);
+        const sample::EquipmentModel* model = found == held.end() ? nullptr : sample::equipmentModel(found->second.model);
+        if (model)
+            prices[uid] = sample::salePrice(*model, found->second.level);
+    }
+    return prices;
+}
+
 // PUT equipments/valuation: the price of each listed item the account holds.
 ServerReply GameServer::valueEquipment(Call& call)
 {
@@ -316,18 +323,15 @@ ServerReply GameServer::valueEquipment(Call& call)
     std::string reason;
     if (!readUidList(call.body, uids, reason))
         return badEquipmentRequest(reason);
-    std::map<uint64_t, Item> held;
-    for (const Item& each : items(call.account))
-        held[each.uid] = each;
+    const std::map<uint64_t, int64_t> prices = salePrices(call.account, uids);
     Json::Value list(Json::arrayValue);
     for (uint64_t uid : uids) {
-        const auto found = held.find(uid);
-        const sample::EquipmentModel* model = found == held.end() ? nullptr : sample::equipmentModel(found->second.model);
-        if (!model)
+        const auto price = prices.find(uid);
+        if (price == prices.end())
             continue;
         Json::Value entry(Json::objectValue);
         entry["uid"] = uint64Value(uid);
-        entry["price"]["amount"] = int64Value(sample::salePrice(*model, found->second.level));
+        entry["price"]["amount"] = int64Value(price->second);
         list.append(entry);
     }
     Json::Value body(Json::objectValue);
@@ -343,23 +347,17 @@ ServerReply GameServer::sellEquipment(Call& call)
     std::string reason;
     if (!readUidList(call.body, uids, reason))
         return badEquipmentRequest(reason);
-    std::map<uint64_t, Item> held;
-    for (const Item& each : items(call.account))
-        held[each.uid] = each;
-    int64_t total = 0;
-    for (uint64_t uid : uids) {
-        const auto found = held.find(uid);
-        const sample::EquipmentModel* model = found == held.end() ? nullptr : sample::equipmentModel(found->second.model);
-        if (!model)
-            return refusal(403, kNotYourItem, "装备不属于你");
-        total += sample::salePrice(*model, found->second.level);
-    }
+    const std::map<uint64_t, int64_t> prices = salePrices(call.account, uids);
+    if (prices.size() != uids.size())
+        return refusal(403, kNotYourItem, "装备不属于你");
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
         return refusal(401, 4010, "登录已失效，请重新登录");
-    for (uint64_t uid : uids) {
+    int64_t total = 0;
+    for (const auto& price : prices) {
         StoreStatement erase(m_store.database(), "DELETE FROM equipments WHERE account = ?1 AND uid = ?2");
-        erase.bind(1, call.account).bind(2, uid).run();
+        erase.bind(1, call.account).bind(2, price.first).run();
+        total += price.second;
     }
     account->coppers += total;
     m_store.updateAccount(*account);

@@ -199,13 +199,6 @@ std::string cookieValue(const std::string& header, const std::string& name)
     return std::string();
 }
 
-bool parseId(const std::string& text, uint64_t& out)
-{
-    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    out = std::stoull(text);
-    return out != 0;
-}
 
 } // namespace
 

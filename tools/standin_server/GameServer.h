@@ -109,6 +109,8 @@ private:
     ServerReply combinePieces(Call& call);
     ServerReply strengthen(Call& call);
     ServerReply replaceEquipment(Call& call);
+    // The sale price of each listed item the account holds.
+    std::map<uint64_t, int64_t> salePrices(uint64_t account, const std::vector<uint64_t>& uids);
     ServerReply valueEquipment(Call& call);
     ServerReply sellEquipment(Call& call);
 

@@ -35,4 +35,13 @@ struct GameServer::Call {
     }
 };
 
+// A positive id written in decimal (a path segment); false for anything else.
+inline bool parseId(const std::string& text, uint64_t& out)
+{
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    out = std::stoull(text);
+    return out != 0;
+}
+
 } // namespace standin
