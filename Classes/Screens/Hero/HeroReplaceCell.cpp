@@ -1,0 +1,127 @@
+#include "Screens/Hero/HeroReplaceCell.h"
+
+#include <cstring>
+#include <string>
+
+#include "Data/CharacterAttribute.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "Screens/Hero/HeroDescriptionControl.h"
+#include "sprite_nodes/CCSprite.h"
+#include "UI/CardSmallControl.h"
+#include "UI/CreateNode.h"
+#include "UI/CustomSprites.h"
+
+using namespace cc;
+
+namespace {
+const char* const kLayout = "QUV_UIControl_HeroReplaceCell.ccbi";
+// Over the replace table's list (-129), so the description answers first.
+const int kDescriptionPriority = -129;
+
+void setText(CCLabelTTF* label, const std::string& text)
+{
+    if (label)
+        label->setString(text.c_str());
+}
+} // namespace
+
+HeroReplaceCell* HeroReplaceCell::create() { return createNode<HeroReplaceCell>(); }
+
+HeroReplaceCell* HeroReplaceCell::control()
+{
+    registerLayoutClass<CardSmallControl, CardSmallControlLoader>();
+    return readScreenLayout<HeroReplaceCell, HeroReplaceCellLoader>(kLayout, "hero replace row");
+}
+
+SEL_MenuHandler HeroReplaceCell::onResolveCCBCCMenuItemSelector(CCObject* target, const char* name)
+{
+    if (target != this)
+        return nullptr;
+    if (std::strcmp(name, "onReplace:") == 0)
+        return menu_selector(HeroReplaceCell::onReplace);
+    if (std::strcmp(name, "onCheckItem:") == 0)
+        return menu_selector(HeroReplaceCell::onCheckItem);
+    return nullptr;
+}
+
+SEL_CCControlHandler HeroReplaceCell::onResolveCCBCCControlSelector(CCObject*, const char*) { return nullptr; }
+
+bool HeroReplaceCell::onAssignCCBMemberVariable(CCObject* target, const char* name, CCNode* node)
+{
+    if (target != this)
+        return false;
+    return bindLayoutMember(name, "m_ReplaceMenuItem", node, m_ReplaceMenuItem) ||
+           bindLayoutMember(name, "m_Menu", node, m_Menu) ||
+           bindLayoutMember(name, "m_CardAvatar", node, m_CardAvatar) ||
+           bindLayoutMember(name, "m_NameLabel", node, m_NameLabel) ||
+           bindLayoutMember(name, "m_HealthValueLabel", node, m_HealthValueLabel) ||
+           bindLayoutMember(name, "m_AttackValueLabel", node, m_AttackValueLabel) ||
+           bindLayoutMember(name, "m_DefenceValueLabel", node, m_DefenceValueLabel) ||
+           bindLayoutMember(name, "m_TypeIcon", node, m_TypeIcon);
+}
+
+void HeroReplaceCell::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
+{
+    if (m_ReplaceMenuItem)
+        if (CCNode* face = CustomSprites::normalButtonSpriteForShangzheng())
+            m_ReplaceMenuItem->setNormalImage(face);
+    for (CCLabelTTF* label : {m_HealthValueLabel, m_AttackValueLabel, m_DefenceValueLabel})
+        setText(label, "");
+}
+
+void HeroReplaceCell::updateHeroCell(CharacterAttribute* hero)
+{
+    m_Hero = hero;
+    if (!hero)
+        return;
+    setText(m_NameLabel, hero->m_Name);
+    setText(m_HealthValueLabel, std::to_string(hero->getCurrentHealthLimit()));
+    setText(m_AttackValueLabel, std::to_string(hero->getCurrentAttack()));
+    setText(m_DefenceValueLabel, std::to_string(hero->getCurrentDefense()));
+    if (m_CardAvatar)
+        m_CardAvatar->updateCard(hero->getCurrentQuality(), CustomSprites::characterReadySpriteFrameByCharacterID(hero->m_ID),
+                                 int(hero->m_Level), "", true, false, false);
+    CCSpriteFrame* icon = CustomSprites::heroProfessionIconForTable(int(hero->m_Profession));
+    if (m_TypeIcon) {
+        if (icon)
+            m_TypeIcon->setDisplayFrame(icon);
+        m_TypeIcon->setVisible(icon != nullptr);
+    }
+}
+
+CCNode* HeroReplaceCell::getShangzhenNode() const
+{
+    return m_ReplaceMenuItem ? m_ReplaceMenuItem->getNormalImage() : nullptr;
+}
+
+void HeroReplaceCell::onReplace(CCObject*)
+{
+    if (m_Responder)
+        m_Responder->onHeroReplaceCellClickReplace(this);
+}
+
+void HeroReplaceCell::onCheckItem(CCObject*)
+{
+    if (!m_Hero)
+        return;
+    HeroDescriptionControl* description = HeroDescriptionControl::control();
+    if (!description)
+        return;
+    description->setXiejiaVisible(false);
+    description->setMenuHandlerPriority(kDescriptionPriority);
+    description->presentHero(m_Hero);
+}
+
+void HeroReplaceCell::enableControl()
+{
+    if (m_Menu)
+        m_Menu->setTouchEnabled(true);
+}
+
+void HeroReplaceCell::disableControl()
+{
+    if (m_Menu)
+        m_Menu->setTouchEnabled(false);
+}

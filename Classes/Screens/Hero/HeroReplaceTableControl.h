@@ -1,0 +1,103 @@
+#pragma once
+
+#include <vector>
+
+#include "CCBReader/CCBMemberVariableAssigner.h"
+#include "CCBReader/CCBSelectorResolver.h"
+#include "CCBReader/CCLayerLoader.h"
+#include "CCBReader/CCNodeLoader.h"
+#include "CCBReader/CCNodeLoaderListener.h"
+#include "cocoa/CCRefPtr.h"
+#include "Flow/GuideFocusObject.h"
+#include "GUI/CCScrollView/CCTableView.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "Screens/Hero/HeroReplaceCell.h"
+#include "UI/ScreenLoader.h"
+
+namespace cc {
+class CCMenu;
+}
+
+class CharacterAttribute;
+class HeroReplaceTableControl;
+
+// Told which hero the player picked.
+class HeroReplaceTableControlResponder {
+public:
+    virtual ~HeroReplaceTableControlResponder() {}
+    virtual void onHeroReplaceTableClickReplaceHero(HeroReplaceTableControl* table, CharacterAttribute* hero) = 0;
+};
+
+// The modal list of heroes that may join the fight team: the best hero of each model
+// that is neither fighting nor an experience hero, strongest first. A pick goes to the
+// responder, which closes the table; a tap outside the list closes it.
+class HeroReplaceTableControl : public cc::CCLayer,
+                                public cc::extension::CCTableViewDataSource,
+                                public cc::extension::CCTableViewDelegate,
+                                public cc::extension::CCBSelectorResolver,
+                                public cc::extension::CCBMemberVariableAssigner,
+                                public cc::extension::CCNodeLoaderListener,
+                                public HeroReplaceCellResponder,
+                                public GuideFocusObject {
+public:
+    // The tutorial points at the first row's pick button.
+    enum { kGuideFirstHero = 11 };
+
+    static HeroReplaceTableControl* create();
+    static const char* className() { return "HeroReplaceTableControl"; }
+    // "QUV_UIControl_HeroReplaceTable.ccbi"; null, with a log line, when it cannot be read.
+    static HeroReplaceTableControl* control();
+    ~HeroReplaceTableControl() override;
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    bool ccTouchBegan(cc::CCTouch* touch, cc::CCEvent* event) override;
+    // Take the touches of the list and its rows over a swallowing handler, or give them up.
+    virtual void enableControl();
+    virtual void disableControl();
+
+    void setResponder(HeroReplaceTableControlResponder* responder) { m_Responder = responder; }
+    // Null: a hero is added to the team; otherwise the fighting hero to be replaced.
+    void setReplacedHero(CharacterAttribute* hero) { m_ReplacedHero = hero; }
+    CharacterAttribute* getReplacedHero() const { return m_ReplacedHero; }
+    void addHeroes();
+    unsigned int getNumOfHeroes() const { return unsigned(m_Heroes.size()); }
+    const std::vector<CharacterAttribute*>& getHeroes() const { return m_Heroes; }
+    // Adds the table over the running scene and fills the list.
+    void show();
+
+    void onBlankMenuItem(cc::CCObject* sender);
+    void onHeroReplaceCellClickReplace(HeroReplaceCell* cell) override;
+
+    cc::CCSize cellSizeForTable(cc::extension::CCTableView* table) override;
+    cc::extension::CCTableViewCell* tableCellAtIndex(cc::extension::CCTableView* table, unsigned int idx) override;
+    unsigned int numberOfCellsInTableView(cc::extension::CCTableView* table) override;
+    void tableCellTouched(cc::extension::CCTableView*, cc::extension::CCTableViewCell*) override {}
+    void scrollViewDidScroll(cc::extension::CCScrollView*) override {}
+    void scrollViewDidZoom(cc::extension::CCScrollView*) override {}
+
+    cc::SEL_MenuHandler onResolveCCBCCMenuItemSelector(cc::CCObject* target, const char* name) override;
+    cc::SEL_CCControlHandler onResolveCCBCCControlSelector(cc::CCObject* target, const char* name) override;
+    bool onAssignCCBMemberVariable(cc::CCObject* target, const char* name, cc::CCNode* node) override;
+    void onNodeLoaded(cc::CCNode* node, cc::extension::CCNodeLoader* loader) override;
+
+    cc::extension::CCTableView* getTableView() const { return m_TableView.get(); }
+    cc::CCNode* getTableContainer() const { return m_TableContainer; }
+    cc::CCMenu* getBlankMenu() const { return m_BlankMenu; }
+    cc::CCMenu* getPlaceholderMenu() const { return m_PlaceholderMenu; }
+
+private:
+    void forEachCell(void (HeroReplaceCell::*action)());
+
+    HeroReplaceTableControlResponder* m_Responder = nullptr;
+    CharacterAttribute* m_ReplacedHero = nullptr;
+    // Not retained: children of the table's own tree.
+    cc::CCNode* m_TableContainer = nullptr;
+    cc::CCRefPtr<cc::extension::CCTableView> m_TableView;
+    std::vector<CharacterAttribute*> m_Heroes;
+    cc::CCMenu* m_BlankMenu = nullptr;
+    cc::CCMenu* m_PlaceholderMenu = nullptr;
+};
+
+typedef ScreenLoader<HeroReplaceTableControl, cc::extension::CCLayerLoader> HeroReplaceTableControlLoader;

@@ -1,0 +1,158 @@
+#include "Screens/Hero/HeroXiejiaControl.h"
+
+#include <cstring>
+
+#include "Data/CharacterAttribute.h"
+#include "Data/ResourceManage.h"
+#include "Flow/ReplyReading.h"
+#include "Helper/QuvJson.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "Network/NetworkManager.h"
+#include "Network/NetworkTask.h"
+#include "Network/NetworkTaskResult.h"
+#include "support/CCNotificationCenter.h"
+#include "support/ccLog.h"
+#include "UI/CardSmallControl.h"
+#include "UI/CreateNode.h"
+#include "UI/CustomSprites.h"
+#include "UI/HintControl.h"
+#include "UI/IndicatorControl.h"
+
+using namespace cc;
+
+namespace {
+const char* const kLayout = "QUV_UIControl_HeroXiejia.ccbi";
+const int kTaskXiejia = 70;
+
+void setText(CCLabelTTF* label, const std::string& text)
+{
+    if (label)
+        label->setString(text.c_str());
+}
+} // namespace
+
+HeroXiejiaControl* HeroXiejiaControl::create() { return createNode<HeroXiejiaControl>(); }
+
+HeroXiejiaControl* HeroXiejiaControl::control()
+{
+    registerLayoutClass<CardSmallControl, CardSmallControlLoader>();
+    return readScreenLayout<HeroXiejiaControl, HeroXiejiaControlLoader>(kLayout, "dismantle popup");
+}
+
+// A dismantling still out when the popup goes must not leave its indicator on screen.
+HeroXiejiaControl::~HeroXiejiaControl() { IndicatorControl::hideIndicator(this); }
+
+SEL_MenuHandler HeroXiejiaControl::onResolveCCBCCMenuItemSelector(CCObject* target, const char* name)
+{
+    if (target != this)
+        return nullptr;
+    if (std::strcmp(name, "onClose:") == 0)
+        return menu_selector(HeroXiejiaControl::onClose);
+    if (std::strcmp(name, "onConfirm:") == 0)
+        return menu_selector(HeroXiejiaControl::onConfirm);
+    return nullptr;
+}
+
+SEL_CCControlHandler HeroXiejiaControl::onResolveCCBCCControlSelector(CCObject*, const char*) { return nullptr; }
+
+bool HeroXiejiaControl::onAssignCCBMemberVariable(CCObject* target, const char* name, CCNode* node)
+{
+    if (target == this)
+        m_Members[name] = node;
+    return true;
+}
+
+void HeroXiejiaControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
+{
+    auto take = [this](const char* name) -> CCNode* {
+        auto found = m_Members.find(name);
+        return found == m_Members.end() ? nullptr : found->second;
+    };
+    m_BlankMenu = dynamic_cast<CCMenu*>(take("m_BlankMenu"));
+    m_JJDLabel = dynamic_cast<CCLabelTTF*>(take("m_JJDLabel"));
+    m_OwnedYuanbaoLabel = dynamic_cast<CCLabelTTF*>(take("m_OwnedYuanbaoLabel"));
+    m_CostYuanbaoLabel = dynamic_cast<CCLabelTTF*>(take("m_CostYuanbaoLabel"));
+    m_ConfirmMenuItem = dynamic_cast<CCMenuItemImage*>(take("m_ConfirmMenuItem"));
+    m_CardNodes.clear();
+    for (const char* name : {"m_CardNodeA", "m_CardNodeB", "m_CardNodeC"})
+        if (CCNode* node = take(name))
+            m_CardNodes.push_back(node);
+    if (m_ConfirmMenuItem)
+        if (CCNode* face = CustomSprites::customNode(kCustomSpriteButtonConfirm))
+            m_ConfirmMenuItem->setNormalImage(face);
+    if (m_BlankMenu)
+        CustomSprites::addBlankMenuItem(m_BlankMenu, nullptr, nullptr);
+}
+
+void HeroXiejiaControl::updateXiejia(const HeroXiejiaControlModel& model)
+{
+    m_HeroUid = model.heroUid;
+    auto card = model.cards.begin();
+    for (size_t slot = 0; slot < m_CardNodes.size() && card != model.cards.end(); ++slot, ++card) {
+        CCNode* node = m_CardNodes[slot];
+        CustomSprites::updateCharacterSmallCard(dynamic_cast<CardSmallControl*>(node->getChildByTag(1)),
+                                                int(card->first), 1, false, false, false);
+        setText(dynamic_cast<CCLabelTTF*>(node->getChildByTag(2)),
+                ResourceManage::sharedResourceMange()->getNPCName(card->first) + ":");
+        setText(dynamic_cast<CCLabelTTF*>(node->getChildByTag(3)), std::to_string(card->second));
+    }
+    setText(m_JJDLabel, std::to_string(model.pills));
+    setText(m_OwnedYuanbaoLabel, std::to_string(model.ownedIngots));
+    setText(m_CostYuanbaoLabel, std::to_string(model.cost));
+}
+
+void HeroXiejiaControl::onClose(CCObject*) { removeFromParentAndCleanup(true); }
+
+void HeroXiejiaControl::onConfirm(CCObject*)
+{
+    IndicatorControl::showIndicator("Loading...", true, this);
+    NetworkManager::sharedManager()->postHeroXiejia(this, m_HeroUid);
+}
+
+void HeroXiejiaControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
+{
+    CCRefPtr<HeroXiejiaControl> hold(this);
+    if (task->getType() == kTaskXiejia) {
+        if (ReplyReading::statusOf(result) == 200) {
+            applyDismantling(ReplyReading::replyOf(result));
+            removeFromParentAndCleanup(true);
+            CCNotificationCenter::sharedNotificationCenter()->postNotification(QUVEVENT_HERO_XIEJIA_SUCCESS);
+        } else {
+            HintControl::showHint(result->getSubErrorDescription().c_str());
+        }
+    }
+    IndicatorControl::hideIndicator(this);
+}
+
+void HeroXiejiaControl::applyDismantling(const Json::Value& reply)
+{
+    GameAchievement* account = ReplyReading::account();
+    account->setYuanbaoAmount(QuvJson::uint64Of(reply, "golds"));
+    account->setJJDAmount(QuvJson::uint64Of(reply, "pills"));
+    const Json::Value& reset = QuvJson::member(reply, "character");
+    const uint64_t uid = QuvJson::uint64Of(reset, "uid");
+    if (CharacterAttribute* hero = account->getHero(uid)) {
+        hero->setExp(unsigned(QuvJson::intOf(reset, "exp")));
+        // The level is set first, so the hero records no level change.
+        const unsigned level = unsigned(QuvJson::intOf(reset, "level"));
+        hero->m_Level = level;
+        hero->updateCharacterLevelData(level);
+        hero->updateQuality(unsigned(hero->getCurrentQuality()), unsigned(QuvJson::intOf(reset, "rating")));
+    } else {
+        CCLog("dismantled hero %llu is not among the player's heroes; its reset is skipped",
+              static_cast<unsigned long long>(uid));
+    }
+    ResourceManage* resources = ResourceManage::sharedResourceMange();
+    for (const Json::Value& given : QuvJson::arrayMember(QuvJson::member(reply, "stuffs"), "characters")) {
+        const unsigned model = unsigned(QuvJson::uint64Of(given, "model"));
+        CharacterAttribute* hero =
+            GameDataManager::sharedManager()->addHero(QuvJson::uint64Of(given, "uid"), model,
+                                                      QuvJson::intOf(given, "level"),
+                                                      resources->getDefaultNPCQuality(model),
+                                                      QuvJson::intOf(given, "rating"));
+        if (hero)
+            hero->setExp(unsigned(QuvJson::intOf(given, "exp")));
+    }
+}
