@@ -83,8 +83,9 @@ TEST_F(BasicInfoPanelTest, AnimatedRefreshSettlesOnTheNewNumbersAndTellsOnce)
             sawFullBar |= exp == std::to_string(100 * c.levelFrom) + "/" + std::to_string(100 * c.levelFrom);
             sawLevelJump |= textOf(shown->getLevelLabel()) == std::to_string(c.levelTo);
             // Several levels gained show as one jump, never the levels between.
-            if (c.levelTo > c.levelFrom + 1)
+            if (c.levelTo > c.levelFrom + 1) {
                 EXPECT_NE(textOf(shown->getLevelLabel()), std::to_string(c.levelFrom + 1));
+            }
             lastExp = exp;
         }
         EXPECT_FALSE(shown->isRefreshing());
