@@ -8,6 +8,7 @@
 #include "actions/CCActionInterval.h"
 #include "Data/CharacterAttribute.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "Screens/Hero/HeroLabels.h"
 #include "sprite_nodes/CCSprite.h"
 #include "UI/CreateNode.h"
 #include "UI/SliderControl.h"
@@ -19,11 +20,6 @@ namespace {
 const float kProgressPerSecond = 1.5f;
 const int kPhaseFullExp = 1, kPhaseExp = 2, kPhaseValue = 3;
 
-void setText(CCLabelTTF* label, const std::string& text)
-{
-    if (label)
-        label->setString(text.c_str());
-}
 
 // The bar's share; a level cap needs no experience and shows full.
 float barValue(int exp, int needed)
@@ -101,7 +97,7 @@ bool HeroBasicInfoPanel::onAssignCCBMemberVariable(CCObject* target, const char*
 void HeroBasicInfoPanel::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 {
     for (CCLabelTTF* label : {m_HPLabel, m_AttackLabel, m_DefenceLabel, m_LevelLabel})
-        setText(label, "");
+        setLabelText(label, "");
     if (!m_ExpSliderPlaceholder)
         return;
     const CCSize& size = m_ExpSliderPlaceholder->getContentSize();
@@ -121,7 +117,7 @@ void HeroBasicInfoPanel::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 
 void HeroBasicInfoPanel::showExp(int exp, int expNeeded)
 {
-    setText(m_EXPLabel, std::to_string(exp) + "/" + std::to_string(expNeeded));
+    setLabelText(m_EXPLabel, std::to_string(exp) + "/" + std::to_string(expNeeded));
     if (m_ExpSlider)
         m_ExpSlider->setValue(barValue(exp, expNeeded));
 }
@@ -131,14 +127,14 @@ void HeroBasicInfoPanel::updateHeroInfo(CharacterAttribute* hero)
     if (!hero)
         return;
     m_Shown = valuesOf(hero);
-    setText(m_HPLabel, std::to_string(m_Shown.health));
-    setText(m_AttackLabel, std::to_string(m_Shown.attack));
-    setText(m_DefenceLabel, std::to_string(m_Shown.defence));
-    setText(m_LevelLabel, std::to_string(m_Shown.level));
+    setLabelText(m_HPLabel, std::to_string(m_Shown.health));
+    setLabelText(m_AttackLabel, std::to_string(m_Shown.attack));
+    setLabelText(m_DefenceLabel, std::to_string(m_Shown.defence));
+    setLabelText(m_LevelLabel, std::to_string(m_Shown.level));
     showExp(m_Shown.exp, m_Shown.expNeeded);
-    setText(m_NameLabel, hero->m_Name);
+    setLabelText(m_NameLabel, hero->m_Name);
     if (m_QualityLevel) {
-        setText(dynamic_cast<CCLabelTTF*>(m_QualityLevel->getChildByTag(1)), std::to_string(m_Shown.qualityLevel));
+        setLabelText(dynamic_cast<CCLabelTTF*>(m_QualityLevel->getChildByTag(1)), std::to_string(m_Shown.qualityLevel));
         m_QualityLevel->setVisible(m_Shown.qualityLevel > 0);
     }
 }
@@ -195,7 +191,7 @@ void HeroBasicInfoPanel::updateExp(float dt)
 {
     if (m_Shown.level != m_Target.level) {
         m_Shown.level = m_Target.level;
-        setText(m_LevelLabel, std::to_string(m_Shown.level));
+        setLabelText(m_LevelLabel, std::to_string(m_Shown.level));
     }
     m_Progress += kProgressPerSecond * dt;
     const int exp = stepValue(m_Shown.exp, m_Target.exp);
@@ -212,9 +208,9 @@ void HeroBasicInfoPanel::updateValue(float dt)
     const int health = stepValue(m_Shown.health, m_Target.health);
     const int attack = stepValue(m_Shown.attack, m_Target.attack);
     const int defence = stepValue(m_Shown.defence, m_Target.defence);
-    setText(m_HPLabel, std::to_string(health));
-    setText(m_AttackLabel, std::to_string(attack));
-    setText(m_DefenceLabel, std::to_string(defence));
+    setLabelText(m_HPLabel, std::to_string(health));
+    setLabelText(m_AttackLabel, std::to_string(attack));
+    setLabelText(m_DefenceLabel, std::to_string(defence));
     if (health != m_Target.health || attack != m_Target.attack || defence != m_Target.defence)
         return;
     startPhase(0);
@@ -242,7 +238,7 @@ void HeroBasicInfoPanel::showPreviewValueAnimation(int health, int attack, int d
         }
         value.label->setVisible(value.gain > 0);
     }
-    setText(m_LevelPreviewLabel, std::to_string(level));
+    setLabelText(m_LevelPreviewLabel, std::to_string(level));
     const bool sameLevel = level == m_Shown.level;
     if (m_PreviewExpSlider) {
         m_PreviewExpSlider->setValue(sameLevel ? barValue(exp, expNeeded) : 1.0f);

@@ -10,6 +10,7 @@
 #include "Flow/ReplyReading.h"
 #include "Helper/QuvJson.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "Screens/Hero/HeroLabels.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
@@ -35,11 +36,6 @@ const char* const kLayout = "QUV_UIControl_HeroDescription.ccbi";
 const int kTaskXiejiaPreview = 69;
 const int kSubErrorLevelTooLow = 3010;
 
-void setText(CCLabelTTF* label, const std::string& text)
-{
-    if (label)
-        label->setString(text.c_str());
-}
 
 // The skill's record from "skill.lua"; false when the script has none.
 bool loadSkill(SkillAttribute& skill)
@@ -129,29 +125,29 @@ void HeroDescriptionControl::updateHero(CharacterAttribute* hero)
     if (m_BasicInfoPanel)
         m_BasicInfoPanel->updateHeroInfo(hero);
     fillSkills(hero);
-    setText(m_HeroDescriptionLabel, hero->m_Description);
+    setLabelText(m_HeroDescriptionLabel, hero->m_Description);
     fillExclusiveEquipment(hero);
 }
 
 void HeroDescriptionControl::fillSkills(CharacterAttribute* hero)
 {
-    setText(m_NormalSkillDescriptionLabel, "");
+    setLabelText(m_NormalSkillDescriptionLabel, "");
     if (hero->m_SkillID != 0) {
         SkillAttribute skill(hero->m_SkillID);
         if (loadSkill(skill))
-            setText(m_NormalSkillDescriptionLabel, skill.skill_des);
+            setLabelText(m_NormalSkillDescriptionLabel, skill.skill_des);
     }
     if (m_SpecialSkillIcon)
         m_SpecialSkillIcon->setVisible(false);
-    setText(m_SpecialSkillNameLabel, "无");
-    setText(m_SpecialSkillDescriptionLabel, "");
+    setLabelText(m_SpecialSkillNameLabel, "无");
+    setLabelText(m_SpecialSkillDescriptionLabel, "");
     if (hero->m_SecondSkillID == 0)
         return;
     SkillAttribute skill(hero->m_SecondSkillID);
     if (!loadSkill(skill))
         return;
-    setText(m_SpecialSkillNameLabel, skill.m_Name);
-    setText(m_SpecialSkillDescriptionLabel, skill.skill_des);
+    setLabelText(m_SpecialSkillNameLabel, skill.m_Name);
+    setLabelText(m_SpecialSkillDescriptionLabel, skill.skill_des);
     CCSpriteFrame* icon = CustomSprites::skillIconSpriteFrame(skill.icon_pic);
     if (m_SpecialSkillIcon) {
         if (icon)

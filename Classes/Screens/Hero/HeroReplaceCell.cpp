@@ -5,6 +5,7 @@
 
 #include "Data/CharacterAttribute.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "Screens/Hero/HeroLabels.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "Screens/Hero/HeroDescriptionControl.h"
@@ -20,11 +21,6 @@ const char* const kLayout = "QUV_UIControl_HeroReplaceCell.ccbi";
 // Over the replace table's list (-129), so the description answers first.
 const int kDescriptionPriority = -129;
 
-void setText(CCLabelTTF* label, const std::string& text)
-{
-    if (label)
-        label->setString(text.c_str());
-}
 } // namespace
 
 HeroReplaceCell* HeroReplaceCell::create() { return createNode<HeroReplaceCell>(); }
@@ -68,7 +64,7 @@ void HeroReplaceCell::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
         if (CCNode* face = CustomSprites::normalButtonSpriteForShangzheng())
             m_ReplaceMenuItem->setNormalImage(face);
     for (CCLabelTTF* label : {m_HealthValueLabel, m_AttackValueLabel, m_DefenceValueLabel})
-        setText(label, "");
+        setLabelText(label, "");
 }
 
 void HeroReplaceCell::updateHeroCell(CharacterAttribute* hero)
@@ -76,10 +72,10 @@ void HeroReplaceCell::updateHeroCell(CharacterAttribute* hero)
     m_Hero = hero;
     if (!hero)
         return;
-    setText(m_NameLabel, hero->m_Name);
-    setText(m_HealthValueLabel, std::to_string(hero->getCurrentHealthLimit()));
-    setText(m_AttackValueLabel, std::to_string(hero->getCurrentAttack()));
-    setText(m_DefenceValueLabel, std::to_string(hero->getCurrentDefense()));
+    setLabelText(m_NameLabel, hero->m_Name);
+    setLabelText(m_HealthValueLabel, std::to_string(hero->getCurrentHealthLimit()));
+    setLabelText(m_AttackValueLabel, std::to_string(hero->getCurrentAttack()));
+    setLabelText(m_DefenceValueLabel, std::to_string(hero->getCurrentDefense()));
     if (m_CardAvatar)
         m_CardAvatar->updateCard(hero->getCurrentQuality(), CustomSprites::characterReadySpriteFrameByCharacterID(hero->m_ID),
                                  int(hero->m_Level), "", true, false, false);

@@ -7,6 +7,7 @@
 #include "Flow/ReplyReading.h"
 #include "Helper/QuvJson.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "Screens/Hero/HeroLabels.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "Network/NetworkManager.h"
@@ -26,11 +27,6 @@ namespace {
 const char* const kLayout = "QUV_UIControl_HeroXiejia.ccbi";
 const int kTaskXiejia = 70;
 
-void setText(CCLabelTTF* label, const std::string& text)
-{
-    if (label)
-        label->setString(text.c_str());
-}
 } // namespace
 
 HeroXiejiaControl* HeroXiejiaControl::create() { return createNode<HeroXiejiaControl>(); }
@@ -94,13 +90,13 @@ void HeroXiejiaControl::updateXiejia(const HeroXiejiaControlModel& model)
         CCNode* node = m_CardNodes[slot];
         CustomSprites::updateCharacterSmallCard(dynamic_cast<CardSmallControl*>(node->getChildByTag(1)),
                                                 int(card->first), 1, false, false, false);
-        setText(dynamic_cast<CCLabelTTF*>(node->getChildByTag(2)),
+        setLabelText(dynamic_cast<CCLabelTTF*>(node->getChildByTag(2)),
                 ResourceManage::sharedResourceMange()->getNPCName(card->first) + ":");
-        setText(dynamic_cast<CCLabelTTF*>(node->getChildByTag(3)), std::to_string(card->second));
+        setLabelText(dynamic_cast<CCLabelTTF*>(node->getChildByTag(3)), std::to_string(card->second));
     }
-    setText(m_JJDLabel, std::to_string(model.pills));
-    setText(m_OwnedYuanbaoLabel, std::to_string(model.ownedIngots));
-    setText(m_CostYuanbaoLabel, std::to_string(model.cost));
+    setLabelText(m_JJDLabel, std::to_string(model.pills));
+    setLabelText(m_OwnedYuanbaoLabel, std::to_string(model.ownedIngots));
+    setLabelText(m_CostYuanbaoLabel, std::to_string(model.cost));
 }
 
 void HeroXiejiaControl::onClose(CCObject*) { removeFromParentAndCleanup(true); }
