@@ -657,6 +657,23 @@ lw::Node battleScene()
                        .withChild(menuItem("m_qauseContinueItem", "onContinueItem:", "QUV_UI_Face_Continue.png", 420, 440)));
 }
 
+// The view between the server's acceptance of a battle and the battle: a dark screen with
+// the turning dots and a word, drawn for the one frame the battle takes to build.
+lw::Node loadingView()
+{
+    return sized(lw::Node("LoadingMenu"), 640, 960)
+        .withChild(at(lw::Node("CCLayerColor"), 0, 0)
+                       .with(lw::size("contentSize", 640, 960))
+                       .with(lw::color3("color", 0x14, 0x18, 0x24))
+                       .with(lw::byteValue("opacity", 255)))
+        .withChild(at(lw::Node("CCBFile"), 320, 500).with(lw::ccbFile("ccbFile", "QUV_UIControl_LoadingEffect.ccbi")))
+        .withChild(at(lw::Node("CCLabelTTF"), 320, 430)
+                       .with(lw::fontTTF("fontName", kFont))
+                       .with(lw::floatScale("fontSize", 26))
+                       .with(lw::text("string", "载入中……"))
+                       .with(lw::color3("color", palette::kText.r, palette::kText.g, palette::kText.b)));
+}
+
 // A tutorial overlay of the first battle: its words on a plate; a swipe's shows its arrow
 // turned the swipe's way, a tap's has a blank menu over the screen to be tapped anywhere.
 lw::Node battleGuide(const char* className, const char* words, float arrowDegrees, bool tap)
@@ -766,6 +783,7 @@ void writeLayouts(const std::string& root, std::vector<std::string>& failures)
                 battleGuide("BattleGuideCollideControl", "别让队伍撞上墙或自己的队尾。点一下继续", 0, true), failures);
     writeLayout(root, "QUV_UIControl_BattleGuide_EatItem",
                 battleGuide("BattleGuideEatItemControl", "走过地上的物品就能拾取它们。点一下继续", 0, true), failures);
+    writeLayout(root, "QUV_Menu_Loading", loadingView(), failures);
     writeCampaignLayouts(root, failures);
 }
 

@@ -80,12 +80,15 @@ unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* psz
     std::string fullPath = fullPathForFilename(pszFileName);
     // A name found nowhere comes back relative; opening it would read from whatever
     // the working folder happens to be. A directory or device is not a file.
+    // A caller with a fallback of its own (an image embedded in a list) asks for no line.
     if (!isAbsolutePath(fullPath)) {
-        CCLogRefusal(fullPath, "not found");
+        if (g_popupNotify)
+            CCLogRefusal(fullPath, "not found");
         return nullptr;
     }
     if (!host::isRegularFile(fullPath)) {
-        CCLogRefusal(fullPath, "not found or not a regular file");
+        if (g_popupNotify)
+            CCLogRefusal(fullPath, "not found or not a regular file");
         return nullptr;
     }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "LogCapture.h"
 #include "TempFolders.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCDictionary.h"
@@ -165,6 +166,21 @@ TEST_F(FileUtilsTest, PopupNotifyIsProcessWide)
     EXPECT_TRUE(utils.isPopupNotify());
     utils.setPopupNotify(false);
     EXPECT_FALSE(CCFileUtils::sharedFileUtils()->isPopupNotify());
+    utils.setPopupNotify(true);
+}
+
+// A reader with a fallback of its own turns the notice off: a missing file then costs no
+// log line, while any other reader still gets one.
+TEST_F(FileUtilsTest, MissingFileIsLoggedOnlyWhileNoticesAreOn)
+{
+    for (bool notify : {true, false}) {
+        testsupport::LogCapture log;
+        utils.setPopupNotify(notify);
+        unsigned long size = 1;
+        EXPECT_EQ(utils.getFileData("/nowhere/missing.png", "rb", &size), nullptr);
+        EXPECT_EQ(size, 0u);
+        EXPECT_EQ(log.text.find("not found") != std::string::npos, notify) << log.text;
+    }
     utils.setPopupNotify(true);
 }
 

@@ -293,7 +293,7 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
-        writeFlowResources(*m_Folders);
+        writeResources();
         freshFlow();
         strCookieFilename = m_Folders->data() + "cookieFile.txt";
         QuvHttpClient::setTimeouts(30000, 60000);
@@ -312,6 +312,9 @@ protected:
         strCookieFilename.clear();
         UITest::TearDown();
     }
+
+    // The files the flow reads; a suite playing on another resource set writes that instead.
+    virtual void writeResources() { writeFlowResources(*m_Folders); }
 
     static void freshFlow()
     {

@@ -1,0 +1,568 @@
+#pragma once
+
+// The game as a newcomer meets it, for end-to-end suites: the sample resource set as its
+// tool writes it (and nothing else in the resource folder), the stand-in game server on
+// loopback with its own database, and the game's flow with its screens driven by touches,
+// each screen drawn offscreen and read back.
+//
+// A continuation suite derives from RoadFixture and, in its test:
+//     startGame();
+//     playStartRoad();            // sign-up, the first stage won, home on the stage list
+//     ... its own screens, by taps (tapNode, tapSpotlight) ...
+//     restartKeepingAccount();    // both closed and started again on the same database
+//     expectNoMissingFiles();     // every file the road read was in the sample set
+// Between those, stopServer()/startServer() take the stand-in away and bring it back on
+// the same port and database, and deliverAll() lets the game's requests be answered.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../flow/FlowTestSupport.h"
+#include "Battle/BattleGuideControls.h"
+#include "Battle/Character.h"
+#include "Battle/GameLayer.h"
+#include "Battle/GameScene.h"
+#include "Battle/GameStateModel.h"
+#include "Battle/Team.h"
+#include "Flow/GuideHandler.h"
+#include "Flow/GuideModel.h"
+#include "Flow/MainMenu.h"
+#include "Flow/PlayerInfoPanelControl.h"
+#include "Flow/SplashLoadingView.h"
+#include "Flow/StartMenu.h"
+#include "Flow/SystemMenuControl.h"
+#include "GameServer.h"
+#include "GUI/CCEditBox/CCEditBox.h"
+#include "HttpFront.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "Network/NetworkManager.h"
+#include "Player/GameAchievement.h"
+#include "SampleCampaign.h"
+#include "SampleResources.h"
+#include "Screens/Campaign/CampaignScreens.h"
+#include "Screens/Campaign/ChapterInfoControl.h"
+#include "Screens/Campaign/ChapterMapControl.h"
+#include "Screens/Campaign/JiesuanLoseControl.h"
+#include "Screens/Campaign/JiesuanWinControl.h"
+#include "Screens/Campaign/ResultScreens.h"
+#include "Screens/Social/FriendHelpTableControl.h"
+#include "SwipePilot.h"
+#include "UI/GuideSpotLightControl.h"
+#include "UI/GuideTipControl.h"
+#include "UI/LoadingMenu.h"
+#include "UI/UIServices.h"
+
+namespace e2e {
+
+// Whether a pixel's colour is within the tolerance of an RGB colour, whatever the alpha
+// left in the framebuffer.
+inline bool nearRgb(const testsupport::Pixel& pixel, uint32_t rgb, int tolerance)
+{
+    return std::abs(pixel.r - int(rgb >> 16 & 0xff)) <= tolerance && std::abs(pixel.g - int(rgb >> 8 & 0xff)) <= tolerance &&
+           std::abs(pixel.b - int(rgb & 0xff)) <= tolerance;
+}
+
+inline bool orange(const testsupport::Pixel& pixel) { return pixel.r > pixel.g + 30 && pixel.g > pixel.b + 30; }
+
+// The log's lines that tell of a file missing or refused ("not found", "refused", a
+// screen that cannot be read).
+inline std::vector<std::string> missingFileLines(const std::string& log)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* mark : {"not found", "refused", "cannot be opened", "cannot be read", "gives no"})
+            if (line.find(mark) != std::string::npos) {
+                found.push_back(line);
+                break;
+            }
+    return found;
+}
+
+// What the start road leaves behind, for the checks after a restart.
+struct RoadAccount {
+    uint64_t playerId = 0;
+    std::string nickname;
+    uint64_t copper = 0;
+};
+
+class RoadFixture : public flowtest::FlowTest {
+protected:
+    static constexpr int kPlatformIPhone = 4;
+
+    // This device, as the program's start-up names it.
+    static QuvDeviceIdentity thisDevice() { return QuvDeviceIdentity(0, "e2e-device-0001"); }
+
+    void SetUp() override
+    {
+        // Before anything reads this device's identity.
+        QuvUtils::setDeviceIdentityProvider(&thisDevice);
+        FlowTest::SetUp();
+        const std::vector<std::string> failures = sampleresources::writeSampleResources(m_Folders->resources());
+        ASSERT_TRUE(failures.empty()) << failures.front();
+        m_Database = m_Folders->data() + "standin.sqlite3";
+        startServer();
+    }
+
+    // Only the sample set: none of the flow suite's own files.
+    void writeResources() override {}
+
+    void TearDown() override
+    {
+        stopServer();
+        QuvUtils::setDeviceIdentityProvider(nullptr);
+        FlowTest::TearDown();
+    }
+
+    // The stand-in on its database, on the port it had before (any free one the first time).
+    void startServer()
+    {
+        m_Game.reset(new standin::GameServer());
+        standin::GameServer::Options options;
+        options.databasePath = m_Database;
+        options.clock = [] { return int64_t(1'800'000'000); };
+        options.seed = 11;
+        std::string error;
+        ASSERT_TRUE(m_Game->open(options, error)) << error;
+        m_Front.reset(new standin::HttpFront(*m_Game));
+        ASSERT_TRUE(m_Front->bind("127.0.0.1", m_Port, error)) << error;
+        m_Serving = std::thread([this] { m_Front->run(); });
+        if (m_Port == 0) {
+            const std::string url = m_Front->baseUrl();
+            m_Port = std::stoi(url.substr(url.rfind(':') + 1));
+        }
+        QuvAPIHelper::setBaseURL(m_Front->baseUrl());
+    }
+
+    // The stand-in gone: its port refuses connections until startServer().
+    void stopServer()
+    {
+        if (m_Front)
+            m_Front->stop();
+        if (m_Serving.joinable())
+            m_Serving.join();
+        m_Front.reset();
+        m_Game.reset();
+    }
+
+    // What the game's start-up does, from the resource scale to the splash.
+    void startGame()
+    {
+        QuvUtils::initResourceScale(kPlatformIPhone, nullptr);
+        UIServices::install();
+        installCampaignScreens(FlowScreens::shared());
+        installResultScreens(FlowScreens::shared());
+        flow()->startSplashLoadingView();
+        m_SceneRunning = true;
+        director->drawScene();
+    }
+
+    // The game closed: its scenes and singletons go, the saved data stays.
+    void endGame()
+    {
+        NetworkManager::sharedManager()->removeAllTask();
+        QuvHttpClient::destroyInstance();
+        DeferredCalls::purgeSharedDeferredCalls();
+        freshFlow();
+        IBattleSpriteFactory::install(nullptr);
+        director->end();
+        director->mainLoop();
+        director = testsupport::directorOnTestWindow();
+        m_SceneRunning = false;
+        resetSingletons();
+    }
+
+    // The splash's preloading run to its end: the start item shows.
+    SplashLoadingView* splashReady()
+    {
+        SplashLoadingView* splash = shown<SplashLoadingView>();
+        for (int frame = 0; splash && frame < 200 && !splash->getStartMenuItem()->isVisible(); ++frame)
+            tick(1.0f / 60);
+        return splash;
+    }
+
+    // Draws the running scene as a frame of the game.
+    void drawFrame() { render(director->getRunningScene()); }
+
+    // Where the screen shows a node: its own box, or for a node of no size (a table's row)
+    // the boxes of what it holds.
+    static cc::CCRect screenBox(cc::CCNode* node)
+    {
+        using cc::CCPoint;
+        using cc::CCRect;
+        const cc::CCSize size = node->getContentSize();
+        if (size.width > 0 && size.height > 0) {
+            const CCPoint low = node->convertToWorldSpace(CCPoint(0, 0));
+            const CCPoint high = node->convertToWorldSpace(CCPoint(size.width, size.height));
+            return CCRect(std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x),
+                          std::fabs(high.y - low.y));
+        }
+        CCRect box;
+        bool any = false;
+        cc::CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            const CCRect child = screenBox(static_cast<cc::CCNode*>(children->objectAtIndex(i)));
+            if (child.size.width <= 0 || child.size.height <= 0)
+                continue;
+            if (!any) {
+                box = child;
+                any = true;
+                continue;
+            }
+            const float left = std::min(box.getMinX(), child.getMinX()), bottom = std::min(box.getMinY(), child.getMinY());
+            box = CCRect(left, bottom, std::max(box.getMaxX(), child.getMaxX()) - left,
+                         std::max(box.getMaxY(), child.getMaxY()) - bottom);
+        }
+        return box;
+    }
+
+    // A tap on the middle of a node, where the screen shows it.
+    void tapNode(cc::CCNode* node)
+    {
+        const cc::CCRect box = screenBox(node);
+        tap(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+    }
+
+    // A finger drawn 60 points across the middle of the screen.
+    void swipe(QUV_DIRECT way)
+    {
+        const cc::CCPoint step = QuvUtils::getVector(way) * 60.0f;
+        cc::CCRefPtr<cc::CCTouch> finger = touchDown(320, 480);
+        touchMove(finger.get(), 320 + step.x / 2, 480 + step.y / 2);
+        touchMove(finger.get(), 320 + step.x, 480 + step.y);
+        touchUp(finger.get());
+    }
+
+    // The tutorial's tip over the running scene, or null.
+    static GuideTipControl* guideTip()
+    {
+        cc::CCArray* children = cc::CCDirector::sharedDirector()->getRunningScene()->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (GuideTipControl* tip = dynamic_cast<GuideTipControl*>(children->objectAtIndex(i)))
+                return tip;
+        return nullptr;
+    }
+
+    // The tip's text, after it has faded in; its button tapped, the step goes to the server.
+    std::string confirmGuideTip()
+    {
+        GuideTipControl* tip = guideTip();
+        if (!tip)
+            return "";
+        tick(1.0f);
+        const std::string text = tip->getGuideLabel()->getString();
+        tapNode(tip->getClickMenuItem());
+        deliverAll();
+        return text;
+    }
+
+    // The tutorial's spotlight now shown, or null, and its words.
+    static GuideSpotLightControl* spotlight() { return flow()->getGuideHandler()->getSpotLight(); }
+    static std::string spotlightText()
+    {
+        GuideSpotLightControl* shown = spotlight();
+        return shown && shown->getHintLabel() ? shown->getHintLabel()->getString() : "";
+    }
+
+    // The battle's tutorial overlay of the class over the battle scene, or null.
+    template <class Overlay>
+    static Overlay* battleOverlay(GameScene* scene)
+    {
+        cc::CCArray* children = scene->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (Overlay* overlay = dynamic_cast<Overlay*>(children->objectAtIndex(i)))
+                return overlay;
+        return nullptr;
+    }
+
+    // The result panel of the class over the after-battle view, or null.
+    template <class Panel>
+    static Panel* resultPanel()
+    {
+        GameMenu* menu = SceneManager::sharedManager()->getMenuScene()->getCurrentMenu();
+        cc::CCArray* children = menu ? menu->getChildren() : nullptr;
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (Panel* panel = dynamic_cast<Panel*>(children->objectAtIndex(i)))
+                return panel;
+        return nullptr;
+    }
+
+    // The topmost panel of the class shown on the home menu, or null.
+    template <class Panel>
+    static Panel* panelOnHome()
+    {
+        MainMenu* home = SceneManager::sharedManager()->getHomeMenu();
+        cc::CCArray* children = home ? home->getMainLayer()->getChildren() : nullptr;
+        Panel* found = nullptr;
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (Panel* panel = dynamic_cast<Panel*>(children->objectAtIndex(i)))
+                found = panel;
+        return found;
+    }
+
+    // Frames of the battle, as a newcomer plays it: the tutorial's overlays are followed
+    // (two swipes, then three taps anywhere), and otherwise the line is steered by swipes
+    // towards the enemies, until a result view opens, `stop` says so, or 3 minutes of battle
+    // have run. True when a result view opened.
+    bool playBattleBySwipes(std::vector<std::string>& lessons, const std::function<bool()>& stop = nullptr)
+    {
+        SwipePilot pilot;
+        auto ended = [] { return resultPanel<JiesuanWinControl>() || resultPanel<JiesuanLoseControl>(); };
+        for (int frame = 0; frame < 180 * 30 && !ended() && !(stop && stop()); ++frame) {
+            tick(1.0f / 30);
+            if (QuvHttpClient::getInstance()->getPendingCount() > 0)
+                deliverAll();
+            GameScene* scene = SceneManager::sharedManager()->currentGameScene();
+            if (!scene || !scene->getGameLayer() || GameStateModel::sharedModel()->isLevelCompleted())
+                continue;
+            if (battleOverlay<BattleGuideSlideRightControl>(scene)) {
+                lessons.push_back("swipe right");
+                swipe(QUV_DIRECT_RIGHT);
+            } else if (battleOverlay<BattleGuideSlideUpControl>(scene)) {
+                lessons.push_back("swipe up");
+                swipe(QUV_DIRECT_UP);
+            } else if (battleOverlay<BattleGuideTapControl>(scene)) {
+                lessons.push_back("tap");
+                tap(320, 480);
+            } else if (scene->getSlideLayer()->isTouchEnabled()) {
+                Team* line = scene->getGameLayer()->getPlayerTeam();
+                const QUV_DIRECT way = pilot.choose(scene->getGameLayer());
+                if (line && line->getLeader() && way != line->getDirect()) {
+                    swipe(way);
+                    ++m_Swipes;
+                }
+            }
+        }
+        return ended();
+    }
+
+    // The tutorial's spotlight, once the screen under it has settled (panels drop in, the
+    // spotlight moves onto the node its screen offers), tapped where it points; false when
+    // it points at nothing. The frame is read back first, with the spotlight and without:
+    // what it points at shows through its hole unchanged, the corner of the screen is shaded.
+    bool tapSpotlight()
+    {
+        tick(1.0f);
+        GuideSpotLightControl* shown = spotlight();
+        cc::CCNode* target = shown ? shown->getHighlightNode() : nullptr;
+        if (!target)
+            return false;
+        const cc::CCRect box = screenBox(target);
+        const int x = int(box.origin.x + box.size.width / 2), y = int(box.origin.y + box.size.height / 2);
+        shown->setVisible(false);
+        drawFrame();
+        const testsupport::Pixel plain = uitest::readPixel(x, y), plainCorner = uitest::readPixel(4, 4);
+        shown->setVisible(true);
+        drawFrame();
+        EXPECT_TRUE(testsupport::nearPixel(uitest::readPixel(x, y), plain, 8)) << uitest::readPixel(x, y) << " against " << plain;
+        const testsupport::Pixel corner = uitest::readPixel(4, 4);
+        EXPECT_LT(10 * (corner.r + corner.g + corner.b), 9 * (plainCorner.r + plainCorner.g + plainCorner.b))
+            << corner << " against " << plainCorner;
+        tapNode(target);
+        deliverAll();
+        return true;
+    }
+
+    // The splash run to its start item and tapped; with an account for this device the
+    // home menu follows, without one the new player's menu.
+    void enterFromSplash()
+    {
+        SplashLoadingView* splash = splashReady();
+        ASSERT_NE(splash, nullptr) << m_Log->text;
+        ASSERT_TRUE(splash->getStartMenuItem()->isVisible());
+        tapNode(splash->getStartMenuItem());
+        deliverAll();
+        tick(0.6f);
+    }
+
+    // From the splash to the home menu as a new player: the warrior in the middle, a name
+    // drawn by the dice, and start. Each screen is drawn and read back on the way.
+    void signUp()
+    {
+        SplashLoadingView* splash = splashReady();
+        ASSERT_NE(splash, nullptr) << m_Log->text;
+        drawFrame();
+        EXPECT_TRUE(nearRgb(uitest::readPixel(20, 955), 0x1b2440, 30)) << uitest::readPixel(20, 955);  // the dusk sky
+        ASSERT_NO_FATAL_FAILURE(enterFromSplash());
+        StartMenu* start = currentMenu<StartMenu>();
+        ASSERT_NE(start, nullptr) << testing::PrintToString(alerts());
+        EXPECT_EQ(shown<SplashLoadingView>(), nullptr);
+        EXPECT_STREQ(start->getDescriptionLabel()->getString(), "选择英雄");
+        drawFrame();
+        EXPECT_TRUE(nearRgb(uitest::readPixel(20, 955), 0x2a3f6a, 30)) << uitest::readPixel(20, 955);
+
+        ASSERT_EQ(start->getHeroMenuItems().size(), 3u);
+        tap(320, 640);
+        EXPECT_TRUE(start->getHeroMenuItems()[1]->isSelected());
+        EXPECT_FALSE(std::string(start->getDescriptionLabel()->getString()).empty());
+        EXPECT_STRNE(start->getDescriptionLabel()->getString(), "选择英雄");
+        drawFrame();
+        // The chosen hero's plate is lit gold along its edge.
+        EXPECT_TRUE(nearRgb(uitest::readPixel(320, 760), 0xf2c23b, 40)) << uitest::readPixel(320, 760);
+        tap(500, 290);  // the dice
+        deliverAll();
+        m_Road.nickname = start->getEditBox()->getText();
+        EXPECT_FALSE(m_Road.nickname.empty());
+        tap(320, 150);  // start
+        deliverAll();
+        tick(0.6f);
+
+        MainMenu* home = currentMenu<MainMenu>();
+        ASSERT_NE(home, nullptr) << testing::PrintToString(alerts());
+        EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
+        GameAchievement* account = GameDataManager::sharedManager()->m_GameAchievement;
+        EXPECT_EQ(account->m_PlayerName, m_Road.nickname);
+        EXPECT_NE(account->getBestHero(sample::kStartingWarrior), nullptr);  // the hero chosen
+        m_Road.playerId = account->m_PlayerId;
+    }
+
+    // From the home menu under the tutorial to the first stage's battle, tapping where the
+    // spotlights point: the campaign button, the first chapter, its first stage, and setting
+    // out alone (the stand-in lends no heroes). Returns the battle scene, or null.
+    GameScene* followTutorialToFirstBattle()
+    {
+        MainMenu* home = currentMenu<MainMenu>();
+        EXPECT_NE(home, nullptr);
+        if (!home)
+            return nullptr;
+        EXPECT_NE(spotlightText().find("欢迎"), std::string::npos) << spotlightText();
+        cc::CCMenuItemImage* campaign = home->getSystemMenu()->itemFor(SystemMenuItem::kCampaign);
+        EXPECT_NE(campaign, nullptr);
+        if (!campaign || !spotlight())
+            return nullptr;
+        EXPECT_EQ(spotlight()->getHighlightNode(), campaign->getNormalImage());
+        tapNode(campaign);
+        tick(1.0f);
+        EXPECT_NE(panelOnHome<ChapterMapControl>(), nullptr) << m_Log->text;
+        EXPECT_NE(spotlightText().find("第一章"), std::string::npos) << spotlightText();
+        if (!tapSpotlight())
+            return nullptr;
+        ChapterInfoControl* stages = panelOnHome<ChapterInfoControl>();
+        EXPECT_NE(stages, nullptr);
+        if (!stages)
+            return nullptr;
+        EXPECT_EQ(stages->getChapter(), 1);
+        EXPECT_EQ(stages->getRows().size(), 1u) << "only the first stage is open";
+        EXPECT_NE(spotlightText().find("第一关"), std::string::npos) << spotlightText();
+        if (!tapSpotlight())
+            return nullptr;
+        FriendHelpTableControl* picker = panelOnHome<FriendHelpTableControl>();
+        EXPECT_NE(picker, nullptr) << testing::PrintToString(missingFileLines(m_Log->text));
+        if (!picker)
+            return nullptr;
+        EXPECT_TRUE(picker->getPlayers().empty());
+        EXPECT_NE(spotlightText().find("独自"), std::string::npos) << spotlightText();
+        if (!tapSpotlight())
+            return nullptr;
+        EXPECT_EQ(GuideModel::sharedModel()->m_Step, 4) << "the tutorial waits for the battle";
+        // The loading view, then the battle it builds a frame later.
+        tick(1.0f / 60);
+        tick(1.0f / 60);
+        GameScene* scene = SceneManager::sharedManager()->currentGameScene();
+        EXPECT_NE(scene, nullptr) << testing::PrintToString(alerts())
+                                  << testing::PrintToString(missingFileLines(m_Log->text));
+        if (!scene || !scene->getGameLayer())
+            return nullptr;
+        return scene;
+    }
+
+    // The first battle, from its opening tip to the victory panel, played by swipes; the
+    // hero drawn in the field on the way. Leaves the victory panel up.
+    void winFirstBattle(GameScene* scene)
+    {
+        ASSERT_NE(scene, nullptr);
+        EXPECT_NE(confirmGuideTip().find("滑动"), std::string::npos);
+        drawFrame();
+        {
+            // The hero at the head of the line, in the warrior's red, where the screen shows it.
+            Team* line = scene->getGameLayer()->getPlayerTeam();
+            ASSERT_TRUE(line && line->getLeader());
+            const cc::CCPoint head = line->getLeader()->getParent()->convertToWorldSpace(line->getPosition());
+            bool heroDrawn = false;
+            for (int dy = -24; dy <= 24 && !heroDrawn; dy += 4)
+                for (int dx = -24; dx <= 24 && !heroDrawn; dx += 4)
+                    heroDrawn = nearRgb(uitest::readPixel(int(head.x) + dx, int(head.y) + dy), 0xd8503f, 40);
+            EXPECT_TRUE(heroDrawn) << "head at " << head.x << ", " << head.y;
+        }
+        m_Grass = uitest::readPixel(560, 300);
+        EXPECT_TRUE(m_Grass.g > m_Grass.r + 30 && m_Grass.g > m_Grass.b + 30) << m_Grass;
+
+        ASSERT_TRUE(playBattleBySwipes(m_Lessons)) << "the battle never ended";
+        JiesuanWinControl* victory = resultPanel<JiesuanWinControl>();
+        ASSERT_NE(victory, nullptr) << "the battle is lost";
+        EXPECT_EQ(victory->getTongqianGetAfterBattleLabel()->getString(),
+                  std::to_string(sample::findStage(1, 1)->rewardMoney));
+    }
+
+    // The victory panel's confirm, where the tutorial points: home to the chapter's stage
+    // list with the second stage open.
+    void confirmVictory()
+    {
+        JiesuanWinControl* victory = resultPanel<JiesuanWinControl>();
+        ASSERT_NE(victory, nullptr);
+        EXPECT_EQ(GuideModel::sharedModel()->m_Step, 200) << "the tutorial's first battle is won";
+        EXPECT_NE(spotlightText().find("旗开得胜"), std::string::npos) << spotlightText();
+        ASSERT_NE(spotlight(), nullptr);
+        EXPECT_EQ(spotlight()->getHighlightNode(), victory->getConfirmMenuItem()->getNormalImage());
+        ASSERT_TRUE(tapSpotlight());
+        tick(1.0f);
+        ASSERT_NE(currentMenu<MainMenu>(), nullptr) << testing::PrintToString(alerts());
+        ChapterInfoControl* stages = panelOnHome<ChapterInfoControl>();
+        ASSERT_NE(stages, nullptr);
+        ASSERT_EQ(stages->getRows().size(), 2u) << "the second stage is open";
+        EXPECT_GE(stages->getRows()[0].m_State, int(StageChallengeInfo::kStatePassed));
+        m_Road.copper = GameDataManager::sharedManager()->m_GameAchievement->m_TongqianAmount;
+    }
+
+    // The whole start road on a fresh database: sign-up, the tutorial to the first battle,
+    // the battle won by swipes, and home on the chapter's stage list. Call after startGame().
+    void playStartRoad()
+    {
+        ASSERT_NO_FATAL_FAILURE(signUp());
+        GameScene* scene = followTutorialToFirstBattle();
+        ASSERT_NE(scene, nullptr);
+        ASSERT_NO_FATAL_FAILURE(winFirstBattle(scene));
+        ASSERT_NO_FATAL_FAILURE(confirmVictory());
+    }
+
+    // The game closed and the stand-in restarted on its database; the game starts again and
+    // signs in to the same account, to the home menu.
+    void restartKeepingAccount()
+    {
+        endGame();
+        stopServer();
+        startServer();
+        startGame();
+        ASSERT_NO_FATAL_FAILURE(enterFromSplash());
+        ASSERT_NE(currentMenu<MainMenu>(), nullptr) << testing::PrintToString(alerts());
+        EXPECT_EQ(currentMenu<StartMenu>(), nullptr);
+        GameAchievement* account = GameDataManager::sharedManager()->m_GameAchievement;
+        EXPECT_EQ(account->m_PlayerId, m_Road.playerId);
+        EXPECT_EQ(account->m_PlayerName, m_Road.nickname);
+    }
+
+    // Every file the game read so far was in the sample set, and none was refused.
+    void expectNoMissingFiles() const
+    {
+        const std::vector<std::string> lines = missingFileLines(m_Log->text);
+        EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
+    }
+
+    RoadAccount m_Road;
+    std::vector<std::string> m_Lessons;
+    int m_Swipes = 0;
+    testsupport::Pixel m_Grass{};
+
+    std::string m_Database;
+    int m_Port = 0;
+    std::unique_ptr<standin::GameServer> m_Game;
+    std::unique_ptr<standin::HttpFront> m_Front;
+    std::thread m_Serving;
+};
+
+} // namespace e2e
