@@ -11,16 +11,6 @@
 namespace summontest {
 namespace {
 
-std::string drawReply(const std::vector<int>& models)
-{
-    std::string characters;
-    for (size_t i = 0; i < models.size(); ++i)
-        characters += std::string(i ? ", " : "") + "{\"uid\": " + std::to_string(900 + i) + ", \"model\": " +
-                      std::to_string(models[i]) + ", \"exp\": 0, \"level\": 1, \"rating\": 0, \"attack\": 10, " +
-                      "\"defense\": 5, \"life\": 100}";
-    return "{\"golds\": 70, \"friend\": 5, \"characters\": [" + characters + "]}";
-}
-
 class EffectsTest : public SummonTest {
 protected:
     // The draw sent through the flow and answered with the heroes; the effect it shows.

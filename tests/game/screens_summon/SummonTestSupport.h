@@ -75,6 +75,55 @@ inline lw::Node dianjiangEffectLayout(int places = 10)
         .withChild(area);
 }
 
+// The entrance around its origin: three buttons in a row with their prices below, the
+// countdowns under them, the friendship points and the return item.
+inline lw::Node entranceLayout()
+{
+    return lw::Node("DianjiangEntranceControl")
+        .withChild(menu()
+                       .withChild(menuItem("CCMenuItemImage", nullptr, "onYongjiang:", -200, 0))
+                       .withChild(menuItem("CCMenuItemImage", "m_HujiangMenuItem", "onHujiang:", 0, 0))
+                       .withChild(menuItem("CCMenuItemImage", "m_ShenjiangMenuItem", "onShenjiang:", 200, 0))
+                       .withChild(menuItem("CCMenuItemImage", nullptr, "onReturn:", 250, 300)))
+        .withChild(label("m_YongjiangCostLabel", -200, -60))
+        .withChild(label("m_HujiangCostLabel", 20, -60))
+        .withChild(summonSprite("icon.png", -20, -60).member(lw::kDocumentRoot, "m_HujiangCostTypeIcon"))
+        .withChild(label("m_HujiangFreeTimeLabel", 0, -100))
+        .withChild(label("m_ShenjiangCostLabel", 220, -60))
+        .withChild(summonSprite("icon.png", 180, -60).member(lw::kDocumentRoot, "m_ShenjiangCostTypeIcon"))
+        .withChild(label("m_ShenjiangFreeTimeLabel", 200, -100))
+        .withChild(label("m_YouqingdianOwnedLabel", 0, 200));
+}
+
+// The top-tier popup over the screen: its panel menu of 300 x 200 from (170, 380) with
+// the two draw items, the prices, the purple hero's notice and the count before it.
+inline lw::Node shenjiangLayout()
+{
+    return flowtest::sized(lw::Node("DianjiangShenjiangControl"), 640, 960)
+        .withChild(flowtest::sized(at(lw::Node("CCMenu"), 0, 0), 640, 960).member(lw::kDocumentRoot, "m_BlankMenu"))
+        .withChild(flowtest::sized(at(lw::Node("CCMenu"), 170, 380), 300, 200)
+                       .member(lw::kDocumentRoot, "m_Menu")
+                       .withChild(menuItem("CCMenuItemImage", "m_DianjiangOneMenuItem", "onDianjiangOne:", 80, 100))
+                       .withChild(menuItem("CCMenuItemImage", nullptr, "onDianjiangTen:", 220, 100)))
+        .withChild(label("m_DianjiangOneCostLabel", 270, 420))
+        .withChild(summonSprite("icon.png", 230, 420).member(lw::kDocumentRoot, "m_DianjiangOneCostSprite"))
+        .withChild(label("m_DianjiangTenCostLabel", 390, 420))
+        .withChild(label("m_RemainTimesLabel", 200, 600))
+        .withChild(summonSprite("icon.png", 240, 600).member(lw::kDocumentRoot, "m_PurpleRemainSprite"))
+        .withChild(summonSprite("notice.png", 400, 600).member(lw::kDocumentRoot, "m_PurpleNoticeSprite"));
+}
+
+// The draw reply of the heroes, uids from 900.
+inline std::string drawReply(const std::vector<int>& models)
+{
+    std::string characters;
+    for (size_t i = 0; i < models.size(); ++i)
+        characters += std::string(i ? ", " : "") + "{\"uid\": " + std::to_string(900 + i) + ", \"model\": " +
+                      std::to_string(models[i]) + ", \"exp\": 0, \"level\": 1, \"rating\": 0, \"attack\": 10, " +
+                      "\"defense\": 5, \"life\": 100}";
+    return "{\"golds\": 70, \"friend\": 5, \"characters\": [" + characters + "]}";
+}
+
 // Counts the posts of a notification.
 struct NotificationCount : cc::CCObject {
     explicit NotificationCount(const char* name)
@@ -129,6 +178,8 @@ protected:
         write("QUV_UIControl_CardLarge.ccbi", layout(uitest::largeCardLayout()));
         write("QUV_UIControl_ZhaomuEffect.ccbi", layout(zhaomuEffectLayout()));
         write("QUV_UIControl_DianjiangEffect.ccbi", layout(dianjiangEffectLayout()));
+        write("QUV_UIControl_DianjiangEntrance.ccbi", layout(entranceLayout()));
+        write("QUV_UIControl_DianjiangShenjiang.ccbi", layout(shenjiangLayout()));
     }
 };
 

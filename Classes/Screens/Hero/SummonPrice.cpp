@@ -1,0 +1,38 @@
+#include "Screens/Hero/SummonPrice.h"
+
+#include <string>
+
+#include "label_nodes/CCLabelTTF.h"
+#include "sprite_nodes/CCSprite.h"
+
+using namespace cc;
+
+namespace SummonPrice {
+
+void showIcon(CCLabelTTF* label, CCSprite* icon, float laidOutX)
+{
+    if (icon)
+        icon->setVisible(true);
+    if (label)
+        label->setPositionX(laidOutX);
+}
+
+void showPrice(CCLabelTTF* label, CCSprite* icon, uint64_t amount, float laidOutX)
+{
+    if (label)
+        label->setString(std::to_string(amount).c_str());
+    showIcon(label, icon, laidOutX);
+}
+
+void showFree(CCLabelTTF* label, CCSprite* icon, CCNode* button)
+{
+    if (icon)
+        icon->setVisible(false);
+    if (!label)
+        return;
+    label->setString("免费");
+    if (button)
+        label->setPositionX(button->getPositionX() - label->boundingBox().size.width / 2);
+}
+
+} // namespace SummonPrice
