@@ -1,0 +1,83 @@
+#pragma once
+
+#include <vector>
+
+#include "CCBReader/CCBMemberVariableAssigner.h"
+#include "CCBReader/CCBSelectorResolver.h"
+#include "CCBReader/CCLayerLoader.h"
+#include "CCBReader/CCNodeLoaderListener.h"
+#include "Data/EquipAttribute.h"
+#include "GUI/CCScrollView/CCTableView.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "Screens/Equipment/EquipReplaceCell.h"
+#include "UI/ScreenLoader.h"
+
+namespace cc {
+class CCMenu;
+}
+
+class EquipReplaceTableControl;
+
+// Told of the item chosen in the replace list; it sends the change and closes the list.
+class EquipReplaceTableControlResponder {
+public:
+    virtual ~EquipReplaceTableControlResponder() {}
+    virtual void onEquipReplaceTableClickReplaceEquip(EquipReplaceTableControl* table, EquipAttribute* chosen) = 0;
+};
+
+// The modal list of the owned items of one type (every type for 0) to put on a hero: the
+// item the hero wears now first, its button off, then the others strongest first, worn
+// ones too. It sends nothing itself; a tap beside the list closes it.
+class EquipReplaceTableControl : public cc::CCLayer,
+                                 public cc::extension::CCTableViewDataSource,
+                                 public cc::extension::CCTableViewDelegate,
+                                 public cc::extension::CCBSelectorResolver,
+                                 public cc::extension::CCBMemberVariableAssigner,
+                                 public cc::extension::CCNodeLoaderListener,
+                                 public EquipReplaceCellResponder {
+public:
+    static EquipReplaceTableControl* create();
+    static const char* className() { return "EquipReplaceTableControl"; }
+    // A new list from "QUV_UIControl_EquipReplaceTable.ccbi"; null, with a log line, when
+    // it cannot be read.
+    static EquipReplaceTableControl* control();
+
+    ~EquipReplaceTableControl() override;
+
+    void setResponder(EquipReplaceTableControlResponder* responder) { m_Responder = responder; }
+    // Fills the rows once, before show().
+    void addEquip(EquipAttribute* current, int type);
+    int getNumOfEquip() const { return int(m_Items.size()); }
+    // On the running scene, the list loaded.
+    void show();
+
+    void onBlankMenuItem(cc::CCObject* sender);
+    void onEquipReplaceCellClickReplace(EquipReplaceCell* cell) override;
+
+    cc::SEL_MenuHandler onResolveCCBCCMenuItemSelector(cc::CCObject*, const char*) override { return nullptr; }
+    cc::SEL_CCControlHandler onResolveCCBCCControlSelector(cc::CCObject*, const char*) override { return nullptr; }
+    bool onAssignCCBMemberVariable(cc::CCObject* target, const char* name, cc::CCNode* node) override;
+    void onNodeLoaded(cc::CCNode* node, cc::extension::CCNodeLoader* loader) override;
+    cc::CCSize cellSizeForTable(cc::extension::CCTableView* table) override;
+    cc::extension::CCTableViewCell* tableCellAtIndex(cc::extension::CCTableView* table, unsigned int idx) override;
+    unsigned int numberOfCellsInTableView(cc::extension::CCTableView* table) override;
+    void tableCellTouched(cc::extension::CCTableView*, cc::extension::CCTableViewCell*) override {}
+    void scrollViewDidScroll(cc::extension::CCScrollView*) override {}
+    void scrollViewDidZoom(cc::extension::CCScrollView*) override {}
+
+    const std::vector<EquipAttribute*>& getItems() const { return m_Items; }
+    cc::extension::CCTableView* getTableView() const { return m_Table; }
+    cc::CCMenu* getBlankMenu() const { return m_BlankMenu; }
+
+private:
+    EquipReplaceTableControlResponder* m_Responder = nullptr;
+    EquipAttribute* m_Current = nullptr;
+    // Not retained: children of the list's own tree.
+    cc::CCNode* m_TableContainer = nullptr;
+    cc::extension::CCTableView* m_Table = nullptr;
+    std::vector<EquipAttribute*> m_Items;  // of the account state
+    cc::CCMenu* m_BlankMenu = nullptr;
+    cc::CCMenu* m_PlaceholderMenu = nullptr;
+};
+
+typedef ScreenLoader<EquipReplaceTableControl, cc::extension::CCLayerLoader> EquipReplaceTableControlLoader;
