@@ -66,6 +66,12 @@ void IndicatorControl::hideIndicator(const void* owner)
     overlay->release();
 }
 
+void IndicatorControl::hideAllIndicators(const void* owner)
+{
+    while (s_ShowsByOwner.count(owner))
+        hideIndicator(owner);
+}
+
 void IndicatorControl::show()
 {
     if (getParent())

@@ -34,6 +34,8 @@ public:
     static IndicatorControl* showIndicator(const char* text, bool showEffect, const void* owner = nullptr);
     // Takes one show of the owner away, if it has any; the overlay goes when no show is left.
     static void hideIndicator(const void* owner = nullptr);
+    // Takes every show of the owner away (a screen going while its requests are out).
+    static void hideAllIndicators(const void* owner);
     // Shows not yet hidden, all owners together.
     static int getIndicatorCount() { return m_IndicatorCount; }
     static IndicatorControl* getSharedIndicator() { return m_SharedIndicator; }

@@ -5,6 +5,7 @@
 #include "SampleLayouts.h"
 #include "SampleMedia.h"
 #include "ResultLayouts.h"
+#include "SocialLayouts.h"
 
 namespace sampleresources {
 
@@ -20,6 +21,7 @@ std::vector<std::string> writeSampleResources(const std::string& root)
     samplemedia::writeSounds(root, failures);
     samplelayouts::writeLayouts(root, failures);
     resultlayouts::writeResultLayouts(root, failures);
+    sociallayouts::writeSocialLayouts(root, failures);
     return failures;
 }
 

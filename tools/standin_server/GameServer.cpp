@@ -69,21 +69,6 @@ const char* reasonText(int status)
     }
 }
 
-ServerReply json(int status, const Json::Value& body)
-{
-    ServerReply reply;
-    reply.status = status;
-    reply.body = writeJson(body);
-    return reply;
-}
-
-ServerReply noContent()
-{
-    ServerReply reply;
-    reply.status = 204;
-    return reply;
-}
-
 ServerReply refuse(int status, int subCode, const std::string& subDescription);
 ServerReply badRequest(const std::string& reason);
 
@@ -127,8 +112,6 @@ int statusRank(const std::string& status)
 
 bool won(const std::string& status) { return statusRank(status) >= 3; }
 
-Json::Value uint64Json(uint64_t value) { return Json::Value(static_cast<Json::UInt64>(value)); }
-Json::Value int64Json(int64_t value) { return Json::Value(static_cast<Json::Int64>(value)); }
 
 } // namespace
 
@@ -153,7 +136,7 @@ bool GameServer::open(const Options& options, std::string& error)
                                             .count());
         };
     m_random.seed(options.seed ? options.seed : static_cast<uint32_t>(m_options.clock()));
-    return m_store.open(options.databasePath, error) && openEquipmentTables(error);
+    return m_store.open(options.databasePath, error) && openEquipmentTables(error) && openSocial(error);
 }
 
 int64_t GameServer::now() const { return m_options.clock(); }
@@ -257,6 +240,27 @@ ServerReply GameServer::dispatch(Call& call)
         {"PUT", {"equipments", "valuation"}, true, true, &GameServer::valueEquipment},
         {"DELETE", {"equipments"}, true, true, &GameServer::sellEquipment},
         {"PUT", {"characters", "*", "equipments"}, true, true, &GameServer::replaceEquipment},
+        // Social (SocialRoutes.cpp).
+        {"GET", {"friends"}, true, false, &GameServer::friendList},
+        {"GET", {"friends", "recommendation"}, true, false, &GameServer::friendRecommendations},
+        {"GET", {"friends", "search", "*"}, true, false, &GameServer::friendSearch},
+        {"GET", {"friends", "receive_powers"}, true, false, &GameServer::receivedPowers},
+        {"PUT", {"friends", "receive_powers"}, true, true, &GameServer::receivedPowers},
+        {"GET", {"friends", "send_powers"}, true, false, &GameServer::sentPowers},
+        {"POST", {"friends", "send_powers"}, true, true, &GameServer::sentPowers},
+        {"GET", {"friends", "*", "latest_scenarios"}, true, false, &GameServer::friendScenarios},
+        {"POST", {"friends", "*", "requests"}, true, false, &GameServer::friendInvite},
+        {"PUT", {"friends", "*", "requests", "*"}, true, false, &GameServer::friendRequestAnswer},
+        {"DELETE", {"friends", "*", "requests", "*"}, true, false, &GameServer::friendRequestAnswer},
+        {"DELETE", {"friends", "*"}, true, false, &GameServer::friendDelete},
+        {"GET", {"messages"}, true, false, &GameServer::messageList},
+        {"DELETE", {"messages", "*"}, true, false, &GameServer::messageDelete},
+        {"GET", {"awards"}, true, false, &GameServer::awardList},
+        {"GET", {"awards", "achievement"}, true, false, &GameServer::achievementCounts},
+        {"POST", {"awards", "achievement"}, true, true, &GameServer::achievementList},
+        {"DELETE", {"awards", "achievement"}, true, true, &GameServer::achievementClaim},
+        {"DELETE", {"awards", "*"}, true, false, &GameServer::awardClaim},
+        {"DELETE", {"gifts", "*"}, true, false, &GameServer::giftRedeem},
     };
     const Route* found = nullptr;
     bool pathKnown = false;

@@ -114,6 +114,36 @@ private:
     ServerReply valueEquipment(Call& call);
     ServerReply sellEquipment(Call& call);
 
+    // Social (SocialRoutes.cpp): friends, stamina gifts, messages, rewards, achievements,
+    // gift codes, and the sample players.
+    bool openSocial(std::string& error);
+    void seedSamplePlayers();
+    bool isSamplePlayer(const Account& account) const;
+    std::vector<uint64_t> friendIds(uint64_t account);
+    bool areFriends(uint64_t a, uint64_t b);
+    void befriend(uint64_t a, uint64_t b);
+    void leaveMessage(uint64_t account, uint64_t other, const char* event, uint64_t request);
+    Json::Value playerRow(const Account& account);
+    Json::Value playerRows(const std::vector<uint64_t>& ids);
+    int64_t awardsSince(uint64_t account);
+    std::string achievementStatus(uint64_t account, const std::string& kind, int64_t param);
+    ServerReply friendList(Call& call);
+    ServerReply friendRecommendations(Call& call);
+    ServerReply friendSearch(Call& call);
+    ServerReply friendInvite(Call& call);
+    ServerReply friendRequestAnswer(Call& call);
+    ServerReply friendDelete(Call& call);
+    ServerReply friendScenarios(Call& call);
+    ServerReply receivedPowers(Call& call);
+    ServerReply sentPowers(Call& call);
+    ServerReply messageList(Call& call);
+    ServerReply messageDelete(Call& call);
+    ServerReply awardList(Call& call);
+    ServerReply awardClaim(Call& call);
+    ServerReply achievementCounts(Call& call);
+    ServerReply achievementList(Call& call);
+    ServerReply achievementClaim(Call& call);
+    ServerReply giftRedeem(Call& call);
     // Stamina refilled by the time passed since it was stored.
     void refillPowers(Account& account) const;
     int64_t combatPower(uint64_t account);

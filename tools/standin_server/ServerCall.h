@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameServer.h"
+#include "ServerJson.h"
 
 namespace standin {
 
@@ -43,5 +44,24 @@ inline bool parseId(const std::string& text, uint64_t& out)
     out = std::stoull(text);
     return out != 0;
 }
+
+// The shapes of a reply: a JSON body, no content, whole numbers of 64 bits.
+inline ServerReply json(int status, const Json::Value& body)
+{
+    ServerReply reply;
+    reply.status = status;
+    reply.body = writeJson(body);
+    return reply;
+}
+
+inline ServerReply noContent()
+{
+    ServerReply reply;
+    reply.status = 204;
+    return reply;
+}
+
+inline Json::Value uint64Json(uint64_t value) { return Json::Value(static_cast<Json::UInt64>(value)); }
+inline Json::Value int64Json(int64_t value) { return Json::Value(static_cast<Json::Int64>(value)); }
 
 } // namespace standin

@@ -1,0 +1,192 @@
+// The stand-in server's social routes answered to the game's own client: the sample players
+// found, invited and detailed; a friend request answered from the messages; stamina sent
+// and collected; awards, achievements and gift codes claimed once; all kept over a restart.
+#include "Network/NetworkTaskResult.h"
+#include "SamplePlayers.h"
+#include "StandInServerFixture.h"
+
+namespace {
+
+using namespace standintest;
+using Outcome = RecordingResponder::Outcome;
+
+class SocialRoutesTest : public StandInServerTest {
+protected:
+    // Signs a new player up (which also signs in).
+    void newPlayer(const std::string& device, const std::string& nickname)
+    {
+        ASSERT_FALSE(signUp(device, nickname, sample::kStartingStrategist).failed);
+    }
+    Json::Value reply(const std::function<NetworkTask*(NetworkTaskResponder*)>& start)
+    {
+        const Outcome outcome = run(start);
+        EXPECT_FALSE(outcome.failed) << outcome.statusCode << " " << outcome.subDescription;
+        return json(outcome);
+    }
+    std::vector<std::string> nicknames(const Json::Value& reply)
+    {
+        std::vector<std::string> names;
+        for (const Json::Value& row : reply["friends"])
+            names.push_back(row["nickname"].asString());
+        return names;
+    }
+    uint64_t uidOf(const Json::Value& reply, const std::string& nickname)
+    {
+        for (const Json::Value& row : reply["friends"])
+            if (row["nickname"].asString() == nickname)
+                return row["uid"].asUInt64();
+        return 0;
+    }
+    uint64_t findPlayer(const std::string& nickname)
+    {
+        return uidOf(reply([&](NetworkTaskResponder* r) { return manager()->searchPlayers(r, nickname.c_str()); }),
+                     nickname);
+    }
+    Json::Value friends() { return reply([](NetworkTaskResponder* r) { return manager()->getFriendsList(r); }); }
+};
+
+TEST_F(SocialRoutesTest, SamplePlayersAreFoundInvitedAndShowTheirTeams)
+{
+    newPlayer("device-one", "阿甲");
+    const Json::Value recommended = reply([](NetworkTaskResponder* r) { return manager()->getRecommendUsers(r); });
+    EXPECT_EQ(recommended["friends"].size(), 5u);
+    for (const Json::Value& row : recommended["friends"]) {
+        EXPECT_GT(row["uid"].asUInt64(), 0u);
+        EXPECT_GT(row["force"].asUInt64(), 0u);
+        EXPECT_GT(row["character_model_id"].asInt(), 0);
+    }
+
+    // A name with a blank and one with a slash each travel as one segment.
+    const uint64_t moss = findPlayer("Moss Lantern");
+    ASSERT_NE(moss, 0u);
+    const Json::Value slashed =
+        reply([](NetworkTaskResponder* r) { return manager()->searchPlayers(r, "Moss/Lantern"); });
+    EXPECT_TRUE(slashed["friends"].empty());
+    EXPECT_EQ(nicknames(reply([](NetworkTaskResponder* r) { return manager()->searchPlayers(r, "Lantern"); })),
+              std::vector<std::string>{"Moss Lantern"});
+
+    // A sample player answers an invitation at once.
+    const Outcome invited = run([&](NetworkTaskResponder* r) { return manager()->addFriend(r, moss); });
+    EXPECT_FALSE(invited.failed);
+    EXPECT_EQ(invited.statusCode, 204);
+    EXPECT_EQ(nicknames(friends()), std::vector<std::string>{"Moss Lantern"});
+    EXPECT_EQ(run([&](NetworkTaskResponder* r) { return manager()->addFriend(r, moss); }).statusCode, 409);
+
+    const Json::Value detail = reply([&](NetworkTaskResponder* r) { return manager()->getFriendDetailInfo(r, moss); });
+    ASSERT_EQ(detail["characters"].size(), 3u);
+    EXPECT_EQ(detail["characters"][0]["model_id"].asInt(), 103);
+    EXPECT_EQ(detail["characters"][0]["level"].asInt(), 7);
+    ASSERT_EQ(detail["scenarios"].size(), 1u);
+    EXPECT_EQ(detail["scenarios"][0]["level"].asInt(), 0);
+    EXPECT_EQ(detail["scenarios"][0]["chapter"].asInt(), 1);
+
+    // Deleting ends the friendship on both sides; a restart keeps what is stored.
+    EXPECT_FALSE(run([&](NetworkTaskResponder* r) { return manager()->deleteFriend(r, moss); }).failed);
+    EXPECT_TRUE(friends()["friends"].empty());
+    EXPECT_FALSE(run([&](NetworkTaskResponder* r) { return manager()->addFriend(r, moss); }).failed);
+    stopServer();
+    startServer();
+    ASSERT_FALSE(signIn("device-one").failed);
+    EXPECT_EQ(nicknames(friends()), std::vector<std::string>{"Moss Lantern"});
+    EXPECT_EQ(findPlayer("Moss Lantern"), moss);  // seeded once
+}
+
+TEST_F(SocialRoutesTest, RequestsAreAnsweredFromMessagesAndStaminaGoesBothWays)
+{
+    newPlayer("device-two", "阿乙");
+    newPlayer("device-one", "阿甲");
+    const uint64_t second = findPlayer("阿乙");
+    ASSERT_NE(second, 0u);
+    EXPECT_EQ(run([&](NetworkTaskResponder* r) { return manager()->addFriend(r, second); }).statusCode, 204);
+
+    ASSERT_FALSE(signIn("device-two").failed);
+    GetSystemMessageTaskResult messages;
+    run([](NetworkTaskResponder* r) { return manager()->getSystemMessages(r); },
+        [&](NetworkTaskResult* result) { messages = *dynamic_cast<GetSystemMessageTaskResult*>(result); });
+    ASSERT_EQ(messages.now.size(), 1u);
+    const Message& invitation = messages.now[0];
+    EXPECT_EQ(invitation.sub_type, 2);
+    EXPECT_EQ(invitation.friendData.type, 5);
+    EXPECT_EQ(invitation.friendData.nickname, "阿甲");
+    const uint64_t first = invitation.friendData.uid;
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(run([&](NetworkTaskResponder* r) {
+                  return manager()->acceptFriendRequest(r, invitation.message_uid, first, invitation.friendData.request_uid);
+              }).statusCode,
+              204);
+    EXPECT_EQ(nicknames(friends()), std::vector<std::string>{"阿甲"});
+
+    // Stamina: once a day to a friend, collected once by them.
+    EXPECT_EQ(run([&](NetworkTaskResponder* r) { return manager()->sendPowerToFriend(r, first); }).statusCode, 204);
+    EXPECT_EQ(run([&](NetworkTaskResponder* r) { return manager()->sendPowerToFriend(r, first); }).statusCode, 403);
+    const Json::Value sent = reply([](NetworkTaskResponder* r) { return manager()->getFriendListForAlreadySentPower(r); });
+    EXPECT_EQ(sent["friends"][0].asUInt64(), first);
+
+    ASSERT_FALSE(signIn("device-one").failed);
+    const int64_t before = playerData().m_PowerValue;
+    Json::Value waiting = reply([](NetworkTaskResponder* r) { return manager()->getFriendListForSentMePower(r); });
+    EXPECT_EQ(waiting["friends"][0].asUInt64(), second);
+    EXPECT_TRUE(waiting["received"].empty());
+    const Json::Value taken = reply([&](NetworkTaskResponder* r) { return manager()->receivePowerFromFriend(r, second); });
+    EXPECT_EQ(taken["powers"].asInt64(), before + 1);
+    waiting = reply([](NetworkTaskResponder* r) { return manager()->getFriendListForSentMePower(r); });
+    EXPECT_TRUE(waiting["friends"].empty());
+    EXPECT_EQ(waiting["received"][0].asUInt64(), second);
+    EXPECT_EQ(run([&](NetworkTaskResponder* r) { return manager()->receivePowerFromFriend(r, second); }).statusCode, 404);
+    // The acceptance left its notice, which a confirm deletes.
+    run([](NetworkTaskResponder* r) { return manager()->getSystemMessages(r); },
+        [&](NetworkTaskResult* result) { messages = *dynamic_cast<GetSystemMessageTaskResult*>(result); });
+    ASSERT_EQ(messages.now.size(), 1u);
+    EXPECT_EQ(messages.now[0].friendData.type, 2);
+    const int notice = messages.now[0].message_uid;
+    EXPECT_FALSE(run([&](NetworkTaskResponder* r) { return manager()->deleteSystemMessage(r, notice); }).failed);
+    EXPECT_TRUE(run([&](NetworkTaskResponder* r) { return manager()->deleteSystemMessage(r, notice); }).failed);
+}
+
+TEST_F(SocialRoutesTest, AwardsAchievementsAndGiftCodesAreClaimedOnce)
+{
+    newPlayer("device-one", "阿甲");
+    const uint64_t ingots = playerData().m_YuanbaoAmount;
+    const Json::Value awards = reply([](NetworkTaskResponder* r) { return manager()->getSystemRewards(r); });
+    ASSERT_EQ(awards["awards"].size(), 2u);
+    EXPECT_EQ(awards["awards"][0]["type"].asString(), "alpha");
+    EXPECT_EQ(awards["awards"][0]["stuff"]["type"].asString(), "gold");
+    EXPECT_EQ(awards["awards"][1]["type"].asString(), "reinforcement");
+    EXPECT_EQ(awards["awards"][1]["create_at"].asInt64(), clock - 86400);
+    const uint64_t alpha = awards["awards"][0]["uid"].asUInt64();
+    EXPECT_EQ(run([&](NetworkTaskResponder* r) { return manager()->acceptSystemReward(r, alpha); }).statusCode, 200);
+    EXPECT_EQ(run([&](NetworkTaskResponder* r) { return manager()->acceptSystemReward(r, alpha); }).statusCode, 404);
+    EXPECT_EQ(playerData().m_YuanbaoAmount, ingots + 100);
+
+    // Day one of signing in is ready; the second the day after.
+    Json::Value counts = reply([](NetworkTaskResponder* r) { return manager()->getAchievementsCount(r); });
+    EXPECT_EQ(counts["signin"].asUInt64(), 1u);
+    EXPECT_EQ(counts["levelup"].asUInt64(), 0u);
+    EXPECT_EQ(run([](NetworkTaskResponder* r) { return manager()->acceptAchievement(r, "signin", 2); }).statusCode, 403);
+    EXPECT_EQ(run([](NetworkTaskResponder* r) { return manager()->acceptAchievement(r, "signin", 1); }).statusCode, 200);
+    EXPECT_EQ(run([](NetworkTaskResponder* r) { return manager()->acceptAchievement(r, "signin", 1); }).statusCode, 409);
+    clock += 86400;
+    const Json::Value infos = reply([](NetworkTaskResponder* r) { return manager()->getAchievementsInfo(r, "signin"); });
+    ASSERT_EQ(infos["infos"].size(), 7u);
+    EXPECT_EQ(infos["infos"][0]["status"].asString(), "got");
+    EXPECT_EQ(infos["infos"][1]["status"].asString(), "canget");
+    EXPECT_EQ(infos["infos"][1]["days"].asUInt64(), 2u);
+    EXPECT_EQ(infos["infos"][2]["status"].asString(), "none");
+    EXPECT_EQ(infos["infos"][1]["items"].size(), 2u);
+
+    // Gift codes: once per account; unknown codes and path tricks are unknown codes.
+    const Outcome gift = run([](NetworkTaskResponder* r) { return manager()->exchangeGift(r, "WELCOME2026"); });
+    ASSERT_EQ(gift.statusCode, 200);
+    const Json::Value given = json(gift);
+    EXPECT_EQ(given["gift_numbers"]["golds"].asUInt64(), 250u);
+    EXPECT_EQ(given["numbers"]["golds"].asUInt64(), ingots + 100 + 20 + 250);
+    ASSERT_EQ(given["souls"].size(), 1u);
+    EXPECT_EQ(given["souls"][0]["amount"].asUInt64(), 3u);
+    for (const char* code : {"WELCOME2026", "nope", "../players", "WELCOME2026/..", "a?b#c"}) {
+        SCOPED_TRACE(code);
+        const Outcome refused = run([&](NetworkTaskResponder* r) { return manager()->exchangeGift(r, code); });
+        EXPECT_EQ(refused.subCode, std::string(code) == "WELCOME2026" ? 4023 : 3001);
+    }
+}
+
+} // namespace
