@@ -19,6 +19,7 @@
 #include "Flow/GameLogicHandler.h"
 #include "Flow/GuideHandler.h"
 #include "Flow/GuideModel.h"
+#include "Flow/MainMenu.h"
 #include "Flow/SplashLoadingView.h"
 #include "Helper/QuvJson.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -357,6 +358,28 @@ protected:
         reply("GET", "system/broadcast", HttpReply::json(200, R"({"broadcast": [], "interval": 0})"));
         for (const char* counter : {"messages/count", "awards/count", "friends/receive_powers/count", "groups/count"})
             reply("GET", counter, HttpReply::json(200, R"({"count": 0})"));
+    }
+    // The home menu, entered.
+    MainMenu* openHome()
+    {
+        flow()->startHomeMenu();
+        tick(0.35f);
+        return currentMenu<MainMenu>();
+    }
+    // Lets a pushed panel enter and its drop-down end.
+    void settle() { tick(0.4f + 0.35f + 2.0f / 60); }
+
+    // The panel of the class shown on the home menu's main layer, or null.
+    template <class T>
+    static T* panelOnHome()
+    {
+        MainMenu* home = SceneManager::sharedManager()->getHomeMenu();
+        cc::CCArray* children = home ? home->getMainLayer()->getChildren() : nullptr;
+        T* found = nullptr;
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (T* node = dynamic_cast<T*>(children->objectAtIndex(i)))
+                found = node;
+        return found;
     }
     // The node of the class among the main scene's children, or null.
     template <class T>

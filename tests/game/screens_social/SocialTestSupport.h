@@ -102,28 +102,6 @@ protected:
 
     static GameAchievement* account() { return data()->m_GameAchievement; }
 
-    // The home menu, entered.
-    MainMenu* openHome()
-    {
-        flow()->startHomeMenu();
-        tick(0.35f);
-        return currentMenu<MainMenu>();
-    }
-    // Lets a pushed panel enter and its drop-down end.
-    void settle() { tick(0.4f + 0.35f + 2.0f / 60); }
-
-    // The last node of the class among the home menu's main layer's children, or null.
-    template <class T>
-    static T* panelOnHome()
-    {
-        MainMenu* home = SceneManager::sharedManager()->getHomeMenu();
-        cc::CCArray* children = home ? home->getMainLayer()->getChildren() : nullptr;
-        T* found = nullptr;
-        for (unsigned int i = 0; children && i < children->count(); ++i)
-            if (T* node = dynamic_cast<T*>(children->objectAtIndex(i)))
-                found = node;
-        return found;
-    }
     // The last node of the class on the running scene, or null.
     template <class T>
     static T* onScene()
