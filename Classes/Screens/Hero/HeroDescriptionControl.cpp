@@ -109,6 +109,17 @@ void HeroDescriptionControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
         CustomSprites::expandMenuItemTouchArea(m_CloseMenuItem, m_CloseMenuItem->getNormalImage(), 3, 3);
 }
 
+HeroDescriptionControl* HeroDescriptionControl::presentOverTable(CharacterAttribute* hero, int priority)
+{
+    HeroDescriptionControl* description = hero ? control() : nullptr;
+    if (!description)
+        return nullptr;
+    description->setXiejiaVisible(false);
+    description->setMenuHandlerPriority(priority);
+    description->presentHero(hero);
+    return description;
+}
+
 void HeroDescriptionControl::presentHero(CharacterAttribute* hero)
 {
     SceneManager::sharedManager()->getMainScene()->addChild(this);

@@ -41,6 +41,10 @@ public:
     static HeroDescriptionControl* control();
     ~HeroDescriptionControl() override;
 
+    // The hero's description over a modal table: no dismantle button, its menus answering
+    // at the priority; null when the layout cannot be read.
+    static HeroDescriptionControl* presentOverTable(CharacterAttribute* hero, int priority);
+
     // Adds the popup to the main scene and shows the hero.
     void presentHero(CharacterAttribute* hero);
     void updateHero(CharacterAttribute* hero);

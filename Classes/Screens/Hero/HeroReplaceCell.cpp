@@ -100,14 +100,7 @@ void HeroReplaceCell::onReplace(CCObject*)
 
 void HeroReplaceCell::onCheckItem(CCObject*)
 {
-    if (!m_Hero)
-        return;
-    HeroDescriptionControl* description = HeroDescriptionControl::control();
-    if (!description)
-        return;
-    description->setXiejiaVisible(false);
-    description->setMenuHandlerPriority(kDescriptionPriority);
-    description->presentHero(m_Hero);
+    HeroDescriptionControl::presentOverTable(m_Hero, kDescriptionPriority);
 }
 
 void HeroReplaceCell::enableControl()

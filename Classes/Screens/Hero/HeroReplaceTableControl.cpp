@@ -9,6 +9,7 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenu.h"
 #include "Player/GameDataManager.h"
+#include "Screens/Hero/HeroTouchAreas.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 #include "UI/CreateNode.h"
@@ -23,15 +24,6 @@ const char* const kLayout = "QUV_UIControl_HeroReplaceTable.ccbi";
 const int kLayerPriority = -128;
 const int kListPriority = -129;
 } // namespace
-
-// The node's rectangle in its parent's space.
-static CCRect frameInParent(CCNode* node)
-{
-    const CCSize& size = node->getContentSize();
-    const CCPoint& anchor = node->getAnchorPoint();
-    const CCPoint& position = node->getPosition();
-    return CCRect(position.x - size.width * anchor.x, position.y - size.height * anchor.y, size.width, size.height);
-}
 
 HeroReplaceTableControl* HeroReplaceTableControl::create() { return createNode<HeroReplaceTableControl>(); }
 
@@ -151,11 +143,8 @@ void HeroReplaceTableControl::onBlankMenuItem(CCObject*) { removeFromParentAndCl
 
 bool HeroReplaceTableControl::ccTouchBegan(CCTouch* touch, CCEvent*)
 {
-    if (m_TableContainer && m_TableContainer->getParent()) {
-        const CCPoint point = m_TableContainer->getParent()->convertToNodeSpace(touch->getLocation());
-        if (frameInParent(m_TableContainer).containsPoint(point))
-            return false;
-    }
+    if (touchInsideNode(m_TableContainer, touch))
+        return false;
     removeFromParentAndCleanup(true);
     return true;
 }

@@ -46,9 +46,7 @@ inline std::vector<FrameArt> growthFrames()
             {"button.png", 80, 40, kGreen},
             {"QUV_UI_Hero_List_Profession_Zhan.png", 16, 16, kRed},
             {"QUV_UI_Hero_List_Profession_Ci.png", 16, 16, kGreen},
-            {"fx1.png", 20, 20, kYellow},
-            {"fx2.png", 20, 20, kWhite},
-            {"QUV_Hero_Upgrade_Card_Fly_1.png", 20, 100, kYellow}};
+            {"red.png", 40, 40, kRed}};
 }
 
 inline lw::Node piece(const char* frame, float x, float y)
@@ -193,6 +191,65 @@ inline lw::Node replaceCellLayout()
                        .withChild(item(nullptr, "onCheckItem:", 28, 37)));
 }
 
+// Four material slots tagged 0 to 3 along y = 300 (x 100, 230, 360, 490), the one-key
+// button at (200, 150), upgrade at (440, 150), close at (600, 900).
+inline lw::Node upgradeLayout()
+{
+    lw::Node slots = menu().member(lw::kDocumentRoot, "m_Menu");
+    for (int tag = 0; tag < 4; ++tag)
+        slots.withChild(item(nullptr, "onCardMenuItem:", 100.0f + 130 * tag, 300).with(lw::integer("tag", tag)));
+    return area("HeroUpgradeControl", 0, 0, 640, 960)
+        .withChild(blankMenu("m_BlankMenu"))
+        .withChild(embedded("QUV_UIControl_CardLarge.ccbi", "m_CardAvatar", 60, 680))
+        .withChild(embedded("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanel", 300, 640))
+        .withChild(slots)
+        .withChild(label("m_TongqianOwnedLabel", 100, 500))
+        .withChild(label("m_TongqianWillCostLabel", 250, 500))
+        .withChild(label("m_EXPWillGetLabel", 400, 500))
+        .withChild(label("m_EXPFullNeedLabel", 550, 500))
+        .withChild(menu()
+                       .member(lw::kDocumentRoot, "m_OptMenu")
+                       .withChild(item("m_FilterCardMenuItem", "onFilter:", 200, 150))
+                       .withChild(item("m_UpgradeMenuItem", "onUpgrade:", 440, 150)))
+        .withChild(menu().member(lw::kDocumentRoot, "m_CloseMenu").withChild(item(nullptr, "onClose:", 600, 900)));
+}
+
+// The list 300 x 450 from (170, 250).
+inline lw::Node consumeTableLayout()
+{
+    return area("HeroConsumeTableControl", 0, 0, 640, 960)
+        .withChild(area("CCNode", 170, 250, 300, 450).member(lw::kDocumentRoot, "m_TableContainer"));
+}
+
+inline lw::Node consumeCellLayout()
+{
+    return area("HeroConsumeCell", 0, 0, 295, 75)
+        .withChild(embedded("QUV_UIControl_CardSmall.ccbi", "m_CardAvatar", 0, 0).with(lw::floatXY("scale", 0.7f, 0.7f)))
+        .withChild(label("m_NameLabel", 120, 60))
+        .withChild(label("m_HealthValueLabel", 100, 20))
+        .withChild(label("m_AttackValueLabel", 140, 20))
+        .withChild(label("m_DefenceValueLabel", 180, 20))
+        .withChild(menu().member(lw::kDocumentRoot, "m_Menu").withChild(item("m_ConsumeMenuItem", "onConsume:", 250, 37)))
+        .withChild(menu().member(lw::kDocumentRoot, "m_AvatarMenu").withChild(item(nullptr, "onCheckItem:", 28, 37)));
+}
+
+// Effect sheets of their own (as the game's are) and the animations over them.
+inline void writeEffects(const testsupport::TempFolders& folders)
+{
+    writeSheet(folders, "QUV_Texture_Effect_Upgrade.plist",
+               {{"up1.png", 20, 20, kYellow}, {"up2.png", 20, 20, kWhite}, {"QUV_Hero_Upgrade_Card_Fly_1.png", 20, 100, kYellow}},
+               true);
+    folders.writeResource("HeroUpgradeAnimations.plist",
+                          uitest::animationList({{"QUV_Hero_Upgrade_Begin", {"up1.png", "up2.png"}, 0.1},
+                                                 {"QUV_Hero_Upgrade_Card_Fly", {"QUV_Hero_Upgrade_Card_Fly_1.png"}, 0.2},
+                                                 {"QUV_Hero_Upgrade_End", {"up2.png", "up1.png"}, 0.1}}));
+    writeSheet(folders, "QUV_Texture_Effect_Evolve.plist", {{"ev1.png", 20, 20, kYellow}, {"ev2.png", 20, 20, kWhite}},
+               true);
+    folders.writeResource("HeroEvolveAnimation.plist",
+                          uitest::animationList({{"QUV_Character_Evolve", {"ev1.png", "ev2.png"}, 0.1},
+                                                 {"QUV_Effect_Attribute_Add", {"ev2.png"}, 0.1}}));
+}
+
 inline void writeGrowthLayouts(const testsupport::TempFolders& folders)
 {
     writeSheet(folders, "growth.plist", growthFrames());
@@ -209,6 +266,10 @@ inline void writeGrowthLayouts(const testsupport::TempFolders& folders)
     folders.writeResource("QUV_UIControl_HeroXiejia.ccbi", layout(xiejiaLayout()));
     folders.writeResource("QUV_UIControl_HeroReplaceTable.ccbi", layout(replaceTableLayout()));
     folders.writeResource("QUV_UIControl_HeroReplaceCell.ccbi", layout(replaceCellLayout()));
+    folders.writeResource("QUV_UIControl_HeroUpgrade.ccbi", layout(upgradeLayout()));
+    folders.writeResource("QUV_UIControl_HeroConsumeTable.ccbi", layout(consumeTableLayout()));
+    folders.writeResource("QUV_UIControl_HeroConsumeCell.ccbi", layout(consumeCellLayout()));
+    writeEffects(folders);
     for (const char* face : {"QUV_Sprite_ButtonXiejia.ccbi", "QUV_Sprite_NormalButtonShangzheng.ccbi",
                              "QUV_Sprite_NormalButtonConfirm.ccbi", "QUV_Sprite_NormalButtonXuanZe.ccbi",
                              "QUV_Sprite_FilterCardButton.ccbi", "QUV_Sprite_HeroUpgradeButton.ccbi",
