@@ -71,13 +71,7 @@ void HeroConsumeCell::updateHeroCell(CharacterAttribute* hero)
     m_Hero = hero;
     if (!hero)
         return;
-    setLabelText(m_NameLabel, hero->m_Name);
-    setLabelText(m_HealthValueLabel, std::to_string(hero->getCurrentHealthLimit()));
-    setLabelText(m_AttackValueLabel, std::to_string(hero->getCurrentAttack()));
-    setLabelText(m_DefenceValueLabel, std::to_string(hero->getCurrentDefense()));
-    if (m_CardAvatar)
-        m_CardAvatar->updateCard(hero->getCurrentQuality(), CustomSprites::characterReadySpriteFrameByCharacterID(hero->m_ID),
-                                 int(hero->m_Level), "", true, false, false);
+    showHeroRow(hero, m_NameLabel, m_HealthValueLabel, m_AttackValueLabel, m_DefenceValueLabel, m_CardAvatar);
 }
 
 void HeroConsumeCell::onConsume(CCObject*)

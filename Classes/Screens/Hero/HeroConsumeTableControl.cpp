@@ -7,6 +7,7 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "Screens/Hero/HeroTouchAreas.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "Screens/ScreenTables.h"
 #include "UI/CreateNode.h"
 
 using namespace cc;
@@ -63,12 +64,9 @@ void HeroConsumeTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
         CCLogRefusal(kLayout, "has no m_TableContainer; the materials cannot be listed");
         return;
     }
-    m_TableView.reset(CCTableView::create(this, m_TableContainer->getContentSize()));
-    if (!m_TableView)
-        return;
-    m_TableView->setVerticalFillOrder(extension::kCCTableViewFillTopDown);
-    m_TableView->setTouchPriority(kListPriority);
-    m_TableContainer->addChild(m_TableView.get());
+    m_TableView.reset(addTopDownTable(m_TableContainer, this, this));
+    if (m_TableView)
+        m_TableView->setTouchPriority(kListPriority);
 }
 
 void HeroConsumeTableControl::show(const std::vector<CharacterAttribute*>& heroes)

@@ -72,13 +72,7 @@ void HeroReplaceCell::updateHeroCell(CharacterAttribute* hero)
     m_Hero = hero;
     if (!hero)
         return;
-    setLabelText(m_NameLabel, hero->m_Name);
-    setLabelText(m_HealthValueLabel, std::to_string(hero->getCurrentHealthLimit()));
-    setLabelText(m_AttackValueLabel, std::to_string(hero->getCurrentAttack()));
-    setLabelText(m_DefenceValueLabel, std::to_string(hero->getCurrentDefense()));
-    if (m_CardAvatar)
-        m_CardAvatar->updateCard(hero->getCurrentQuality(), CustomSprites::characterReadySpriteFrameByCharacterID(hero->m_ID),
-                                 int(hero->m_Level), "", true, false, false);
+    showHeroRow(hero, m_NameLabel, m_HealthValueLabel, m_AttackValueLabel, m_DefenceValueLabel, m_CardAvatar);
     CCSpriteFrame* icon = CustomSprites::heroProfessionIconForTable(int(hero->m_Profession));
     if (m_TypeIcon) {
         if (icon)

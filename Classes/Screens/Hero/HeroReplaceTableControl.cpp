@@ -12,6 +12,7 @@
 #include "Screens/Hero/HeroTouchAreas.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
+#include "Screens/ScreenTables.h"
 #include "UI/CreateNode.h"
 #include "UI/CustomSprites.h"
 
@@ -68,14 +69,10 @@ bool HeroReplaceTableControl::onAssignCCBMemberVariable(CCObject* target, const 
 
 void HeroReplaceTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 {
-    if (m_TableContainer && !m_TableView) {
-        m_TableView.reset(CCTableView::create(this, m_TableContainer->getContentSize()));
-        if (m_TableView) {
-            m_TableView->setVerticalFillOrder(extension::kCCTableViewFillTopDown);
-            m_TableView->setTouchPriority(kListPriority);
-            m_TableContainer->addChild(m_TableView.get());
-        }
-    }
+    if (!m_TableView)
+        m_TableView.reset(addTopDownTable(m_TableContainer, this, this));
+    if (m_TableView)
+        m_TableView->setTouchPriority(kListPriority);
     if (!m_TableContainer)
         CCLogRefusal(kLayout, "has no m_TableContainer; the heroes cannot be listed");
     if (m_BlankMenu)
