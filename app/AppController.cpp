@@ -5,10 +5,14 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "AppDelegate.h"
+#include "GameCenterManagerDelegateImp.h"
+#include "PlatformUtility.h"
+#include "SocialSignInClientImp.h"
+#include "Network/QuvGameCenterManager.h"
+#include "Network/SocialShareManager.h"
 #include "Flow/IBattleScene.h"
 #include "Helper/QuvUtils.h"
 #include "Network/QuvHttpClient.h"
-#include "host/DeviceIdentifier.h"
 #include "host/FrameDriver.h"
 #include "host/UserDefaults.h"
 #include "platform/linux/CCApplication.h"
@@ -51,8 +55,7 @@ void pauseBattle()
         battle->pauseGameScene();
 }
 
-// The device's own sign-in identity: platform 0 ("ad") with its advertising identifier.
-QuvDeviceIdentity currentDeviceIdentity() { return QuvDeviceIdentity(0, host::deviceIdentifier()); }
+QuvDeviceIdentity currentDeviceIdentity() { return PlatformUtility::getCurrentDeviceId(); }
 
 } // namespace
 
@@ -76,6 +79,9 @@ AppController::~AppController()
 bool AppController::didFinishLaunching()
 {
     QuvUtils::setDeviceIdentityProvider(&currentDeviceIdentity);
+    // The platform's sign-in services, before the application's start-up configures them.
+    QuvGameCenterManager::setPlatform(GameCenterManagerDelegateImp::sharedManager());
+    SocialShareManager::setClient(SocialSignInClientImp::shared());
     host::Window::Options options;
     options.width = m_settings.windowWidth;
     options.height = m_settings.windowHeight;
@@ -104,6 +110,14 @@ int AppController::run()
     host::FrameDriver::run(&host::Events::shared());
     std::printf("orvandel: %u frames\n", CCDirector::sharedDirector()->getTotalFrames());
     return 0;
+}
+
+bool AppController::handleOpenURL(const std::string& url) { return SocialShareManager::handleOpenURL(url); }
+
+bool AppController::openURL(const std::string& url, const std::string& /*sourceApplication*/,
+                            const std::string& /*annotation*/)
+{
+    return SocialShareManager::handleOpenURL(url);
 }
 
 void AppController::touches(host::TouchPhase phase, const std::vector<host::Touch>& list)

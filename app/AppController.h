@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "Settings.h"
 #include "cocoa/CCRefPtr.h"
@@ -28,6 +29,11 @@ public:
     // Runs frames until the window is closed (or the frame limit is reached); the
     // program's exit status.
     int run();
+
+    // An address the system opened in the program goes to the social sign-in client;
+    // true when the client recognised it as one of its services' answers.
+    bool handleOpenURL(const std::string& url);
+    bool openURL(const std::string& url, const std::string& sourceApplication, const std::string& annotation);
 
     // host::EventHandler
     void touches(host::TouchPhase phase, const std::vector<host::Touch>& list) override;

@@ -4,13 +4,20 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "host/Device.h"
 #include "host/Events.h"
+#include "host/GameKit.h"
 #include "host/Paths.h"
+#include "host/PaymentQueue.h"
+#include "host/SocialClient.h"
+#include "host/WebPage.h"
 #include "Helper/QuvUtils.h"
 #include "Network/QuvAPIHelper.h"
 #include "Network/QuvHttpClient.h"
+#include "Network/SocialShareManager.h"
 #include "support/zip_support/ZipUtils.h"
 
 namespace {
@@ -91,11 +98,51 @@ const Option kServer{"--server", "ORVANDEL_SERVER"};
 const Option kCaFile{"--ca-file", "ORVANDEL_CA_FILE"};
 const Option kConnectTimeout{"--connect-timeout", "ORVANDEL_CONNECT_TIMEOUT"};
 const Option kTransferTimeout{"--transfer-timeout", "ORVANDEL_TRANSFER_TIMEOUT"};
+const Option kGameCenter{"--game-center", "ORVANDEL_GAME_CENTER"};
+const Option kGameCenterPlayer{"--game-center-player", "ORVANDEL_GAME_CENTER_PLAYER"};
+const Option kSocialSignIn{"--social-sign-in", "ORVANDEL_SOCIAL_SIGN_IN"};
+const Option kSocialUser{"--social-user", "ORVANDEL_SOCIAL_USER"};
+const Option kPlatformDelay{"--platform-delay", "ORVANDEL_PLATFORM_DELAY"};
+const Option kPayments{"--payments", "ORVANDEL_PAYMENTS"};
+const Option kOpenUrlAllow{"--open-url-allow", "ORVANDEL_OPEN_URL_ALLOW"};
+const Option kAppKey{"--app-key", "ORVANDEL_APP_KEY"};
+const Option kWeiboAppKey{"--weibo-app-key", "ORVANDEL_WEIBO_APP_KEY"};
+const Option kWeiboAppSecret{"--weibo-app-secret", "ORVANDEL_WEIBO_APP_SECRET"};
+const Option kWeiboRedirectUri{"--weibo-redirect-uri", "ORVANDEL_WEIBO_REDIRECT_URI"};
+const Option kQzoneAppId{"--qzone-app-id", "ORVANDEL_QZONE_APP_ID"};
+const Option kQzoneAppKey{"--qzone-app-key", "ORVANDEL_QZONE_APP_KEY"};
 
 const Option* const kOptions[] = {&kResources,     &kData,          &kCache,   &kWindowSize,
                                   &kIdiom,         &kKeyboardHeight, &kFrames,  &kCczKey,
                                   &kDebugDevice,   &kDebugDeviceId,  &kServer,  &kCaFile,
-                                  &kConnectTimeout, &kTransferTimeout};
+                                  &kConnectTimeout, &kTransferTimeout,
+                                  // The platform services' stand-ins and keys.
+                                  &kGameCenter, &kGameCenterPlayer, &kSocialSignIn, &kSocialUser, &kPlatformDelay,
+                                  &kPayments, &kOpenUrlAllow, &kAppKey, &kWeiboAppKey, &kWeiboAppSecret,
+                                  &kWeiboRedirectUri, &kQzoneAppId, &kQzoneAppKey};
+
+// The index of the word in the list, or -1.
+int wordIndex(const std::string& word, std::initializer_list<const char*> words)
+{
+    int index = 0;
+    for (const char* candidate : words) {
+        if (word == candidate)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+// A printable identity or key: no spaces or control characters, at most 128 bytes.
+bool isToken(const std::string& text)
+{
+    if (text.empty() || text.size() > 128)
+        return false;
+    for (unsigned char c : text)
+        if (c <= 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
 
 // Applies one value; false when it is not valid for the option.
 bool set(Settings& settings, const Option* option, const std::string& value)
@@ -140,6 +187,48 @@ bool set(Settings& settings, const Option* option, const std::string& value)
             return false;
         (option == &kConnectTimeout ? settings.connectTimeout : settings.transferTimeout) =
             static_cast<unsigned int>(number);
+    } else if (option == &kGameCenter || option == &kSocialSignIn) {
+        const int outcome = wordIndex(value, {"off", "accept", "cancel", "fail"});
+        if (outcome < 0)
+            return false;
+        (option == &kGameCenter ? settings.gameCenter : settings.socialSignIn) = outcome;
+    } else if (option == &kGameCenterPlayer) {
+        if (!isToken(value))
+            return false;
+        settings.gameCenterPlayer = value;
+    } else if (option == &kSocialUser) {
+        const size_t colon = value.find(':');
+        if (colon == std::string::npos || !isToken(value.substr(0, colon)) || colon + 1 >= value.size())
+            return false;
+        settings.socialUid = value.substr(0, colon);
+        settings.socialUserName = value.substr(colon + 1);
+    } else if (option == &kPlatformDelay) {
+        if (!parseCount(value, 600, number) || number == 0)
+            return false;
+        settings.platformDelay = static_cast<unsigned int>(number);
+    } else if (option == &kPayments) {
+        const int outcome = wordIndex(value, {"off", "purchased", "failed", "cancelled", "restored"});
+        if (outcome < 0)
+            return false;
+        settings.payments = outcome;
+    } else if (option == &kOpenUrlAllow) {
+        if (!host::isWebPageAllowListValid(value))
+            return false;
+        settings.openUrlAllow = value;
+    } else if (option == &kWeiboRedirectUri) {
+        if (!isServerUrl(value))
+            return false;
+        settings.weiboRedirectUri = value;
+    } else if (option == &kAppKey || option == &kWeiboAppKey || option == &kWeiboAppSecret || option == &kQzoneAppId ||
+               option == &kQzoneAppKey) {
+        if (!isToken(value))
+            return false;
+        std::string& key = option == &kAppKey         ? settings.appKey
+                           : option == &kWeiboAppKey    ? settings.weiboAppKey
+                           : option == &kWeiboAppSecret ? settings.weiboAppSecret
+                           : option == &kQzoneAppId     ? settings.qzoneAppId
+                                                        : settings.qzoneAppKey;
+        key = value;
     }
     return true;
 }
@@ -213,6 +302,32 @@ void Settings::apply() const
     QuvAPIHelper::setBaseURL(server);
     QuvHttpClient::setExtraCAFile(caFile);
     QuvHttpClient::setTimeouts(static_cast<long>(connectTimeout) * 1000, static_cast<long>(transferTimeout) * 1000);
+
+    host::GameKit::Config kit;
+    kit.signIn = static_cast<host::GameKit::SignIn>(gameCenter);
+    kit.playerId = gameCenterPlayer;
+    kit.delayFrames = platformDelay;
+    host::GameKit::shared().configure(kit);
+    host::SocialClient::Config social;
+    social.outcome = static_cast<host::SocialClient::Outcome>(socialSignIn);
+    social.uid = socialUid;
+    social.userName = socialUserName;
+    social.delayFrames = platformDelay;
+    host::SocialClient::shared().configure(social);
+    host::PaymentQueue::Config payment;
+    payment.outcome = static_cast<host::PaymentQueue::Outcome>(payments);
+    payment.delayFrames = platformDelay;
+    host::PaymentQueue::shared().configure(payment);
+    host::setWebPageAllowList(openUrlAllow);
+
+    SocialSignInKeys keys;
+    for (auto pair : {std::make_pair(&appKey, &keys.appKey), std::make_pair(&weiboAppKey, &keys.weiboAppKey),
+                      std::make_pair(&weiboAppSecret, &keys.weiboAppSecret),
+                      std::make_pair(&weiboRedirectUri, &keys.weiboRedirectUri),
+                      std::make_pair(&qzoneAppId, &keys.qzoneAppId), std::make_pair(&qzoneAppKey, &keys.qzoneAppKey)})
+        if (!pair.first->empty())
+            *pair.second = *pair.first;
+    SocialShareManager::setKeys(keys);
 }
 
 const char* Settings::helpText()
@@ -247,5 +362,28 @@ const char* Settings::helpText()
            "  --ca-file FILE         ORVANDEL_CA_FILE          further trusted certificate authorities\n"
            "                         (PEM), on top of the system's\n"
            "  --connect-timeout S    ORVANDEL_CONNECT_TIMEOUT  seconds to connect to the server (default: 30)\n"
-           "  --transfer-timeout S   ORVANDEL_TRANSFER_TIMEOUT seconds for a whole request (default: 60)\n";
+           "  --transfer-timeout S   ORVANDEL_TRANSFER_TIMEOUT seconds for a whole request (default: 60)\n"
+           "\n"
+           "Platform services (the desktop stands in for the phone's):\n"
+           "  --game-center off|accept|cancel|fail\n"
+           "                         ORVANDEL_GAME_CENTER      how a Game Center sign-in ends (default: off,\n"
+           "                         no service: it fails)\n"
+           "  --game-center-player ID ORVANDEL_GAME_CENTER_PLAYER the signed-in player's id\n"
+           "  --social-sign-in off|accept|cancel|fail\n"
+           "                         ORVANDEL_SOCIAL_SIGN_IN   how a Weibo or QZone sign-in ends (default: off)\n"
+           "  --social-user UID:NAME ORVANDEL_SOCIAL_USER      the signed-in social user\n"
+           "  --platform-delay N     ORVANDEL_PLATFORM_DELAY   frames before a platform service answers\n"
+           "                         (default: 1)\n"
+           "  --payments off|purchased|failed|cancelled|restored\n"
+           "                         ORVANDEL_PAYMENTS         how an in-app payment ends (default: off,\n"
+           "                         payments disabled)\n"
+           "  --open-url-allow LIST  ORVANDEL_OPEN_URL_ALLOW   what outside addresses may be opened: schemes\n"
+           "                         or scheme://host, comma-separated (default: https)\n"
+           "  --app-key KEY          ORVANDEL_APP_KEY          the social sign-in client's application key\n"
+           "  --weibo-app-key KEY    ORVANDEL_WEIBO_APP_KEY    the Weibo application key\n"
+           "  --weibo-app-secret S   ORVANDEL_WEIBO_APP_SECRET the Weibo application secret\n"
+           "  --weibo-redirect-uri URL ORVANDEL_WEIBO_REDIRECT_URI the Weibo sign-in's redirect page\n"
+           "  --qzone-app-id ID      ORVANDEL_QZONE_APP_ID     the QZone application id\n"
+           "  --qzone-app-key KEY    ORVANDEL_QZONE_APP_KEY    the QZone application key\n"
+           "                         (keys and secret default to the game's own; never printed)\n";
 }

@@ -23,6 +23,23 @@ struct Settings {
     unsigned int connectTimeout = 30;  // seconds
     unsigned int transferTimeout = 60;  // seconds
 
+    // The platform services' stand-ins: how each answers, and after how many frames.
+    int gameCenter = 0;  // 0 off (no service), 1 accept, 2 cancel, 3 fail
+    std::string gameCenterPlayer = "G:1000000001";
+    int socialSignIn = 0;  // same values
+    std::string socialUid = "1000000001";
+    std::string socialUserName = "Player";
+    unsigned int platformDelay = 1;  // frames
+    int payments = 0;  // 0 off, 1 purchased, 2 failed, 3 cancelled, 4 restored
+    std::string openUrlAllow = "https";
+    // The social sign-in keys; empty: the built-in ones. Never printed.
+    std::string appKey;
+    std::string weiboAppKey;
+    std::string weiboAppSecret;
+    std::string weiboRedirectUri;
+    std::string qzoneAppId;
+    std::string qzoneAppKey;
+
     // Fills the settings from the environment, then from argv. On Error, `error` says why.
     Outcome parse(int argc, char** argv, std::string& error);
     // Hands the settings to the host layer and the game-server client.

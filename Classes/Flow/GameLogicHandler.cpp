@@ -143,6 +143,12 @@ void GameLogicHandler::loginGame()
 {
     if (m_IsSigningIn)
         return;
+    // Without an identity every such device would share one account.
+    if (data()->m_LoginData->getUid().empty()) {
+        CCLog("sign-in refused: this device has no identity");
+        AlertControl::showAlert("无法读取本机标识，不能登录", AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter);
+        return;
+    }
     m_IsSigningIn = true;
     if (IndicatorControl* indicator = IndicatorControl::showIndicator("Loading...", true, this))
         indicator->setZOrder(kIndicatorZOrder);
@@ -159,6 +165,11 @@ void GameLogicHandler::signUp(const std::string& nickname, int heroModelId)
     rp.nickname = nickname;
     rp.character = static_cast<uint64_t>(static_cast<int64_t>(heroModelId));
     rp.uid = data()->m_LoginData->getUid();
+    if (rp.uid.empty()) {
+        CCLog("sign-up refused: this device has no identity");
+        AlertControl::showAlert("无法读取本机标识，不能注册", AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter);
+        return;
+    }
     showBusy();
     NetworkManager::sharedManager()->signUp(this, rp);
 }

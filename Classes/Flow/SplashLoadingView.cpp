@@ -132,7 +132,7 @@ void SplashLoadingView::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
     if (QuvUtils::isDebugDeviceEnabled())
         m_TestButton = addButton(m_TestMenu, m_LoginMenu, this, menu_selector(SplashLoadingView::onTestMenuItem));
     if (m_VersionLabel)
-        m_VersionLabel->setString(host::version());
+        m_VersionLabel->setString(host::buildVersion());
     if (m_StartBackground)
         m_StartBackground->setVisible(false);
     if (m_StartMenuItem)

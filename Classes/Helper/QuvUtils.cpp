@@ -13,6 +13,7 @@
 #include "Helper/QuvRandom.h"
 #include "Helper/SaturatingCast.h"
 #include "host/AtomicFile.h"
+#include "host/DeviceIdentifier.h"
 #include "platform/CCEGLViewProtocol.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCApplication.h"
@@ -250,7 +251,8 @@ QuvDeviceIdentity QuvUtils::getDebugDeviceIDString(bool debug)
 {
     if (debug)
         return QuvDeviceIdentity(0, s_DebugDeviceIdentifier);
-    return s_DeviceIdentityProvider ? s_DeviceIdentityProvider() : QuvDeviceIdentity(0, std::string());
+    // The platform's answer; without one, the host's own identity of this device.
+    return s_DeviceIdentityProvider ? s_DeviceIdentityProvider() : QuvDeviceIdentity(0, host::deviceIdentifier());
 }
 
 std::string QuvUtils::getAccountDataFileFullPath()

@@ -10,4 +10,5 @@ public:
     ~IGameCenter() override {}
 
     virtual void GCCallbackGameCenterAuthLocalUser(bool /*ok*/, const std::string& /*playerId*/) {}
+    virtual void GCCallbackGameCenterReportScore(bool /*ok*/) {}
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Network/TargetBase.h"
+
 namespace {
 
 // Never destroyed, so targets that outlive static destruction can still leave it.
@@ -57,3 +59,5 @@ void ObserverBase::forgetTargetEverywhere(TargetBase* target)
     for (ObserverBase* registry : liveRegistries())
         registry->ObserverBase::removeObserver(target);
 }
+
+uint64_t ObserverBase::serialOf(const TargetBase* target) { return target->targetSerial(); }

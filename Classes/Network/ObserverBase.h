@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 class TargetBase;
@@ -27,6 +29,25 @@ public:
     // Called by a target's destructor: removes it from every live registry.
     static void forgetTargetEverywhere(TargetBase* target);
 
+    // Calls `call` on every observer of the message that is an Interface, in list order,
+    // over a copy of the list: each only while it is still registered, since one
+    // observer's callback may finish (and free) another.
+    template <class Interface, class Call>
+    void relayToObservers(int message, Call call)
+    {
+        std::vector<std::pair<TargetBase*, uint64_t>> targets;
+        for (TargetBase* target : observersOf(message))
+            targets.emplace_back(target, serialOf(target));
+        for (const auto& entry : targets) {
+            if (!isObserving(entry.first, message) || serialOf(entry.first) != entry.second)
+                continue;
+            if (Interface* observer = dynamic_cast<Interface*>(entry.first))
+                call(observer);
+        }
+    }
+
 protected:
+    static uint64_t serialOf(const TargetBase* target);
+
     std::map<int, std::vector<TargetBase*>> m_observers;
 };

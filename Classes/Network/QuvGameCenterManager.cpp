@@ -2,28 +2,59 @@
 
 #include "Helper/DeferredCalls.h"
 
-GameCenterService* QuvGameCenterManager::s_service = nullptr;
+GameCenterPlatform* QuvGameCenterManager::s_platform = nullptr;
+
+namespace {
+QuvGameCenterManager* s_sharedInstance = nullptr;
+}
 
 QuvGameCenterManager* QuvGameCenterManager::sharedManager()
 {
-    static QuvGameCenterManager* s_manager = new QuvGameCenterManager();
-    return s_manager;
+    if (!s_sharedInstance)
+        s_sharedInstance = new QuvGameCenterManager();
+    return s_sharedInstance;
 }
 
-void QuvGameCenterManager::authenticateLocalUser(IGameCenter* observer)
+QuvGameCenterManager::QuvGameCenterManager()
 {
-    if (!observer)
+    if (s_platform)
+        s_platform->setTarget(this);
+}
+
+QuvGameCenterManager::~QuvGameCenterManager()
+{
+    if (s_platform)
+        s_platform->setTarget(nullptr);
+}
+
+void QuvGameCenterManager::setPlatform(GameCenterPlatform* platform)
+{
+    // The platform replaced is not called: it may be gone already.
+    s_platform = platform;
+    if (s_platform && s_sharedInstance)
+        s_platform->setTarget(s_sharedInstance);
+}
+
+void QuvGameCenterManager::authenticateLocalUser(TargetBase* target)
+{
+    if (target)
+        addObserver(target, kMessageAuthLocalUser);
+    if (s_platform) {
+        s_platform->authenticateLocalUser();
         return;
-    TargetBase* target = observer;
-    addObserver(target, 0);
-    std::string playerId;
-    const bool ok = s_service && s_service->authenticateLocalUser(playerId);
-    const uint64_t serial = target->targetSerial();
-    DeferredCalls::sharedDeferredCalls()->post([target, serial, ok, playerId] {
-        QuvGameCenterManager* manager = sharedManager();
-        if (!manager->isObserving(target, 0) || target->targetSerial() != serial)
-            return;
-        if (IGameCenter* gameCenter = dynamic_cast<IGameCenter*>(target))
-            gameCenter->GCCallbackGameCenterAuthLocalUser(ok, ok ? playerId : std::string());
+    }
+    DeferredCalls::sharedDeferredCalls()->post([] { sharedManager()->GCCallbackGameCenterAuthLocalUser(false, ""); });
+}
+
+void QuvGameCenterManager::GCCallbackGameCenterAuthLocalUser(bool ok, const std::string& playerId)
+{
+    relayToObservers<IGameCenter>(kMessageAuthLocalUser, [ok, &playerId](IGameCenter* observer) {
+        observer->GCCallbackGameCenterAuthLocalUser(ok, playerId);
     });
+}
+
+void QuvGameCenterManager::GCCallbackGameCenterReportScore(bool ok)
+{
+    relayToObservers<IGameCenter>(kMessageReportScore,
+                                  [ok](IGameCenter* observer) { observer->GCCallbackGameCenterReportScore(ok); });
 }

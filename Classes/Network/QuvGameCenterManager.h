@@ -5,25 +5,37 @@
 #include "Network/IGameCenter.h"
 #include "Network/ObserverBase.h"
 
-// The platform's Game Center sign-in. The desktop has none: without a service every
-// authentication is answered as failed.
-class GameCenterService {
+// The platform's Game Center layer as the game sees it: one target hears its results,
+// always on the main thread and never inside the call that asked.
+class GameCenterPlatform {
 public:
-    virtual ~GameCenterService() {}
-    // Whether the local player is signed in, with its player id.
-    virtual bool authenticateLocalUser(std::string& playerId) = 0;
+    virtual ~GameCenterPlatform() {}
+    // Null clears the target; results then go nowhere.
+    virtual void setTarget(IGameCenter* target) = 0;
+    virtual void authenticateLocalUser() = 0;
 };
 
-// Authenticates the local player for an observer and answers it on a later frame.
-class QuvGameCenterManager : public ObserverBase {
+// Relays Game Center results to observers by message: 0 the local player's
+// authentication, 1 a score report. Without a platform an authentication is answered
+// as failed on a later frame, so no sign-in waits for ever.
+class QuvGameCenterManager : public ObserverBase, public IGameCenter {
 public:
+    enum { kMessageAuthLocalUser = 0, kMessageReportScore = 1 };
+
     static QuvGameCenterManager* sharedManager();
 
-    // Not owned; null restores the desktop's answer (failed).
-    static void setService(GameCenterService* service) { s_service = service; }
+    // Not owned; the manager becomes its target. Null: no platform.
+    static void setPlatform(GameCenterPlatform* platform);
 
-    void authenticateLocalUser(IGameCenter* observer);
+    // Registers the target (when not null) under message 0, then asks the platform.
+    void authenticateLocalUser(TargetBase* target);
+
+    void GCCallbackGameCenterAuthLocalUser(bool ok, const std::string& playerId) override;
+    void GCCallbackGameCenterReportScore(bool ok) override;
 
 private:
-    static GameCenterService* s_service;
+    QuvGameCenterManager();
+    ~QuvGameCenterManager() override;
+
+    static GameCenterPlatform* s_platform;
 };

@@ -71,3 +71,19 @@ int Device::fixedDisplayDPI() { return g_fixedDPI; }
 void Device::setDisplayDPI(int dpi) { g_fixedDPI = dpi > 0 ? dpi : 0; }
 
 } // namespace host
+
+namespace host {
+
+namespace {
+std::string& fixedSystemVersion()
+{
+    static std::string version;
+    return version;
+}
+} // namespace
+
+std::string Device::systemVersion() { return fixedSystemVersion().empty() ? "6.0" : fixedSystemVersion(); }
+
+void Device::setSystemVersion(const std::string& version) { fixedSystemVersion() = version; }
+
+} // namespace host

@@ -17,6 +17,12 @@ public:
     // The language code of one locale name, by the same rule.
     static std::string languageOfLocale(const std::string& locale);
 
+    // The system version the program answers as, as the platform writes it: the desktop
+    // has every service of the newest system the game knows ("6.0").
+    static std::string systemVersion();
+    // A version that replaces it (tests try older systems); empty restores the answer.
+    static void setSystemVersion(const std::string& version);
+
     // Phone unless a setting says pad.
     static Idiom idiom();
     static void setIdiom(Idiom idiom);

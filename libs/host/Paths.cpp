@@ -127,4 +127,6 @@ bool Paths::makeDirs(const std::string& dir, unsigned int mode)
 
 const char* version() { return ORVANDEL_VERSION; }
 
+const char* buildVersion() { return ORVANDEL_BUILD_VERSION; }
+
 } // namespace host

@@ -33,7 +33,9 @@ public:
     static constexpr unsigned int kPrivateFolderMode = 0700;
 };
 
-// The version of the program, from the build.
+// The version of the program (its marketing version, "0.1.0"), from the build.
 const char* version();
+// The build's own version: the number of commits it was built from.
+const char* buildVersion();
 
 } // namespace host

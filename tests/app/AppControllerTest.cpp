@@ -7,6 +7,7 @@
 
 #include "AppController.h"
 #include "CCDirector.h"
+#include "Flow/IBattleScene.h"
 #include "Network/QuvHttpClient.h"
 #include "Settings.h"
 #include "cocoa/CCRefPtr.h"
@@ -54,6 +55,16 @@ void pushClick(Uint32 type, int x, int y)
     SDL_PushEvent(&event);
 }
 
+// Counts the pauses the window's life asks of a battle in progress.
+class BattleInProgress : public IBattleScene {
+public:
+    void pauseGameScene() override { ++pauses; }
+    void resumeGameScene() override { ++resumes; }
+    void startBattleGuide() override {}
+    int pauses = 0;
+    int resumes = 0;
+};
+
 // The program as main() runs it, its run loop turned by hand on a hand-moved clock.
 TEST(AppController, WindowLifeDrivesTheApplicationAndClicksArriveInDesignUnits)
 {
@@ -88,7 +99,10 @@ TEST(AppController, WindowLifeDrivesTheApplicationAndClicksArriveInDesignUnits)
     EXPECT_NEAR(finger->locations[0].y, 568, 1e-3);  // y up from the window's bottom
     director->getTouchDispatcher()->removeDelegate(finger.get());
 
-    // Focus lost: paused, a frame every 15th refresh; focus back: every refresh.
+    // Focus lost: paused, a frame every 15th refresh; focus back: every refresh. A
+    // battle in progress is paused and stays so: the player resumes it.
+    BattleInProgress battle;
+    IBattleScene::setCurrent(&battle);
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     framesIn(1);
     EXPECT_TRUE(director->isPaused());
@@ -97,14 +111,25 @@ TEST(AppController, WindowLifeDrivesTheApplicationAndClicksArriveInDesignUnits)
     framesIn(1);
     EXPECT_FALSE(director->isPaused());
     EXPECT_EQ(framesIn(4), 4);
+    EXPECT_EQ(battle.pauses, 1);
 
     // Minimised: no frames at all; restored: running again.
     pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     EXPECT_EQ(framesIn(30), 0);
+    // Going away resigns active, then enters the background: each pauses the battle.
+    EXPECT_EQ(battle.pauses, 3);
     pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
     framesIn(1);
     EXPECT_FALSE(director->isPaused());
     EXPECT_EQ(framesIn(4), 4);
+    EXPECT_EQ(battle.resumes, 0);
+    IBattleScene::setCurrent(nullptr);
+
+    // Addresses opened in the program go to the social sign-in client, which knows only
+    // its services' answers.
+    EXPECT_TRUE(controller->handleOpenURL("wb4017350983://response?state=1"));
+    EXPECT_TRUE(controller->openURL("tencent293184570://qzapp", "com.example.browser", ""));
+    EXPECT_FALSE(controller->handleOpenURL("https://example.org/"));
 
     // Closing the window ends the run loop.
     pushWindowEvent(SDL_WINDOWEVENT_CLOSE);

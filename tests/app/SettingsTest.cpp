@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Helper/QuvUtils.h"
+#include "Network/SocialShareManager.h"
 #include "Settings.h"
 
 namespace {
@@ -111,8 +112,58 @@ TEST(Settings, HelpListsEverySetting)
     for (const char* name : {"--resources", "--data", "--cache", "--window-size", "--idiom", "--keyboard-height",
                              "--frames", "--ccz-key", "ORVANDEL_CCZ_KEY", "--debug-device", "ORVANDEL_DEBUG_DEVICE",
                              "--debug-device-id", "ORVANDEL_DEBUG_DEVICE_ID", "--server", "ORVANDEL_SERVER",
-                             "--ca-file", "--connect-timeout", "--transfer-timeout"})
+                             "--ca-file", "--connect-timeout", "--transfer-timeout", "--game-center",
+                             "--game-center-player", "--social-sign-in", "--social-user", "--platform-delay",
+                             "--payments", "--open-url-allow", "--app-key", "--weibo-app-key", "--weibo-app-secret",
+                             "ORVANDEL_WEIBO_APP_SECRET", "--weibo-redirect-uri", "--qzone-app-id", "--qzone-app-key"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
+    // The keys and the secret are the game's: never printed.
+    const SocialSignInKeys builtIn;
+    for (const std::string& secret : {builtIn.appKey, builtIn.weiboAppKey, builtIn.weiboAppSecret, builtIn.qzoneAppId,
+                                      builtIn.qzoneAppKey})
+        EXPECT_EQ(help.find(secret), std::string::npos) << secret;
+}
+
+// The platform services' stand-ins and keys: each value checked, the keys kept only
+// when given.
+TEST(Settings, PlatformServiceSettings)
+{
+    Settings settings;
+    std::string error;
+    std::vector<std::string> args = {"orvandel", "--game-center", "accept", "--game-center-player", "G:42",
+                                     "--social-sign-in=cancel", "--social-user", "u7:Lan Ying", "--platform-delay",
+                                     "5", "--payments", "restored", "--open-url-allow", "https,http://news.example.test",
+                                     "--weibo-app-secret", "other-secret"};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(&arg[0]);
+    ASSERT_EQ(settings.parse(static_cast<int>(argv.size()), argv.data(), error), Settings::Outcome::Run) << error;
+    EXPECT_EQ(settings.gameCenter, 1);
+    EXPECT_EQ(settings.gameCenterPlayer, "G:42");
+    EXPECT_EQ(settings.socialSignIn, 2);
+    EXPECT_EQ(settings.socialUid, "u7");
+    EXPECT_EQ(settings.socialUserName, "Lan Ying");
+    EXPECT_EQ(settings.platformDelay, 5u);
+    EXPECT_EQ(settings.payments, 4);
+    EXPECT_EQ(settings.openUrlAllow, "https,http://news.example.test");
+    EXPECT_EQ(settings.weiboAppSecret, "other-secret");
+    EXPECT_TRUE(settings.weiboAppKey.empty());
+
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--game-center", "maybe"},
+                                         {"--payments", "free"},
+                                         {"--platform-delay", "0"},
+                                         {"--social-user", "no-name"},
+                                         {"--open-url-allow", "file:///"},
+                                         {"--app-key", "with space"},
+                                         {"--weibo-redirect-uri", "javascript:x"}}) {
+        Settings other;
+        bad.insert(bad.begin(), "orvandel");
+        std::vector<char*> badArgv;
+        for (std::string& arg : bad)
+            badArgv.push_back(&arg[0]);
+        EXPECT_EQ(other.parse(static_cast<int>(badArgv.size()), badArgv.data(), error), Settings::Outcome::Error)
+            << bad[1];
+    }
 }
 
 } // namespace

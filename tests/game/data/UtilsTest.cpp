@@ -224,7 +224,11 @@ TEST_F(UtilsTest, DebugDeviceIdentityIsASettingOffByDefault)
     EXPECT_FALSE(QuvUtils::isDebugDeviceEnabled());
     EXPECT_EQ(QuvUtils::getDebugDeviceIDString(true), QuvDeviceIdentity(0, "PDYJC|BVWWICFL|849"));
     // The device's own identity comes from the platform services.
-    EXPECT_EQ(QuvUtils::getDebugDeviceIDString(false), QuvDeviceIdentity(0, ""));
+    // Without the platform's answer the host's own identity of this device: never empty.
+    const QuvDeviceIdentity own = QuvUtils::getDebugDeviceIDString(false);
+    EXPECT_EQ(own.first, 0);
+    EXPECT_EQ(own.second.size(), 36u);
+    EXPECT_EQ(QuvUtils::getDebugDeviceIDString(false), own);
     QuvUtils::setDeviceIdentityProvider([] { return QuvDeviceIdentity(1, "A1B2C3D4E5F6"); });
     EXPECT_EQ(QuvUtils::getDebugDeviceIDString(false), QuvDeviceIdentity(1, "A1B2C3D4E5F6"));
     QuvUtils::setDebugDevice(true, "tester-7");

@@ -7,6 +7,7 @@
 #include "Helper/QuvJson.h"
 #include "Network/LoginData.h"
 #include "Network/QuvGameCenterManager.h"
+#include "ScriptedPlatform.h"
 #include "UI/MenuItemButton.h"
 
 using namespace cc;
@@ -24,15 +25,6 @@ struct ChooserAnswers : SNSLoginControlResponder {
     void onSNSLoginControlClose(SNSLoginControl*) override { told.push_back("close"); }
 };
 
-class SignedInGameCenter : public GameCenterService {
-public:
-    bool authenticateLocalUser(std::string& playerId) override
-    {
-        playerId = "G:555";
-        return true;
-    }
-};
-
 class SplashDialogsTest : public FlowTest {
 protected:
     void SetUp() override
@@ -44,7 +36,7 @@ protected:
     void TearDown() override
     {
         QuvUtils::setDebugDevice(false, QuvUtils::defaultDebugDeviceIdentifier());
-        QuvGameCenterManager::setService(nullptr);
+        QuvGameCenterManager::setPlatform(nullptr);
         FlowTest::TearDown();
     }
 
@@ -93,8 +85,8 @@ TEST_F(SplashDialogsTest, PlatformChooserTellsThePlatformOfTheItem)
 // identity and the sign-in starts with it.
 TEST_F(SplashDialogsTest, ChosenPlatformSignsInWithItsIdentity)
 {
-    SignedInGameCenter gameCenter;
-    QuvGameCenterManager::setService(&gameCenter);
+    testsupport::ScriptedGameCenter gameCenter("G:555");
+    QuvGameCenterManager::setPlatform(&gameCenter);
     SplashLoadingView* splash = loadedSplash();
     ASSERT_NE(splash, nullptr);
     splash->onSwitchAccountMenuItem(nullptr);
@@ -112,7 +104,7 @@ TEST_F(SplashDialogsTest, ChosenPlatformSignsInWithItsIdentity)
     EXPECT_EQ(QuvJson::stringOf(body, "uid"), "G:555");
 
     // Without a platform service the authorisation fails and the identity stays.
-    QuvGameCenterManager::setService(nullptr);
+    QuvGameCenterManager::setPlatform(nullptr);
     splash->onSNSLoginControlLogin(chooser, QUV_PLATFORM_GAMECENTER);
     for (int frame = 0; frame < 4; ++frame)
         tick(1.0f / 60);

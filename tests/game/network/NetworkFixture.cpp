@@ -44,8 +44,8 @@ void NetworkFixture::TearDown()
     NetworkManager::sharedManager()->removeAllTask();
     QuvHttpClient::destroyInstance();
     DeferredCalls::purgeSharedDeferredCalls();
-    SocialShareManager::setService(nullptr);
-    QuvGameCenterManager::setService(nullptr);
+    SocialShareManager::setClient(nullptr);
+    QuvGameCenterManager::setPlatform(nullptr);
     NetworkManager::setErrorHandler(nullptr);
     server.reset();
     strCookieFilename.clear();

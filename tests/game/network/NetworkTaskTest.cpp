@@ -11,6 +11,7 @@
 #include "Network/QuvGameCenterManager.h"
 #include "Network/QuvHttpRequest.h"
 #include "Network/SocialShareManager.h"
+#include "ScriptedPlatform.h"
 
 using testsupport::HttpReply;
 
@@ -181,25 +182,7 @@ TEST_F(NetworkTaskTest, ATypeWithoutOperationEndsAsFailedOnTheNextFrame)
     EXPECT_TRUE(manager()->getTasks().empty());
 }
 
-class ScriptedSocial : public SocialSignInService {
-public:
-    bool authorise(SOCIALSHARE_PLATFORM) override { return authorised; }
-    bool fetchUserInfo(SOCIALSHARE_PLATFORM, std::map<std::string, std::string>& info) override
-    {
-        info = {{"uid", "weibo-user-0001"}, {"username", "Zhang"}};
-        return true;
-    }
-    bool authorised = true;
-};
-
-class ScriptedGameCenter : public GameCenterService {
-public:
-    bool authenticateLocalUser(std::string& playerId) override
-    {
-        playerId = "G:12345";
-        return true;
-    }
-};
+using testsupport::ScriptedSocialClient;
 
 TEST_F(NetworkTaskTest, PlatformSignInWithoutAServiceFailsPromptly)
 {
@@ -219,10 +202,10 @@ TEST_F(NetworkTaskTest, PlatformSignInWithoutAServiceFailsPromptly)
 
 TEST_F(NetworkTaskTest, PlatformSignInWithScriptedServices)
 {
-    ScriptedSocial social;
-    ScriptedGameCenter gameCenter;
-    SocialShareManager::setService(&social);
-    QuvGameCenterManager::setService(&gameCenter);
+    ScriptedSocialClient social;
+    testsupport::ScriptedGameCenter gameCenter("G:12345");
+    SocialShareManager::setClient(&social);
+    QuvGameCenterManager::setPlatform(&gameCenter);
     RecordingResponder responder;
     std::vector<std::string> identities;
     responder.onFinish = [&identities](NetworkTask*, NetworkTaskResult* result) {
@@ -269,10 +252,10 @@ TEST_F(NetworkTaskTest, PlatformSignInWithScriptedServices)
 
 TEST_F(NetworkTaskTest, SignInTasksRemovedBeforeTheirAnswerAreNotCalled)
 {
-    ScriptedSocial social;
-    ScriptedGameCenter gameCenter;
-    SocialShareManager::setService(&social);
-    QuvGameCenterManager::setService(&gameCenter);
+    ScriptedSocialClient social;
+    testsupport::ScriptedGameCenter gameCenter("G:12345");
+    SocialShareManager::setClient(&social);
+    QuvGameCenterManager::setPlatform(&gameCenter);
     RecordingResponder responder;
     struct Case {
         QUV_PLATFORM platform;
