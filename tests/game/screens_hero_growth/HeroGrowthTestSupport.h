@@ -233,6 +233,39 @@ inline lw::Node consumeCellLayout()
         .withChild(menu().member(lw::kDocumentRoot, "m_AvatarMenu").withChild(item(nullptr, "onCheckItem:", 28, 37)));
 }
 
+// The hero now at the left and after at the right; the pill group from (160, 300), the
+// card group from (450, 300); evolve at (320, 150), close at (600, 900); the animation
+// node's card sprite at (120, 760).
+inline lw::Node evolveLayout()
+{
+    return area("HeroEvolveControl", 0, 0, 640, 960)
+        .withChild(blankMenu("m_BlankMenu"))
+        .withChild(embedded("QUV_UIControl_CardLarge.ccbi", "m_CardAvatarBeforeEvolve", 60, 680))
+        .withChild(embedded("QUV_UIControl_CardLarge.ccbi", "m_CardAvatarAfterEvolve", 400, 680))
+        .withChild(embedded("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanelBeforeEvolve", 10, 400))
+        .withChild(embedded("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanelAfterEvolve", 330, 400))
+        .withChild(at(lw::Node("CCNode"), 160, 300)
+                       .member(lw::kDocumentRoot, "m_ConsumeJJDNode")
+                       .withChild(label("m_ConsumeJJDHaveLabel", 0, 0))
+                       .withChild(label("m_ConsumeJJDNeedLabel", 40, 0)))
+        .withChild(at(lw::Node("CCNode"), 450, 300)
+                       .member(lw::kDocumentRoot, "m_ConsumeCardNode")
+                       .withChild(embedded("QUV_UIControl_CardSmall.ccbi", "m_ConsumeCard", -40, 20))
+                       .withChild(label("m_ConsumeCardHaveLabel", 0, 0))
+                       .withChild(label("m_ConsumeCardNeedLabel", 40, 0)))
+        .withChild(label("m_OwnedTongqianLabel", 200, 220))
+        .withChild(label("m_CosumeTongqianLabel", 440, 220))
+        .withChild(menu()
+                       .withChild(item("m_EvolveMenuItem", "onEvolve:", 320, 150))
+                       .withChild(item(nullptr, "onClose:", 600, 900)))
+        .withChild(at(lw::Node("CCNode"), 0, 0)
+                       .member(lw::kDocumentRoot, "m_AnimationNode")
+                       .withChild(piece("red.png", 120, 760).member(lw::kDocumentRoot, "m_CardAnimationSprite"))
+                       .withChild(piece("red.png", 360, 520).member(lw::kDocumentRoot, "m_AttributeAnimationSprite1"))
+                       .withChild(piece("red.png", 360, 490).member(lw::kDocumentRoot, "m_AttributeAnimationSprite2"))
+                       .withChild(piece("red.png", 360, 460).member(lw::kDocumentRoot, "m_AttributeAnimationSprite3")));
+}
+
 // Effect sheets of their own (as the game's are) and the animations over them.
 inline void writeEffects(const testsupport::TempFolders& folders)
 {
@@ -269,6 +302,7 @@ inline void writeGrowthLayouts(const testsupport::TempFolders& folders)
     folders.writeResource("QUV_UIControl_HeroUpgrade.ccbi", layout(upgradeLayout()));
     folders.writeResource("QUV_UIControl_HeroConsumeTable.ccbi", layout(consumeTableLayout()));
     folders.writeResource("QUV_UIControl_HeroConsumeCell.ccbi", layout(consumeCellLayout()));
+    folders.writeResource("QUV_UIControl_HeroEvolve.ccbi", layout(evolveLayout()));
     writeEffects(folders);
     for (const char* face : {"QUV_Sprite_ButtonXiejia.ccbi", "QUV_Sprite_NormalButtonShangzheng.ccbi",
                              "QUV_Sprite_NormalButtonConfirm.ccbi", "QUV_Sprite_NormalButtonXuanZe.ccbi",
