@@ -14,6 +14,7 @@
 #include "platform/linux/CCEGLView.h"
 #include "Screens/Campaign/CampaignScreens.h"
 #include "Screens/Hero/SummonScreens.h"
+#include "Screens/Shop/ShopScreens.h"
 #include "UI/UIServices.h"
 
 using namespace cc;
@@ -39,6 +40,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     installCampaignScreens(FlowScreens::shared());
     installResultScreens(FlowScreens::shared());
     installSummonScreens(FlowScreens::shared());
+    installShopScreens(FlowScreens::shared());
     GameLogicHandler::sharedHandler()->startSplashLoadingView();
     return true;
 }

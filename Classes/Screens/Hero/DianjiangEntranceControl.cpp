@@ -22,7 +22,6 @@
 #include "UI/CreateNode.h"
 #include "UI/CustomActions.h"
 #include "UI/HintControl.h"
-#include "UI/IndicatorControl.h"
 #include "UI/SceneManager.h"
 
 using namespace cc;
@@ -70,8 +69,6 @@ DianjiangEntranceControl* DianjiangEntranceControl::control()
 DianjiangEntranceControl::~DianjiangEntranceControl()
 {
     CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
-    // An info request still out must not leave its indicator on screen.
-    IndicatorControl::hideIndicator(this);
 }
 
 SEL_MenuHandler DianjiangEntranceControl::onResolveCCBCCMenuItemSelector(CCObject* target, const char* name)
@@ -128,7 +125,7 @@ void DianjiangEntranceControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 
 void DianjiangEntranceControl::requestInfo()
 {
-    IndicatorControl::showIndicator("Loading...", true, this);
+    m_Indicator.show("Loading...", true);
     NetworkManager::sharedManager()->getPointCharacterInfo(this);
 }
 
@@ -171,7 +168,7 @@ void DianjiangEntranceControl::networkTaskDidFinished(NetworkTask* task, Network
             HintControl::showHint(result->getSubErrorDescription().c_str());
         }
     }
-    IndicatorControl::hideIndicator(this);
+    m_Indicator.hide();
 }
 
 void DianjiangEntranceControl::updateDianjiangView(float)

@@ -9,6 +9,7 @@
 #include "Flow/GuideFocusObject.h"
 #include "Network/NetworkTaskResponder.h"
 #include "Screens/Hero/DianjiangEntranceModel.h"
+#include "UI/IndicatorShows.h"
 #include "UI/LayoutMembers.h"
 #include "UI/ScreenLoader.h"
 #include "UI/TransitionDelegate.h"
@@ -93,6 +94,7 @@ private:
     cc::CCMenuItemImage* m_ShenjiangMenuItem = nullptr;
     cc::CCMenuItemImage* m_HujiangMenuItem = nullptr;
     cc::CCRefPtr<DianjiangShenjiangControl> m_ShenjiangPopup;
+    IndicatorShows m_Indicator;
     bool m_DrawPending = false;
     float m_HujiangCostX = 0;
     float m_ShenjiangCostX = 0;

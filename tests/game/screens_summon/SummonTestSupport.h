@@ -144,6 +144,8 @@ protected:
         writeSummonWorld();
         loadTables();
         installSummonScreens(FlowScreens::shared());
+        // A hint of an earlier test may still be up.
+        HintControl::hideHint();
         answerHomeRequests();
         runMainScene();
     }
