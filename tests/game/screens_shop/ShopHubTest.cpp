@@ -23,7 +23,7 @@ protected:
             return nullptr;
         home->onSystemMenuItem(home->getSystemMenu(), SystemMenuItem::kShop);
         settle();
-        return panelOnHome<ShopControl>();
+        return visiblePanel<ShopControl>();
     }
 };
 
@@ -37,9 +37,9 @@ TEST_F(ShopHubTest, EachWorkingEntryPushesItsPanelAndTheHubGivesWay)
         cc::CCMenuItemImage* (ShopControl::*item)() const;
         std::function<bool()> pushed;
     } entries[] = {
-        {"summoning", &ShopControl::getDianjiangMenuItem, [] { return panelOnHome<DianjiangEntranceControl>() != nullptr; }},
-        {"brocade bags", &ShopControl::getTalvekMenuItem, [] { return panelOnHome<JinnangControl>() != nullptr; }},
-        {"copper draw", &ShopControl::getZhaocaiMenuItem, [] { return panelOnHome<ZhaocaiControl>() != nullptr; }},
+        {"summoning", &ShopControl::getDianjiangMenuItem, [] { return visiblePanel<DianjiangEntranceControl>() != nullptr; }},
+        {"brocade bags", &ShopControl::getTalvekMenuItem, [] { return visiblePanel<JinnangControl>() != nullptr; }},
+        {"copper draw", &ShopControl::getZhaocaiMenuItem, [] { return visiblePanel<ZhaocaiControl>() != nullptr; }},
     };
     for (const auto& entry : entries) {
         SCOPED_TRACE(entry.name);
@@ -49,12 +49,12 @@ TEST_F(ShopHubTest, EachWorkingEntryPushesItsPanelAndTheHubGivesWay)
         settle();
         deliverAll();
         EXPECT_TRUE(entry.pushed());
-        EXPECT_EQ(panelOnHome<ShopControl>(), nullptr);
+        EXPECT_EQ(visiblePanel<ShopControl>(), nullptr);
         // Its return pops back to the hub.
         SceneManager::sharedManager()->getHomeMenu()->popTransitionView();
         settle();
         EXPECT_FALSE(entry.pushed());
-        EXPECT_EQ(panelOnHome<ShopControl>(), hub);
+        EXPECT_EQ(visiblePanel<ShopControl>(), hub);
     }
 }
 
@@ -65,11 +65,11 @@ TEST_F(ShopHubTest, RechargeIsNotOpenAndActivityDoesNothing)
     hub->onMenuItem(hub->getActivityMenuItem());
     settle();
     EXPECT_EQ(hint(), "");
-    EXPECT_EQ(panelOnHome<ShopControl>(), hub);
+    EXPECT_EQ(visiblePanel<ShopControl>(), hub);
     hub->onMenuItem(hub->getRechargeMenuItem());
     settle();
     EXPECT_EQ(hint(), "暂未开启");
-    EXPECT_EQ(panelOnHome<ShopControl>(), hub);
+    EXPECT_EQ(visiblePanel<ShopControl>(), hub);
     for (const std::string& request : sent())
         EXPECT_EQ(request.find("shop/"), std::string::npos) << request;
 }
@@ -80,7 +80,7 @@ TEST_F(ShopHubTest, TheTutorialPointsAtSummoningOnlyOnceTheHubHasDroppedDown)
     ASSERT_NE(home, nullptr);
     home->onSystemMenuItem(home->getSystemMenu(), SystemMenuItem::kShop);
     tick(0.4f + 0.1f);
-    ShopControl* hub = panelOnHome<ShopControl>();
+    ShopControl* hub = visiblePanel<ShopControl>();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->getRegisteredFoucusNodeByLocationType(ShopControl::kGuideSummoning), nullptr);
     tick(0.3f);

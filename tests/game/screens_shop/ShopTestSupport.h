@@ -171,19 +171,9 @@ protected:
         write("QUV_Node_JinnangReward_EquipPiece.ccbi", layout(rewardNodeLayout(3)));
     }
 
-    // The home menu, entered.
-    MainMenu* openHome()
-    {
-        flow()->startHomeMenu();
-        tick(0.35f);
-        return currentMenu<MainMenu>();
-    }
-    // Lets a pushed panel enter and its drop-down end.
-    void settle() { tick(0.4f + 0.35f + 2.0f / 60); }
-
     // The visible panel of the class on the home menu's main layer, or null.
     template <class T>
-    static T* panelOnHome()
+    static T* visiblePanel()
     {
         MainMenu* home = SceneManager::sharedManager()->getHomeMenu();
         cc::CCArray* children = home ? home->getMainLayer()->getChildren() : nullptr;

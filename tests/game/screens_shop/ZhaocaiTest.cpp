@@ -96,7 +96,7 @@ TEST_F(ZhaocaiTest, LeavingDuringTheCoinsKeepsTheDrawAndLeavesNoIndicator)
     home->pushTransitionView(ZhaocaiControl::control(), 0.5f, 0.5f);
     settle();
     deliverAll();
-    ZhaocaiControl* panel = panelOnHome<ZhaocaiControl>();
+    ZhaocaiControl* panel = visiblePanel<ZhaocaiControl>();
     ASSERT_NE(panel, nullptr);
     panel->onZhaocai(nullptr);
     deliverAll();
@@ -104,7 +104,7 @@ TEST_F(ZhaocaiTest, LeavingDuringTheCoinsKeepsTheDrawAndLeavesNoIndicator)
     home->popTransitionView();
     settle();
     tick(kCoins);
-    EXPECT_EQ(panelOnHome<ZhaocaiControl>(), nullptr);
+    EXPECT_EQ(visiblePanel<ZhaocaiControl>(), nullptr);
     EXPECT_EQ(account()->m_YuanbaoAmount, 90u);
     EXPECT_EQ(account()->m_TongqianAmount, 2005u);
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
