@@ -9,6 +9,7 @@
 #include "Helper/QuvUtils.h"
 #include "Network/QuvHttpClient.h"
 #include "Network/SocialShareManager.h"
+#include "Screens/Social/SocialScreens.h"
 #include "Screens/Campaign/ResultScreens.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
@@ -41,6 +42,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     installResultScreens(FlowScreens::shared());
     installSummonScreens(FlowScreens::shared());
     installShopScreens(FlowScreens::shared());
+    installSocialScreens(FlowScreens::shared());
     GameLogicHandler::sharedHandler()->startSplashLoadingView();
     return true;
 }

@@ -28,6 +28,21 @@ using uitest::Pixel;
 // Hero 11 has a ready pose (red), hero 12 none; 501 is a sword.
 const unsigned int kHeroA = 11, kHeroB = 12, kSword = 501;
 
+// A friend row of a list reply.
+inline std::string row(uint64_t uid, const std::string& nickname, int level, uint64_t force, int model = kHeroA)
+{
+    return "{\"uid\": " + std::to_string(uid) + ", \"nickname\": \"" + nickname + "\", \"level\": " +
+           std::to_string(level) + ", \"force\": " + std::to_string(force) +
+           ", \"character_model_id\": " + std::to_string(model) + "}";
+}
+inline std::string rows(const std::vector<std::string>& list)
+{
+    std::string out = "{\"friends\": [";
+    for (size_t i = 0; i < list.size(); ++i)
+        out += (i ? ", " : "") + list[i];
+    return out + "]}";
+}
+
 class SocialTest : public FlowTest {
 protected:
     void SetUp() override
@@ -132,21 +147,6 @@ protected:
         const cc::CCPoint a = node->convertToWorldSpace(cc::CCPoint(0, 0));
         const cc::CCPoint b = node->convertToWorldSpace(cc::CCPoint(size.width, size.height));
         return cc::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-    }
-
-    // A friend row of a list reply.
-    static std::string row(uint64_t uid, const std::string& nickname, int level, uint64_t force, int model = kHeroA)
-    {
-        return "{\"uid\": " + std::to_string(uid) + ", \"nickname\": \"" + nickname + "\", \"level\": " +
-               std::to_string(level) + ", \"force\": " + std::to_string(force) +
-               ", \"character_model_id\": " + std::to_string(model) + "}";
-    }
-    static std::string rows(const std::vector<std::string>& list)
-    {
-        std::string out = "{\"friends\": [";
-        for (size_t i = 0; i < list.size(); ++i)
-            out += (i ? ", " : "") + list[i];
-        return out + "]}";
     }
 };
 

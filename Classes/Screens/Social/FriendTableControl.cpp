@@ -1,0 +1,378 @@
+#include "Screens/Social/FriendTableControl.h"
+
+#include <cstring>
+#include <map>
+
+#include "Data/GameConfig.h"
+#include "Flow/ReplyReading.h"
+#include "Helper/QuvJson.h"
+#include "Helper/QuvUtils.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "Network/NetworkManager.h"
+#include "Network/NetworkTask.h"
+#include "Network/NetworkTaskParameter.h"
+#include "Network/NetworkTaskResult.h"
+#include "Player/GameAchievement.h"
+#include "Screens/ScreenTables.h"
+#include "sprite_nodes/CCSprite.h"
+#include "UI/AlertControl.h"
+#include "UI/CreateNode.h"
+#include "UI/CustomActions.h"
+#include "UI/CustomSprites.h"
+#include "UI/HintControl.h"
+#include "UI/IndicatorControl.h"
+
+using namespace cc;
+using cc::extension::CCTableView;
+using cc::extension::CCTableViewCell;
+
+namespace {
+
+const char* const kLayout = "QUV_UIControl_FriendTable.ccbi";
+enum {
+    kTaskFriends = 7,
+    kTaskDelete = 13,
+    kTaskSendPower = 23,
+    kTaskReceivePower = 24,
+    kTaskSentMePower = 25,
+    kTaskAlreadySent = 26,
+};
+const float kRowHeight = 74;
+
+template <class T>
+T* memberOf(const std::map<std::string, CCNode*>& members, const char* name)
+{
+    const auto found = members.find(name);
+    return found == members.end() ? nullptr : dynamic_cast<T*>(found->second);
+}
+
+std::vector<uint64_t> uidsOf(const Json::Value& list)
+{
+    std::vector<uint64_t> uids;
+    for (const Json::Value& uid : list)
+        uids.push_back(QuvJson::toUInt64(uid));
+    return uids;
+}
+
+} // namespace
+
+FriendTableControl* FriendTableControl::create() { return createNode<FriendTableControl>(); }
+
+FriendTableControl* FriendTableControl::control()
+{
+    registerLayoutClass<FriendInfoCell, FriendInfoCellLoader>();
+    return readScreenLayout<FriendTableControl, FriendTableControlLoader>(kLayout, "friends panel");
+}
+
+FriendTableControl::~FriendTableControl()
+{
+    IndicatorControl::hideAllIndicators(this);
+    if (m_TableView) {
+        m_TableView->setDataSource(nullptr);
+        m_TableView->setDelegate(nullptr);
+    }
+    if (m_SearchPanel)
+        m_SearchPanel->setResponder(nullptr);
+}
+
+SEL_MenuHandler FriendTableControl::onResolveCCBCCMenuItemSelector(CCObject* target, const char* name)
+{
+    return target == this && std::strcmp(name, "onMenuItem:") == 0 ? menu_selector(FriendTableControl::onMenuItem)
+                                                                    : nullptr;
+}
+
+SEL_CCControlHandler FriendTableControl::onResolveCCBCCControlSelector(CCObject*, const char*) { return nullptr; }
+
+bool FriendTableControl::onAssignCCBMemberVariable(CCObject* target, const char* name, CCNode* node)
+{
+    if (target == this && name)
+        m_Members[name] = node;
+    return true;
+}
+
+void FriendTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
+{
+    m_SearchNode = memberOf<CCNode>(m_Members, "m_SearchNode");
+    m_FriendNode = memberOf<CCNode>(m_Members, "m_FriendNode");
+    m_TablePlaceholder = memberOf<CCNode>(m_Members, "m_TablePlaceholder");
+    m_TitleBackground = memberOf<CCSprite>(m_Members, "m_TitleBackground");
+    m_FriendCountLabel = memberOf<CCLabelTTF>(m_Members, "m_FriendCountLabel");
+    m_AddMenuItem = memberOf<CCMenuItemImage>(m_Members, "m_AddMenuItem");
+    m_FriendMenuItem = memberOf<CCMenuItemImage>(m_Members, "m_FriendMenuItem");
+    m_Members.clear();
+
+    if (m_FriendMenuItem) {
+        m_FriendMenuItem->setNormalImage(CustomSprites::friendTabNormalSprite(false));
+        m_FriendMenuItem->setSelectedImage(CustomSprites::friendTabNormalSprite(true));
+    }
+    if (m_AddMenuItem) {
+        m_AddMenuItem->setNormalImage(CustomSprites::searchTabNormalSprite(false));
+        m_AddMenuItem->setSelectedImage(CustomSprites::searchTabNormalSprite(true));
+    }
+    if (!m_TableView)
+        m_TableView.reset(addTopDownTable(m_TablePlaceholder, this, this));
+    if (!m_SearchPanel) {
+        m_SearchPanel.reset(SearchFriendControl::control());
+        if (m_SearchPanel) {
+            m_SearchPanel->setResponder(this);
+            m_SearchPanel->ignoreAnchorPointForPosition(true);
+            if (m_SearchNode)
+                m_SearchNode->addChild(m_SearchPanel.get());
+        }
+    }
+    highlightMenuItem(m_FriendMenuItem);
+    if (m_FriendCountLabel)
+        m_FriendCountLabel->setString("");
+}
+
+void FriendTableControl::onMenuItem(CCObject* sender) { highlightMenuItem(dynamic_cast<CCMenuItemImage*>(sender)); }
+
+void FriendTableControl::highlightMenuItem(CCMenuItemImage* item)
+{
+    if (!item)
+        return;
+    const bool friends = item == m_FriendMenuItem;
+    if (m_FriendNode)
+        m_FriendNode->setVisible(friends);
+    if (m_SearchNode)
+        m_SearchNode->setVisible(!friends);
+    item->selected();
+    if (CCMenuItemImage* other = friends ? m_AddMenuItem : m_FriendMenuItem)
+        other->unselected();
+    if (m_TitleBackground)
+        m_TitleBackground->setScaleX(friends ? 1.0f : -1.0f);
+    if (!friends && m_SearchPanel)
+        m_SearchPanel->enterAnimationComplete();
+}
+
+void FriendTableControl::onEnter()
+{
+    CCNode::onEnter();
+    loadFriends();
+}
+
+void FriendTableControl::enterWithAnimation() { CustomActions::runHomeMenuDropDownEffect(this, nullptr); }
+
+void FriendTableControl::exitWithAnimation(bool remove) { CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove); }
+
+void FriendTableControl::loadFriends()
+{
+    IndicatorControl::showIndicator("Loading...", true, this);
+    NetworkManager::sharedManager()->getFriendsList(this);
+}
+
+bool FriendTableControl::isFriend(std::string nickname)
+{
+    for (const FriendInfoCellModel& row : m_Rows)
+        if (row.nickname == nickname)
+            return true;
+    return false;
+}
+
+bool FriendTableControl::isFriendUID(uint64_t uid) { return rowOf(uid) != nullptr; }
+
+FriendInfoCellModel* FriendTableControl::rowOf(uint64_t uid)
+{
+    for (FriendInfoCellModel& row : m_Rows)
+        if (row.uid == uid)
+            return &row;
+    return nullptr;
+}
+
+void FriendTableControl::updateCountLabel()
+{
+    if (m_FriendCountLabel)
+        m_FriendCountLabel->setString(
+            QuvUtils::format("%d/%d", int(m_Rows.size()),
+                             ReplyReading::data()->m_GameConfig->m_ScriptConfig.m_SysConfig.friend_num_limit)
+                .c_str());
+}
+
+// Every change of the rows is shown at once, so a cell never acts on a row it does not show.
+void FriendTableControl::reloadRows()
+{
+    if (m_TableView)
+        m_TableView->reloadData();
+}
+
+void FriendTableControl::resortTable()
+{
+    std::vector<FriendInfoCellModel> sorted;
+    for (const FriendInfoCellModel& row : m_Rows) {
+        if (row.sentMePower)
+            sorted.insert(sorted.begin(), row);
+        else
+            sorted.push_back(row);
+    }
+    m_Rows.swap(sorted);
+    reloadRows();
+}
+
+void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
+{
+    CCRefPtr<FriendTableControl> hold(this);
+    IndicatorControl::hideIndicator(this);
+    const int status = ReplyReading::statusOf(result);
+    const Json::Value& reply = ReplyReading::replyOf(result);
+    NetworkManager* network = NetworkManager::sharedManager();
+    switch (task->getType()) {
+    case kTaskFriends:
+        if (status == 200) {
+            m_Rows.clear();
+            for (const Json::Value& player : QuvJson::arrayMember(reply, "friends"))
+                m_Rows.push_back(FriendInfoCellModel::fromReply(player));
+            reloadRows();
+            IndicatorControl::showIndicator("Loading...", true, this);
+            network->getFriendListForSentMePower(this);
+        } else {
+            HintControl::showHint(result->getSubErrorDescription().c_str());
+        }
+        updateCountLabel();
+        break;
+    case kTaskSentMePower:
+        if (status == 200) {
+            std::map<uint64_t, bool> received;
+            for (uint64_t uid : uidsOf(QuvJson::arrayMember(reply, "friends")))
+                received[uid] = false;
+            for (uint64_t uid : uidsOf(QuvJson::arrayMember(reply, "received")))
+                received[uid] = true;
+            for (FriendInfoCellModel& row : m_Rows) {
+                const auto found = received.find(row.uid);
+                if (found != received.end()) {
+                    row.sentMePower = true;
+                    row.powerReceived = found->second;
+                }
+            }
+            reloadRows();
+            IndicatorControl::showIndicator("Loading...", true, this);
+            network->getFriendListForAlreadySentPower(this);
+        } else {
+            HintControl::showHint(result->getSubErrorDescription().c_str());
+        }
+        break;
+    case kTaskAlreadySent:
+        if (status == 200) {
+            for (uint64_t uid : uidsOf(QuvJson::arrayMember(reply, "friends")))
+                if (FriendInfoCellModel* row = rowOf(uid))
+                    row->powerSent = true;
+            resortTable();
+        } else {
+            HintControl::showHint(result->getSubErrorDescription().c_str());
+        }
+        break;
+    case kTaskSendPower:
+        if (status == 204) {
+            HintControl::showHint("赠送体力成功");
+            if (const SendPowerTaskParameter* sent = dynamic_cast<SendPowerTaskParameter*>(task->getParameter()))
+                for (uint64_t uid : sent->uids)
+                    if (FriendInfoCellModel* row = rowOf(uid))
+                        row->powerSent = true;
+            for (unsigned int i = 0; m_TableView && i < m_Rows.size(); ++i)
+                if (FriendInfoCell* cell = dynamic_cast<FriendInfoCell*>(m_TableView->cellAtIndex(i)))
+                    cell->setSendPowerVisible(!m_Rows[i].powerSent);
+        } else if (status == 409) {
+            HintControl::showHint("对方今天接受体力已达上限!");
+        } else if (status == 403) {
+            HintControl::showHint("今天已赠送过该好友体力");
+        } else {
+            AlertControl::showAlert(ReplyReading::errorText("赠送体力失败\n", result).c_str(),
+                                    AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+        }
+        break;
+    case kTaskReceivePower:
+        if (status == 200) {
+            uint32_t powers = 0;
+            if (QuvJson::readUInt32(QuvJson::member(reply, "powers"), powers))
+                ReplyReading::account()->setPowerValue(powers);
+            const ReceivePowerTaskParameter* asked = dynamic_cast<ReceivePowerTaskParameter*>(task->getParameter());
+            FriendInfoCellModel* row = asked && !asked->uids.empty() ? rowOf(asked->uids.front()) : nullptr;
+            std::string nickname;
+            if (row) {
+                row->powerReceived = true;
+                nickname = row->nickname;
+                const unsigned int index = unsigned(row - m_Rows.data());
+                if (FriendInfoCell* cell = m_TableView ? dynamic_cast<FriendInfoCell*>(m_TableView->cellAtIndex(index))
+                                                       : nullptr)
+                    cell->setGetPowerVisible(false);
+            }
+            HintControl::showHint(("你的好友" + nickname + "向你赠送了1点体力").c_str());
+        } else {
+            HintControl::showHint(result->getSubErrorDescription().c_str());
+        }
+        break;
+    case kTaskDelete:
+        if (result->isFailed()) {
+            AlertControl::showAlert(ReplyReading::errorText("删除好友失败\n", result).c_str(),
+                                    AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+        } else {
+            HintControl::showHint("删除好友成功");
+            loadFriends();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+CCSize FriendTableControl::cellSizeForTable(CCTableView*)
+{
+    return CCSize(0, kRowHeight * QuvUtils::getResolutionScale());
+}
+
+unsigned int FriendTableControl::numberOfCellsInTableView(CCTableView*) { return unsigned(m_Rows.size()); }
+
+CCTableViewCell* FriendTableControl::tableCellAtIndex(CCTableView* table, unsigned int idx)
+{
+    FriendInfoCell* cell = dynamic_cast<FriendInfoCell*>(table->dequeueCell());
+    if (!cell) {
+        cell = FriendInfoCell::control();
+        if (!cell)
+            return CCTableViewCell::create();
+        cell->setAnchorPoint(CCPoint(0, 0.5f));
+        cell->setResponder(this);
+        cell->setTiliMenuVisible(true);
+    }
+    if (idx < m_Rows.size()) {
+        const FriendInfoCellModel& row = m_Rows[idx];
+        cell->updateFriendInfo(row);
+        cell->setGetPowerVisible(row.sentMePower && !row.powerReceived);
+        cell->setSendPowerVisible(!row.powerSent);
+        cell->setReceivedVisible(row.powerReceived);
+    }
+    return cell;
+}
+
+void FriendTableControl::onFriendInfoCellSendPower(FriendInfoCell* cell)
+{
+    if (!cell || cell->getIdx() >= m_Rows.size())
+        return;
+    IndicatorControl::showIndicator("Loading...", true, this);
+    NetworkManager::sharedManager()->sendPowerToFriend(this, m_Rows[cell->getIdx()].uid);
+}
+
+void FriendTableControl::onFriendInfoCellGetPower(FriendInfoCell* cell)
+{
+    if (!cell || cell->getIdx() >= m_Rows.size())
+        return;
+    IndicatorControl::showIndicator("Loading...", true, this);
+    NetworkManager::sharedManager()->receivePowerFromFriend(this, m_Rows[cell->getIdx()].uid);
+}
+
+void FriendTableControl::onFriendInfoCellAvatar(FriendInfoCell* cell)
+{
+    if (!cell || cell->getIdx() >= m_Rows.size())
+        return;
+    FriendDetailInfoControl* popup = FriendDetailInfoControl::control();
+    if (!popup)
+        return;
+    popup->show();
+    popup->updateBasicInfo(m_Rows[cell->getIdx()]);
+    popup->setResponder(this);
+}
+
+void FriendTableControl::onFriendDetailInfoControlDelete(FriendDetailInfoControl* popup)
+{
+    IndicatorControl::showIndicator("Loading...", true, this);
+    NetworkManager::sharedManager()->deleteFriend(this, popup->getPlayerUID());
+}
