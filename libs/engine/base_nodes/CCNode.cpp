@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
@@ -411,21 +412,26 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup)
             child->cleanup();
         child->setParent(NULL);
     });
+    // Freed only once the array is empty: a child's destructor may remove another node
+    // from this one.
+    std::vector<CCRefPtr<CCNode>> leaving;
+    leaving.reserve(m_pChildren->count());
+    forEachChild(m_pChildren.get(), [&leaving](CCNode* child) { leaving.emplace_back(child); });
     m_pChildren->removeAllObjects();
 }
 
 void CCNode::detachChild(CCNode* child, unsigned int index, bool doCleanup)
 {
-    {
-        CCRefPtr<CCNode> alive(child);  // the call may remove it from its parent
-        if (m_bRunning) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (doCleanup)
-            child->cleanup();
-        child->setParent(NULL);
+    // Kept until the array is whole again: the exit callbacks, and the child's destructor
+    // when the array lets it go, may remove other nodes from this one.
+    CCRefPtr<CCNode> alive(child);
+    if (m_bRunning) {
+        child->onExitTransitionDidStart();
+        child->onExit();
     }
+    if (doCleanup)
+        child->cleanup();
+    child->setParent(NULL);
     // The exit callbacks may have changed the array: remove the child where it is now.
     if (index >= m_pChildren->count() || m_pChildren->objectAtIndex(index) != child)
         index = m_pChildren->indexOfObject(child);

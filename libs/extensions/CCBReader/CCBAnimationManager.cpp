@@ -1,5 +1,6 @@
 #include "CCBReader/CCBAnimationManager.h"
 
+#include <map>
 #include <set>
 
 #include "CCBReader/CCBKeyframe.h"
@@ -13,6 +14,8 @@
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCString.h"
 #include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
+#include "support/ccLog.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 
@@ -515,6 +518,22 @@ CCObject* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* cha
 
 CCObject* CCBAnimationManager::actionForSoundChannel(CCBSequenceProperty* channel)
 {
+    // Each sound is looked for once per run of the channel; a missing one gets one line
+    // and its keyframes are left out, never tried again and again.
+    CCRefusalCap refusals("layout sounds");
+    std::map<std::string, bool> found;
+    auto present = [&found](const std::string& file) {
+        auto known = found.find(file);
+        if (known == found.end()) {
+            CCFileUtils* files = CCFileUtils::sharedFileUtils();
+            const std::string path = files->fullPathForFilename(file);
+            const bool exists = files->isAbsolutePath(path) && files->isFileExist(path);
+            if (!exists)
+                CCLogRefusal(file, "not found");
+            known = found.emplace(file, exists).first;
+        }
+        return known->second;
+    };
     std::vector<CCFiniteTimeAction*> actions;
     float lastKeyframeTime = 0;
     bool played = false;
@@ -533,7 +552,7 @@ CCObject* CCBAnimationManager::actionForSoundChannel(CCBSequenceProperty* channe
         CCString* parts[4] = {};
         for (unsigned int i = 0; i < 4; ++i)
             parts[i] = dynamic_cast<CCString*>(value->objectAtIndex(i));
-        if (!parts[0] || !parts[1] || !parts[2] || !parts[3])
+        if (!parts[0] || !parts[1] || !parts[2] || !parts[3] || !present(parts[0]->getCString()))
             continue;
         actions.push_back(CCBSoundEffect::actionWithSoundFile(parts[0]->getCString(), parts[1]->floatValue(),
                                                               parts[2]->floatValue(), parts[3]->floatValue()));

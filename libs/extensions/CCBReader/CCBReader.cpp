@@ -22,6 +22,7 @@
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTexture2D.h"
+#include "support/ccLog.h"
 #include "textures/CCTextureCache.h"
 
 namespace cc {
@@ -75,7 +76,8 @@ CCBReader::CCBReader(CCNodeLoaderLibrary* pCCNodeLoaderLibrary, CCBMemberVariabl
       m_pCCBSelectorResolver(pCCBSelectorResolver),
       m_bJSControlled(false),
       m_bFailed(false),
-      m_nDepth(0)
+      m_nDepth(0),
+      m_pBudget(std::make_shared<ReadBudget>())
 {
     init();
 }
@@ -94,7 +96,8 @@ CCBReader::CCBReader(CCBReader* pCCBReader)
       m_strCCBRootPath(pCCBReader->m_strCCBRootPath),
       m_bJSControlled(false),
       m_bFailed(false),
-      m_nDepth(pCCBReader->m_nDepth)
+      m_nDepth(pCCBReader->m_nDepth),
+      m_pBudget(pCCBReader->m_pBudget)
 {
     init();
 }
@@ -171,10 +174,47 @@ CCNode* CCBReader::readNodeGraphFromFile(const char* pCCBFileName, CCObject* pOw
     return readNodeGraphFromData(data.get(), pOwner, parentSize);
 }
 
+void CCBReader::beginRead()
+{
+    m_pBudget = std::make_shared<ReadBudget>();
+    m_nDepth = 0;
+}
+
+bool CCBReader::chargeKeyframes(unsigned int count)
+{
+    m_pBudget->keyframes += std::min(count, kMaxKeyframes + 1);
+    if (m_pBudget->keyframes <= kMaxKeyframes)
+        return true;
+    refuse("the layout holds more than %u keyframes", kMaxKeyframes);
+    return false;
+}
+
+bool CCBReader::chargeParticles(unsigned int count)
+{
+    m_pBudget->particles += std::min(count, kMaxParticles + 1);
+    if (m_pBudget->particles <= kMaxParticles)
+        return true;
+    refuse("the layout's emitters ask for more than %u particles", kMaxParticles);
+    return false;
+}
+
+CCTexture2D* CCBReader::textureFor(const std::string& path)
+{
+    if (m_pBudget->missing.count(path))
+        return NULL;
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(path.c_str());
+    if (!texture)
+        m_pBudget->missing.insert(path);
+    return texture;
+}
+
 CCNode* CCBReader::readNodeGraphFromData(CCData* pData, CCObject* pOwner, const CCSize& parentSize)
 {
     if (m_strFileName.empty())
         m_strFileName = "layout data";
+    // The read and what it looks up log at most a few lines between them.
+    CCRefusalCap refusals(m_strFileName);
+    beginRead();
     if (!pData) {
         CCLogRefusal(m_strFileName, "no bytes to read");
         return NULL;
@@ -251,12 +291,13 @@ void CCBReader::cleanUpNodeGraph(CCNode* pNode)
 bool CCBReader::readHeader()
 {
     if (bytesLeft() < 4) {
-        stopReading();
+        refuse("the file is shorter than a layout's header");
         return false;
     }
     const uint32_t magic = uint32_t(m_pBytes[m_nCurrentByte]) | uint32_t(m_pBytes[m_nCurrentByte + 1]) << 8 |
                            uint32_t(m_pBytes[m_nCurrentByte + 2]) << 16 | uint32_t(m_pBytes[m_nCurrentByte + 3]) << 24;
     m_nCurrentByte += 4;
+    // Another format: not this reader's to complain about.
     if (magic != kMagic) {
         stopReading();
         return false;
@@ -319,7 +360,7 @@ bool CCBReader::readSoundKeyframesForSeq(CCBSequence* seq)
 CCBSequenceProperty* CCBReader::readChannel(bool sounds)
 {
     const unsigned int numKeyframes = readCount();
-    if (numKeyframes == 0)
+    if (numKeyframes == 0 || !chargeKeyframes(numKeyframes))
         return NULL;
     CCBSequenceProperty* channel = new CCBSequenceProperty();
     channel->autorelease();
@@ -428,6 +469,8 @@ bool CCBReader::readAnimatedProperties(CCNode* node)
             seqProp->setType(readInt(false));
             m_pAnimatedProps->insert(name);
             const unsigned int numKeyframes = readCount();
+            if (!chargeKeyframes(numKeyframes))
+                break;
             for (unsigned int k = 0; k < numKeyframes && !m_bFailed; ++k)
                 seqProp->getKeyframes()->addObject(readKeyframe(seqProp->getType()));
             seqNodeProps->setObject(seqProp.get(), name);
@@ -464,6 +507,10 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent)
     if (!ccNodeLoader) {
         CCLogRefusal(m_strFileName, "no corresponding node loader for %s", className.c_str());
         stopReading();
+        return NULL;
+    }
+    if (++m_pBudget->nodes > kMaxNodes) {
+        refuse("the layout makes more than %u nodes", kMaxNodes);
         return NULL;
     }
     CCRefPtr<CCNode> node(ccNodeLoader->loadCCNode(pParent, this));
@@ -589,7 +636,8 @@ CCNode* CCBReader::readSubFile(const std::string& ccbFileName, CCNode* pParent)
     const std::string name = deletePathExtension(ccbFileName.c_str()) + ".ccbi";
     if (!checkResourceName(name))
         return NULL;
-    if (m_openFiles.size() >= kMaxSubFileDepth) {
+    // The outermost layout is open too: it may embed kMaxSubFileDepth levels below it.
+    if (m_openFiles.size() > kMaxSubFileDepth) {
         refuse("layouts embed one another deeper than %zu", kMaxSubFileDepth);
         return NULL;
     }
@@ -599,9 +647,18 @@ CCNode* CCBReader::readSubFile(const std::string& ccbFileName, CCNode* pParent)
         refuse("the embedded layout %s embeds itself", name.c_str());
         return NULL;
     }
-    unsigned long size = 0;
-    unsigned char* bytes = fileUtils->getFileData(path.c_str(), "rb", &size);
-    if (!bytes) {
+    // Each embedded file is read once per read, however often it is named.
+    auto cached = m_pBudget->subFiles.find(path);
+    if (cached == m_pBudget->subFiles.end()) {
+        unsigned long size = 0;
+        unsigned char* bytes = fileUtils->getFileData(path.c_str(), "rb", &size);
+        CCRefPtr<CCData> read;
+        if (bytes)
+            read = CCRefPtr<CCData>::adopt(new CCData(bytes, size));
+        delete[] bytes;
+        cached = m_pBudget->subFiles.emplace(path, read).first;
+    }
+    if (!cached->second) {
         stopReading();
         return NULL;
     }
@@ -609,8 +666,7 @@ CCNode* CCBReader::readSubFile(const std::string& ccbFileName, CCNode* pParent)
     CCBReader* reader = new CCBReader(this);
     reader->autorelease();
     reader->getAnimationManager()->setRootContainerSize(m_pAnimationManager->getContainerSize(pParent));
-    reader->m_pData = CCRefPtr<CCData>::adopt(new CCData(bytes, size));
-    delete[] bytes;
+    reader->m_pData = cached->second;
     reader->m_pBytes = reader->m_pData->getBytes();
     reader->m_nSize = reader->m_pData->getSize();
     reader->m_nCurrentByte = 0;
@@ -823,7 +879,7 @@ CCSpriteFrame* CCBReader::spriteFrameFor(const std::string& spriteSheet, const s
         const std::string path = m_strCCBRootPath + spriteFile;
         if (!checkResourceName(path))
             return NULL;
-        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(path.c_str());
+        CCTexture2D* texture = textureFor(path);
         if (!texture)
             return NULL;
         const CCSize size = texture->getContentSize();
@@ -831,11 +887,12 @@ CCSpriteFrame* CCBReader::spriteFrameFor(const std::string& spriteSheet, const s
     }
     const std::string path = m_strCCBRootPath + spriteSheet;
     CCSpriteFrameCache* frameCache = CCSpriteFrameCache::sharedSpriteFrameCache();
-    if (m_loadedSpriteSheets.count(path) == 0) {
+    if (m_loadedSpriteSheets.count(path) == 0 && m_pBudget->loadedSheets.count(path) == 0) {
         if (!checkResourceName(path))
             return NULL;
         frameCache->addSpriteFramesWithFile(path.c_str());
         m_loadedSpriteSheets.insert(path);
+        m_pBudget->loadedSheets.insert(path);
     }
     return frameCache->spriteFrameByName(spriteFile.c_str());
 }

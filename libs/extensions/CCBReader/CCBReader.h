@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@ namespace cc {
 
 class CCNode;
 class CCSpriteFrame;
+class CCTexture2D;
 
 namespace extension {
 
@@ -114,6 +117,12 @@ enum { kCCBScaleTypeAbsolute = 0, kCCBScaleTypeMultiplyResolution };
 // refused. A file that cannot be read whole gives null and one log line saying why.
 class CCBReader : public CCObject {
 public:
+    // What one read may make, across every layout it embeds: past these the read is
+    // refused, so a small file cannot ask for millions of nodes or keyframes.
+    static const unsigned int kMaxNodes = 20000;
+    static const unsigned int kMaxKeyframes = 100000;
+    static const unsigned int kMaxParticles = 100000;
+
     CCBReader(CCNodeLoaderLibrary* pCCNodeLoaderLibrary, CCBMemberVariableAssigner* pCCBMemberVariableAssigner = NULL,
               CCBSelectorResolver* pCCBSelectorResolver = NULL, CCNodeLoaderListener* pCCNodeLoaderListener = NULL);
     // The reader of an embedded layout: the parent's library, fallbacks, root path and
@@ -167,6 +176,13 @@ public:
     bool checkResourceName(const std::string& name);
     // The layout being read, as log lines name it.
     const std::string& getFileName() const { return m_strFileName; }
+
+    // Counts particles an emitter of the read asks for against the read's budget; false,
+    // failing the read, past it.
+    bool chargeParticles(unsigned int count);
+    // A texture named by the layout, looked up once per read: a missing one is not asked
+    // for again (its one line is logged already).
+    CCTexture2D* textureFor(const std::string& path);
 
     // A sprite frame named by a layout: from the sheet (loaded once per reader) or, without
     // a sheet, the whole image file; null when the file is empty or nothing is found.
@@ -236,6 +252,21 @@ private:
     CCNode* replacePlaceholder(CCNode* placeholder, CCNode* pParent);
     bool getBit();
     unsigned long bytesLeft() const;
+    // Starts the budget of a new outermost read.
+    void beginRead();
+    bool chargeKeyframes(unsigned int count);
+
+    // Shared by the reader of a layout and the readers of the layouts it embeds.
+    struct ReadBudget {
+        unsigned int nodes = 0;
+        unsigned int keyframes = 0;
+        unsigned int particles = 0;
+        // Embedded layouts' bytes, read once per read (null: could not be read).
+        std::map<std::string, CCRefPtr<CCData>> subFiles;
+        // Files looked up in vain, and sprite sheets loaded, during the read.
+        std::set<std::string> missing;
+        std::set<std::string> loadedSheets;
+    };
 
     CCRefPtr<CCData> m_pData;
     const unsigned char* m_pBytes;
@@ -275,6 +306,7 @@ private:
     std::vector<std::string> m_openFiles;
     // Node records open on the way down, counted across embedded layouts.
     int m_nDepth;
+    std::shared_ptr<ReadBudget> m_pBudget;
 };
 
 } // namespace extension

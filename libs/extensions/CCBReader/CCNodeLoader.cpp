@@ -516,7 +516,7 @@ CCTexture2D* CCNodeLoader::parsePropTypeTexture(CCNode* pNode, CCNode* pParent, 
     const std::string path = pCCBReader->getCCBRootPath() + file;
     if (!pCCBReader->checkResourceName(path))
         return NULL;
-    return CCTextureCache::sharedTextureCache()->addImage(path.c_str());
+    return pCCBReader->textureFor(path);
 }
 
 unsigned char CCNodeLoader::parsePropTypeByte(CCNode* pNode, CCNode* pParent, CCBReader* pCCBReader,

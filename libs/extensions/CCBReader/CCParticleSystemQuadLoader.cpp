@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "CCBReader/CCBReader.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
 
 namespace cc {
@@ -82,8 +83,10 @@ void CCParticleSystemQuadLoader::onHandlePropTypeFloat(CCNode* pNode, CCNode* pP
 void CCParticleSystemQuadLoader::onHandlePropTypeInteger(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                          int pInteger, CCBReader* pCCBReader)
 {
-    if (std::strcmp(pPropertyName, "totalParticles") == 0)
-        emitterOf(pNode)->setTotalParticles(unsigned(pInteger));
+    if (std::strcmp(pPropertyName, "totalParticles") == 0) {
+        if (pCCBReader->chargeParticles(pInteger < 0 ? 0u : unsigned(pInteger)))
+            emitterOf(pNode)->setTotalParticles(unsigned(pInteger));
+    }
     else
         CCNodeLoader::onHandlePropTypeInteger(pNode, pParent, pPropertyName, pInteger, pCCBReader);
 }

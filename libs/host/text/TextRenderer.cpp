@@ -299,7 +299,8 @@ TextSize TextRenderer::measure(std::string_view text, float maxWidth, float maxH
 void TextRenderer::draw(std::string_view text, float x, float y, float width, float height, TextAlignment alignment,
                         const TextPaint& paint, const Canvas& canvas) const
 {
-    if (!m_impl->primary || !canvas.pixels || canvas.width <= 0 || canvas.height <= 0)
+    if (!m_impl->primary || !canvas.pixels || canvas.width <= 0 || canvas.height <= 0 ||
+        size_t(canvas.width) * size_t(canvas.height) > kMaxCanvasPixels)
         return;
     const int cw = canvas.width, ch = canvas.height;
     const size_t area = size_t(cw) * ch;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -42,6 +43,10 @@ struct Canvas {
 // drawn from an installed font that has them. Fonts come from fontconfig.
 class TextRenderer {
 public:
+    // The most pixels a canvas may have: drawing works in float planes several times the
+    // canvas's size, so a larger one is refused (draw does nothing) before any is made.
+    static constexpr size_t kMaxCanvasPixels = size_t(2048) * 2048;
+
     TextRenderer();
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
@@ -67,7 +72,7 @@ public:
     // Lays the text out as measure does at the rectangle's width, aligns each line
     // in it, and draws the lines that fit in its height (at least one) from its
     // top. The rectangle is in canvas pixels, y down; drawing is clipped to the
-    // canvas only.
+    // canvas only. A canvas of more than kMaxCanvasPixels is left untouched.
     void draw(std::string_view text, float x, float y, float width, float height, TextAlignment alignment,
               const TextPaint& paint, const Canvas& canvas) const;
 

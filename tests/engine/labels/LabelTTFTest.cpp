@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "LogCapture.h"
 #include "label_nodes/CCLabelTTF.h"
 
 using cc::CCLabelTTF;
@@ -186,6 +187,20 @@ TEST_F(LabelTTFTest, BoxesAndSizesPastAnIntAreHeldAtItsEnds)
     label->setFontSize(1e30f);
     label->updateTexture();
     label->setFontSize(16);
+    EXPECT_TRUE(label->updateTexture());
+    EXPECT_FALSE(drawAt(label, 100, 100).empty());
+}
+
+// A box a layout gives that the GL could hold but text never needs (16,000 square) is
+// refused with a line before any pixels are made; the label keeps working.
+TEST_F(LabelTTFTest, HugeBoxIsRefusedBeforeItsPixelsAreMade)
+{
+    CCLabelTTF* label = CCLabelTTF::create("Hi", "Helvetica", 16);
+    testsupport::LogCapture log;
+    label->setDimensions(CCSize(16000, 16000));
+    EXPECT_FALSE(label->updateTexture());
+    EXPECT_NE(log.text.find("larger than text is drawn in"), std::string::npos) << log.text;
+    label->setDimensions(CCSize(0, 0));
     EXPECT_TRUE(label->updateTexture());
     EXPECT_FALSE(drawAt(label, 100, 100).empty());
 }

@@ -223,3 +223,41 @@ TEST_F(NodeChildrenTest, CallbacksMayChangeTheChildrenBeingWalked)
 }
 
 } // namespace
+
+// A node whose destructor removes another node from its parent (a panel hiding the busy
+// overlay it shares a parent with, on its way out).
+class SiblingRemover : public CCNode {
+public:
+    SiblingRemover(CCNode* parent, CCNode* sibling) : m_parent(parent), m_sibling(sibling) {}
+    ~SiblingRemover() override { m_parent->removeChild(m_sibling); }
+
+private:
+    CCNode* m_parent;
+    CCNode* m_sibling;
+};
+
+TEST_F(NodeChildrenTest, RemovedChildWhoseDestructorRemovesASiblingLeavesTheArraySound)
+{
+    for (bool removeAll : {false, true}) {
+        SCOPED_TRACE(removeAll ? "remove all" : "remove one");
+        CCRefPtr<CCNode> parent(CCNode::create());
+        CCNode* before = CCNode::create();
+        CCNode* overlay = CCNode::create();
+        parent->addChild(before);
+        SiblingRemover* panel = new SiblingRemover(parent.get(), overlay);
+        parent->addChild(panel);
+        panel->release();
+        parent->addChild(overlay);
+        CCNode* after = CCNode::create();
+        parent->addChild(after);
+        if (removeAll) {
+            parent->removeAllChildren();
+            EXPECT_EQ(parent->getChildrenCount(), 0u);
+        } else {
+            panel->removeFromParent();
+            ASSERT_EQ(parent->getChildrenCount(), 2u);
+            EXPECT_EQ(parent->getChildren()->objectAtIndex(0), before);
+            EXPECT_EQ(parent->getChildren()->objectAtIndex(1), after);
+        }
+    }
+}

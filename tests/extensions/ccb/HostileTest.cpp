@@ -1,6 +1,8 @@
 // Damaged and hostile layouts: each gives no tree and one line saying why, never a crash
 // or a tree half built.
 #include "CcbTestSupport.h"
+#include "WavFixtures.h"
+#include "support/ccLog.h"
 
 namespace ccbtest {
 namespace {
@@ -59,19 +61,18 @@ lw::Document richLayout()
 TEST_F(HostileTest, EveryTruncationFailsWithOneLineAndNoTree)
 {
     writeSheet();
+    folders.writeResource("sfx/click.wav", fixtures::wavBytes(fixtures::WavHeader(), std::string(64, '\0')));
     const std::string file = lw::write(richLayout());
     ASSERT_NE(read(file), nullptr);
-    ASSERT_TRUE(lines.empty());
+    ASSERT_TRUE(lines.empty()) << lines[0];
 
     for (size_t length = 0; length < file.size(); ++length) {
         SCOPED_TRACE(length);
         lines.clear();
         EXPECT_EQ(read(file.substr(0, length)), nullptr);
-        // Shorter than the magic reads as another format: no line.
-        ASSERT_EQ(lines.size(), length < 4 ? 0u : 1u);
-        if (length >= 4) {
-            EXPECT_EQ(lines[0].rfind("Engine: layout data: ", 0), 0u) << lines[0];
-        }
+        // Shorter than the magic (an empty file too) is refused like any damaged layout.
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("Engine: layout data: ", 0), 0u) << lines[0];
     }
 }
 
@@ -205,9 +206,9 @@ TEST_F(HostileTest, EmbeddingCyclesAndChainsTooDeepAreRefused)
     writeLayout("loops/self.ccbi", embedding("loops/self"));
     writeLayout("loops/a.ccbi", embedding("loops/b"));
     writeLayout("loops/b.ccbi", embedding("loops/a"));
-    for (int i = 1; i < 9; ++i)
+    for (int i = 1; i < 10; ++i)
         writeLayout("chain/" + std::to_string(i) + ".ccbi", embedding("chain/" + std::to_string(i + 1)));
-    writeLayout("chain/9.ccbi", document(lw::Node("CCNode")));
+    writeLayout("chain/10.ccbi", document(lw::Node("CCNode")));
 
     const std::pair<const char*, std::string> cases[] = {
         {"loops/self", "Engine: loops/self.ccbi: the embedded layout loops/self.ccbi embeds itself"},
@@ -221,10 +222,85 @@ TEST_F(HostileTest, EmbeddingCyclesAndChainsTooDeepAreRefused)
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(c.second), std::string::npos) << lines[0];
     }
-    // Eight layouts deep is allowed.
+    // Eight layouts embedded below the outermost one are allowed.
     lines.clear();
     EXPECT_NE(readFile("chain/2"), nullptr);
     EXPECT_TRUE(lines.empty());
+}
+
+// One read may make only so much, across every layout it embeds: a small set of files
+// asking for millions of nodes, keyframes or particles is refused with one line, quickly.
+TEST_F(HostileTest, OneReadHasABudget)
+{
+    // Fan-out: each level embeds the next forty times; four levels ask for 2.6 million nodes.
+    lw::Node leaf("CCNode");
+    writeLayout("fan/4.ccbi", document(leaf));
+    for (int level = 3; level >= 0; --level) {
+        lw::Node root("CCNode");
+        for (int i = 0; i < 40; ++i)
+            root.withChild(lw::Node("CCBFile").with(lw::ccbFile("ccbFile", "fan/" + std::to_string(level + 1))));
+        writeLayout("fan/" + std::to_string(level) + ".ccbi", document(root));
+    }
+    lines.clear();
+    EXPECT_EQ(readFile("fan/0"), nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("more than 20000 nodes"), std::string::npos) << lines[0];
+    // Two levels (1,681 nodes) are fine.
+    lines.clear();
+    EXPECT_NE(readFile("fan/3"), nullptr);
+    EXPECT_TRUE(lines.empty());
+
+    // Keyframes: one property animated by more than the budget.
+    lw::AnimatedProperty spin{"rotation", lw::kDegrees, {}};
+    for (unsigned int i = 0; i <= cc::extension::CCBReader::kMaxKeyframes; ++i)
+        spin.keyframes.push_back(lw::floatAt(i * 0.01f, float(i % 360)));
+    lw::Document spinning = document(lw::Node("CCNode").animate(0, spin));
+    spinning.sequences = {lw::sequence(0, "spin", 1)};
+    lines.clear();
+    EXPECT_EQ(read(spinning), nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("more than 100000 keyframes"), std::string::npos) << lines[0];
+
+    // Particles: seven emitters of 16,000 each.
+    lw::Node emitters("CCNode");
+    for (int i = 0; i < 7; ++i)
+        emitters.withChild(lw::Node("CCParticleSystemQuad").with(lw::integer("totalParticles", 16000)));
+    lines.clear();
+    EXPECT_EQ(read(document(emitters)), nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("more than 100000 particles"), std::string::npos) << lines[0];
+}
+
+// Missing files named again and again are looked for once per read, and the lines one
+// read logs are capped.
+TEST_F(HostileTest, MissingFilesAreLookedForOnceAndTheirLinesCapped)
+{
+    lw::Node same("CCNode");
+    for (int i = 0; i < 500; ++i)
+        same.withChild(lw::Node("CCParticleSystemQuad").with(lw::texture("texture", "gone/same.png")));
+    lines.clear();
+    EXPECT_NE(read(document(same)), nullptr);
+    EXPECT_EQ(logged("gone/same.png"), 1);
+
+    lw::Node many("CCNode");
+    for (int i = 0; i < 500; ++i)
+        many.withChild(lw::Node("CCParticleSystemQuad").with(lw::texture("texture", "gone/" + std::to_string(i) + ".png")));
+    lines.clear();
+    EXPECT_NE(read(document(many)), nullptr);
+    EXPECT_LE(lines.size(), size_t(cc::CCRefusalCap::kShownLines) + 1);
+    EXPECT_EQ(logged("480 further refusal lines not shown"), 1) << lines.back();
+
+    // A timeline's missing sound is looked for once per run, its keyframes left out.
+    lw::Document noisy = document(lw::Node("CCNode"));
+    lw::Sequence loud = lw::sequence(0, "loud", 1);
+    for (int i = 0; i < 2000; ++i)
+        loud.sounds.push_back({i * 0.0005f, i % 2 ? "sfx/gone.wav" : "sfx/also-gone.wav", 1, 0, 1});
+    noisy.sequences = {loud};
+    noisy.autoPlaySequenceId = 0;
+    lines.clear();
+    EXPECT_NE(read(noisy), nullptr);
+    EXPECT_EQ(logged("sfx/gone.wav"), 1);
+    EXPECT_EQ(logged("sfx/also-gone.wav"), 1);
 }
 
 } // namespace

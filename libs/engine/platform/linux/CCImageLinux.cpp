@@ -11,6 +11,7 @@
 #include "host/image/ImageDecoder.h"
 #include "host/text/TextRenderer.h"
 #include "platform/CCImage.h"
+#include "support/ccLog.h"
 
 namespace cc {
 
@@ -143,8 +144,13 @@ bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
     // Like a bitmap context, an empty box cannot be drawn into; an oversized one is refused
     // before its pixels are allocated.
     const double maxSide = maxImageSide();
-    if (!(boxWidth >= 1 && boxHeight >= 1) || boxWidth > maxSide || boxHeight > maxSide)
+    if (!(boxWidth >= 1 && boxHeight >= 1))
         return false;
+    if (boxWidth > maxSide || boxHeight > maxSide ||
+        boxWidth * boxHeight > static_cast<double>(host::TextRenderer::kMaxCanvasPixels)) {
+        CCLogRefusal("text", "a box of %.0f x %.0f pixels is larger than text is drawn in", boxWidth, boxHeight);
+        return false;
+    }
     const int width = static_cast<int>(boxWidth), height = static_cast<int>(boxHeight);
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     unsigned char* pixels = new (std::nothrow) unsigned char[bytes];
