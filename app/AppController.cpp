@@ -17,6 +17,7 @@
 #include "host/UserDefaults.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCDirectorCaller.h"
+#include "platform/linux/CCEGLView.h"
 #include "platform/linux/EAGLView.h"
 
 using namespace cc;
@@ -36,6 +37,10 @@ private:
 };
 
 namespace {
+
+// The phone screen the game is laid out for, in pixels.
+constexpr int kDesignWidth = 640;
+constexpr int kDesignHeight = 960;
 
 // The program's one application object, made before main runs.
 AppDelegate s_application;
@@ -83,8 +88,13 @@ bool AppController::didFinishLaunching()
     QuvGameCenterManager::setPlatform(GameCenterManagerDelegateImp::sharedManager());
     SocialShareManager::setClient(SocialSignInClientImp::shared());
     host::Window::Options options;
-    options.width = m_settings.windowWidth;
-    options.height = m_settings.windowHeight;
+    options.width = kDesignWidth;
+    options.height = kDesignHeight;
+    options.fitToDisplay = m_settings.windowWidth <= 0 || m_settings.windowHeight <= 0;
+    if (!options.fitToDisplay) {
+        options.width = m_settings.windowWidth;
+        options.height = m_settings.windowHeight;
+    }
     if (!m_window->create(options)) {
         std::fprintf(stderr, "orvandel: no window: %s\n", m_window->error().c_str());
         return false;
@@ -101,6 +111,9 @@ bool AppController::didFinishLaunching()
         m_frameLimit = CCRefPtr<FrameLimit>::adopt(new FrameLimit(m_settings.frames));
         CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(m_frameLimit.get(), 0, false);
     }
+    // A window is not a phone screen: the phone's screen is shown whole in it, bordered, at
+    // any size and after any resize, unless the game lays a design resolution of its own.
+    CCEGLView::sharedOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, kResolutionShowAll);
     CCApplication::sharedApplication()->run();
     return true;
 }

@@ -10,8 +10,8 @@ struct Settings {
     std::string resources;  // empty: the host's default
     std::string data;
     std::string cache;
-    int windowWidth = 640;
-    int windowHeight = 960;
+    int windowWidth = 0;   // 0 x 0: the design size scaled to fit the display's usable area
+    int windowHeight = 0;
     bool pad = false;
     int keyboardHeight = 0;  // pixels; 0: 45% of the window height
     unsigned int frames = 0;  // stop after this many frames; 0: run until the window closes

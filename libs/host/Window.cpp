@@ -2,7 +2,39 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace host {
+
+namespace {
+
+// The usable area of the display the window opens on (without panels and docks), less the
+// frame a window manager draws around the window when it tells.
+bool usableArea(SDL_Window* window, int& width, int& height)
+{
+    SDL_Rect area{};
+    const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0 || area.w <= 0 || area.h <= 0)
+        return false;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (window && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+        area.w -= left + right;
+        area.h -= top + bottom;
+    }
+    width = area.w;
+    height = area.h;
+    return width > 0 && height > 0;
+}
+
+} // namespace
+
+void Window::fitSize(int designWidth, int designHeight, int areaWidth, int areaHeight, int& width, int& height)
+{
+    const double scale = std::min(double(areaWidth) / designWidth, double(areaHeight) / designHeight);
+    width = std::max(1, int(std::floor(designWidth * scale + 1e-6)));
+    height = std::max(1, int(std::floor(designHeight * scale + 1e-6)));
+}
 
 Window::~Window() { destroy(); }
 
@@ -26,16 +58,31 @@ bool Window::create(const Options& options)
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
+    int width = options.width;
+    int height = options.height;
+    int areaWidth = 0, areaHeight = 0;
+    if (options.fitToDisplay && usableArea(nullptr, areaWidth, areaHeight))
+        fitSize(options.width, options.height, areaWidth, areaHeight, width, height);
+
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
     if (options.hidden)
         flags |= SDL_WINDOW_HIDDEN;
     m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width, options.height, flags);
+                                width, height, flags);
     if (!m_window) {
         m_error = std::string("window: ") + SDL_GetError();
         return false;
+    }
+    // Once the window manager has framed the window, its frame counts against the area too.
+    if (options.fitToDisplay && usableArea(m_window, areaWidth, areaHeight)) {
+        int fittedWidth = width, fittedHeight = height;
+        fitSize(options.width, options.height, areaWidth, areaHeight, fittedWidth, fittedHeight);
+        if (fittedWidth < width || fittedHeight < height) {
+            SDL_SetWindowSize(m_window, fittedWidth, fittedHeight);
+            SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     }
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {

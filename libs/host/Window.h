@@ -15,6 +15,9 @@ public:
         std::string title = "orvandel";
         int width = 640;   // portrait, in pixels
         int height = 960;
+        // The size above is a design size, scaled to the largest window of its shape that
+        // the display's usable area holds.
+        bool fitToDisplay = false;
         bool resizable = true;
         bool hidden = false;
     };
@@ -40,6 +43,10 @@ public:
     void setSize(int width, int height);
     // Takes the window off the screen; its context stays usable.
     void hide();
+
+    // The largest size of the design's shape (aspect kept, any scale) within the area;
+    // at least one pixel a side.
+    static void fitSize(int designWidth, int designHeight, int areaWidth, int areaHeight, int& width, int& height);
 
     const std::string& error() const { return m_error; }
     SDL_Window* sdlWindow() const { return m_window; }

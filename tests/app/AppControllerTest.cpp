@@ -14,6 +14,7 @@
 #include "host/Clock.h"
 #include "host/Events.h"
 #include "host/FrameDriver.h"
+#include "platform/linux/CCEGLView.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDelegateProtocol.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
@@ -71,7 +72,7 @@ TEST(AppController, WindowLifeDrivesTheApplicationAndClicksArriveInDesignUnits)
     host::ManualClock clock;
     Settings settings;
     settings.windowWidth = 640;
-    settings.windowHeight = 1136;  // a tall phone: the game's design is the whole window
+    settings.windowHeight = 1136;  // a tall window: the design shown whole, bordered above and below
     auto controller = std::make_unique<AppController>(settings);
     ASSERT_TRUE(controller->didFinishLaunching());
     const CCRefPtr<QuvHttpClient> client(QuvHttpClient::getInstance());
@@ -96,7 +97,39 @@ TEST(AppController, WindowLifeDrivesTheApplicationAndClicksArriveInDesignUnits)
     EXPECT_EQ(finger->log, (std::vector<std::string>{"began", "ended"}));
     ASSERT_EQ(finger->locations.size(), 1u);
     EXPECT_NEAR(finger->locations[0].x, 320, 1e-3);
-    EXPECT_NEAR(finger->locations[0].y, 568, 1e-3);  // y up from the window's bottom
+    EXPECT_NEAR(finger->locations[0].y, 480, 1e-3);  // y up from the design's bottom, 88 pixels above the window's
+    EXPECT_TRUE(director->getWinSize().equals(CCSize(640, 960)));
+
+    // Resized to a square: the design scaled to half, bordered left and right, drawn there,
+    // and clicks follow it.
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 480, 480);
+    SDL_Event resize{};
+    resize.type = SDL_WINDOWEVENT;
+    resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resize.window.windowID = SDL_GetWindowID(window);
+    resize.window.data1 = 480;
+    resize.window.data2 = 480;
+    SDL_PushEvent(&resize);
+    framesIn(1);
+    const CCRect viewport = CCEGLView::sharedOpenGLView()->getViewPortRect();
+    EXPECT_TRUE(viewport.equals(CCRect(80, 0, 320, 480)))
+        << viewport.origin.x << ", " << viewport.origin.y << " " << viewport.size.width << " x " << viewport.size.height;
+    EXPECT_TRUE(director->getWinSize().equals(CCSize(640, 960)));
+    const struct {
+        int x, y;
+        CCPoint design;
+    } clicks[] = {{240, 240, CCPoint(320, 480)}, {112, 432, CCPoint(64, 96)}, {399, 1, CCPoint(638, 958)}};
+    for (const auto& click : clicks) {
+        finger->locations.clear();
+        pushClick(SDL_MOUSEBUTTONDOWN, click.x, click.y);
+        pushClick(SDL_MOUSEBUTTONUP, click.x, click.y);
+        framesIn(1);
+        ASSERT_EQ(finger->locations.size(), 1u) << click.x << ", " << click.y;
+        EXPECT_NEAR(finger->locations[0].x, click.design.x, 1e-3) << click.x << ", " << click.y;
+        EXPECT_NEAR(finger->locations[0].y, click.design.y, 1e-3) << click.x << ", " << click.y;
+    }
     director->getTouchDispatcher()->removeDelegate(finger.get());
 
     // Focus lost: paused, a frame every 15th refresh; focus back: every refresh. A
