@@ -14,6 +14,7 @@
 #include "Helper/QuvUtils.h"
 #include "Network/QuvHttpClient.h"
 #include "host/FrameDriver.h"
+#include "host/Log.h"
 #include "host/UserDefaults.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCDirectorCaller.h"
@@ -121,7 +122,8 @@ bool AppController::didFinishLaunching()
 int AppController::run()
 {
     host::FrameDriver::run(&host::Events::shared());
-    std::printf("orvandel: %u frames\n", CCDirector::sharedDirector()->getTotalFrames());
+    host::Log::write(host::Log::Level::Info,
+                     "orvandel: " + std::to_string(CCDirector::sharedDirector()->getTotalFrames()) + " frames\n");
     return 0;
 }
 

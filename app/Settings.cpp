@@ -10,6 +10,7 @@
 #include "host/Device.h"
 #include "host/Events.h"
 #include "host/GameKit.h"
+#include "host/Log.h"
 #include "host/Paths.h"
 #include "host/PaymentQueue.h"
 #include "host/SocialClient.h"
@@ -111,6 +112,7 @@ const Option kWeiboAppSecret{"--weibo-app-secret", "ORVANDEL_WEIBO_APP_SECRET"};
 const Option kWeiboRedirectUri{"--weibo-redirect-uri", "ORVANDEL_WEIBO_REDIRECT_URI"};
 const Option kQzoneAppId{"--qzone-app-id", "ORVANDEL_QZONE_APP_ID"};
 const Option kQzoneAppKey{"--qzone-app-key", "ORVANDEL_QZONE_APP_KEY"};
+const Option kLogLevel{"--log-level", "ORVANDEL_LOG_LEVEL"};
 
 const Option* const kOptions[] = {&kResources,     &kData,          &kCache,   &kWindowSize,
                                   &kIdiom,         &kKeyboardHeight, &kFrames,  &kCczKey,
@@ -119,7 +121,9 @@ const Option* const kOptions[] = {&kResources,     &kData,          &kCache,   &
                                   // The platform services' stand-ins and keys.
                                   &kGameCenter, &kGameCenterPlayer, &kSocialSignIn, &kSocialUser, &kPlatformDelay,
                                   &kPayments, &kOpenUrlAllow, &kAppKey, &kWeiboAppKey, &kWeiboAppSecret,
-                                  &kWeiboRedirectUri, &kQzoneAppId, &kQzoneAppKey};
+                                  &kWeiboRedirectUri, &kQzoneAppId, &kQzoneAppKey,
+                                  // The terminal.
+                                  &kLogLevel};
 
 // The index of the word in the list, or -1.
 int wordIndex(const std::string& word, std::initializer_list<const char*> words)
@@ -176,6 +180,8 @@ bool set(Settings& settings, const Option* option, const std::string& value)
         settings.debugDevice = value == "on";
     } else if (option == &kDebugDeviceId) {
         settings.debugDeviceId = value;
+    } else if (option == &kLogLevel) {
+        return host::Log::parseLevel(value, settings.logLevel);
     } else if (option == &kServer) {
         if (!isServerUrl(value))
             return false;
@@ -328,6 +334,7 @@ void Settings::apply() const
         if (!pair.first->empty())
             *pair.second = *pair.first;
     SocialShareManager::setKeys(keys);
+    host::Log::setLevel(logLevel);
 }
 
 const char* Settings::helpText()
@@ -386,5 +393,10 @@ const char* Settings::helpText()
            "  --weibo-redirect-uri URL ORVANDEL_WEIBO_REDIRECT_URI the Weibo sign-in's redirect page\n"
            "  --qzone-app-id ID      ORVANDEL_QZONE_APP_ID     the QZone application id\n"
            "  --qzone-app-key KEY    ORVANDEL_QZONE_APP_KEY    the QZone application key\n"
-           "                         (keys and secret default to the game's own; never printed)\n";
+           "                         (keys and secret default to the game's own; never printed)\n"
+           "\n"
+           "The terminal:\n"
+
+           "  --log-level L          ORVANDEL_LOG_LEVEL        least level of the lines shown: debug, info,\n"
+           "                         warning or error (default: warning)\n";
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "host/Log.h"
+
 // The host settings of the program, read once at start-up: each from its command-line
 // flag, else from its ORVANDEL_<NAME> environment variable, else its default.
 struct Settings {
@@ -22,6 +24,7 @@ struct Settings {
     std::string caFile;  // further trusted certificate authorities (PEM)
     unsigned int connectTimeout = 30;  // seconds
     unsigned int transferTimeout = 60;  // seconds
+    host::Log::Level logLevel = host::Log::Level::Warning;  // the least level shown
 
     // The platform services' stand-ins: how each answers, and after how many frames.
     int gameCenter = 0;  // 0 off (no service), 1 accept, 2 cancel, 3 fail

@@ -75,7 +75,7 @@ TEST(Settings, BadValuesAndUnknownFlagsAreErrors)
         {"--ccz-key", "1:2:3:123456789"}, {"--ccz-key", "1:2:3:x"}, {"--no-such-flag"},
         {"--debug-device", "yes"},
         {"--server", "ftp://host/"},  {"--server", "http://"},  {"--server", "game.example"},
-        {"--connect-timeout", "0"},   {"--transfer-timeout", "x"},
+        {"--connect-timeout", "0"},   {"--transfer-timeout", "x"}, {"--log-level", "loud"},
     };
     for (const auto& args : bad) {
         Settings settings;
@@ -115,7 +115,8 @@ TEST(Settings, HelpListsEverySetting)
                              "--ca-file", "--connect-timeout", "--transfer-timeout", "--game-center",
                              "--game-center-player", "--social-sign-in", "--social-user", "--platform-delay",
                              "--payments", "--open-url-allow", "--app-key", "--weibo-app-key", "--weibo-app-secret",
-                             "ORVANDEL_WEIBO_APP_SECRET", "--weibo-redirect-uri", "--qzone-app-id", "--qzone-app-key"})
+                             "ORVANDEL_WEIBO_APP_SECRET", "--weibo-redirect-uri", "--qzone-app-id", "--qzone-app-key",
+                             "--log-level", "ORVANDEL_LOG_LEVEL"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
     // The keys and the secret are the game's: never printed.
     const SocialSignInKeys builtIn;

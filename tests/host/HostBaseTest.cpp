@@ -104,4 +104,32 @@ TEST(Log, SinkReceivesTextUntilRemoved)
     EXPECT_EQ(captured, "one\ntwo\n");
 }
 
+// The terminal shows the chosen level and above, warnings by default; lines of no stated
+// level are debug lines.
+TEST(Log, TerminalShowsTheChosenLevelAndAbove)
+{
+    using Level = host::Log::Level;
+    EXPECT_EQ(host::Log::level(), Level::Warning);
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {{"debug", "d\ni\nw\ne\n"}, {"info", "i\nw\ne\n"}, {"warning", "w\ne\n"}, {"error", "e\n"}};
+    for (const auto& c : cases) {
+        Level level = Level::Error;
+        ASSERT_TRUE(host::Log::parseLevel(c.name, level)) << c.name;
+        host::Log::setLevel(level);
+        testing::internal::CaptureStdout();
+        host::Log::write("d\n");
+        host::Log::write(Level::Info, "i\n");
+        host::Log::write(Level::Warning, "w\n");
+        host::Log::write(Level::Error, "e\n");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.shown) << c.name;
+    }
+    host::Log::setLevel(Level::Warning);
+    Level unchanged = Level::Info;
+    EXPECT_FALSE(host::Log::parseLevel("verbose", unchanged));
+    EXPECT_FALSE(host::Log::parseLevel("", unchanged));
+    EXPECT_EQ(unchanged, Level::Info);
+}
+
 } // namespace

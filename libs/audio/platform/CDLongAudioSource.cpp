@@ -1,5 +1,6 @@
 #include "platform/CDLongAudioSource.h"
 
+#include "host/audio/AudioDevice.h"
 #include "host/audio/MusicPlayer.h"
 #include "platform/CDAudioManager.h"
 #include "platform/CDUtilities.h"
@@ -26,7 +27,8 @@ void CDLongAudioSource::load(const std::string& filePath)
         const std::string fullPath = CDUtilities::fullPathFromRelativePath(filePath);
         std::string error;
         audioSourcePlayer_ = host::MusicPlayer::create(fullPath, &error);
-        if (!audioSourcePlayer_)
+        // Without a sound device the one line about it has been written already.
+        if (!audioSourcePlayer_ && !host::AudioDevice::missing())
             cc::CCLogRefusal(fullPath, "music not loaded: %s", error.c_str());
         if (audioSourcePlayer_) {
             audioSourcePlayer_->prepareToPlay();

@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 #include <algorithm>
 
+#include "host/audio/AudioDevice.h"
+
 #include "platform/CDAsynchBufferLoader.h"
 #include "platform/CDOpenALSupport.h"
 #include "platform/CDSoundSource.h"
@@ -91,6 +93,7 @@ CDSoundEngine::~CDSoundEngine()
 bool CDSoundEngine::_initOpenAL()
 {
     context = nullptr;
+    host::AudioDevice::quietLibraries();
     if (!s_mixerRateSet)
         s_mixerSampleRate = 44100.0f;
     if (!s_mixerProcLookedUp) {
@@ -100,7 +103,7 @@ bool CDSoundEngine::_initOpenAL()
     if (s_mixerOutputRate)
         s_mixerOutputRate(s_mixerSampleRate);
 
-    ALCdevice* newDevice = alcOpenDevice(nullptr);
+    ALCdevice* newDevice = host::AudioDevice::open();
     if (!newDevice)
         return false;
     // Without that extension (OpenAL Soft) a configured rate is asked of the context.

@@ -46,7 +46,7 @@ void writeRefusal(const std::string& file, std::string_view reason)
     line += ": ";
     appendEscaped(line, reason, kLongestReason);
     line.push_back('\n');
-    host::Log::write(line);
+    host::Log::write(host::Log::Level::Warning, line);
 }
 
 } // namespace

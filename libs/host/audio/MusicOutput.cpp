@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include "host/audio/AudioDevice.h"
+
 namespace host {
 namespace {
 
@@ -47,6 +49,7 @@ void closeOutput(Output& out)
 
 bool openOutput(Output& out)
 {
+    AudioDevice::quietLibraries();
     if (out.context)
         return true;
     if (!resolveThreadContext(out))
@@ -65,7 +68,7 @@ bool openOutput(Output& out)
                                      ALC_FREQUENCY, out.loopbackRate, 0};
         out.context = alcCreateContext(out.device, attributes);
     } else {
-        out.device = alcOpenDevice(nullptr);
+        out.device = AudioDevice::open();
         if (!out.device)
             return false;
         out.context = alcCreateContext(out.device, nullptr);

@@ -18,7 +18,7 @@ void printPendingGLError(const char* function, int line)
     char text[256];
     std::snprintf(text, sizeof(text), "OpenGL error 0x%04X in %s %d\n", static_cast<unsigned int>(error), function,
                   line);
-    host::Log::write(text);
+    host::Log::write(host::Log::Level::Error, text);
 }
 
 CCES2Renderer* CCES2Renderer::create(host::Window* window, GLenum depthFormat, GLenum pixelFormat,

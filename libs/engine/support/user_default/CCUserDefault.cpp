@@ -26,7 +26,7 @@ void logLine(const char* text)
 {
     std::string line(text);
     line += '\n';
-    host::Log::write(line);
+    host::Log::write(host::Log::Level::Warning, line);
 }
 
 // The legacy element for key, or null; doc receives the parsed file when one was read.

@@ -1,0 +1,68 @@
+#include "host/audio/AudioDevice.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+#include "host/Log.h"
+
+namespace host {
+namespace {
+
+std::mutex g_mutex;
+bool g_missing = false;
+std::function<ALCdevice*()> g_opener;
+
+// ALSA's error handler, silent. Its lines name configuration steps that failed, which say
+// nothing more than "no device" to a player.
+void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+} // namespace
+
+void AudioDevice::quietLibraries()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // OpenAL reads its log level when first used; a level set by the user stays.
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        // OpenAL loads ALSA by its name when it tries that backend: the same library,
+        // loaded here first and kept, carries the silent handler to it.
+        if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL)) {
+            using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+            using SetHandler = int (*)(Handler);
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+                set(&silentAlsaError);
+        }
+    });
+}
+
+ALCdevice* AudioDevice::open()
+{
+    quietLibraries();
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_missing)
+        return nullptr;
+    ALCdevice* device = g_opener ? g_opener() : alcOpenDevice(nullptr);
+    if (!device) {
+        g_missing = true;
+        Log::write(Log::Level::Warning, "Audio: no sound device; the game plays without sound\n");
+    }
+    return device;
+}
+
+bool AudioDevice::missing()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_missing;
+}
+
+void AudioDevice::setOpenerForTest(std::function<ALCdevice*()> opener)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_opener = std::move(opener);
+    g_missing = false;
+}
+
+} // namespace host

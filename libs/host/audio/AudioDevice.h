@@ -1,0 +1,26 @@
+#pragma once
+
+#include <AL/alc.h>
+
+#include <functional>
+
+namespace host {
+
+// The default sound device, opened for the sound effects and for music alike. The sound
+// libraries' own chatter on standard error is kept quiet (a machine without a sound card
+// would otherwise get some twenty lines); a missing device is told in one log line for
+// the whole process, and once missing it is not asked for again: the game plays silently.
+class AudioDevice {
+public:
+    // A newly opened device (closed by the caller with alcCloseDevice), or null.
+    static ALCdevice* open();
+    // Quiets the sound libraries; called before their first use (open() does).
+    static void quietLibraries();
+    // Whether the device was found missing.
+    static bool missing();
+
+    // Tests: how a device is opened (null: the system's default), and a fresh start.
+    static void setOpenerForTest(std::function<ALCdevice*()> opener);
+};
+
+} // namespace host
