@@ -16,6 +16,7 @@
 #include "Screens/Campaign/CampaignScreens.h"
 #include "Screens/Hero/SummonScreens.h"
 #include "Screens/Shop/ShopScreens.h"
+#include "Screens/Equipment/EquipmentScreens.h"
 #include "UI/UIServices.h"
 
 using namespace cc;
@@ -43,6 +44,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     installSummonScreens(FlowScreens::shared());
     installShopScreens(FlowScreens::shared());
     installSocialScreens(FlowScreens::shared());
+    installEquipmentScreens(FlowScreens::shared());
     GameLogicHandler::sharedHandler()->startSplashLoadingView();
     return true;
 }

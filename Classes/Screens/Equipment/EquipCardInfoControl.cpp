@@ -32,6 +32,8 @@ namespace {
 
 const char* const kLayout = "QUV_UIControl_EquipCardInfo.ccbi";
 const int kTaskReplace = 66;
+// Over the lists' menus and tables.
+const int kViewOnlyPriority = -129;
 
 GameAchievement* account() { return GameDataManager::sharedManager()->m_GameAchievement; }
 
@@ -49,6 +51,36 @@ EquipCardInfoControl* EquipCardInfoControl::control()
 {
     registerLayoutClass<EquipCardLargeControl, EquipCardLargeControlLoader>();
     return readScreenLayout<EquipCardInfoControl, EquipCardInfoControlLoader>(kLayout, "equipment info popup");
+}
+
+namespace {
+
+EquipCardInfoControl* viewOnlyPopup()
+{
+    EquipCardInfoControl* info = EquipCardInfoControl::control();
+    if (info) {
+        info->setOperateMenuVisable(false);
+        info->setMenuHandlerPriority(kViewOnlyPriority);
+    }
+    return info;
+}
+
+} // namespace
+
+EquipCardInfoControl* EquipCardInfoControl::presentViewOnly(EquipAttribute* item)
+{
+    EquipCardInfoControl* info = item ? viewOnlyPopup() : nullptr;
+    if (info)
+        info->presentEquip(item);
+    return info;
+}
+
+EquipCardInfoControl* EquipCardInfoControl::presentViewOnlyPreview(std::unique_ptr<EquipAttribute> item)
+{
+    EquipCardInfoControl* info = item ? viewOnlyPopup() : nullptr;
+    if (info)
+        info->presentPreviewEquip(std::move(item));
+    return info;
 }
 
 EquipCardInfoControl::~EquipCardInfoControl()

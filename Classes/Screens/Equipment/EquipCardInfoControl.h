@@ -40,6 +40,11 @@ public:
     // cannot be read.
     static EquipCardInfoControl* control();
 
+    // A new popup showing the item without operations, over list menus; null when the
+    // layout cannot be read. The preview form takes an item of no account and owns it.
+    static EquipCardInfoControl* presentViewOnly(EquipAttribute* item);
+    static EquipCardInfoControl* presentViewOnlyPreview(std::unique_ptr<EquipAttribute> item);
+
     ~EquipCardInfoControl() override;
 
     // Added to the main scene, then filled.

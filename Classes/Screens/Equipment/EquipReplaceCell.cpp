@@ -18,7 +18,6 @@ using namespace cc;
 
 namespace {
 const char* const kLayout = "QUV_UIControl_EquipReplaceCell.ccbi";
-const int kInfoPriority = -129;
 } // namespace
 
 EquipReplaceCell* EquipReplaceCell::create() { return createNode<EquipReplaceCell>(); }
@@ -74,12 +73,7 @@ void EquipReplaceCell::updateEquipCell(EquipAttribute* item, bool isCurrent)
         m_NameLabel->setString(item->m_Name.c_str());
     if (m_EffectValueLabel)
         m_EffectValueLabel->setString(std::to_string(item->m_Value).c_str());
-    if (m_EffectIcon) {
-        CCSpriteFrame* icon = CustomSprites::equipEffectTypeIconSpriteFrame(int(item->m_EquipType));
-        m_EffectIcon->setVisible(icon != nullptr);
-        if (icon)
-            m_EffectIcon->setDisplayFrame(icon);
-    }
+    equipmentparts::showKindIcon(m_EffectIcon, int(item->m_EquipType));
     if (m_EquipStateLabel)
         m_EquipStateLabel->setString(equipmentparts::wearerLine(item).c_str());
     if (m_ReplaceMenuItem)
@@ -104,14 +98,4 @@ void EquipReplaceCell::onReplace(CCObject*)
         m_Responder->onEquipReplaceCellClickReplace(this);
 }
 
-void EquipReplaceCell::onEquipItem(CCObject*)
-{
-    if (!m_Equipment)
-        return;
-    EquipCardInfoControl* info = EquipCardInfoControl::control();
-    if (!info)
-        return;
-    info->setMenuHandlerPriority(kInfoPriority);
-    info->setOperateMenuVisable(false);
-    info->presentEquip(m_Equipment);
-}
+void EquipReplaceCell::onEquipItem(CCObject*) { EquipCardInfoControl::presentViewOnly(m_Equipment); }

@@ -60,13 +60,7 @@ void setKind(CCNode* group, int type)
     if (!group)
         return;
     setChildLabel(group, EquipUpgradeControl::kTagKind, std::string(equipmentparts::valueKind(type)) + ":");
-    CCSprite* icon = dynamic_cast<CCSprite*>(group->getChildByTag(EquipUpgradeControl::kTagKindIcon));
-    CCSpriteFrame* frame = CustomSprites::equipEffectTypeIconSpriteFrame(type);
-    if (icon) {
-        icon->setVisible(frame != nullptr);
-        if (frame)
-            icon->setDisplayFrame(frame);
-    }
+    equipmentparts::showKindIcon(dynamic_cast<CCSprite*>(group->getChildByTag(EquipUpgradeControl::kTagKindIcon)), type);
 }
 
 // The value of the first entry of an item's "force" list.

@@ -7,6 +7,8 @@
 
 #include "Data/CharacterAttribute.h"
 #include "Data/EquipAttribute.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "sprite_nodes/CCSprite.h"
 #include "UI/CardSmallControl.h"
 #include "UI/CustomSprites.h"
 
@@ -35,6 +37,30 @@ inline void showOnSmallCard(CardSmallControl* card, const EquipAttribute* item, 
     if (card && item)
         card->updateCard(item->m_Quality, CustomSprites::equipSpriteFrame(item->m_ID), int(item->m_Level), "",
                          showLevel, false, false);
+}
+
+// A list row's name, "等级:" and level, and wearer line.
+inline void showRowTexts(const EquipAttribute* item, cc::CCLabelTTF* name, cc::CCLabelTTF* level, cc::CCLabelTTF* wearer)
+{
+    if (!item)
+        return;
+    if (name)
+        name->setString(item->m_Name.c_str());
+    if (level)
+        level->setString(("等级:" + std::to_string(item->m_Level)).c_str());
+    if (wearer)
+        wearer->setString(wearerLine(item).c_str());
+}
+
+// The icon of the value's kind; hidden for a type without one.
+inline void showKindIcon(cc::CCSprite* icon, int type)
+{
+    if (!icon)
+        return;
+    cc::CCSpriteFrame* frame = CustomSprites::equipEffectTypeIconSpriteFrame(type);
+    icon->setVisible(frame != nullptr);
+    if (frame)
+        icon->setDisplayFrame(frame);
 }
 
 } // namespace equipmentparts

@@ -13,6 +13,7 @@
 #include "Data/CharacterAttribute.h"
 #include "Data/EquipAttribute.h"
 #include "Flow/MainMenu.h"
+#include "Screens/Equipment/EquipmentScreens.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
@@ -192,6 +193,94 @@ inline lw::Node equipReplaceCellLayout()
                        .withChild(button("m_ReplaceMenuItem", "onReplace:", 240, 37)));
 }
 
+// The page around its origin: title, tabs at y 350, sub-tabs at y 300, sell at (250, 400),
+// and a 300 x 592 area for the tables from (-150, -300), eight rows high.
+inline lw::Node equipAssetsTableLayout()
+{
+    return lw::Node("EquipAssetsTableControl")
+        .withChild(equipSprite("title.png", 0, 420).member(lw::kDocumentRoot, "m_TitleBackground"))
+        .withChild(menu()
+                       .member(lw::kDocumentRoot, "m_mainMenu")
+                       .withChild(button("m_EquipTabMenuItem", "onEquipTab:", -100, 350))
+                       .withChild(button("m_PieceTabMenuItem", "onPieceTab:", 100, 350))
+                       .withChild(button("m_WeaponMenuItem", "onSubTitleTab:", -150, 300))
+                       .withChild(button("m_ArmorMenuItem", "onSubTitleTab:", 0, 300))
+                       .withChild(button("m_AccessoryMenuItem", "onSubTitleTab:", 150, 300))
+                       .withChild(button(nullptr, "onSellMenuItem:", 250, 400)))
+        .withChild(area("CCNode", "m_TableContainer", -150, -300, 300, 592));
+}
+
+// An item row 295 x 74: the card (its info on a tap) and strengthen at (250, 37).
+inline lw::Node equipInfoLayout()
+{
+    return lw::Node("EquipInfoControl")
+        .withChild(subFile("QUV_UIControl_CardSmall.ccbi", "m_Avatar", 0, 0).with(lw::scaleLock("scale", 0.7f, 0.7f)))
+        .withChild(text("m_NameLabel", 110, 60))
+        .withChild(text("m_LevelLabel", 110, 40))
+        .withChild(text("m_EquipStateLabel", 110, 20))
+        .withChild(text("m_ValueLabel", 200, 40))
+        .withChild(equipSprite("QUV_UI_List_Icon_Life.png", 180, 40).member(lw::kDocumentRoot, "m_EffectTypeIcon"))
+        .withChild(at(lw::Node("CCNode"), 200, 10).member(lw::kDocumentRoot, "m_StarPlaceholder"))
+        .withChild(menu()
+                       .member(lw::kDocumentRoot, "m_Menu")
+                       .withChild(button(nullptr, "onEquipItem:", 30, 37))
+                       .withChild(button("m_QianghuaMenuItem", "onQianghua:", 250, 37)));
+}
+
+// A piece row 295 x 74: the piece card at (30, 37), combine at (250, 37).
+inline lw::Node equipPieceInfoLayout()
+{
+    return lw::Node("EquipPieceInfoControl")
+        .withChild(text("m_NameLabel", 110, 60))
+        .withChild(text("m_OwnedLabel", 110, 40))
+        .withChild(text("m_HintLabel", 110, 20))
+        .withChild(text("m_HintNameLabel", 200, 60))
+        .withChild(at(lw::Node("CCNode"), 200, 10).member(lw::kDocumentRoot, "m_StarPlaceholder"))
+        .withChild(menu()
+                       .member(lw::kDocumentRoot, "m_Menu")
+                       .withChild(button("m_AvatarMenuItem", "onEquipItem:", 30, 37))
+                       .withChild(button("m_HechengMenuItem", "onHecheng:", 250, 37)));
+}
+
+// The combine effect over the screen: the light and the new item at (320, 480).
+inline lw::Node hechengEffectLayout()
+{
+    return flowtest::sized(lw::Node("HechengEffectControl"), 640, 960)
+        .withChild(area("CCLayerColor", "m_Background", 0, 0, 640, 960)
+                       .with(lw::color3("color", 20, 20, 20))
+                       .with(lw::byteValue("opacity", 255)))
+        .withChild(area("CCMenu", "m_BlankMenu", 0, 0, 640, 960))
+        .withChild(equipSprite("light.png", 320, 480).member(lw::kDocumentRoot, "m_LightSprite"))
+        .withChild(equipSprite("QUV_Equip_606.png", 320, 480).member(lw::kDocumentRoot, "m_Avatar"));
+}
+
+// The sale page around its origin: return and sell at y 350, the count and total, and a
+// 280 x 592 list from (-140, -300).
+inline lw::Node equipSellTableLayout()
+{
+    return lw::Node("EquipSellTableControl")
+        .withChild(text("m_SelectedCountLabel", -100, 400))
+        .withChild(text("m_TotalPriceLabel", 100, 400))
+        .withChild(menu()
+                       .withChild(button(nullptr, "onReturn:", -200, 350))
+                       .withChild(button("m_SellMenuItem", "onSell:", 200, 350)))
+        .withChild(area("CCNode", "m_TableContainer", -140, -300, 280, 592));
+}
+
+// A sale row 280 x 74: its background over it all, the selection mark at the right.
+inline lw::Node equipSellCellLayout()
+{
+    return lw::Node("EquipSellCell")
+        .withChild(equipSprite("QUV_UI_List_ContentFrame.png", 140, 37).member(lw::kDocumentRoot, "m_Background"))
+        .withChild(subFile("QUV_UIControl_CardSmall.ccbi", "m_Avatar", 0, 0).with(lw::scaleLock("scale", 0.7f, 0.7f)))
+        .withChild(text("m_NameLabel", 110, 60))
+        .withChild(text("m_LevelLabel", 110, 40))
+        .withChild(text("m_PriceLabel", 200, 40))
+        .withChild(text("m_EquipStateLabel", 110, 20))
+        .withChild(at(lw::Node("CCNode"), 200, 10).member(lw::kDocumentRoot, "m_StarPlaceholder"))
+        .withChild(equipSprite("mark.png", 260, 37).member(lw::kDocumentRoot, "m_SelectedStateIcon"));
+}
+
 class EquipmentTest : public FlowTest {
 protected:
     void SetUp() override
@@ -203,6 +292,7 @@ protected:
         ASSERT_TRUE(tables->loadEquipBase("EquipBase.obj"));
         data()->m_GameConfig->m_ScriptConfig.loadConfig();
         answerHomeRequests();
+        installEquipmentScreens(FlowScreens::shared());
         runMainScene();
         account()->m_TongqianAmount = 5000;
     }
@@ -292,7 +382,7 @@ protected:
             itemRecords.push_back(record.bytes());
         }
         write("EquipBase.obj", objTable(itemRecords, EquipBase::kSize));
-        write("SysConfig.lua", "Equippieces_Table = {{color = 1, num = 5}, {color = 2, num = 10}, {color = 4, num = 40}}\n");
+        write("SysConfig.lua", "Power_Table = {}\nHerosoul_Table = {}\nEquippieces_Table = {{color = 1, num = 5}, {color = 2, num = 10}, {color = 4, num = 40}}\n");
         writeSheet("cards.plist", uitest::cardFrames());
         frames_()->addSpriteFramesWithFile("cards.plist");
         writeSheet("equip.plist", equipFrames());
@@ -306,6 +396,12 @@ protected:
         write("QUV_UIControl_EquipUpgrade.ccbi", layout(equipUpgradeLayout()));
         write("QUV_UIControl_EquipReplaceTable.ccbi", layout(equipReplaceTableLayout()));
         write("QUV_UIControl_EquipReplaceCell.ccbi", layout(equipReplaceCellLayout()));
+        write("QUV_UIControl_EquipAssetsTable.ccbi", layout(equipAssetsTableLayout()));
+        write("QUV_UIControl_EquipInfo.ccbi", layout(equipInfoLayout()));
+        write("QUV_UIControl_EquipPieceInfo.ccbi", layout(equipPieceInfoLayout()));
+        write("QUV_UIControl_HechengEffect.ccbi", layout(hechengEffectLayout()));
+        write("QUV_UIControl_EquipSellTable.ccbi", layout(equipSellTableLayout()));
+        write("QUV_UIControl_EquipSellCell.ccbi", layout(equipSellCellLayout()));
         for (const char* face : {"QUV_Sprite_QianghuaButton", "QUV_Sprite_ReplaceButton", "QUV_Sprite_NormalButtonHeCheng",
                                  "QUV_Sprite_NormalButtonSell"})
             write(std::string(face) + ".ccbi", layout(equipSprite("face.png", 0, 0)));

@@ -1,0 +1,233 @@
+#include "Screens/Equipment/EquipSellTableControl.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "cocoa/CCRefPtr.h"
+#include "Data/EquipAttribute.h"
+#include "Flow/GameLogicHandler.h"
+#include "Flow/MainMenu.h"
+#include "Flow/ReplyReading.h"
+#include "Helper/QuvJson.h"
+#include "Helper/QuvUtils.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "Network/NetworkManager.h"
+#include "Network/NetworkTask.h"
+#include "Network/NetworkTaskResult.h"
+#include "Player/GameDataManager.h"
+#include "Screens/Equipment/EquipSellCell.h"
+#include "Screens/ScreenTables.h"
+#include "UI/AlertControl.h"
+#include "UI/CreateNode.h"
+#include "UI/CustomActions.h"
+#include "UI/CustomSprites.h"
+#include "UI/HintControl.h"
+#include "UI/IndicatorControl.h"
+#include "UI/SceneManager.h"
+
+using namespace cc;
+using cc::extension::CCTableView;
+using cc::extension::CCTableViewCell;
+
+namespace {
+const char* const kLayout = "QUV_UIControl_EquipSellTable.ccbi";
+const int kTaskValuation = 77;
+const float kRowWidth = 280, kRowHeight = 74;
+
+GameAchievement* account() { return GameDataManager::sharedManager()->m_GameAchievement; }
+} // namespace
+
+EquipSellTableControl* EquipSellTableControl::create() { return createNode<EquipSellTableControl>(); }
+
+EquipSellTableControl* EquipSellTableControl::control()
+{
+    registerLayoutClass<EquipSellCell, EquipSellCellLoader>();
+    return readScreenLayout<EquipSellTableControl, EquipSellTableControlLoader>(kLayout, "sale page");
+}
+
+EquipSellTableControl::~EquipSellTableControl()
+{
+    IndicatorControl::hideIndicator(this);
+    if (m_Table) {
+        m_Table->setDataSource(nullptr);
+        m_Table->setDelegate(nullptr);
+    }
+}
+
+SEL_MenuHandler EquipSellTableControl::onResolveCCBCCMenuItemSelector(CCObject* target, const char* name)
+{
+    if (target != this)
+        return nullptr;
+    if (std::strcmp(name, "onReturn:") == 0)
+        return menu_selector(EquipSellTableControl::onReturn);
+    if (std::strcmp(name, "onSell:") == 0)
+        return menu_selector(EquipSellTableControl::onSell);
+    return nullptr;
+}
+
+bool EquipSellTableControl::onAssignCCBMemberVariable(CCObject* target, const char* name, CCNode* node)
+{
+    if (target == this)
+        m_Members.offer(name, node);
+    return true;
+}
+
+void EquipSellTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
+{
+    m_TableContainer = m_Members.take<CCNode>("m_TableContainer");
+    m_SellMenuItem = m_Members.take<CCMenuItemImage>("m_SellMenuItem");
+    m_SelectedCountLabel = m_Members.take<CCLabelTTF>("m_SelectedCountLabel");
+    m_TotalPriceLabel = m_Members.take<CCLabelTTF>("m_TotalPriceLabel");
+    m_Table = addTopDownTable(m_TableContainer, this, this);
+    if (!m_Table)
+        CCLogRefusal(kLayout, "has no m_TableContainer; nothing can be listed");
+    if (m_SellMenuItem)
+        if (CCNode* face = CustomSprites::customNode(kCustomSpriteButtonSell))
+            m_SellMenuItem->setNormalImage(face);
+    account()->addObserver(this);
+}
+
+void EquipSellTableControl::updateSellEquipType()
+{
+    m_Items = account()->m_Equips;
+    std::vector<uint64_t> unvalued;
+    for (EquipAttribute* item : m_Items)
+        if (item->getSellPrice() == 0)
+            unvalued.push_back(item->m_UID);
+    if (unvalued.empty()) {
+        resortTable();
+        return;
+    }
+    IndicatorControl::showIndicator("Loading...", true, this);
+    NetworkManager::sharedManager()->evaluateEquipments(this, unvalued);
+}
+
+void EquipSellTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
+{
+    CCRefPtr<EquipSellTableControl> hold(this);
+    if (task->getType() == kTaskValuation) {
+        if (ReplyReading::statusOf(result) == 200) {
+            // The rows by uid: the account's own lookup walks its whole list each time.
+            std::unordered_map<uint64_t, EquipAttribute*> byUid;
+            byUid.reserve(m_Items.size());
+            for (EquipAttribute* item : m_Items)
+                byUid.emplace(item->m_UID, item);
+            for (const Json::Value& entry : QuvJson::arrayMember(ReplyReading::replyOf(result), "equipments")) {
+                const auto found = byUid.find(QuvJson::uint64Of(entry, "uid"));
+                const int amount = QuvJson::intOf(QuvJson::member(entry, "price"), "amount");
+                if (found != byUid.end() && amount >= 0)
+                    found->second->updateSellPrice(unsigned(amount));
+            }
+        } else {
+            HintControl::showHint(result->getSubErrorDescription().c_str());
+        }
+        // Either way the rows were re-read: the list shows them in order again, and the
+        // selection, kept by uid, still names what is shown as selected.
+        resortTable();
+    }
+    IndicatorControl::hideIndicator(this);
+}
+
+void EquipSellTableControl::resortTable()
+{
+    std::sort(m_Items.begin(), m_Items.end(), EquipAttribute::compEquipReverse);
+    updateSelectedInfo();
+    if (m_Table)
+        m_Table->reloadData();
+}
+
+void EquipSellTableControl::updateSelectedInfo()
+{
+    m_SelectedCount = 0;
+    m_TotalPrice = 0;
+    if (!m_Selection.empty())
+        for (EquipAttribute* item : m_Items)
+            if (m_Selection.count(item->m_UID)) {
+                ++m_SelectedCount;
+                m_TotalPrice += item->getSellPrice();
+            }
+    if (m_SelectedCountLabel)
+        m_SelectedCountLabel->setString(std::to_string(m_SelectedCount).c_str());
+    if (m_TotalPriceLabel)
+        m_TotalPriceLabel->setString(std::to_string(m_TotalPrice).c_str());
+}
+
+CCSize EquipSellTableControl::cellSizeForTable(CCTableView*)
+{
+    const float s = QuvUtils::getResolutionScale();
+    return CCSize(kRowWidth * s, kRowHeight * s);
+}
+
+unsigned int EquipSellTableControl::numberOfCellsInTableView(CCTableView*) { return unsigned(m_Items.size()); }
+
+CCTableViewCell* EquipSellTableControl::tableCellAtIndex(CCTableView* table, unsigned int idx)
+{
+    EquipSellCell* cell = dynamic_cast<EquipSellCell*>(table->dequeueCell());
+    if (!cell) {
+        cell = EquipSellCell::control();
+        if (!cell)
+            return CCTableViewCell::create();
+    }
+    if (idx < m_Items.size()) {
+        cell->updateEquipInfo(m_Items[idx]);
+        cell->setSelected(m_Selection.count(m_Items[idx]->m_UID) > 0);
+    }
+    return cell;
+}
+
+void EquipSellTableControl::tableCellTouched(CCTableView* table, CCTableViewCell* touched)
+{
+    EquipSellCell* cell = dynamic_cast<EquipSellCell*>(touched);
+    if (!cell || !isVisible() || !table || !table->isVisible() || cell->getIdx() >= m_Items.size())
+        return;
+    const uint64_t uid = m_Items[cell->getIdx()]->m_UID;
+    cell->setSelected(!cell->isSelected());
+    if (cell->isSelected())
+        m_Selection.insert(uid);
+    else
+        m_Selection.erase(uid);
+    updateSelectedInfo();
+}
+
+void EquipSellTableControl::onReturn(CCObject*)
+{
+    if (MainMenu* home = SceneManager::sharedManager()->getHomeMenu())
+        home->popTransitionView();
+}
+
+void EquipSellTableControl::onSell(CCObject*)
+{
+    if (m_SelectedCount == 0) {
+        HintControl::showHint("请选择要出售的装备");
+        return;
+    }
+    if (AlertControl* alert = AlertControl::showAlert("你确定要出售这些装备吗？", AlertControl::ControlTypeConfirmCancel,
+                                                      kCCTextAlignmentCenter))
+        alert->setResponder(this);
+}
+
+void EquipSellTableControl::onAlertControlConfirm(AlertControl*)
+{
+    std::vector<unsigned long long> uids;
+    for (EquipAttribute* item : m_Items)
+        if (m_Selection.count(item->m_UID))
+            uids.push_back(item->m_UID);
+    if (!uids.empty())
+        GameLogicHandler::sharedHandler()->sellEquips(uids);
+}
+
+void EquipSellTableControl::enterWithAnimation() { CustomActions::runHomeMenuDropDownEffect(this, nullptr); }
+
+void EquipSellTableControl::exitWithAnimation(bool remove) { CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove); }
+
+void EquipSellTableControl::gameAchievementUpdated(GameAchievement*, GameAchievement::AchievementType type)
+{
+    if (type != GameAchievement::kEquips)
+        return;
+    m_Selection.clear();
+    updateSelectedInfo();
+    updateSellEquipType();
+}

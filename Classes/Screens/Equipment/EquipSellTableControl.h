@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "base_nodes/CCNode.h"
+#include "CCBReader/CCBMemberVariableAssigner.h"
+#include "CCBReader/CCBSelectorResolver.h"
+#include "CCBReader/CCNodeLoader.h"
+#include "CCBReader/CCNodeLoaderListener.h"
+#include "GUI/CCScrollView/CCTableView.h"
+#include "Network/AlertControlResponder.h"
+#include "Network/NetworkTaskResponder.h"
+#include "Player/GameAchievement.h"
+#include "UI/LayoutMembers.h"
+#include "UI/ScreenLoader.h"
+#include "UI/TransitionDelegate.h"
+
+namespace cc {
+class CCLabelTTF;
+class CCMenuItemImage;
+}
+
+class EquipAttribute;
+
+// The home-menu panel that sells items in bulk: every owned item, unworn and weakest first,
+// each selectable; the count and total price of the selection; the sale after a question.
+// Prices the client does not know yet are asked of the server first. The selection is kept
+// by uid, so the items sold are always those shown as selected, whatever the order.
+class EquipSellTableControl : public cc::CCNode,
+                              public cc::extension::CCBSelectorResolver,
+                              public cc::extension::CCBMemberVariableAssigner,
+                              public cc::extension::CCNodeLoaderListener,
+                              public cc::extension::CCTableViewDataSource,
+                              public cc::extension::CCTableViewDelegate,
+                              public TransitionDelegate,
+                              public GameAchievementObserver,
+                              public AlertControlResponder,
+                              public NetworkTaskResponder {
+public:
+    static EquipSellTableControl* create();
+    static const char* className() { return "EquipSellTableControl"; }
+    // "QUV_UIControl_EquipSellTable.ccbi"; null, with a log line, when it cannot be read.
+    static EquipSellTableControl* control();
+
+    ~EquipSellTableControl() override;
+
+    // Rows from the account's items; the items without a price are valued first.
+    void updateSellEquipType();
+    void resortTable();
+    void updateSelectedInfo();
+
+    void onReturn(cc::CCObject* sender);
+    void onSell(cc::CCObject* sender);
+
+    cc::SEL_MenuHandler onResolveCCBCCMenuItemSelector(cc::CCObject* target, const char* name) override;
+    cc::SEL_CCControlHandler onResolveCCBCCControlSelector(cc::CCObject*, const char*) override { return nullptr; }
+    bool onAssignCCBMemberVariable(cc::CCObject* target, const char* name, cc::CCNode* node) override;
+    void onNodeLoaded(cc::CCNode* node, cc::extension::CCNodeLoader* loader) override;
+    cc::CCSize cellSizeForTable(cc::extension::CCTableView* table) override;
+    cc::extension::CCTableViewCell* tableCellAtIndex(cc::extension::CCTableView* table, unsigned int idx) override;
+    unsigned int numberOfCellsInTableView(cc::extension::CCTableView* table) override;
+    void tableCellTouched(cc::extension::CCTableView* table, cc::extension::CCTableViewCell* cell) override;
+    void scrollViewDidScroll(cc::extension::CCScrollView*) override {}
+    void scrollViewDidZoom(cc::extension::CCScrollView*) override {}
+    void enterWithAnimation() override;
+    void exitWithAnimation(bool remove) override;
+    cc::CCNode* getOwner() override { return this; }
+    void onAlertControlConfirm(AlertControl* alert) override;
+    void networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result) override;
+    void gameAchievementUpdated(GameAchievement* account, GameAchievement::AchievementType type) override;
+
+    const std::vector<EquipAttribute*>& getItems() const { return m_Items; }
+    const std::set<uint64_t>& getSelection() const { return m_Selection; }
+    // The selected items' count and total, as the labels show them.
+    size_t getSelectedCount() const { return m_SelectedCount; }
+    uint64_t getTotalPrice() const { return m_TotalPrice; }
+    cc::extension::CCTableView* getTableView() const { return m_Table; }
+    cc::CCLabelTTF* getSelectedCountLabel() const { return m_SelectedCountLabel; }
+    cc::CCLabelTTF* getTotalPriceLabel() const { return m_TotalPriceLabel; }
+    cc::CCMenuItemImage* getSellMenuItem() const { return m_SellMenuItem; }
+
+private:
+    LayoutMembers m_Members;
+    // Not retained: nodes of the page's own tree.
+    cc::CCNode* m_TableContainer = nullptr;
+    cc::CCMenuItemImage* m_SellMenuItem = nullptr;
+    cc::CCLabelTTF* m_SelectedCountLabel = nullptr;
+    cc::CCLabelTTF* m_TotalPriceLabel = nullptr;
+    cc::extension::CCTableView* m_Table = nullptr;
+    std::vector<EquipAttribute*> m_Items;  // of the account state
+    std::set<uint64_t> m_Selection;        // uids
+    size_t m_SelectedCount = 0;
+    uint64_t m_TotalPrice = 0;
+};
+
+typedef ScreenLoader<EquipSellTableControl, cc::extension::CCNodeLoader> EquipSellTableControlLoader;

@@ -1,0 +1,441 @@
+// The equipment page on the home menu against the loopback server: its six tables, tabs and
+// swipes, the rows, combining a piece into a new item, and the sale page with its 64-bit
+// total and its sale by uid.
+#include "EquipmentTestSupport.h"
+#include "Screens/Equipment/EquipAssetsTableControl.h"
+#include "Screens/Equipment/EquipCardInfoControl.h"
+#include "Screens/Equipment/EquipInfoControl.h"
+#include "Screens/Equipment/EquipPieceTableResponder.h"
+#include "Screens/Equipment/EquipSellCell.h"
+#include "Screens/Equipment/EquipSellTableControl.h"
+#include "Screens/Equipment/EquipTableResponder.h"
+#include "Screens/Equipment/HechengEffectControl.h"
+#include "Screens/Equipment/EquipUpgradeControl.h"
+#include "sprite_nodes/CCSprite.h"
+#include "UI/AlertControl.h"
+#include "UI/SunMoonStarControl.h"
+
+using namespace equiptest;
+using cc::extension::CCTableView;
+
+namespace {
+
+class EquipmentPageTest : public EquipmentTest {
+protected:
+    // The home menu with the equipment page entered, as its button opens it.
+    EquipAssetsTableControl* openPage()
+    {
+        MainMenu* home = openHome();
+        if (!home)
+            return nullptr;
+        home->startWithEquipTable();
+        settle();
+        return panelOnHome<EquipAssetsTableControl>();
+    }
+    // The visible tables' indices (0-2 equipment, 3-5 pieces).
+    static std::vector<int> visibleTables(EquipAssetsTableControl* page)
+    {
+        std::vector<int> shown;
+        for (size_t i = 0; i < page->getTables().size(); ++i)
+            if (page->getTables()[i]->isVisible())
+                shown.push_back(int(i));
+        return shown;
+    }
+
+    static std::vector<unsigned long long> uidsOf(const std::vector<EquipAttribute*>& items)
+    {
+        std::vector<unsigned long long> uids;
+        for (EquipAttribute* each : items)
+            uids.push_back(each->m_UID);
+        return uids;
+    }
+
+    // A drag by (dx, dy) over the middle of the tables.
+    void swipe(float dx, float dy)
+    {
+        cc::CCRefPtr<cc::CCTouch> touch = touchDown(320, 480);
+        touchMove(touch.get(), 320 + dx / 2, 480 + dy / 2);
+        touchMove(touch.get(), 320 + dx, 480 + dy);
+        touchUp(touch.get());
+    }
+};
+
+TEST_F(EquipmentPageTest, OpensOnTheWeaponItemsWornFirstThenStrongestAndTabsSwitchTheTables)
+{
+    CharacterAttribute* archer = hero(1, kHeroA);
+    item(1, kDagger, 9);
+    item(2, kSword, 1);
+    item(3, kSword, 5);
+    item(4, kDagger, 1, archer);
+    item(5, kArmour);
+    EquipAssetsTableControl* page = openPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->getTables().size(), 6u);
+    EXPECT_EQ(page->getCurrentTab(), page->getEquipTabMenuItem());
+    EXPECT_EQ(page->getCurrentSubTab(), page->getWeaponMenuItem());
+    EXPECT_EQ(visibleTables(page), std::vector<int>{0});
+    EXPECT_EQ(uidsOf(page->getCurrentEquipResponder()->getItems()), (std::vector<unsigned long long>{4, 3, 2, 1}));
+    EXPECT_TRUE(page->getEquipResponder(3)->getItems().empty());
+    EXPECT_EQ(page->getEquipResponder(3)->getTableView()->getContainer()->getChildrenCount(), 0u);
+
+    // The first row, worn by the archer.
+    auto* row = dynamic_cast<EquipInfoControl*>(page->getTables()[0]->cellAtIndex(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(textOf(row->getNameLabel()), "Dagger");
+    EXPECT_EQ(textOf(row->getLevelLabel()), "等级:1");
+    EXPECT_EQ(textOf(row->getEquipStateLabel()), "装备于Archer");
+    EXPECT_EQ(textOf(row->getValueLabel()), "20");
+    EXPECT_TRUE(row->getEffectTypeIcon()->isFrameDisplayed(frame("QUV_UI_List_Icon_Attack.png")));
+    EXPECT_EQ(row->getStarControl()->getChildrenCount(), 2u);
+    auto* loose = dynamic_cast<EquipInfoControl*>(page->getTables()[0]->cellAtIndex(1));
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(textOf(loose->getEquipStateLabel()), "");
+    EXPECT_EQ(loose->getStarControl()->getChildrenCount(), 5u);
+
+    const struct {
+        const char* tab;
+        cc::CCMenuItemImage* subTab;
+        std::vector<int> visible;
+        float titleScale;
+    } steps[] = {{"piece", page->getWeaponMenuItem(), {3}, -1.0f},
+                 {"piece", page->getAccessoryMenuItem(), {5}, -1.0f},
+                 {"equip", page->getAccessoryMenuItem(), {2}, 1.0f},
+                 {"equip", page->getArmorMenuItem(), {1}, 1.0f}};
+    for (const auto& step : steps) {
+        if (std::string(step.tab) == "piece")
+            page->onPieceTab(page->getPieceTabMenuItem());
+        else
+            page->onEquipTab(page->getEquipTabMenuItem());
+        page->onSubTitleTab(step.subTab);
+        EXPECT_EQ(visibleTables(page), step.visible) << step.tab;
+        EXPECT_FLOAT_EQ(page->getTitleBackground()->getScaleX(), step.titleScale);
+        EXPECT_EQ(page->getCurrentEquipResponder() != nullptr, std::string(step.tab) == "equip");
+        EXPECT_EQ(page->getCurrentPieceResponder() != nullptr, std::string(step.tab) == "piece");
+        EXPECT_TRUE(page->getCurrentTab()->isSelected());
+        EXPECT_TRUE(step.subTab->isSelected());
+    }
+    EXPECT_FALSE(page->getPieceTabMenuItem()->isSelected());
+    EXPECT_FALSE(page->getWeaponMenuItem()->isSelected());
+
+    page->onSubTitleTab(page->getArmorMenuItem());
+    EXPECT_EQ(uidsOf(page->getCurrentEquipResponder()->getItems()), (std::vector<unsigned long long>{5}));
+}
+
+TEST_F(EquipmentPageTest, SwipesStepThroughTheSubTabsOnlyPastTheThresholds)
+{
+    EquipAssetsTableControl* page = openPage();
+    ASSERT_NE(page, nullptr);
+    cc::CCMenuItemImage* weapon = page->getWeaponMenuItem();
+    cc::CCMenuItemImage* armour = page->getArmorMenuItem();
+    cc::CCMenuItemImage* accessory = page->getAccessoryMenuItem();
+    const struct {
+        float dx, dy;
+        cc::CCMenuItemImage* before;
+        cc::CCMenuItemImage* after;
+    } cases[] = {
+        {-25, 20, weapon, weapon},     // 25 is not more than 1.5 x 20
+        {-25, 16, weapon, armour},     // it is more than 1.5 x 16
+        {-20, 0, armour, armour},      // not more than 20
+        {-21, 0, armour, accessory},
+        {-60, 0, accessory, accessory},  // nothing right of the accessories
+        {60, 10, accessory, armour},
+        {60, -10, armour, weapon},
+        {60, 0, weapon, weapon},       // nothing left of the weapons
+    };
+    for (const auto& each : cases) {
+        ASSERT_EQ(page->getCurrentSubTab(), each.before) << each.dx << "," << each.dy;
+        swipe(each.dx, each.dy);
+        EXPECT_EQ(page->getCurrentSubTab(), each.after) << each.dx << "," << each.dy;
+        page->onSubTitleTab(each.after);
+    }
+
+    // On the piece tab a swipe changes the piece table and keeps the tab.
+    page->onPieceTab(page->getPieceTabMenuItem());
+    swipe(-40, 0);
+    EXPECT_EQ(page->getCurrentTab(), page->getPieceTabMenuItem());
+    EXPECT_EQ(page->getCurrentSubTab(), armour);
+    EXPECT_EQ(visibleTables(page), std::vector<int>{4});
+}
+
+TEST_F(EquipmentPageTest, PieceRowsSortCombinableFirstAndOnlyACountedQualityIsCombinable)
+{
+    // Counts: white 5, green 10, purple 40; blue has none.
+    account()->m_Equippieces = {{kSword, 40}, {kDagger, 7}, {kArmour, 3}, {kHelm, 50}, {kCharm, 99}};
+    item(1, kSword);
+    EquipAssetsTableControl* page = openPage();
+    ASSERT_NE(page, nullptr);
+    page->onPieceTab(page->getPieceTabMenuItem());
+    const struct {
+        int type;
+        std::vector<unsigned int> models;
+        std::vector<bool> combinable;
+    } cases[] = {{1, {kSword, kDagger}, {true, true}},   // both combinable: purple first
+                 {2, {kHelm, kArmour}, {true, false}},
+                 {3, {kCharm}, {false}}};                  // blue: no count, never combinable
+    for (const auto& each : cases) {
+        const std::vector<EquipPieceInfoModel>& rows = page->getPieceResponder(each.type)->getRows();
+        ASSERT_EQ(rows.size(), each.models.size()) << each.type;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].m_ModelId, each.models[i]) << each.type;
+            EXPECT_EQ(rows[i].m_Combinable, each.combinable[i]) << each.type;
+        }
+    }
+    auto* charm = dynamic_cast<EquipPieceInfoControl*>(page->getTables()[5]->cellAtIndex(0));
+    ASSERT_NE(charm, nullptr);
+    EXPECT_FALSE(charm->getHechengMenuItem()->isVisible());
+    EXPECT_EQ(textOf(charm->getHintLabel()), "收集0个可合成");
+    auto* sword = dynamic_cast<EquipPieceInfoControl*>(page->getTables()[3]->cellAtIndex(0));
+    ASSERT_NE(sword, nullptr);
+    EXPECT_TRUE(sword->getHechengMenuItem()->isVisible());
+    EXPECT_EQ(textOf(sword->getNameLabel()), "Sword碎片");
+    EXPECT_EQ(textOf(sword->getOwnedLabel()), "40");
+    EXPECT_EQ(textOf(sword->getHintLabel()), "收集40个可合成");
+    EXPECT_EQ(textOf(sword->getHintNameLabel()), "Sword");
+    EXPECT_EQ(sword->getStarControl()->getChildrenCount(), 5u);
+
+    // The piece card opens the level-1 item's info, without operations.
+    sword->onEquipItem(nullptr);
+    EquipCardInfoControl* preview = shown<EquipCardInfoControl>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(textOf(preview->getLevelLabel()), "1");
+    EXPECT_FALSE(preview->getOperateMenu()->isVisible());
+    account()->notifyObservers(GameAchievement::kEquips);  // a preview follows no account
+    EXPECT_EQ(shown<EquipCardInfoControl>(), preview);
+}
+
+TEST_F(EquipmentPageTest, APieceCombinesIntoAnItemThatAppearsSortedInItsTable)
+{
+    account()->m_Equippieces = {{kHelm, 40}, {kArmour, 12}};
+    item(1, kArmour, 3);
+    item(2, kArmour, 1);
+    EquipAssetsTableControl* page = openPage();
+    ASSERT_NE(page, nullptr);
+    page->onPieceTab(page->getPieceTabMenuItem());
+    page->onSubTitleTab(page->getArmorMenuItem());
+    auto* helmRow = dynamic_cast<EquipPieceInfoControl*>(page->getTables()[4]->cellAtIndex(0));
+    ASSERT_NE(helmRow, nullptr);
+    ASSERT_EQ(helmRow->getRow().m_ModelId, kHelm);
+
+    reply("POST", "pieces/605/equipment",
+          HttpReply::json(200, R"({"equipment": {"uid": 77, "model": 605, "level": 1}, "piece": {"model": 605, "amount": 0}})"));
+    helmRow->onHecheng(nullptr);
+    deliverAll();
+    EXPECT_EQ(count("POST", "pieces/605/equipment"), 1u);
+    // The purple helm heads the armour table, though the piece tab is shown.
+    EXPECT_EQ(uidsOf(page->getEquipResponder(2)->getItems()), (std::vector<unsigned long long>{77, 1, 2}));
+    // The last combination of a kind takes its row away.
+    ASSERT_EQ(page->getPieceResponder(2)->getRows().size(), 1u);
+    EXPECT_EQ(page->getPieceResponder(2)->getRows()[0].m_ModelId, kArmour);
+    EXPECT_EQ(account()->getEquippieceAmount(kHelm), 0);
+
+    // The effect shows the new item 0.63 s in and goes 0.7 s after its light (1 s) ends.
+    HechengEffectControl* effect = shown<HechengEffectControl>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->getAvatar()->isFrameDisplayed(frame("QUV_Equip_605.png")));
+    EXPECT_FALSE(effect->getAvatar()->isVisible());
+    tick(0.6f);
+    EXPECT_FALSE(effect->getAvatar()->isVisible());
+    tick(0.1f);
+    EXPECT_TRUE(effect->getAvatar()->isVisible());
+    EXPECT_EQ(drawnAt(320, 480), uitest::kPurple);
+    tick(0.95f);
+    EXPECT_NE(shown<HechengEffectControl>(), nullptr);
+    tick(0.1f);
+    EXPECT_EQ(shown<HechengEffectControl>(), nullptr);
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+TEST_F(EquipmentPageTest, CombineRepliesWithoutTheirPartsOrRefusedChangeNothing)
+{
+    account()->m_Equippieces = {{kDagger, 9}};
+    EquipAssetsTableControl* page = openPage();
+    ASSERT_NE(page, nullptr);
+    const struct {
+        int status;
+        const char* body;
+        const char* hint;
+    } cases[] = {{200, R"({"equipment": {}, "piece": {}})", ""},
+                 {200, R"({"equipments": [], "pieces": []})", ""},
+                 {403, nullptr, "碎片数量不足"}};
+    for (const auto& each : cases) {
+        freshServer();
+        reply("POST", "pieces/604/equipment",
+              HttpReply::json(each.status, each.body ? each.body : error(403, 4071, "碎片数量不足")));
+        auto* row = dynamic_cast<EquipPieceInfoControl*>(page->getTables()[3]->cellAtIndex(0));
+        ASSERT_NE(row, nullptr);
+        row->onHecheng(nullptr);
+        deliverAll();
+        EXPECT_TRUE(account()->m_Equips.empty());
+        EXPECT_EQ(account()->getEquippieceAmount(kDagger), 9);
+        EXPECT_EQ(hint(), each.hint);
+        EXPECT_EQ(shown<HechengEffectControl>(), nullptr);
+    }
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+TEST_F(EquipmentPageTest, RowsOpenTheStrengthenPopupAndTheViewOnlyInfo)
+{
+    item(1, kSword, 2);
+    EquipAssetsTableControl* page = openPage();
+    ASSERT_NE(page, nullptr);
+    auto* row = dynamic_cast<EquipInfoControl*>(page->getTables()[0]->cellAtIndex(0));
+    ASSERT_NE(row, nullptr);
+    row->onEquipItem(nullptr);
+    EquipCardInfoControl* info = shown<EquipCardInfoControl>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->getOperateMenu()->isVisible());
+    info->onClose(nullptr);
+
+    reply("PUT", "equipments/1/level/preview",
+          HttpReply::json(200, R"({"price": {"amount": 10}, "equipment": {"level": 3, "force": [{"amount": 120}]}})"));
+    row->onQianghua(nullptr);
+    deliverAll();
+    EquipUpgradeControl* popup = shown<EquipUpgradeControl>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getEquipUid(), 1u);
+}
+
+class EquipmentSalePageTest : public EquipmentPageTest {
+protected:
+    EquipSellTableControl* openSalePage(EquipAssetsTableControl* page)
+    {
+        page->onSellMenuItem(nullptr);
+        deliverAll();
+        settle();
+        return panelOnHome<EquipSellTableControl>();
+    }
+
+    void select(EquipSellTableControl* sale, unsigned int row)
+    {
+        CCTableView* table = sale->getTableView();
+        sale->tableCellTouched(table, table->cellAtIndex(row));
+    }
+};
+
+TEST_F(EquipmentSalePageTest, ValuesUnpricedItemsListsThemWeakestFirstAndTotalsTheSelectionIn64Bits)
+{
+    CharacterAttribute* archer = hero(1, kHeroA);
+    item(1, kSword, 5, archer);
+    item(2, kDagger, 1)->updateSellPrice(4000000000u);
+    item(3, kArmour, 1);
+    item(4, kHelm, 2);
+    EquipAssetsTableControl* page = openPage();
+    ASSERT_NE(page, nullptr);
+    reply("PUT", "equipments/valuation",
+          HttpReply::json(200, R"({"equipments": [{"uid": 1, "price": {"amount": 500}}, {"uid": 3, "price": {"amount": 100}},
+                                                  {"uid": 4, "price": {"amount": 4000000000}}, {"uid": 99, "price": {"amount": 7}}]})"));
+    EquipSellTableControl* sale = openSalePage(page);
+    ASSERT_NE(sale, nullptr);
+    // Only the unpriced items were asked for.
+    const Json::Value asked = lastBody("PUT", "equipments/valuation");
+    ASSERT_EQ(asked["equipments"].size(), 3u);
+    EXPECT_EQ(asked["equipments"][0].asUInt64(), 1u);
+    EXPECT_EQ(asked["equipments"][1].asUInt64(), 3u);
+    EXPECT_EQ(asked["equipments"][2].asUInt64(), 4u);
+    // A price beyond an int is not taken; unworn and weakest first, the worn sword last.
+    EXPECT_EQ(account()->getEquip(4)->getSellPrice(), 0u);
+    EXPECT_EQ(uidsOf(sale->getItems()), (std::vector<unsigned long long>{2, 3, 4, 1}));
+    auto* last = dynamic_cast<EquipSellCell*>(sale->getTableView()->cellAtIndex(3));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(textOf(last->getEquipStateLabel()), "装备于Archer");
+    EXPECT_EQ(textOf(last->getPriceLabel()), "500");
+
+    account()->getEquip(3)->updateSellPrice(4000000000u);
+    select(sale, 0);
+    select(sale, 1);
+    EXPECT_EQ(textOf(sale->getSelectedCountLabel()), "2");
+    EXPECT_EQ(textOf(sale->getTotalPriceLabel()), "8000000000");
+    select(sale, 3);
+    select(sale, 3);  // selecting and deselecting the same row changes nothing
+    EXPECT_EQ(textOf(sale->getTotalPriceLabel()), "8000000000");
+    EXPECT_EQ(sale->getSelectedCount(), 2u);
+
+    // Drawn: a selected row shows the chosen background.
+    auto* first = dynamic_cast<EquipSellCell*>(sale->getTableView()->cellAtIndex(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isSelected());
+    EXPECT_TRUE(first->getSelectedStateIcon()->isVisible());
+    const cc::CCPoint corner = first->convertToWorldSpace(cc::CCPoint(270, 70));
+    EXPECT_EQ(drawnAt(corner.x, corner.y), kSelectedRow);
+}
+
+TEST_F(EquipmentSalePageTest, ABulkSaleSendsTheSelectedUidsAndUpdatesTheCopper)
+{
+    CharacterAttribute* archer = hero(1, kHeroA);
+    for (unsigned long long uid : {1ull, 2ull, 3ull})
+        item(uid, kDagger, int(uid))->updateSellPrice(unsigned(100 * uid));
+    item(4, kSword, 1, archer)->updateSellPrice(900);
+    EquipAssetsTableControl* page = openPage();
+    ASSERT_NE(page, nullptr);
+    EquipSellTableControl* sale = openSalePage(page);
+    ASSERT_NE(sale, nullptr);
+    EXPECT_EQ(count("PUT", "equipments/valuation"), 0u) << "every price is known";
+    EXPECT_EQ(uidsOf(sale->getItems()), (std::vector<unsigned long long>{1, 2, 3, 4}));
+
+    sale->onSell(nullptr);
+    EXPECT_EQ(hint(), "请选择要出售的装备");
+    EXPECT_TRUE(alerts().empty());
+
+    select(sale, 3);  // the worn sword sells too
+    select(sale, 0);
+    sale->onSell(nullptr);
+    ASSERT_EQ(alerts(), std::vector<std::string>{"你确定要出售这些装备吗？"});
+    reply("DELETE", "equipments",
+          HttpReply::json(200, R"({"coppers": 6000, "price": {"money": "copper", "amount": 1000}})"));
+    AlertControl* alert = nullptr;
+    cc::CCArray* children = cc::CCDirector::sharedDirector()->getRunningScene()->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i)
+        if (auto* found = dynamic_cast<AlertControl*>(children->objectAtIndex(i)))
+            alert = found;
+    ASSERT_NE(alert, nullptr);
+    alert->onConfirm(nullptr);
+    deliverAll();
+
+    const Json::Value sold = lastBody("DELETE", "equipments");
+    ASSERT_EQ(sold["equipments"].size(), 2u);
+    EXPECT_EQ(sold["equipments"][0].asUInt64(), 1u);
+    EXPECT_EQ(sold["equipments"][1].asUInt64(), 4u);
+    EXPECT_EQ(account()->m_TongqianAmount, 6000u);
+    EXPECT_EQ(hint(), "出售装备共得铜钱1000");
+    EXPECT_EQ(account()->getEquip(1), nullptr);
+    EXPECT_EQ(account()->getEquip(4), nullptr);
+    EXPECT_EQ(archer->m_EquipSlot.getAllEquips().size(), 0u);
+    // The page rebuilt itself with nothing selected; the equipment page follows too.
+    EXPECT_EQ(uidsOf(sale->getItems()), (std::vector<unsigned long long>{2, 3}));
+    EXPECT_TRUE(sale->getSelection().empty());
+    EXPECT_EQ(textOf(sale->getSelectedCountLabel()), "0");
+    EXPECT_EQ(uidsOf(page->getEquipResponder(1)->getItems()), (std::vector<unsigned long long>{3, 2}));
+}
+
+TEST_F(EquipmentSalePageTest, AFailedValuationRedrawsTheRowsInOrderAndTheSaleSellsWhatIsShownSelected)
+{
+    item(1, kSword, 1)->updateSellPrice(800);
+    item(2, kDagger, 1)->updateSellPrice(50);
+    EquipAssetsTableControl* page = openPage();
+    ASSERT_NE(page, nullptr);
+    EquipSellTableControl* sale = openSalePage(page);
+    ASSERT_NE(sale, nullptr);
+    EXPECT_EQ(uidsOf(sale->getItems()), (std::vector<unsigned long long>{2, 1}));
+
+    // A new unpriced item re-reads the list in the account's order; its valuation fails, and
+    // the rows are shown in order again.
+    reply("PUT", "equipments/valuation", HttpReply::json(500, error(500, 5000, "服务器出错了")));
+    item(3, kHelm, 1);
+    deliverAll();
+    EXPECT_EQ(hint(), "服务器出错了");
+    EXPECT_EQ(uidsOf(sale->getItems()), (std::vector<unsigned long long>{2, 3, 1}));
+    auto* middle = dynamic_cast<EquipSellCell*>(sale->getTableView()->cellAtIndex(1));
+    ASSERT_NE(middle, nullptr);
+    EXPECT_EQ(middle->getEquipment(), account()->getEquip(3));
+
+    select(sale, 2);
+    EXPECT_EQ(sale->getTotalPrice(), 800u);
+    reply("DELETE", "equipments", HttpReply::json(200, R"({"coppers": 5800, "price": {"money": "copper", "amount": 800}})"));
+    sale->onAlertControlConfirm(nullptr);
+    deliverAll();
+    const Json::Value sold = lastBody("DELETE", "equipments");
+    ASSERT_EQ(sold["equipments"].size(), 1u);
+    EXPECT_EQ(sold["equipments"][0].asUInt64(), 1u);
+}
+
+} // namespace
