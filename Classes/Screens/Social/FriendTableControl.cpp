@@ -40,13 +40,6 @@ enum {
 };
 const float kRowHeight = 74;
 
-template <class T>
-T* memberOf(const std::map<std::string, CCNode*>& members, const char* name)
-{
-    const auto found = members.find(name);
-    return found == members.end() ? nullptr : dynamic_cast<T*>(found->second);
-}
-
 std::vector<uint64_t> uidsOf(const Json::Value& list)
 {
     std::vector<uint64_t> uids;
@@ -87,20 +80,19 @@ SEL_CCControlHandler FriendTableControl::onResolveCCBCCControlSelector(CCObject*
 bool FriendTableControl::onAssignCCBMemberVariable(CCObject* target, const char* name, CCNode* node)
 {
     if (target == this && name)
-        m_Members[name] = node;
+        m_Members.offer(name, node);
     return true;
 }
 
 void FriendTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 {
-    m_SearchNode = memberOf<CCNode>(m_Members, "m_SearchNode");
-    m_FriendNode = memberOf<CCNode>(m_Members, "m_FriendNode");
-    m_TablePlaceholder = memberOf<CCNode>(m_Members, "m_TablePlaceholder");
-    m_TitleBackground = memberOf<CCSprite>(m_Members, "m_TitleBackground");
-    m_FriendCountLabel = memberOf<CCLabelTTF>(m_Members, "m_FriendCountLabel");
-    m_AddMenuItem = memberOf<CCMenuItemImage>(m_Members, "m_AddMenuItem");
-    m_FriendMenuItem = memberOf<CCMenuItemImage>(m_Members, "m_FriendMenuItem");
-    m_Members.clear();
+    m_SearchNode = m_Members.take<CCNode>("m_SearchNode");
+    m_FriendNode = m_Members.take<CCNode>("m_FriendNode");
+    m_TablePlaceholder = m_Members.take<CCNode>("m_TablePlaceholder");
+    m_TitleBackground = m_Members.take<CCSprite>("m_TitleBackground");
+    m_FriendCountLabel = m_Members.take<CCLabelTTF>("m_FriendCountLabel");
+    m_AddMenuItem = m_Members.take<CCMenuItemImage>("m_AddMenuItem");
+    m_FriendMenuItem = m_Members.take<CCMenuItemImage>("m_FriendMenuItem");
 
     if (m_FriendMenuItem) {
         m_FriendMenuItem->setNormalImage(CustomSprites::friendTabNormalSprite(false));

@@ -17,6 +17,7 @@
 #include "Screens/Social/FriendDetailInfoControl.h"
 #include "Screens/Social/FriendInfoCell.h"
 #include "Screens/Social/SearchFriendControl.h"
+#include "UI/LayoutMembers.h"
 #include "UI/ScreenLoader.h"
 #include "UI/TransitionDelegate.h"
 
@@ -95,7 +96,7 @@ private:
     void reloadRows();
     FriendInfoCellModel* rowOf(uint64_t uid);
 
-    std::map<std::string, cc::CCNode*> m_Members;
+    LayoutMembers m_Members;
     cc::CCNode* m_SearchNode = nullptr;
     cc::CCNode* m_FriendNode = nullptr;
     cc::CCSprite* m_TitleBackground = nullptr;

@@ -2,8 +2,10 @@
 
 #include "Flow/FlowScreens.h"
 #include "Screens/Social/FriendTableControl.h"
+#include "Screens/Social/MessageTableControl.h"
 
 void installSocialScreens(FlowScreens& screens)
 {
     screens.panels["FriendTableControl"] = []() -> TransitionDelegate* { return FriendTableControl::control(); };
+    screens.panels["MessageTableControl"] = []() -> TransitionDelegate* { return MessageTableControl::control(); };
 }
