@@ -3,6 +3,7 @@
 #include "SampleFormats.h"
 #include "SampleCampaign.h"
 #include "SampleEquipment.h"
+#include "SampleGrowth.h"
 #include "SampleData.h"
 
 namespace sampledata {
@@ -245,18 +246,6 @@ const char* const kOpen = R"(Function_Open_Table = {{level = 8, functions = 1}, 
                        {level = 16, functions = 6}, {level = 5, functions = 7}, {level = 3, functions = 8}}
 )";
 
-const char* const kAbility = R"(_exp_white_var = 20
-_exp_green_var = 40
-_exp_blue_var = 80
-_exp_purple_var = 160
-_fee_onecard_var = 100
-_cardexp_percent_var = 80
-Hero_Evolve_Table = {{star = 1, add_percent = 10, jjd_num = 2, card_num = 1, fee = 1000},
-                     {star = 2, add_percent = 20, jjd_num = 4, card_num = 1, fee = 2000},
-                     {star = 3, add_percent = 35, jjd_num = 8, card_num = 2, fee = 4000}}
-Equip_Update_Table = {basic_fee = 100, ratio_weapon = 2, ratio_armor = 2, ratio_ornament = 3, sale_percent = 50}
-)";
-
 const char* const kFeatureGuides = R"(PassJY1_Succeed_Table = {{type = 1, text = "精英关卡的敌人更强，奖励也更丰厚。", location = 0}}
 Pass18_Fail_Table = {{type = 1, text = "提升武将等级后再来挑战吧。", location = 0}}
 Ggzj_Guide_Table = {{type = 1, text = "过关斩将开放了：连续击败一波波敌人，看你能走多远。", location = 0}}
@@ -337,7 +326,7 @@ void writeScripts(const std::string& root, std::vector<std::string>& failures)
     const std::pair<const char*, std::string> scripts[] = {
         {"SysConfig.lua", kSysConfig + piecesTable()}, {"skill.lua", kSkills}, {"item.lua", kItems},     {"AIconfig.lua", kAI},
         {"Ggzj.lua", kGgzj},           {"Jwc.lua", kJwc},      {"Nmrq.lua", kNmrq},      {"Xtdw.lua", kXtdw},
-        {"Wjzh.lua", kWjzh},           {"open.lua", kOpen},    {"Ability.lua", kAbility}, {"guide.lua", guideScript()},
+        {"Wjzh.lua", kWjzh},           {"open.lua", kOpen},    {"Ability.lua", sample::abilityScript()}, {"guide.lua", guideScript()},
         {"Chapter.lua", chapterScript()},
     };
     for (const auto& script : scripts)

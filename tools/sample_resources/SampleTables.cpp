@@ -6,6 +6,7 @@
 #include "SampleFormats.h"
 #include "SampleCampaign.h"
 #include "SampleEquipment.h"
+#include "SampleGrowth.h"
 #include "SampleData.h"
 
 namespace sampledata {
@@ -56,19 +57,17 @@ std::string npcBase(const sample::UnitModel& model)
     return r;
 }
 
-// Base values by profession (warrior, assassin, strategist, archer, priest), scaled by quality;
-// growth in hundredths per level. Enemies are a little weaker than heroes of their level.
+// A model's values at level 1 and their growth a level, in hundredths.
 std::string dataModel(const sample::UnitModel& model)
 {
-    static const uint32_t kBase[6][3] = {{0, 0, 0}, {620, 55, 30}, {420, 70, 15}, {380, 85, 12}, {400, 75, 14}, {450, 45, 18}};
-    const int profession = model.profession >= 1 && model.profession <= 5 ? model.profession : 1;
-    const float quality = 1.0f + 0.15f * (model.quality - 1);
-    const float side = (model.id >= 200 ? 0.8f : 1.0f) * model.strength / 100.0f;
-    uint32_t fields[7] = {model.dataModel};
-    for (int i = 0; i < 3; ++i) {
-        fields[1 + i] = static_cast<uint32_t>(kBase[profession][i] * quality * side);
-        fields[4 + i] = fields[1 + i] * 8;  // 8 % of the base a level, in hundredths
-    }
+    const sample::UnitValues base = sample::unitBaseValues(model), growth = sample::unitGrowth(model);
+    const uint32_t fields[7] = {model.dataModel,
+                                static_cast<uint32_t>(base.health),
+                                static_cast<uint32_t>(base.attack),
+                                static_cast<uint32_t>(base.defence),
+                                static_cast<uint32_t>(growth.health),
+                                static_cast<uint32_t>(growth.attack),
+                                static_cast<uint32_t>(growth.defence)};
     std::string r(28, '\0');
     for (int i = 0; i < 7; ++i)
         putLE32(r, 4 * i, fields[i]);
@@ -110,8 +109,8 @@ void writeTables(const std::string& root, std::vector<std::string>& failures)
                 models.push_back(dataModel(model));
         }
     std::vector<std::string> heroLevels, playerLevels;
-    for (uint32_t level = 1; level <= 60; ++level)
-        heroLevels.push_back(pair(level, static_cast<uint32_t>(30 * std::pow(level, 1.5))));
+    for (int level = 1; level <= sample::kHeroLevelCap; ++level)
+        heroLevels.push_back(pair(static_cast<uint32_t>(level), static_cast<uint32_t>(sample::heroLevelExperience(level))));
     const std::vector<int>& experience = sample::playerLevelExperience();
     for (size_t i = 0; i < experience.size(); ++i)
         playerLevels.push_back(pair(static_cast<uint32_t>(i + 1), static_cast<uint32_t>(experience[i]), 12));

@@ -240,6 +240,15 @@ ServerReply GameServer::dispatch(Call& call)
         {"PUT", {"equipments", "valuation"}, true, true, &GameServer::valueEquipment},
         {"DELETE", {"equipments"}, true, true, &GameServer::sellEquipment},
         {"PUT", {"characters", "*", "equipments"}, true, true, &GameServer::replaceEquipment},
+        // Hero growth (HeroGrowthRoutes.cpp).
+        {"GET", {"characters", "*", "level", "full", "stuffs"}, true, false, &GameServer::upgradeMaterials},
+        {"GET", {"characters", "*", "level", "full", "preview"}, true, false, &GameServer::upgradeFullPreview},
+        {"PUT", {"characters", "*", "level", "preview"}, true, true, &GameServer::upgradeHero},
+        {"PUT", {"characters", "*", "level"}, true, true, &GameServer::upgradeHero},
+        {"GET", {"characters", "*", "rating", "preview"}, true, false, &GameServer::evolveHero},
+        {"PUT", {"characters", "*", "rating"}, true, false, &GameServer::evolveHero},
+        {"GET", {"characters", "*", "recover", "preview"}, true, false, &GameServer::dismantleHero},
+        {"PUT", {"characters", "*", "recover"}, true, false, &GameServer::dismantleHero},
         // Social (SocialRoutes.cpp).
         {"GET", {"friends"}, true, false, &GameServer::friendList},
         {"GET", {"friends", "recommendation"}, true, false, &GameServer::friendRecommendations},

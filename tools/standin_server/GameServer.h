@@ -114,6 +114,18 @@ private:
     ServerReply valueEquipment(Call& call);
     ServerReply sellEquipment(Call& call);
 
+    // Hero growth (HeroGrowthRoutes.cpp): feeding, evolving and dismantling heroes.
+    // The account's hero named by a path segment, or none.
+    std::optional<Hero> ownedHero(uint64_t account, const std::string& segment);
+    void storeHero(uint64_t account, const Hero& hero);
+    void removeHeroes(uint64_t account, const std::vector<uint64_t>& uids);
+    bool isUpgradeMaterial(uint64_t account, const Hero& hero, uint64_t fed);
+    ServerReply upgradeMaterials(Call& call);
+    ServerReply upgradeFullPreview(Call& call);
+    ServerReply upgradeHero(Call& call);
+    ServerReply evolveHero(Call& call);
+    ServerReply dismantleHero(Call& call);
+
     // Social (SocialRoutes.cpp): friends, stamina gifts, messages, rewards, achievements,
     // gift codes, and the sample players.
     bool openSocial(std::string& error);
