@@ -29,9 +29,9 @@ using uitest::Pixel;
 const Pixel kSlotFace{200, 0, 200, 255};
 const Pixel kExpFill{0, 220, 120, 255};
 
-// Models: 11 blue warrior and 12 green assassin have pictures; 13 white archer, 14 an
-// experience hero, 15 a purple strategist without picture.
-const unsigned int kBlue = 11, kGreen = 12, kWhite = 13, kExperience = 14, kPurple = 15;
+// Models: 11 blue warrior (Warden) and 12 green assassin (Shade) have pictures; 13 white
+// archer (Bowyer), 14 an experience hero (Tome), 15 a purple strategist (Seer) without one.
+const unsigned int kWarden = 11, kShade = 12, kBowyer = 13, kTome = 14, kSeer = 15;
 // Heroes: three fight (1001 to 1003), the rest wait; 1006 is a weaker second of model 12.
 const uint64_t kFirst = 1001, kSecond = 1002, kThird = 1003, kExpHero = 1004, kPurpleHero = 1005, kSpare = 1006;
 // Items: a sword (weapon), a coat (armour), a ring (ornament) and a second sword.
@@ -285,8 +285,8 @@ private:
             uint64_t uid;
             unsigned int model;
             int level, quality, step;
-        } heroes[] = {{kFirst, kBlue, 5, 3, 2},       {kSecond, kGreen, 3, 2, 0}, {kThird, kWhite, 7, 1, 0},
-                      {kExpHero, kExperience, 1, 2, 0}, {kPurpleHero, kPurple, 2, 4, 0}, {kSpare, kGreen, 1, 2, 0}};
+        } heroes[] = {{kFirst, kWarden, 5, 3, 2},       {kSecond, kShade, 3, 2, 0}, {kThird, kBowyer, 7, 1, 0},
+                      {kExpHero, kTome, 1, 2, 0}, {kPurpleHero, kSeer, 2, 4, 0}, {kSpare, kShade, 1, 2, 0}};
         for (const auto& h : heroes)
             data()->addHero(h.uid, h.model, h.level, h.quality, h.step)->setExp(10);
         for (uint64_t uid : {kFirst, kSecond, kThird})
@@ -312,8 +312,8 @@ private:
             unsigned int id;
             uint8_t quality, profession;
             const char* name;
-        } models[] = {{kBlue, 3, 1, "Warden"}, {kGreen, 2, 2, "Shade"}, {kWhite, 1, 4, "Bowyer"},
-                      {kExperience, 2, 6, "Tome"}, {kPurple, 4, 3, "Seer"}};
+        } models[] = {{kWarden, 3, 1, "Warden"}, {kShade, 2, 2, "Shade"}, {kBowyer, 1, 4, "Bowyer"},
+                      {kTome, 2, 6, "Tome"}, {kSeer, 4, 3, "Seer"}};
         std::vector<std::string> records;
         for (const auto& m : models) {
             NpcBaseRecord record;
