@@ -190,8 +190,7 @@ protected:
         frames_()->addSpriteFramesWithFile("cards.plist");
         frames_()->addSpriteFramesWithFile("hero.plist");
         data()->m_GameConfig->m_ScriptConfig.m_ZhaomuNums = {{1, 10}, {2, 20}, {3, 30}};
-        installHeroScreens(FlowScreens::shared());
-        installLinkDoubles();
+        installScreens();
         fillAccount();
         answerHomeRequests();
         runMainScene();
@@ -252,6 +251,13 @@ protected:
         for (size_t i = 0; i < uids.size(); ++i)
             text += (i ? ", " : "") + std::string("{\"uid\": ") + std::to_string(uids[i]) + ", \"equipments\": []}";
         return text + "]}";
+    }
+
+    // The hero screens' entries, and doubles for the screens they open beside them.
+    void installScreens()
+    {
+        installHeroScreens(FlowScreens::shared());
+        installLinkDoubles();
     }
 
     OpenedScreens screens;

@@ -20,7 +20,7 @@ protected:
     {
         HeroTest::SetUp();
         recordScreens();
-        installHeroScreens(FlowScreens::shared());
+        installScreens();
         home = openHome();
         ASSERT_NE(home, nullptr);
     }
