@@ -212,28 +212,6 @@ protected:
         return uids;
     }
 
-    // The home menu, entered, with its home panel in place.
-    MainMenu* openHome()
-    {
-        flow()->startHomeMenu();
-        tick(0.35f);
-        return currentMenu<MainMenu>();
-    }
-    // Lets a pushed panel enter and its drop-down end.
-    void settle() { tick(0.4f + 0.35f + 2.0f / 60); }
-
-    template <class T>
-    static T* panelOnHome()
-    {
-        MainMenu* home = SceneManager::sharedManager()->getHomeMenu();
-        cc::CCArray* children = home ? home->getMainLayer()->getChildren() : nullptr;
-        T* found = nullptr;
-        for (unsigned int i = 0; children && i < children->count(); ++i)
-            if (T* node = dynamic_cast<T*>(children->objectAtIndex(i)))
-                found = node;
-        return found;
-    }
-
     // The uids a fight-order upload listed, in order (empty without one).
     std::vector<uint64_t> uploadedOrder() const
     {
@@ -352,13 +330,8 @@ private:
         for (uint32_t level = 1; level <= 6; ++level)
             levels.push_back(levelUpRecord(level, 100));
         write("LevelUp.obj", objTable(levels, LevelUp::kSize));
-        for (int n = 1; n <= 4; ++n) {
-            std::vector<FrameArt> ready = {FrameArt("other" + std::to_string(n))};
-            if (n == 1)
-                ready = {FrameArt("QUV_Character_11_Ready.png", 60, 60, uitest::kRed),
-                         FrameArt("QUV_Character_12_Ready.png", 60, 60, uitest::kBlue)};
-            writeSheet("QUV_Texture_Character_Ready_" + std::to_string(n) + ".plist", ready, true);
-        }
+        uitest::writeReadyPoseSheets(*m_Folders, {FrameArt("QUV_Character_11_Ready.png", 60, 60, uitest::kRed),
+                                                  FrameArt("QUV_Character_12_Ready.png", 60, 60, uitest::kBlue)});
         writeSheet("cards.plist", uitest::cardFrames());
         writeSheet("hero.plist", {{"QUV_UI_Hero_Exp_Background.png", 200, 20, uitest::kGrey},
                                   {"QUV_UI_Hero_Exp.png", 200, 20, kExpFill},
