@@ -11,7 +11,6 @@
 #include "Network/SocialShareManager.h"
 #include "Screens/Social/SocialScreens.h"
 #include "Screens/Campaign/ResultScreens.h"
-#include "Screens/Hero/HeroScreens.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
 #include "Screens/Campaign/CampaignScreens.h"
@@ -46,7 +45,6 @@ bool AppDelegate::applicationDidFinishLaunching()
     installShopScreens(FlowScreens::shared());
     installSocialScreens(FlowScreens::shared());
     installEquipmentScreens(FlowScreens::shared());
-    installHeroScreens(FlowScreens::shared());
     GameLogicHandler::sharedHandler()->startSplashLoadingView();
     return true;
 }

@@ -12,6 +12,9 @@ const std::vector<UnitModel>& heroModels()
         {105, "夜枭", 3, kAssassin, 2, 5, 5, "行踪无定的刺客，专攻敌人后排。", 0x6a4fa0},
         {106, "石墩", 1, kWarrior, 1, 6, 6, "憨厚的乡勇，力气比谁都大。", 0xa07a4a},
         {107, "柳哨", 1, kArcher, 6, 7, 7, "村口的猎户，常年与芦苇为伴。", 0x8ab04a},
+        // Summoned only: the two purple heroes of the top-tier draw.
+        {108, "赤霄", 4, kWarrior, 17, 8, 8, "身披赤甲的名将，一人可当百骑。", 0xc83a5a},
+        {109, "紫微", 4, kStrategist, 5, 9, 9, "观星布阵的军师，雷火随令而至。", 0x9a4fd8},
     };
     return models;
 }

@@ -35,6 +35,7 @@ struct UnitModel {
 const std::vector<UnitModel>& heroModels();
 const std::vector<UnitModel>& enemyModels();
 const UnitModel* unitModel(unsigned id);
+
 bool isStartingHero(unsigned id);
 
 struct WaveUnit {

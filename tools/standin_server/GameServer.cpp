@@ -136,7 +136,8 @@ bool GameServer::open(const Options& options, std::string& error)
                                             .count());
         };
     m_random.seed(options.seed ? options.seed : static_cast<uint32_t>(m_options.clock()));
-    return m_store.open(options.databasePath, error) && openEquipmentTables(error) && openSocial(error);
+    return m_store.open(options.databasePath, error) && openEquipmentTables(error) && openSocial(error) &&
+           openShopTables(error);
 }
 
 int64_t GameServer::now() const { return m_options.clock(); }
@@ -270,6 +271,13 @@ ServerReply GameServer::dispatch(Call& call)
         {"DELETE", {"awards", "achievement"}, true, true, &GameServer::achievementClaim},
         {"DELETE", {"awards", "*"}, true, false, &GameServer::awardClaim},
         {"DELETE", {"gifts", "*"}, true, false, &GameServer::giftRedeem},
+        // Shop (ShopRoutes.cpp).
+        {"GET", {"shop", "characters"}, true, false, &GameServer::summonInfo},
+        {"POST", {"shop", "characters"}, true, true, &GameServer::summon},
+        {"GET", {"shop", "boxs"}, true, false, &GameServer::bagPrices},
+        {"POST", {"shop", "boxs"}, true, true, &GameServer::openBag},
+        {"GET", {"shop", "coppers"}, true, false, &GameServer::copperDraw},
+        {"POST", {"shop", "coppers"}, true, false, &GameServer::copperDraw},
     };
     const Route* found = nullptr;
     bool pathKnown = false;
@@ -430,7 +438,7 @@ ServerReply GameServer::playerData(Call& call)
     body["powers"] = int64Json(account->powers);
     body["pills"] = int64Json(account->pills);
     body["friend"] = int64Json(account->friendPoints);
-    body["talvek"] = 0;
+    body["talvek"] = int64Json(talvek(account->id));
     body["level"] = account->level;
     body["prestige"] = account->prestige;
     body["force"] = int64Json(combatPower(account->id));

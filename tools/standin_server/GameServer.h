@@ -156,6 +156,17 @@ private:
     ServerReply achievementList(Call& call);
     ServerReply achievementClaim(Call& call);
     ServerReply giftRedeem(Call& call);
+
+    // Shop (ShopRoutes.cpp): summoning, brocade bags and the copper draw; the account's
+    // talvek orders.
+    bool openShopTables(std::string& error);
+    int64_t talvek(uint64_t account);
+    void setTalvek(uint64_t account, int64_t amount);
+    ServerReply summonInfo(Call& call);
+    ServerReply summon(Call& call);
+    ServerReply bagPrices(Call& call);
+    ServerReply openBag(Call& call);
+    ServerReply copperDraw(Call& call);
     // Stamina refilled by the time passed since it was stored.
     void refillPowers(Account& account) const;
     int64_t combatPower(uint64_t account);

@@ -812,7 +812,7 @@ ServerReply GameServer::giftRedeem(Call& call)
     numbers["prestige"] = account->prestige;
     numbers["pills"] = int64Json(account->pills);
     numbers["friend"] = int64Json(account->friendPoints);
-    numbers["talvek"] = 0;
+    numbers["talvek"] = int64Json(talvek(call.account));
     body["gift_numbers"]["golds"] = int64Json(gift->ingots);
     body["gift_numbers"]["coppers"] = int64Json(gift->coppers);
     body["gift_numbers"]["pills"] = int64Json(gift->pills);
