@@ -1,5 +1,7 @@
 #include "Battle/GameLayer.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "actions/CCActionInterval.h"
@@ -397,7 +399,10 @@ void GameLayer::summonFrom(SummonNpcItem* item, Team* player)
         // Ten summoned soldiers at most: further ones vanish.
         if (player->getSummonNPCCount() > 9)
             return;
-        unit = Character::create(item->m_NpcId, CharacterAttribute::kCharacterSoldier, item->m_Level, QUV_DIRECT_DOWN);
+        // The soldier joins behind the last in the line, facing its way, so that it
+        // follows instead of walking into the line.
+        const QUV_DIRECT facing = player->getTail() ? player->getTail()->getDirect() : QUV_DIRECT_DOWN;
+        unit = Character::create(item->m_NpcId, CharacterAttribute::kCharacterSoldier, item->m_Level, facing);
         if (unit && unit->getCharacterAttribute())
             unit->getCharacterAttribute()->setHardMode(m_Degree != 0);
     }
@@ -448,9 +453,20 @@ bool GameLayer::isFreeDropPoint(const CCPoint& point)
     if (!m_TileMap)
         return true;
     const CCSize size = m_TileMap->getContentSize();
-    if (!(point.x >= 0 && point.y >= 0 && point.x < size.width && point.y <= size.height))
+    // y = 0 is the bottom edge, one row past the last: the wall test does not see it.
+    if (!(point.x >= 0 && point.y > 0 && point.x < size.width && point.y <= size.height))
         return false;
     return !isInTileForPosition(point);
+}
+
+CCRect GameLayer::clampIntoMap(CCRect rect) const
+{
+    if (!m_TileMap)
+        return rect;
+    const CCSize size = m_TileMap->getContentSize();
+    rect.origin.x = std::max(0.0f, std::min(rect.origin.x, size.width - rect.size.width));
+    rect.origin.y = std::max(1.0f, std::min(rect.origin.y, size.height - rect.size.height));
+    return rect;
 }
 
 CCRect GameLayer::calItemDropRandomLocation(CCRect rect)
@@ -458,9 +474,9 @@ CCRect GameLayer::calItemDropRandomLocation(CCRect rect)
     const CCSize mapSize = contentSizeOf(m_TileMap);
     for (int attempt = 0; attempt < kMaxDropAttempts; ++attempt) {
         const CCPoint centre(rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2);
-        if (isFreeDropPoint(centre))
+        if (isFreeDropPoint(centre) && clampIntoMap(rect).origin.equals(rect.origin))
             break;
         rect.origin = QuvUtils::randPointInMap(mapSize);
     }
-    return rect;
+    return clampIntoMap(rect);
 }

@@ -59,6 +59,12 @@ public:
     // 9999, so that the battle record keeps them apart.
     static constexpr unsigned int kTreeTeamIDBase = 10000;
     static const unsigned int kHuntTrackedIds[3];
+    // Bounds no real stage comes near: a script or table past them is cut there, with
+    // one line, instead of building what it asks for.
+    static constexpr size_t kMaxWaves = 2000;
+    static constexpr size_t kMaxSceneObjects = 2000;
+    static constexpr size_t kMaxUnitsAlive = 1000;
+    static constexpr int kMaxHuntSlots = 100;
 
     explicit GameLayer(GameMode mode);
     ~GameLayer() override;
@@ -201,6 +207,8 @@ private:
     bool removeExpiredItem(unsigned int index);
     // Inside the map and on no wall.
     bool isFreeDropPoint(const cc::CCPoint& point);
+    // The rect moved the least that puts it wholly inside the map (above its bottom edge).
+    cc::CCRect clampIntoMap(cc::CCRect rect) const;
 
     // Set-up of each mode's teams.
     void setUpCampaignTeams();
@@ -247,6 +255,12 @@ private:
     cc::CCRefPtr<cc::CCArray> m_Items;
     cc::CCRefPtr<cc::CCArray> m_FlameTraps;
     float m_ElapsedTime = 0.0f;
+    // Enemy units on the field now, across the released teams.
+    size_t npcUnitsAlive() const;
+    // Logs the line of a bound once per battle.
+    void logBoundOnce(unsigned int bound, const char* text);
+
+    unsigned int m_BoundsLogged = 0;
     std::vector<RushTable*> m_PendingWaves;
     std::vector<std::pair<float, SceneTable*>> m_PendingSceneObjects;
     ItemTable m_ItemTable;

@@ -129,12 +129,14 @@ bool GameLayer::isFreeDropPlace(const CCRect& rect)
         if (overlaps(CCRect(item->getPosition().x, item->getPosition().y, size.width, size.height), rect))
             return false;
     }
-    return isFreeDropPoint(CCPoint(rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2));
+    // Wholly inside the map, its centre off the walls.
+    return clampIntoMap(rect).origin.equals(rect.origin) &&
+           isFreeDropPoint(CCPoint(rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2));
 }
 
 CCRect GameLayer::calItemDropLocation(QUV_DIRECT direction, CCRect rect)
 {
-    if (m_Items->count() == 0)
+    if (m_Items->count() == 0 && isFreeDropPlace(rect))
         return rect;
     // The rings stay within the map: once a ring is wider than the map there is no free
     // place left to find, and the loot falls at the unit's own spot.
@@ -148,7 +150,7 @@ CCRect GameLayer::calItemDropLocation(QUV_DIRECT direction, CCRect rect)
     CCRect candidate = rect;
     for (int moves = 0; !isFreeDropPlace(candidate); ++moves) {
         if (moves >= 8 * rings)
-            return rect;
+            return clampIntoMap(rect);
         candidate = QuvUtils::calOffsetRect(rect, shift, step);
         shift = nextInRing(shift);
         if ((moves + 1) % 8 == 0)

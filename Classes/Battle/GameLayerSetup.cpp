@@ -2,6 +2,8 @@
 
 #include "Battle/GameLayer.h"
 
+#include <algorithm>
+
 #include <ctime>
 #include <string>
 
@@ -137,8 +139,13 @@ void GameLayer::setUpHuntSlots()
             break;
         }
     if (!tiers.empty())
-        for (const BeastEnemy::NPC& animal : tiers[static_cast<size_t>(m_BeastTier)].npcs)
-            m_BeastStates.push_back(std::vector<TreeEnemyState>(animal.num > 0 ? static_cast<size_t>(animal.num) : 0));
+        for (const BeastEnemy::NPC& animal : tiers[static_cast<size_t>(m_BeastTier)].npcs) {
+            if (animal.num > kMaxHuntSlots)
+                CCLog("GameLayer: the hunt asks for %d animals of %u at once; %d are kept", animal.num, animal.id,
+                      kMaxHuntSlots);
+            const int slots = std::min(std::max(animal.num, 0), kMaxHuntSlots);
+            m_BeastStates.push_back(std::vector<TreeEnemyState>(static_cast<size_t>(slots)));
+        }
     for (unsigned int id : kHuntTrackedIds) {
         m_HuntKillCounts[id] = 0;
         m_BeastSpawnCounts[id] = 0;
@@ -170,14 +177,23 @@ bool GameLayer::init()
             for (const CCRefPtr<RushTable>& wave : m_MissionRushTable->teams)
                 if (wave)
                     m_PendingWaves.push_back(wave.get());
+            if (m_PendingWaves.size() > kMaxWaves) {
+                CCLog("GameLayer: the ladder stage has %zu waves; only the first %zu are released",
+                      m_PendingWaves.size(), kMaxWaves);
+                m_PendingWaves.resize(kMaxWaves);
+            }
             map = mapResourceName(config.m_GgzjMission.m_MapId);
             mask = maskResourceName(config.m_GgzjMission.m_MaskId);
         } else {
             for (const CCRefPtr<RushTable>& wave : m_Level.m_RushTables)
-                if (wave)
+                if (wave && m_PendingWaves.size() < kMaxWaves)
                     m_PendingWaves.push_back(wave.get());
             for (SceneTable& object : m_Level.m_SceneTables)
-                m_PendingSceneObjects.push_back({0.0f, &object});
+                if (m_PendingSceneObjects.size() < kMaxSceneObjects)
+                    m_PendingSceneObjects.push_back({0.0f, &object});
+            if (m_Level.m_RushTables.size() > kMaxWaves || m_Level.m_SceneTables.size() > kMaxSceneObjects)
+                CCLog("GameLayer: the stage has %zu waves and %zu scene objects; only the first %zu and %zu are used",
+                      m_Level.m_RushTables.size(), m_Level.m_SceneTables.size(), kMaxWaves, kMaxSceneObjects);
             map = mapResourceName(m_Level.m_MapId);
             mask = maskResourceName(m_Level.m_MaskId);
         }

@@ -3,6 +3,8 @@
 
 #include "Battle/GameLayer.h"
 
+#include "Helper/SaturatingCast.h"
+
 #include "Battle/Character.h"
 #include "Battle/NanmanNpcsInfo.h"
 #include "Battle/NmrqTeam.h"
@@ -83,12 +85,36 @@ void GameLayer::refreshNPCList(float dt)
     }
 }
 
+size_t GameLayer::npcUnitsAlive() const
+{
+    size_t alive = 0;
+    for (unsigned int i = 0; m_NpcTeams && i < m_NpcTeams->count(); ++i)
+        if (CCArray* members = static_cast<Team*>(m_NpcTeams->objectAtIndex(i))->getMembers())
+            alive += members->count();
+    return alive;
+}
+
+void GameLayer::logBoundOnce(unsigned int bound, const char* text)
+{
+    if (m_BoundsLogged & (1u << bound))
+        return;
+    m_BoundsLogged |= 1u << bound;
+    CCLog("GameLayer: %s", text);
+}
+
 void GameLayer::releaseLevelWaves()
 {
     size_t released = 0;
+    size_t alive = npcUnitsAlive();
     while (released < m_PendingWaves.size() &&
            static_cast<float>(m_PendingWaves[released]->m_Time) <= m_ElapsedTime) {
+        // A wave waits while the field holds as many units as it may.
+        if (alive + m_PendingWaves[released]->m_Npcs.size() > kMaxUnitsAlive) {
+            logBoundOnce(0, "the field holds as many enemy units as it may; waves wait");
+            break;
+        }
         RushTable* wave = m_PendingWaves[released++];
+        alive += wave->m_Npcs.size();
         const QUV_DIRECT direction = QuvUtils::getDirection(static_cast<unsigned int>(wave->m_Direction));
         Team* team = new Team(this, ++m_WaveTeamCounter);
         team->setRushTable(wave);
@@ -134,8 +160,13 @@ void GameLayer::releaseInvasionWave(float dt)
     if (!m_NanmanNpcsInfo || static_cast<size_t>(w) > m_NanmanNpcsInfo->m_Waves.size())
         return;  // the frame step asks for more waves
     const std::vector<NanmanNpcInfo>& lanes = m_NanmanNpcsInfo->m_Waves[static_cast<size_t>(w) - 1];
+    size_t alive = npcUnitsAlive();
     for (size_t lane = 0; lane < lanes.size() && lane < 3; ++lane) {
         const NanmanNpcInfo& entry = lanes[lane];
+        if (alive >= kMaxUnitsAlive) {
+            logBoundOnce(1, "the field holds as many enemy units as it may; invasion lanes are skipped");
+            break;
+        }
         // The server names the template row and the script lists the lanes' starts:
         // either out of range is refused, never read past.
         if (lane >= m_NmrqInfo->m_EnemyPositions.size()) {
@@ -170,6 +201,7 @@ void GameLayer::releaseInvasionWave(float dt)
             team->addCharacter(unit, m_TileMap, wave->m_Position);
             unit->setDirect(direction, false);
             handleNpcAttributePerWave(unit);
+            ++alive;
         }
         addReleasedTeam(team, true);
     }
@@ -180,12 +212,13 @@ void GameLayer::handleNpcAttributePerWave(Character* unit)
     CharacterAttribute* attribute = unit ? unit->getCharacterAttribute() : nullptr;
     if (!attribute || !m_NmrqInfo)
         return;
-    const float square = static_cast<float>(m_ReleasedWaves * m_ReleasedWaves);
-    const float attack = square * m_NmrqInfo->add_attack / 100.0f * static_cast<float>(attribute->getCurrentAttack());
-    attribute->setAdditionAttack(attack > 0 ? static_cast<unsigned int>(attack) : 0);
-    const float life =
-        square * m_NmrqInfo->add_life / 100.0f * static_cast<float>(attribute->getCurrentHealthLimit());
-    attribute->setAdditionHealthLimit(life > 0 ? static_cast<unsigned int>(life) : 0);
+    // Growth past what the numbers hold saturates, as the rest of the battle does.
+    const double square = static_cast<double>(m_ReleasedWaves) * static_cast<double>(m_ReleasedWaves);
+    const double attack = square * m_NmrqInfo->add_attack / 100.0 * static_cast<double>(attribute->getCurrentAttack());
+    attribute->setAdditionAttack(attack > 0 ? saturatingCast<unsigned int>(attack) : 0);
+    const double life =
+        square * m_NmrqInfo->add_life / 100.0 * static_cast<double>(attribute->getCurrentHealthLimit());
+    attribute->setAdditionHealthLimit(life > 0 ? saturatingCast<unsigned int>(life) : 0);
     attribute->m_CurrentHealth = attribute->getCurrentHealthLimit();
 }
 
@@ -272,6 +305,10 @@ void GameLayer::refreshObstacleList()
         if (!due) {
             ++i;
             continue;
+        }
+        if (m_ObstacleTeams && m_ObstacleTeams->count() >= kMaxSceneObjects) {
+            logBoundOnce(2, "the field holds as many scene objects as it may; no more are placed");
+            return;
         }
         const QUV_DIRECT direction = QuvUtils::getDirection(static_cast<unsigned int>(object->direction));
         ObstacleTeam* team = new ObstacleTeam(this);

@@ -97,6 +97,27 @@ TEST_F(DropsTest, AFullMapDropsOnTheUnitsSpot)
     EXPECT_TRUE(field->calItemDropLocation(QUV_DIRECT_LEFT, near).equals(near));
 }
 
+// Drops and coins land wholly inside the map, never straddling its bottom edge (y = 0 is
+// one row past the last, where the wall test sees nothing).
+TEST_F(DropsTest, DropsAndCoinsLandInsideTheMap)
+{
+    makeField();
+    const CCSize map = field->getTileMap()->getContentSize();
+    for (const CCRect& edge : {CCRect(200, -8, kItemSize, kItemSize), CCRect(200, 0, kItemSize, kItemSize),
+                               CCRect(-8, 300, kItemSize, kItemSize), CCRect(map.width - 4, map.height - 4, kItemSize, kItemSize)}) {
+        for (const CCRect& found : {field->calItemDropLocation(QUV_DIRECT_DOWN, edge), field->calItemDropRandomLocation(edge)}) {
+            EXPECT_GT(found.origin.y, 0) << edge.origin.x << "," << edge.origin.y;
+            EXPECT_GE(found.origin.x, 0);
+            EXPECT_LE(found.origin.x + found.size.width, map.width);
+            EXPECT_LE(found.origin.y + found.size.height, map.height);
+        }
+    }
+    field->handleItemBox(100, 100, 100, 100, false);
+    ASSERT_EQ(field->getItems()->count(), 200u);
+    for (unsigned int i = 0; i < field->getItems()->count(); ++i)
+        EXPECT_GT(itemAt(i)->getPosition().y, 0) << i;
+}
+
 // A unit loot summons the loot's model at the fallen unit's level, showing the fallen
 // unit; a wave with a task unit leaves that instead of any loot.
 TEST_F(DropsTest, SummonsAndTaskUnits)

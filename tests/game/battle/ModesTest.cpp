@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "StageTest.h"
 
 #include "Battle/Home.h"
@@ -188,6 +190,20 @@ TEST_F(InvasionTest, ReleasesLanesOnTheIntervalAndAsksForMoreWaves)
     EXPECT_GE(flow->waveRequests, 1) << "10 left";
 }
 
+// A growth past what the numbers hold saturates instead of wrapping.
+TEST_F(InvasionTest, HealthGrowthSaturates)
+{
+    config().m_NmrqInfo.add_life = 5e9f;
+    serverWaves(12);
+    scene->replaceNMRQ();
+    frames(1);
+    GameLayer* field = scene->getGameLayer();
+    ASSERT_NE(field, nullptr);
+    ASSERT_GE(field->getNpcTeams()->count(), 1u);
+    CharacterAttribute* grown = static_cast<Team*>(field->getNpcTeams()->objectAtIndex(0))->getLeader()->getCharacterAttribute();
+    EXPECT_EQ(grown->getCurrentHealthLimit(), std::numeric_limits<unsigned int>::max());
+}
+
 // Kills earn mines and drop the server's kind; a squad at the home takes its members'
 // damage from it, and the fallen home ends the battle on the neutral banner.
 TEST_F(InvasionTest, KillsDropAndScoreAndTheHomeFalls)
@@ -235,6 +251,26 @@ TEST_F(InvasionTest, TheLineComesBackAtTheHome)
     EXPECT_EQ(back->getLeader()->getMoveState(), Character::kMoveStateStop);
     frames(62);
     EXPECT_EQ(back->getLeader()->getMoveState(), Character::kMoveStateRun);
+}
+
+// A hunt table asking for two billion animals at once keeps a bounded number of slots.
+TEST_F(ModesTest, HuntSlotsAreBounded)
+{
+    XtdwInfo& hunt = config().m_XtdwInfo;
+    hunt.m_MapId = 3;
+    BeastEnemy tier;
+    tier.player_level = 10;
+    tier.npcs = {{kHuntAnimal, 1, 2147483647, 40, 5, 0}};
+    hunt.Beast_Table = {tier};
+    hunt.Tree_Table.clear();
+    GameStateModel::sharedModel()->setGameMode(kGameModeHunt);
+    GameStateModel::sharedModel()->getSceneInfo()->m_TimeLimit = 60;
+    scene->replaceXTDW();
+    GameLayer* field = scene->getGameLayer();
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(field->getBeastStates().size(), 1u);
+    EXPECT_EQ(field->getBeastStates()[0].size(), size_t(GameLayer::kMaxHuntSlots));
+    EXPECT_EQ(logged("the hunt asks for 2147483647 animals"), 1);
 }
 
 // The hunt: every slot spawns at the first step, trees count their ids apart, a killed

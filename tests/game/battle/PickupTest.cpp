@@ -292,6 +292,7 @@ TEST_F(PickupTest, SummonedSoldiersStopAtTen)
     for (int i = 0; i < 9; ++i)
         player->addCharacter(makeUnit(kPlain, CharacterAttribute::kCharacterSoldier), parentNode(), CCPoint());
     ASSERT_EQ(player->getSummonNPCCount(), 9u);
+    member(player, 9)->setDirect(QUV_DIRECT_UP, false);
     field->addItem(SummonNpcItem::createForLoot(kArcher, 3, 5), CCPoint(305, 305));
     field->handleItemPickups();
     EXPECT_EQ(field->getItems()->count(), 0u);
@@ -303,6 +304,12 @@ TEST_F(PickupTest, SummonedSoldiersStopAtTen)
     EXPECT_EQ(attribute->m_CharacterType, CharacterAttribute::kCharacterSoldier);
     EXPECT_TRUE(attribute->m_HardMode);
     EXPECT_EQ(recruit->getMoveState(), Character::kMoveStateRun);
+    // It joins behind the one before it, facing the same way, on no member of the line.
+    Character* before = member(player, 9);
+    EXPECT_EQ(recruit->getDirect(), QUV_DIRECT_UP);
+    EXPECT_LT(recruit->getPosition().y, before->getPosition().y);
+    for (unsigned int i = 0; i < 10; ++i)
+        EXPECT_FALSE(recruit->getPosition().equals(member(player, i)->getPosition())) << i;
 
     field->addItem(SummonNpcItem::createForLoot(kArcher, 3, 5), CCPoint(305, 305));
     field->handleItemPickups();

@@ -2,6 +2,8 @@
 
 #include "StageTest.h"
 
+#include "LogCapture.h"
+
 #include "Battle/CollisionHandler.h"
 #include "Battle/ObstacleTeam.h"
 
@@ -112,6 +114,34 @@ TEST_F(WavesTest, FieldTimersStartTheLine)
     EXPECT_TRUE(field->areObstaclesRunning());
     EXPECT_NEAR(CollisionHandler::sharedCollisionHandler()->getClock() - clock, 2.0f, 0.02f);
     field->removeFromParentAndCleanup(true);
+}
+
+// A script asking for more waves, units or scene objects than any stage comes near is cut
+// at the field's bounds with a line, instead of building all it asks for.
+TEST_F(WavesTest, WavesUnitsAndSceneObjectsHaveBounds)
+{
+    GameLevel* level = stageLevel(7, 99);
+    for (int i = 0; i < 3000; ++i)
+        level->m_RushTables.emplace_back(wave(0, CCPoint(100 + i % 400, 800), 5));
+    SceneTable object;
+    object.npc_id = kPlain;
+    object.position = CCPoint(300, 500);
+    object.direction = 2;
+    for (int i = 0; i < 2500; ++i)
+        level->m_SceneTables.push_back(object);
+    testsupport::LogCapture log;
+    GameLayer* field = build(level);
+    EXPECT_EQ(field->getPendingWaveCount(), GameLayer::kMaxWaves);
+    EXPECT_EQ(field->getPendingSceneObjectCount(), GameLayer::kMaxSceneObjects);
+    field->update(1.0f / 60);
+    size_t alive = 0;
+    for (unsigned int i = 0; i < field->getNpcTeams()->count(); ++i)
+        alive += static_cast<Team*>(field->getNpcTeams()->objectAtIndex(i))->getMembers()->count();
+    EXPECT_EQ(alive, GameLayer::kMaxUnitsAlive);
+    EXPECT_NE(log.text.find("waves wait"), std::string::npos);
+    EXPECT_NE(log.text.find("only the first 2000 and 2000 are used"), std::string::npos);
+    field->update(1.0f / 60);
+    EXPECT_EQ(log.text.find("waves wait"), log.text.rfind("waves wait")) << "one line a battle";
 }
 
 } // namespace
