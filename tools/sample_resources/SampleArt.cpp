@@ -6,6 +6,7 @@
 #include <map>
 
 #include "CampaignLayouts.h"
+#include "EquipmentLayouts.h"
 #include "SampleFormats.h"
 #include "Painters.h"
 #include "SampleCampaign.h"
@@ -333,6 +334,9 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
     cards.push_back({"QUV_Card_Back.png", [] { return plate("将", 132, 180, palette::kPanelLight, 64); }});
     cards.push_back({"QUV_Card_Back1.png", [] { return plate("将", 132, 180, palette::kTrim.shade(-0.4f), 64); }});
     cards.push_back({"QUV_Card_Jjd.png", [] { return roundIcon("丹", Colour::rgb(0xd05a9a), 96); }});
+    // The items' pictures and the equipment effects' frames, looked up by name.
+    for (const equipmentlayouts::Picture& picture : equipmentlayouts::preloadedPictures())
+        cards.push_back({picture.frame, picture.paint});
     for (const char* colour : {"Blue", "Purple"})
         for (int i = 0; i < 4; ++i)
             cards.push_back({std::string("QUV_Anim_Card_") + colour + "_" + std::to_string(i + 1) + ".png", [=] {
@@ -385,6 +389,7 @@ void writeInterface(const std::string& root, std::vector<std::string>& failures)
         animations.add(std::string("QUV_Anim_Card_") + colour, frames, 0.1f);
     }
     samplelayouts::addCampaignAnimations(animations);
+    equipmentlayouts::addEquipmentAnimations(animations);
     writeList(animations, root, "Animations.plist", failures);
 }
 

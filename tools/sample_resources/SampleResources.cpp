@@ -1,5 +1,6 @@
 #include "SampleResources.h"
 
+#include "EquipmentLayouts.h"
 #include "SampleArt.h"
 #include "SampleData.h"
 #include "SampleLayouts.h"
@@ -22,6 +23,7 @@ std::vector<std::string> writeSampleResources(const std::string& root)
     samplelayouts::writeLayouts(root, failures);
     resultlayouts::writeResultLayouts(root, failures);
     sociallayouts::writeSocialLayouts(root, failures);
+    equipmentlayouts::writeEquipmentLayouts(root, failures);
     return failures;
 }
 

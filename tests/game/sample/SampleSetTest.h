@@ -13,6 +13,8 @@
 #include "Player/GameDataManager.h"
 #include "SampleResources.h"
 #include "TempFolders.h"
+#include "base_nodes/CCNode.h"
+#include "math/kmGL.h"
 #include "platform/CCFileUtils.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -53,6 +55,20 @@ protected:
     }
 
     static void resetSingletons() { testsupport::resetGameWorld(); }
+
+    // Counts the points of a grid over the screen that are not clear after drawing the node.
+    int drawnPixels(cc::CCNode* node)
+    {
+        clear();
+        cc::kmGLMatrixMode(cc::KM_GL_MODELVIEW);
+        cc::kmGLLoadIdentity();
+        node->visit();
+        int drawn = 0;
+        for (int y = 40; y < 960; y += 40)
+            for (int x = 20; x < 640; x += 40)
+                drawn += testsupport::readPixel(x, y).a != 0;
+        return drawn;
+    }
 
     static inline testsupport::TempFolders* s_folders = nullptr;
     static inline std::vector<std::string> s_failures;

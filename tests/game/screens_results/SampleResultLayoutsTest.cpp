@@ -43,19 +43,6 @@ protected:
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("QUV_Texture_UI.plist");
     }
 
-    // Counts the pixels of the screen that are not clear after drawing the node.
-    int drawnPixels(CCNode* node)
-    {
-        clear();
-        kmGLMatrixMode(KM_GL_MODELVIEW);
-        kmGLLoadIdentity();
-        node->visit();
-        int drawn = 0;
-        for (int y = 40; y < 960; y += 40)
-            for (int x = 20; x < 640; x += 40)
-                drawn += testsupport::readPixel(x, y).a != 0;
-        return drawn;
-    }
 };
 
 TEST_F(SampleResultLayoutsTest, EveryResultScreenReadsItsMembersAndDraws)

@@ -170,14 +170,21 @@ public:
     void applicationWillEnterForeground() override {}
 };
 
+// The process's one application, made on first use and kept to the end; suites that mix
+// fixtures share it.
+inline void ensureTestApplication()
+{
+    static TestApplication* application = new TestApplication();
+    (void)application;
+}
+
 // A fresh game world per test over the drawing fixture. A test that runs the main
 // scene ends the director afterwards, so the next test starts with none running.
 class UITest : public testsupport::DrawTest {
 protected:
     void SetUp() override
     {
-        static TestApplication* application = new TestApplication();  // one per process, kept to the end
-        (void)application;
+        ensureTestApplication();
         DrawTest::SetUp();
         m_Folders.reset(new testsupport::TempFolders());
         resetSingletons();
