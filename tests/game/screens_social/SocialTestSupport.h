@@ -141,6 +141,16 @@ protected:
                     return true;
         return false;
     }
+    // The pixels of the world rectangle after drawing the running scene.
+    std::vector<Pixel> pixelsWithin(const cc::CCRect& area)
+    {
+        render(cc::CCDirector::sharedDirector()->getRunningScene());
+        std::vector<Pixel> pixels;
+        for (int y = int(area.getMinY()); y < int(area.getMaxY()); ++y)
+            for (int x = int(area.getMinX()); x < int(area.getMaxX()); ++x)
+                pixels.push_back(testsupport::readPixel(x, y));
+        return pixels;
+    }
     static cc::CCRect worldBox(cc::CCNode* node)
     {
         const cc::CCSize size = node->getContentSize();

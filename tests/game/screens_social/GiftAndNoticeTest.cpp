@@ -1,0 +1,226 @@
+// The gift-code dialog and the announcement popup through the flow's entries, over the
+// loopback server: a typed code trimmed and sent as one path segment (never splitting the
+// path), a gift written into the account and listed four to a row, refusals by their
+// codes; the announcements laid out from the top, the version popup's change log, its
+// confirm told to the flow before it goes, and no touch passing under it.
+#include "SocialTestSupport.h"
+#include "CompressFixtures.h"
+#include "GUI/CCEditBox/CCEditBox.h"
+#include "GUI/CCScrollView/CCScrollView.h"
+#include "host/WebPage.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "Screens/Social/GonggaoControl.h"
+#include "Screens/Social/LipinDuihuanControl.h"
+#include "Screens/Social/LipinJiangliControl.h"
+#include "UI/CardSmallControl.h"
+
+using namespace cc;
+using namespace socialtest;
+
+namespace {
+
+const char* const kGift = R"({"numbers": {"golds": 300, "coppers": 1200, "powers": 40, "level": 6, "prestige": 77,
+        "pills": 4, "friend": 15, "talvek": 2},
+    "gift_numbers": {"golds": 250, "coppers": 0, "pills": 0},
+    "characters": [], "souls": [{"model": 11, "amount": 3}], "equipments": [], "pieces": []})";
+
+class GiftAndNoticeTest : public SocialTest {
+protected:
+    LipinDuihuanControl* openDialog()
+    {
+        FlowScreens::open(FlowScreens::shared().showGiftCodeScreen, "LipinDuihuanControl");
+        return onScene<LipinDuihuanControl>();
+    }
+    void redeem(LipinDuihuanControl* dialog, const char* typed)
+    {
+        dialog->getEditBox()->setText(typed);
+        dialog->onDuihuan(nullptr);
+        deliverAll();
+    }
+};
+
+// The code goes out trimmed and percent-encoded as exactly one segment; blanks are refused.
+TEST_F(GiftAndNoticeTest, ATypedCodeIsOneEncodedPathSegment)
+{
+    server->otherwise(HttpReply::json(404, error(404, 3001, "no")));
+    LipinDuihuanControl* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->getEditBox(), nullptr);
+    const struct {
+        const char* typed;
+        const char* sent;
+    } cases[] = {{"WELCOME2026", "DELETE gifts/WELCOME2026"},
+                 {"  ../players \t", "DELETE gifts/..%2Fplayers"},
+                 {"..", "DELETE gifts/%2E%2E"},
+                 {"a b/c?d#e", "DELETE gifts/a%20b%2Fc%3Fd%23e"},
+                 {"码%2F", "DELETE gifts/%E7%A0%81%252F"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        redeem(dialog, c.typed);
+        EXPECT_EQ(sent().back(), c.sent);
+        EXPECT_EQ(hint(), "该兑换码不存在");
+    }
+    const size_t before = server->requestCount();
+    redeem(dialog, " \t ");
+    EXPECT_EQ(server->requestCount(), before);
+    EXPECT_EQ(hint(), "请输入兑换码");
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+// A gift of ingots and souls: the totals replaced, the souls added to what the player had,
+// the contents listed (ingots with 250, the soul card with its mark and 3) and drawn.
+TEST_F(GiftAndNoticeTest, AGiftIsWrittenAndListed)
+{
+    account()->setNPCSoulAmount(kHeroA, 2);
+    reply("DELETE", "gifts/WELCOME2026", HttpReply::json(200, kGift));
+    LipinDuihuanControl* dialog = openDialog();
+    redeem(dialog, "WELCOME2026");
+    EXPECT_EQ(account()->m_YuanbaoAmount, 300u);
+    EXPECT_EQ(account()->m_PowerValue, 40u);
+    EXPECT_EQ(account()->m_Prestige, 77);
+    EXPECT_EQ(account()->getNPCSoulAmount(kHeroA), 5);
+    LipinJiangliControl* popup = onScene<LipinJiangliControl>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(onScene<LipinDuihuanControl>(), nullptr) << "the dialog stays for another code";
+    CCNode* content = popup->getScrollView()->getContainer();
+    ASSERT_EQ(content->getChildrenCount(), 2u);
+    CCNode* ingots = static_cast<CCNode*>(content->getChildren()->objectAtIndex(0));
+    CCNode* souls = static_cast<CCNode*>(content->getChildren()->objectAtIndex(1));
+    EXPECT_EQ(dynamic_cast<CCLabelTTF*>(ingots->getChildByTag(2))->getString(), std::string("元宝"));
+    EXPECT_EQ(dynamic_cast<CCLabelTTF*>(ingots->getChildByTag(3))->getString(), std::string("250"));
+    EXPECT_EQ(dynamic_cast<CCLabelTTF*>(souls->getChildByTag(2))->getString(), std::string("Archer"));
+    EXPECT_EQ(dynamic_cast<CCLabelTTF*>(souls->getChildByTag(3))->getString(), std::string("3"));
+    const float w = popup->getContainer()->getContentSize().width;
+    EXPECT_FLOAT_EQ(souls->getPositionX(), 1.125f * w / 4);
+    CardSmallControl* card = dynamic_cast<CardSmallControl*>(
+        static_cast<CCNode*>(souls->getChildByTag(1)->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(drawnWithin(worldBox(souls->getChildByTag(1)), uitest::kRed)) << "the hero's pose on the soul card";
+    popup->onConfirm(nullptr);
+    EXPECT_EQ(onScene<LipinJiangliControl>(), nullptr);
+}
+
+// Four entries fill one row and cannot be dragged; a fifth starts a second row on the left.
+TEST_F(GiftAndNoticeTest, EntriesGoFourToARow)
+{
+    const struct {
+        int entries;
+        bool scrolls;
+    } cases[] = {{4, false}, {5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        LipinJiangliControl* popup = LipinJiangliControl::control();
+        ASSERT_NE(popup, nullptr);
+        popup->show();
+        LipinJiangliModel model;
+        for (int i = 0; i < c.entries; ++i)
+            model.addLinpin(kLipinCopper, 0, 100 + i);
+        popup->updateJiangli(model);
+        cc::extension::CCScrollView* view = popup->getScrollView();
+        const CCSize size = popup->getContainer()->getContentSize();
+        EXPECT_FLOAT_EQ(view->getContainer()->getContentSize().height, size.height * (c.entries / 4 + 1));
+        EXPECT_EQ(view->isTouchEnabled(), c.scrolls);
+        EXPECT_FLOAT_EQ(view->getContentOffset().y, size.height - view->getContainer()->getContentSize().height);
+        CCNode* last = static_cast<CCNode*>(view->getContainer()->getChildren()->lastObject());
+        EXPECT_FLOAT_EQ(last->getPositionX(), (float((c.entries - 1) % 4) + 0.125f) * size.width / 4);
+        EXPECT_FLOAT_EQ(last->getPositionY(), float(c.entries / 4 - (c.entries - 1) / 4) * size.height);
+        popup->removeFromParent();
+    }
+}
+
+// Refusals by the server's code; the dialog keeps the code typed and the account stays.
+TEST_F(GiftAndNoticeTest, RefusalsAreToldByTheirCodes)
+{
+    reply("DELETE", "gifts/OLD", HttpReply::json(403, error(403, 4023, "used")));
+    reply("DELETE", "gifts/ODD", HttpReply::json(500, error(500, 4999, "odd")));
+    LipinDuihuanControl* dialog = openDialog();
+    redeem(dialog, "OLD");
+    EXPECT_EQ(hint(), "已达兑换次数上限");
+    redeem(dialog, "ODD");
+    EXPECT_EQ(hint(), "兑换礼品错误:4999");
+    EXPECT_EQ(std::string(dialog->getEditBox()->getText()), "ODD");
+    EXPECT_EQ(onScene<LipinJiangliControl>(), nullptr);
+    dialog->onClose(nullptr);
+    EXPECT_EQ(onScene<LipinDuihuanControl>(), nullptr);
+}
+
+// Announcements from the server fill the popup from its top; a list shorter than the view
+// takes the view's height, a long one scrolls and opens on its first entry.
+TEST_F(GiftAndNoticeTest, TheAnnouncementsListLaysOutFromTheTop)
+{
+    const std::string shortList = R"({"announcements": [{"title": "欢迎", "content": ")" +
+                                  fixtures::base64("你好") + R"("}]})";
+    std::string longList = R"({"announcements": [)";
+    for (int i = 0; i < 8; ++i)
+        longList += std::string(i ? "," : "") + R"({"title": "T)" + std::to_string(i) + R"(", "content": ")" +
+                    fixtures::base64(std::string(300, 'x')) + "\"}";
+    longList += "]}";
+    reply("GET", "system/announcements", HttpReply::json(200, shortList));
+    reply("GET", "system/announcements", HttpReply::json(200, longList));
+    flow()->loadServerGonggao(true);
+    deliverAll();
+    GonggaoControl* popup = onScene<GonggaoControl>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getZOrder(), 10);
+    const float viewHeight = popup->getBody()->getContentSize().height;
+    CCNode* container = popup->getScrollView()->getContainer();
+    EXPECT_FLOAT_EQ(container->getContentSize().height, viewHeight);
+    ASSERT_EQ(container->getChildrenCount(), 2u);  // the plain text's label, then the body
+    GonggaoBodyControl* body = dynamic_cast<GonggaoBodyControl*>(container->getChildren()->objectAtIndex(1));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->getTitleLabel()->getString(), std::string("欢迎"));
+    EXPECT_EQ(body->getContentLabel()->getString(), std::string("你好"));
+    EXPECT_FLOAT_EQ(body->getTitleContainer()->getPositionY(), body->getContentSize().height);
+    const float labelHeight = popup->getTextLabel()->getContentSize().height;
+    EXPECT_FLOAT_EQ(body->getPositionY(), viewHeight - labelHeight);
+    const CCRect titleBox = worldBox(body->getTitleLabel());
+    const std::vector<Pixel> withTitle = pixelsWithin(titleBox);
+    body->getTitleLabel()->setVisible(false);
+    EXPECT_NE(pixelsWithin(titleBox), withTitle) << "the title's text is drawn";
+    body->getTitleLabel()->setVisible(true);
+    popup->onConfirm(nullptr);
+    EXPECT_EQ(onScene<GonggaoControl>(), nullptr);
+
+    flow()->loadServerGonggao(true);
+    deliverAll();
+    popup = onScene<GonggaoControl>();
+    ASSERT_NE(popup, nullptr);
+    container = popup->getScrollView()->getContainer();
+    const float total = container->getContentSize().height;
+    EXPECT_GT(total, viewHeight);
+    EXPECT_FLOAT_EQ(popup->getScrollView()->getContentOffset().y, -(total - viewHeight));
+}
+
+// A version no longer served: the change log in the popup, its confirm told to the flow
+// (which opens only the https page) before it goes; touches on it reach nothing below.
+TEST_F(GiftAndNoticeTest, TheVersionPopupShowsItsChangeLog)
+{
+    std::vector<std::string> pages;
+    host::setWebPageOpener([&](const std::string& url) {
+        pages.push_back(url);
+        return true;
+    });
+    Taps below;
+    tappableItem(SceneManager::sharedManager()->getMainScene(), "colour1.png", 320, 120, &below);
+    reply("GET", "players", HttpReply::json(410, R"({"link": "https://example.org/new", "changelog": ["a", "b"]})"));
+    flow()->downloadGameAchievement();
+    deliverAll();
+    GonggaoControl* popup = onScene<GonggaoControl>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getTag(), 300);
+    EXPECT_EQ(popup->getTextLabel()->getString(), std::string("新版本更新:\n1. a\n2. b\n"));
+    const CCSize text = popup->getTextLabel()->getContentSize();
+    EXPECT_FLOAT_EQ(popup->getScrollView()->getContainer()->getContentSize().height, text.height);
+    EXPECT_FLOAT_EQ(popup->getTextLabel()->getPositionY(), text.height);
+    EXPECT_FLOAT_EQ(popup->getScrollView()->getContentOffset().y,
+                    popup->getScrollView()->getViewSize().height - text.height);
+    tap(320, 120);
+    EXPECT_EQ(below.count, 0);
+    EXPECT_NE(onScene<GonggaoControl>(), nullptr);
+    popup->onConfirm(nullptr);
+    EXPECT_EQ(pages, std::vector<std::string>{"https://example.org/new"});
+    EXPECT_EQ(onScene<GonggaoControl>(), nullptr);
+    host::setWebPageOpener(nullptr);
+}
+
+} // namespace
