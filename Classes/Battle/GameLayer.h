@@ -261,6 +261,9 @@ private:
     void logBoundOnce(unsigned int bound, const char* text);
 
     unsigned int m_BoundsLogged = 0;
+    // Whether a refused invasion lane is still to be logged: the first few of a battle are.
+    bool logRefusedLane();
+    unsigned int m_RefusedLanes = 0;
     std::vector<RushTable*> m_PendingWaves;
     std::vector<std::pair<float, SceneTable*>> m_PendingSceneObjects;
     ItemTable m_ItemTable;

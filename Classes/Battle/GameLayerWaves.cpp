@@ -102,6 +102,16 @@ void GameLayer::logBoundOnce(unsigned int bound, const char* text)
     CCLog("GameLayer: %s", text);
 }
 
+bool GameLayer::logRefusedLane()
+{
+    const unsigned int kShown = 20;
+    if (++m_RefusedLanes <= kShown)
+        return true;
+    if (m_RefusedLanes == kShown + 1)
+        CCLog("GameLayer: further refused invasion lanes are not logged");
+    return false;
+}
+
 void GameLayer::releaseLevelWaves()
 {
     size_t released = 0;
@@ -170,7 +180,8 @@ void GameLayer::releaseInvasionWave(float dt)
         // The server names the template row and the script lists the lanes' starts:
         // either out of range is refused, never read past.
         if (lane >= m_NmrqInfo->m_EnemyPositions.size()) {
-            CCLog("GameLayer: invasion wave %d lane %zu has no start point; it is not released", w, lane);
+            if (logRefusedLane())
+                CCLog("GameLayer: invasion wave %d lane %zu has no start point; it is not released", w, lane);
             continue;
         }
         NormalEnemy* wave = nullptr;
@@ -180,9 +191,10 @@ void GameLayer::releaseInvasionWave(float dt)
         else if (entry.kind != 2 && row < m_NmrqInfo->m_NormalEnemies.size() && m_NmrqInfo->m_NormalEnemies[row])
             wave = new NormalEnemy(*m_NmrqInfo->m_NormalEnemies[row]);
         if (!wave) {
-            CCLog("GameLayer: invasion wave %d lane %zu names template row %d of kind %d, which does not exist; "
-                  "it is not released",
-                  w, lane, entry.row, entry.kind);
+            if (logRefusedLane())
+                CCLog("GameLayer: invasion wave %d lane %zu names template row %d of kind %d, which does not exist; "
+                      "it is not released",
+                      w, lane, entry.row, entry.kind);
             continue;
         }
         wave->m_Direction = kLaneDirections[lane];

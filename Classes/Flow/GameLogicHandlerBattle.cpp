@@ -64,6 +64,11 @@ void appendInvasionWaves(NanmanNpcsInfo* info, const Json::Value& reply)
     for (const Json::Value& wave : QuvJson::arrayMember(reply, "waves")) {
         if (!wave.isArray())
             continue;
+        // No invasion comes near this many waves; the rest of such a reply is dropped.
+        if (info->m_Waves.size() >= GameLayer::kMaxWaves) {
+            CCLog("invasion: the reply brings more than %zu waves; the rest are dropped", GameLayer::kMaxWaves);
+            break;
+        }
         std::vector<NanmanNpcInfo> entries;
         for (const Json::Value& entry : wave) {
             if (!entry.isArray())

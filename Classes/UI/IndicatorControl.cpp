@@ -37,6 +37,12 @@ IndicatorControl* IndicatorControl::showIndicator(const char* text, bool showEff
             CCLogRefusal(kIndicatorLayout, "gives no busy indicator; \"%s\" is not shown", text ? text : "");
             return nullptr;
         }
+        // A layout without its parts still shows (it swallows touches), but says what
+        // it lacks, as the hint and the alert do.
+        if (!overlay->m_IndicatorLabel)
+            CCLogRefusal(kIndicatorLayout, "has no m_IndicatorLabel; the busy indicator shows no text");
+        if (!overlay->m_LoadingEffect)
+            CCLogRefusal(kIndicatorLayout, "has no m_LoadingEffect; the busy indicator shows no effect");
         overlay->show();
         overlay->retain();
         m_SharedIndicator = overlay;

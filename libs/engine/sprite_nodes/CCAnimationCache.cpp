@@ -21,8 +21,14 @@ CCAnimationCache* s_pSharedAnimationCache = NULL;
 // Every entry is a dictionary whose "frames", when present, is an array of frame names
 // (version 1) or of frame dictionaries with an optional "notification" dictionary
 // (version 2).
+// Frames no real animation or list comes near: a small binary list naming one frame a
+// million times would otherwise build a million frames.
+const unsigned int kMaxFramesPerAnimation = 10000;
+const unsigned int kMaxFramesPerList = 100000;
+
 bool entriesWellFormed(CCDictionary* animations, int version, const char* source)
 {
+    unsigned long listFrames = 0;
     CCDictElement* element = NULL;
     CCDICT_FOREACH(animations, element)
     {
@@ -32,6 +38,13 @@ bool entriesWellFormed(CCDictionary* animations, int version, const char* source
         if (!entry || (framesObject && !frames)) {
             CCLogRefusal(source, "animation \"%s\" is not a dictionary with an array of frames",
                          element->getStrKey());
+            return false;
+        }
+        const unsigned int count = frames ? frames->count() : 0;
+        listFrames += count;
+        if (count > kMaxFramesPerAnimation || listFrames > kMaxFramesPerList) {
+            CCLogRefusal(source, "animation \"%s\" brings the frames past %u in one animation or %u in a list",
+                         element->getStrKey(), kMaxFramesPerAnimation, kMaxFramesPerList);
             return false;
         }
         CCObject* item = NULL;

@@ -254,8 +254,17 @@ bool CCTexturePVR::uploadCompressedLevel(unsigned int level, unsigned int w, uns
                                static_cast<GLsizei>(mipmap.len), mipmap.address);
         return true;
     }
-    // No PVRTC in this GPU: decode to RGBA8888 so the texture still shows.
-    std::unique_ptr<unsigned char[]> rgba(new (std::nothrow) unsigned char[size_t(w) * h * 4]);
+    // No PVRTC in this GPU: decode to RGBA8888 so the texture still shows. What the
+    // decoder makes counts against the same budget as inflated data: a small file of a
+    // huge PVRTC level is refused, never decoded into gigabytes.
+    const uint64_t decodedBytes = uint64_t(w) * h * 4;
+    if (decodedBytes > ZipUtils::getMaxInflatedLength()) {
+        CCLogRefusal(m_fullPath.empty() ? std::string("PVR texture") : m_fullPath,
+                     "a PVRTC level of %u x %u would decode to more than %u bytes", w, h,
+                     ZipUtils::getMaxInflatedLength());
+        return false;
+    }
+    std::unique_ptr<unsigned char[]> rgba(new (std::nothrow) unsigned char[size_t(decodedBytes)]);
     if (!rgba || !host::PvrtcDecoder::decode(mipmap.address, mipmap.len, w, h, isTwoBpp(info), info->alpha, rgba.get()))
         return false;
     glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA, static_cast<GLsizei>(w),

@@ -288,6 +288,9 @@ TEST_F(AnimationTest, UnusableListsAddNothingAndSayWhy)
          "\"bad\" is not a dictionary with an array"},
         {"frame name not a string", list(noProperties, dict({{"ok", okEntry}, {"bad", dict({{"frames", array({dict({})})}})}})),
          "a frame of animation \"bad\" is malformed"},
+        {"one animation of too many frames",
+         list(noProperties, dict({{"ok", okEntry}, {"long", dict({{"frames", array(std::vector<PlistValue>(10001, str("red.png")))}})}})),
+         "brings the frames past 10000 in one animation"},
     };
     frames()->addSpriteFramesWithFile("anim/effects.plist");
     for (const Case& c : cases) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "support/zip_support/ZipUtils.h"
+#include "LogCapture.h"
 
 #include <string>
 #include <vector>
@@ -177,6 +179,24 @@ TEST_F(TexturePVRTest, PvrtcDataShowsEvenWithoutGpuSupport)
         // Colour A widened from 5 bits: 31 -> 255, 16 -> 132.
         EXPECT_TRUE(near(texel(c.width - 1, c.height - 1), Pixel{255, 132, 0, 255}));
     }
+}
+
+// Decoding PVRTC in software counts against the decode budget: a level that would decode
+// past it is refused with a line (a 16,384-pixel square in a small file would be 1 GiB).
+TEST_F(TexturePVRTest, SoftwarePvrtcDecodingHasABudget)
+{
+    if (cc::CCConfiguration::sharedConfiguration()->supportsPVRTC())
+        GTEST_SKIP() << "the GPU takes PVRTC as it is";
+    const std::string path = write("big.pvr", pvrV3(16, 16, texturetest::kV3PVRTC4RGBA, 1, pvrtcBlocks(16, 31, 16, 0)));
+    const unsigned int budget = cc::ZipUtils::getMaxInflatedLength();
+    cc::ZipUtils::setMaxInflatedLength(16 * 16 * 4 - 1);
+    testsupport::LogCapture log;
+    CCRefPtr<CCTexture2D> refused = newTexture();
+    EXPECT_FALSE(refused->initWithPVRFile(path.c_str()));
+    cc::ZipUtils::setMaxInflatedLength(budget);
+    EXPECT_NE(log.text.find("would decode to more than 1023 bytes"), std::string::npos) << log.text;
+    CCRefPtr<CCTexture2D> shown = newTexture();
+    EXPECT_TRUE(shown->initWithPVRFile(path.c_str()));
 }
 
 TEST_F(TexturePVRTest, PremultipliedFlagFollowsTheProcessSetting)

@@ -190,6 +190,19 @@ TEST_F(InvasionTest, ReleasesLanesOnTheIntervalAndAsksForMoreWaves)
     EXPECT_GE(flow->waveRequests, 1) << "10 left";
 }
 
+// A reply whose lanes all name rows the script lacks logs the first few, then one line.
+TEST_F(InvasionTest, RefusedLanesAreLoggedAFewTimes)
+{
+    NanmanNpcsInfo* waves = flow->battle->getValidNMRQInfo();
+    for (int i = 0; i < 40; ++i)
+        waves->m_Waves.push_back(std::vector<NanmanNpcInfo>(3, NanmanNpcInfo{1, 9, {}}));
+    config().m_NmrqInfo.rush_interval = 0.01f;
+    scene->replaceNMRQ();
+    frames(60);
+    EXPECT_EQ(logged("which does not exist"), 20);
+    EXPECT_EQ(logged("further refused invasion lanes are not logged"), 1);
+}
+
 // A growth past what the numbers hold saturates instead of wrapping.
 TEST_F(InvasionTest, HealthGrowthSaturates)
 {

@@ -186,6 +186,14 @@ TEST_F(OverlayTest, IndicatorWithoutItsLayoutShowsNothingAndCountsNothing)
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
     IndicatorControl::hideIndicator();
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+
+    // A layout lacking its label and effect still shows, and says what it lacks.
+    write("QUV_UIControl_Indicator.ccbi", layout(lw::Node("IndicatorControl")));
+    ASSERT_NE(IndicatorControl::showIndicator("Loading...", true), nullptr);
+    EXPECT_TRUE(logged("QUV_UIControl_Indicator.ccbi: has no m_IndicatorLabel"));
+    EXPECT_TRUE(logged("QUV_UIControl_Indicator.ccbi: has no m_LoadingEffect"));
+    IndicatorControl::hideIndicator();
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
 } // namespace
