@@ -136,8 +136,16 @@ bool GameServer::open(const Options& options, std::string& error)
                                             .count());
         };
     m_random.seed(options.seed ? options.seed : static_cast<uint32_t>(m_options.clock()));
-    return m_store.open(options.databasePath, error) && openEquipmentTables(error) && openSocial(error) &&
-           openShopTables(error);
+    if (!m_store.open(options.databasePath, error) || !openEquipmentTables(error) || !openSocial(error) ||
+        !openShopTables(error))
+        return false;
+    // The arena ranks the sample players the social tables made.
+    try {
+        return openArena(error) && openBook(error);
+    } catch (const std::exception& fault) {
+        error = fault.what();
+        return false;
+    }
 }
 
 int64_t GameServer::now() const { return m_options.clock(); }
@@ -278,6 +286,17 @@ ServerReply GameServer::dispatch(Call& call)
         {"POST", {"shop", "boxs"}, true, true, &GameServer::openBag},
         {"GET", {"shop", "coppers"}, true, false, &GameServer::copperDraw},
         {"POST", {"shop", "coppers"}, true, false, &GameServer::copperDraw},
+        // Arena and the collection book.
+        {"GET", {"challenges"}, true, false, &GameServer::arenaList},
+        {"POST", {"challenges"}, true, true, &GameServer::arenaChallenge},
+        {"DELETE", {"challenges", "*"}, true, true, &GameServer::arenaFinish},
+        {"GET", {"shop", "challenges"}, true, false, &GameServer::arenaChallengeShop},
+        {"POST", {"shop", "challenges"}, true, false, &GameServer::arenaChallengeShop},
+        {"GET", {"shop", "pills"}, true, false, &GameServer::pointsShop},
+        {"POST", {"shop", "pills"}, true, true, &GameServer::pointsShop},
+        {"GET", {"groups", "character_model_ids"}, true, false, &GameServer::bookModels},
+        {"GET", {"groups", "*"}, true, false, &GameServer::bookGroups},
+        {"PUT", {"groups", "*"}, true, false, &GameServer::bookActivate},
     };
     const Route* found = nullptr;
     bool pathKnown = false;

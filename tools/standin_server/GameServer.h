@@ -167,6 +167,20 @@ private:
     ServerReply bagPrices(Call& call);
     ServerReply openBag(Call& call);
     ServerReply copperDraw(Call& call);
+
+    // Arena (ArenaRoutes.cpp): the ranking, challenges, their purchase and the points shop.
+    bool openArena(std::string& error);
+    ServerReply arenaList(Call& call);
+    ServerReply arenaChallenge(Call& call);
+    ServerReply arenaFinish(Call& call);
+    ServerReply arenaChallengeShop(Call& call);
+    ServerReply pointsShop(Call& call);
+    // The hero collection book (BookRoutes.cpp).
+    bool openBook(std::string& error);
+    ServerReply bookModels(Call& call);
+    ServerReply bookGroups(Call& call);
+    ServerReply bookActivate(Call& call);
+
     // Stamina refilled by the time passed since it was stored.
     void refillPowers(Account& account) const;
     int64_t combatPower(uint64_t account);
