@@ -14,6 +14,9 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
 #include "Screens/Campaign/CampaignScreens.h"
+#include "Screens/Hero/CollectionBookScreens.h"
+#include "Screens/Hero/HeroScreens.h"
+#include "Screens/Modes/ArenaScreens.h"
 #include "Screens/Hero/SummonScreens.h"
 #include "Screens/Shop/ShopScreens.h"
 #include "Screens/Equipment/EquipmentScreens.h"
@@ -45,6 +48,10 @@ bool AppDelegate::applicationDidFinishLaunching()
     installShopScreens(FlowScreens::shared());
     installSocialScreens(FlowScreens::shared());
     installEquipmentScreens(FlowScreens::shared());
+    installHeroScreens(FlowScreens::shared());
+    // The arena and the hero collection book.
+    installArenaScreens(FlowScreens::shared());
+    installCollectionBookScreens(FlowScreens::shared());
     GameLogicHandler::sharedHandler()->startSplashLoadingView();
     return true;
 }

@@ -1,0 +1,360 @@
+#include "Screens/Modes/ContestStartControl.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "actions/CCActionInstant.h"
+#include "Battle/TeamManager.h"
+#include "Data/CharacterAttribute.h"
+#include "Data/EquipAttribute.h"
+#include "Data/ResourceManage.h"
+#include "Flow/GameLogicHandler.h"
+#include "Flow/ReplyReading.h"
+#include "Helper/QuvJson.h"
+#include "Helper/QuvUtils.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "Network/NetworkManager.h"
+#include "Network/NetworkTask.h"
+#include "Network/NetworkTaskResult.h"
+#include "Screens/Modes/ArenaScreens.h"
+#include "Screens/ScreenTables.h"
+#include "support/CCNotificationCenter.h"
+#include "support/ccLog.h"
+#include "UI/AlertControl.h"
+#include "UI/CreateNode.h"
+#include "UI/CustomActions.h"
+#include "UI/HintControl.h"
+#include "UI/IndicatorControl.h"
+
+using namespace cc;
+using cc::extension::CCTableView;
+using cc::extension::CCTableViewCell;
+
+namespace {
+
+const char* const kLayout = "QUV_UIControl_ContestStart.ccbi";
+const char* const kPointsUpdated = "quvevent_player_jwc_jifen_updated";
+enum { kTaskRankData = 27, kTaskStart = 28, kTaskBuy = 31, kTaskPrice = 32 };
+enum { kKindNpc = 1, kKindPlayer = 2 };
+const int kHalfHour = 1800;
+
+void showAlert(const std::string& text, AlertControlResponder* responder, int tag)
+{
+    AlertControl* alert =
+        AlertControl::showAlert(text.c_str(), AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+    if (alert && responder) {
+        alert->setResponder(responder);
+        if (tag)
+            alert->setTag(tag);
+    }
+}
+
+// The opponent's team from the start reply: its items, then its heroes wearing them.
+void fillOpponentTeam(JWCPlayer& opponent, const Json::Value& reply)
+{
+    std::map<uint64_t, EquipAttribute*> items;
+    for (const Json::Value& entry : QuvJson::arrayMember(reply, "equipments")) {
+        EquipAttribute* item = EquipAttribute::create(unsigned(QuvJson::intOf(entry, "model_id")),
+                                                      unsigned(std::max(1, QuvJson::intOf(entry, "level"))));
+        if (!item)
+            continue;
+        item->m_UID = QuvJson::uint64Of(entry, "uid");
+        opponent.m_Equips.push_back(item);
+        items[item->m_UID] = item;
+    }
+    std::map<uint64_t, std::vector<uint64_t>> worn;
+    for (const Json::Value& link : QuvJson::arrayMember(reply, "equipments_map_characters"))
+        for (const Json::Value& uid : QuvJson::arrayMember(link, "equipment_uid"))
+            worn[QuvJson::uint64Of(link, "character_uid")].push_back(QuvJson::toUInt64(uid));
+    ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
+    for (const Json::Value& entry : QuvJson::arrayMember(reply, "characters")) {
+        auto* hero = new CharacterAttribute(CharacterAttribute::kCharacterEnemy,
+                                            unsigned(QuvJson::intOf(entry, "model_id")),
+                                            unsigned(std::max(1, QuvJson::intOf(entry, "level"))));
+        hero->m_UID = QuvJson::uint64Of(entry, "uid");
+        hero->loadFromObjFile(tables);
+        hero->updateQuality(unsigned(QuvJson::intOf(entry, "quality")), unsigned(QuvJson::intOf(entry, "quality_level")));
+        for (uint64_t itemUid : worn[hero->m_UID])
+            if (EquipAttribute* item = items.count(itemUid) ? items[itemUid] : nullptr)
+                hero->m_EquipSlot.addEquip(item);
+        CCLog("$$$ JWC Player $$$");
+        CCLog("ModelID:%d", int(hero->m_ID));
+        CCLog("HP:%u", hero->getCurrentHealthLimit());
+        CCLog("Attack:%u", hero->getCurrentAttack());
+        CCLog("Defence:%u", hero->getCurrentDefense());
+        CCLog("--- ---");
+        opponent.m_Heroes.push_back(hero);
+    }
+}
+
+} // namespace
+
+ContestStartControl* ContestStartControl::create() { return createNode<ContestStartControl>(); }
+
+ContestStartControl* ContestStartControl::control()
+{
+    return readScreenLayout<ContestStartControl, ContestStartControlLoader>(kLayout, "arena page");
+}
+
+ContestStartControl::~ContestStartControl()
+{
+    CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kPointsUpdated);
+    unscheduleAllSelectors();
+    if (m_TableView) {
+        m_TableView->setDataSource(nullptr);
+        m_TableView->setDelegate(nullptr);
+    }
+    for (size_t i = 0; i < m_BusyTasks.size(); ++i)
+        IndicatorControl::hideIndicator(this);
+}
+
+SEL_MenuHandler ContestStartControl::onResolveCCBCCMenuItemSelector(CCObject*, const char*) { return nullptr; }
+
+SEL_CCControlHandler ContestStartControl::onResolveCCBCCControlSelector(CCObject*, const char*) { return nullptr; }
+
+bool ContestStartControl::onAssignCCBMemberVariable(CCObject* target, const char* name, CCNode* node)
+{
+    if (target == this)
+        bindLayoutMember(name, "m_BodyContainer", node, m_BodyContainer) ||
+            bindLayoutMember(name, "m_RankLabel", node, m_RankLabel) ||
+            bindLayoutMember(name, "m_ChallengeCountLabel", node, m_ChallengeCountLabel) ||
+            bindLayoutMember(name, "m_TablePlaceholder", node, m_TablePlaceholder);
+    return true;
+}
+
+void ContestStartControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
+{
+    if (!m_TableView)
+        m_TableView.reset(addTopDownTable(m_TablePlaceholder, this, this));
+    if (!m_TablePlaceholder)
+        CCLogRefusal(kLayout, "has no m_TablePlaceholder; the ranking cannot be listed");
+    schedule(schedule_selector(ContestStartControl::loopUpdate), 1.0f);
+    CCNotificationCenter::sharedNotificationCenter()->addObserver(
+        this, callfuncO_selector(ContestStartControl::respondToPlayerJifenUpdate), kPointsUpdated, nullptr);
+}
+
+void ContestStartControl::enterWithAnimation()
+{
+    CustomActions::runHomeMenuDropDownEffect(this,
+                                             CCCallFunc::create(this, callfunc_selector(ContestStartControl::loadRankData)));
+}
+
+void ContestStartControl::exitWithAnimation(bool remove) { CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove); }
+
+void ContestStartControl::showBusy(NetworkTask* task)
+{
+    if (!task)
+        return;
+    IndicatorControl::showIndicator("Loading...", true, this);
+    m_BusyTasks.insert(task->getTaskID());
+}
+
+void ContestStartControl::requestRankData() { showBusy(NetworkManager::sharedManager()->getJWCRankData(this)); }
+
+void ContestStartControl::loadRankData() { requestRankData(); }
+
+void ContestStartControl::loopUpdate(float) { reloadAtHalfHour(std::time(nullptr)); }
+
+void ContestStartControl::reloadAtHalfHour(std::time_t now)
+{
+    if (now % kHalfHour == 0)
+        requestRankData();
+}
+
+void ContestStartControl::respondToPlayerJifenUpdate(CCObject*) { requestRankData(); }
+
+void ContestStartControl::updateRemainTimeLabel(int remaining)
+{
+    if (m_ChallengeCountLabel)
+        m_ChallengeCountLabel->setString(std::to_string(remaining).c_str());
+}
+
+void ContestStartControl::addJWCPlayer(const Json::Value& object, JWCPlayer::RankType section)
+{
+    JWCPlayer entry;
+    entry.m_UID = QuvJson::uint64Of(object, "uid");
+    entry.m_Nickname = QuvJson::stringOf(object, "nickname");
+    entry.m_CharacterModelID = QuvJson::intOf(object, "character_model_id");
+    entry.m_Level = QuvJson::intOf(object, "level");
+    entry.m_Rank = QuvJson::intOf(object, "rank");
+    entry.m_Score = QuvJson::intOf(object, "score");
+    entry.m_Point = QuvJson::intOf(object, "point");
+    entry.m_Force = QuvJson::uint64Of(object, "force");
+    entry.m_Type = JWCPlayer::kindFromServerString(QuvJson::stringOf(object, "type"));
+    entry.m_RankType = section;
+    if (entry.m_Rank >= 1)
+        m_Entries.push_back(entry);
+}
+
+void ContestStartControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
+{
+    CCRefPtr<ContestStartControl> hold(this);
+    switch (task->getType()) {
+    case kTaskRankData:
+        respondToGetJWCRankData(task, result);
+        break;
+    case kTaskStart:
+        respondToStartJWC(task, result);
+        break;
+    case kTaskBuy:
+        respondToBuyJWCChallengeTickets(task, result);
+        break;
+    case kTaskPrice:
+        respondToGetJWCChallengeTicketPrice(task, result);
+        break;
+    default:
+        break;
+    }
+    if (m_BusyTasks.erase(task->getTaskID()))
+        IndicatorControl::hideIndicator(this);
+}
+
+void ContestStartControl::respondToGetJWCRankData(NetworkTask*, NetworkTaskResult* result)
+{
+    if (ReplyReading::statusOf(result) != 200) {
+        showAlert(result->getError().getErrorWithTitle("获取排名信息失败"), nullptr, 0);
+        return;
+    }
+    const Json::Value& reply = ReplyReading::replyOf(result);
+    m_Entries.clear();
+    m_RemainingChallenges = QuvJson::intOf(reply, "remain_times");
+    updateRemainTimeLabel(m_RemainingChallenges);
+    for (const Json::Value& entry : QuvJson::arrayMember(reply, "top"))
+        addJWCPlayer(entry, JWCPlayer::kRankTop);
+    for (const Json::Value& entry : QuvJson::arrayMember(reply, "front"))
+        addJWCPlayer(entry, JWCPlayer::kRankFront);
+    const Json::Value& self = QuvJson::member(reply, "self");
+    const bool ranked = !QuvJson::member(self, "rank").isNull();
+    if (ranked)
+        addJWCPlayer(self, JWCPlayer::kRankSelf);
+    const size_t beforeBack = m_Entries.size();
+    const Json::Value& back = QuvJson::arrayMember(reply, "back");
+    for (const Json::Value& entry : back)
+        addJWCPlayer(entry, JWCPlayer::kRankBack);
+    if (m_TableView)
+        m_TableView->reloadData();
+    if (m_RankLabel)
+        m_RankLabel->setString(ranked ? std::to_string(QuvJson::uint64Of(self, "rank")).c_str() : "无");
+    // The rows after the player's own start just below the visible area.
+    if (beforeBack >= 5 && m_TableView)
+        m_TableView->setContentOffset(
+            CCPoint(0, -(cellSizeForTable(m_TableView.get()).height * float(back.size()))), false);
+}
+
+void ContestStartControl::onContestTableCellCheckTeam(ContestTableCell* cell)
+{
+    if (cell && cell->getIdx() < m_Entries.size())
+        showArenaPlayerDetail(m_Entries[cell->getIdx()]);
+}
+
+void ContestStartControl::onContestTableCellChallenge(ContestTableCell* cell)
+{
+    if (!cell || cell->getIdx() >= m_Entries.size())
+        return;
+    if (m_RemainingChallenges < 1) {
+        showBusy(NetworkManager::sharedManager()->getJWCChallengePrice(this));
+        return;
+    }
+    if (m_StartPending)
+        return;
+    const JWCPlayer& entry = m_Entries[cell->getIdx()];
+    m_StartPending = true;
+    m_SelectedIndex = int(cell->getIdx());
+    m_ChallengedEntry.reset(new JWCPlayer(entry));
+    showBusy(NetworkManager::sharedManager()->startJWC(this, entry.m_UID, entry.m_Type != 0 ? kKindPlayer : kKindNpc,
+                                                       entry.m_Rank));
+}
+
+void ContestStartControl::respondToStartJWC(NetworkTask*, NetworkTaskResult* result)
+{
+    const int status = ReplyReading::statusOf(result);
+    std::unique_ptr<JWCPlayer> chosen = std::move(m_ChallengedEntry);
+    m_SelectedIndex = -1;
+    m_StartPending = false;
+    if (status == 409) {
+        HintControl::showHint("对方正在挑战中，请稍后再试");
+    } else if (status == 412) {
+        showAlert("目标排名发生变化", this, 0);
+    } else if (status != 200 || !chosen) {
+        showAlert(result->getError().getErrorWithTitle("开启挑战失败"), nullptr, 0);
+    } else {
+        const Json::Value& reply = ReplyReading::replyOf(result);
+        TeamManager* teams = TeamManager::sharedManager();
+        teams->setJWCTarget(*chosen);
+        JWCPlayer* opponent = teams->getJWCTarget();
+        opponent->m_ChallengeID = QuvJson::uint64Of(reply, "challenge_uid");
+        fillOpponentTeam(*opponent, reply);
+        m_RemainingChallenges -= 1;
+        updateRemainTimeLabel(m_RemainingChallenges);
+        GameLogicHandler::sharedHandler()->startJWC(*opponent);
+    }
+}
+
+void ContestStartControl::respondToGetJWCChallengeTicketPrice(NetworkTask*, NetworkTaskResult* result)
+{
+    const auto* typed = dynamic_cast<GetJWCChallengePriceResult*>(result);
+    if (!typed || result->isFailed()) {
+        showAlert(result->getError().getErrorWithTitle("查询校武场挑战价格失败"), nullptr, 0);
+        return;
+    }
+    if (typed->data.open)
+        showAlert("今日挑战次数已满，是否使用" + std::to_string(typed->data.price) + "元宝购买" +
+                      std::to_string(typed->data.amount) + "次挑战次数?",
+                  this, kTagBuyChallenges);
+    else
+        HintControl::showHint("今日挑战次数和购买次数已达上限！");
+}
+
+void ContestStartControl::onAlertControlConfirm(AlertControl* alert)
+{
+    if (alert && alert->getTag() == kTagBuyChallenges) {
+        NetworkManager::sharedManager()->buyJWCChallengeChances(this);
+        return;
+    }
+    m_Entries.clear();
+    if (m_TableView)
+        m_TableView->reloadData();
+    requestRankData();
+}
+
+void ContestStartControl::respondToBuyJWCChallengeTickets(NetworkTask*, NetworkTaskResult* result)
+{
+    const auto* typed = dynamic_cast<BuyJWCChallengeTicketResult*>(result);
+    if (typed && !result->isFailed()) {
+        ReplyReading::account()->setYuanbaoAmount(typed->data.silvers);
+        m_RemainingChallenges = typed->data.remain_times;
+        updateRemainTimeLabel(m_RemainingChallenges);
+        return;
+    }
+    const int status = ReplyReading::statusOf(result);
+    if (status == 423)
+        HintControl::showHint("今日购买次数已达上限！");
+    else if (status == 403)
+        HintControl::showHint("元宝不足，购买失败！");
+}
+
+CCSize ContestStartControl::cellSizeForTable(CCTableView*) { return CCSize(0, kRowHeight * QuvUtils::getResolutionScale()); }
+
+unsigned int ContestStartControl::numberOfCellsInTableView(CCTableView*) { return unsigned(m_Entries.size()); }
+
+CCTableViewCell* ContestStartControl::tableCellAtIndex(CCTableView* table, unsigned int idx)
+{
+    ContestTableCell* cell = dynamic_cast<ContestTableCell*>(table->dequeueCell());
+    if (!cell) {
+        cell = ContestTableCell::control();
+        if (!cell)
+            return CCTableViewCell::create();
+        cell->setResponder(this);
+    }
+    if (idx < m_Entries.size()) {
+        const JWCPlayer& entry = m_Entries[idx];
+        const ContestTableCell::CellType type = entry.m_UID == ReplyReading::account()->m_PlayerId
+                                                    ? ContestTableCell::kCellSelf
+                                                    : entry.m_RankType == JWCPlayer::kRankFront
+                                                          ? ContestTableCell::kCellChallenge
+                                                          : ContestTableCell::kCellPlain;
+        cell->updateCell(entry, type);
+    }
+    return cell;
+}
