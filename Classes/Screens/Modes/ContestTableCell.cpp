@@ -12,6 +12,7 @@
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "UI/CardSmallControl.h"
+#include "Screens/NodeText.h"
 #include "UI/CreateNode.h"
 #include "UI/CustomSprites.h"
 
@@ -19,18 +20,6 @@ using namespace cc;
 
 namespace {
 const char* const kLayout = "QUV_UIControl_ContestTableCell.ccbi";
-
-void setText(CCLabelTTF* label, const std::string& text)
-{
-    if (label)
-        label->setString(text.c_str());
-}
-
-void show(CCNode* node, bool visible)
-{
-    if (node)
-        node->setVisible(visible);
-}
 } // namespace
 
 ContestTableCell* ContestTableCell::create() { return createNode<ContestTableCell>(); }
@@ -86,25 +75,25 @@ void ContestTableCell::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
     if (m_ChallengeMenuItem)
         if (CCNode* face = CustomSprites::normalButtonSpriteForTiaozhan())
             m_ChallengeMenuItem->setNormalImage(face);
-    setText(m_JifenSalaryLabel, "");
+    setLabelText(m_JifenSalaryLabel, "");
 }
 
 void ContestTableCell::updateCell(const JWCPlayer& entry, CellType type)
 {
-    show(m_ChallengeMenuItem, type == kCellChallenge);
-    show(m_ScoreLabel, type == kCellSelf);
-    show(m_ExchangeMenuItem, type == kCellSelf);
-    show(m_ScoreHintLabel, type == kCellSelf);
-    show(m_ZhandouliNode, type != kCellSelf);
+    setNodeShown(m_ChallengeMenuItem, type == kCellChallenge);
+    setNodeShown(m_ScoreLabel, type == kCellSelf);
+    setNodeShown(m_ExchangeMenuItem, type == kCellSelf);
+    setNodeShown(m_ScoreHintLabel, type == kCellSelf);
+    setNodeShown(m_ZhandouliNode, type != kCellSelf);
     if (type == kCellSelf)
-        setText(m_ScoreHintLabel, "持此排名每10分钟可获得" + std::to_string(entry.m_Point) + "积分");
+        setLabelText(m_ScoreHintLabel, "持此排名每10分钟可获得" + std::to_string(entry.m_Point) + "积分");
     if (m_CellBackground)
         if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(
                 type == kCellSelf ? "QUV_UI_List_ContentFrame_Choose.png" : "QUV_UI_List_ContentFrame.png"))
             m_CellBackground->setDisplayFrame(frame);
 
-    show(m_RankIcon, entry.m_Rank < 4);
-    show(m_RankContainer, entry.m_Rank > 3);
+    setNodeShown(m_RankIcon, entry.m_Rank < 4);
+    setNodeShown(m_RankContainer, entry.m_Rank > 3);
     if (entry.m_Rank <= 3) {
         if (CCSpriteFrame* crown = CustomSprites::rankTopThreeCrownSpriteFrame(entry.m_Rank); crown && m_RankIcon)
             m_RankIcon->setDisplayFrame(crown);
@@ -122,11 +111,11 @@ void ContestTableCell::updateCell(const JWCPlayer& entry, CellType type)
             m_AvatarCard->updateCard(ResourceManage::sharedResourceMange()->getDefaultNPCQuality(model), frame,
                                      entry.m_Level, "", false, false, false);
     }
-    setText(m_NameLabel, entry.m_Nickname);
-    setText(m_ScoreLabel, "当前积分:" + std::to_string(entry.m_Score));
-    setText(m_LevelLabel, "等级:" + std::to_string(entry.m_Level));
-    setText(m_ZhandouliLabel, std::to_string(entry.m_Force));
-    setText(m_JifenSalaryLabel, "+" + std::to_string(entry.m_Point));
+    setLabelText(m_NameLabel, entry.m_Nickname);
+    setLabelText(m_ScoreLabel, "当前积分:" + std::to_string(entry.m_Score));
+    setLabelText(m_LevelLabel, "等级:" + std::to_string(entry.m_Level));
+    setLabelText(m_ZhandouliLabel, std::to_string(entry.m_Force));
+    setLabelText(m_JifenSalaryLabel, "+" + std::to_string(entry.m_Point));
 }
 
 void ContestTableCell::onCheckTeam(CCObject*)

@@ -10,6 +10,7 @@
 #include "menu_nodes/CCMenuItem.h"
 #include "misc_nodes/CCRenderTexture.h"
 #include "Player/GameDataManager.h"
+#include "Screens/NodeText.h"
 #include "UI/CreateNode.h"
 #include "UI/CustomSprites.h"
 
@@ -18,18 +19,6 @@ using namespace cc;
 namespace {
 const char* const kLayout = "QUV_Menu_JWCComplete.ccbi";
 const ccColor3B kPressedTint = {166, 166, 166};
-
-void setText(CCLabelTTF* label, const std::string& text)
-{
-    if (label)
-        label->setString(text.c_str());
-}
-
-void show(CCNode* node, bool visible)
-{
-    if (node)
-        node->setVisible(visible);
-}
 } // namespace
 
 JWCCompleteMenu* JWCCompleteMenu::create() { return createNode<JWCCompleteMenu>(); }
@@ -74,28 +63,28 @@ void JWCCompleteMenu::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
     if (m_CloseMenuItem && m_CloseMenuItem->getNormalImage())
         if (CCNode* pressed = CustomSprites::renderTextureWithBlendColor(m_CloseMenuItem->getNormalImage(), kPressedTint))
             m_CloseMenuItem->setSelectedImage(pressed);
-    setText(m_RankLabel, "");
-    setText(m_WeiWangWinString, "");
-    setText(m_WeiWangLoseString, "");
+    setLabelText(m_RankLabel, "");
+    setLabelText(m_WeiWangWinString, "");
+    setLabelText(m_WeiWangLoseString, "");
 }
 
 void JWCCompleteMenu::updateMenu(bool won, int prestige, int rank)
 {
-    show(m_SuccessNode, won);
-    show(m_FailNode, !won);
+    setNodeShown(m_SuccessNode, won);
+    setNodeShown(m_FailNode, !won);
     // The reply gives the prestige gained, a loss's too.
     const std::string text = "+" + std::to_string(prestige);
     if (won) {
-        show(m_WeiWangWinLabel, true);
-        show(m_WeiWangWinString, true);
-        setText(m_WeiWangWinString, text);
+        setNodeShown(m_WeiWangWinLabel, true);
+        setNodeShown(m_WeiWangWinString, true);
+        setLabelText(m_WeiWangWinString, text);
     } else {
-        show(m_WeiWangLoseLabel, true);
-        show(m_WeiWangLoseString, true);
-        setText(m_WeiWangLoseString, text);
-        setText(m_ZhandouliLabel, std::to_string(GameDataManager::sharedManager()->getCurrentPlayerZhandouli()));
+        setNodeShown(m_WeiWangLoseLabel, true);
+        setNodeShown(m_WeiWangLoseString, true);
+        setLabelText(m_WeiWangLoseString, text);
+        setLabelText(m_ZhandouliLabel, std::to_string(GameDataManager::sharedManager()->getCurrentPlayerZhandouli()));
     }
-    setText(m_RankLabel, std::to_string(rank));
+    setLabelText(m_RankLabel, std::to_string(rank));
 }
 
 void JWCCompleteMenu::onSelectClose(CCObject*)

@@ -1,0 +1,302 @@
+// The arena page against the loopback server: the ranking's sections and rows, the
+// challenge of the entry tapped (also when the list is reloaded meanwhile), the refusals,
+// the purchase of challenges, the busy indicator and the reloads.
+#include "ArenaTestSupport.h"
+
+#include "Battle/TeamManager.h"
+#include "Data/CharacterAttribute.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "Network/NetworkTaskResult.h"
+#include "Screens/Modes/ContestStartControl.h"
+#include "Screens/Modes/ContestTableCell.h"
+#include "sprite_nodes/CCSprite.h"
+#include "UI/CardSmallControl.h"
+#include "UI/LoadingMenu.h"
+
+namespace {
+
+using namespace arenatest;
+using cc::CCPoint;
+
+class ArenaPageTest : public ArenaTest {
+protected:
+    // Three top entries, two just above, the player (rank 6) and two below; an entry of
+    // rank 0 among those above is no entry at all.
+    static std::string ranking(int remaining, bool ranked = true)
+    {
+        const std::string self = ranked ? entry(kMe, "Me", 6, kHeroB, 250)
+                                        : R"({"uid": 77, "nickname": "Me", "rank": null, "score": 0})";
+        return "{\"remain_times\": " + std::to_string(remaining) + ", \"top\": [" + entry(901, "First", 1) + ", " +
+               entry(902, "Second", 2, kHeroB) + ", " + entry(903, "Third", 3) + "], \"front\": [" +
+               entry(904, "Fourth", 4) + ", " + entry(999, "Nobody", 0) + ", " + entry(905, "Fifth", 5, kHeroA, 0, "npc") +
+               "], \"self\": " + self + ", \"back\": [" + entry(907, "Seventh", 7) + ", " + entry(908, "Eighth", 8) +
+               "]}";
+    }
+
+    ContestStartControl* openArena(int remaining = 3)
+    {
+        reply("GET", "challenges", HttpReply::json(200, ranking(remaining)));
+        return openPanel<ContestStartControl>("ContestStartControl");
+    }
+
+    static ContestTableCell* row(ContestStartControl* page, unsigned int index)
+    {
+        return dynamic_cast<ContestTableCell*>(page->getTableView()->cellAtIndex(index));
+    }
+
+    int count(const std::string& request) const
+    {
+        int n = 0;
+        for (const std::string& sentRequest : sent())
+            n += sentRequest == request;
+        return n;
+    }
+
+    static std::string text(cc::CCLabelTTF* label) { return label ? label->getString() : "<none>"; }
+
+    static const char* const kStartReply;
+};
+
+const char* const ArenaPageTest::kStartReply = R"({"challenge_uid": 5000000001,
+    "characters": [{"uid": 61, "model_id": 11, "level": 4, "quality": 3, "quality_level": 1},
+                   {"uid": 62, "model_id": 12, "level": 5, "quality": 2, "quality_level": 0}],
+    "equipments": [], "equipments_map_characters": []})";
+
+// The sections in order, without the rank-0 entry; the rank, today's challenges and the
+// list scrolled so the player's row is the last one seen; each kind of row as it is drawn.
+TEST_F(ArenaPageTest, ListsTheSectionsWithTheOwnRowLastInView)
+{
+    ContestStartControl* page = openArena();
+    ASSERT_NE(page, nullptr);
+    std::vector<int> ranks;
+    for (const JWCPlayer& player : page->getEntries())
+        ranks.push_back(player.m_Rank);
+    EXPECT_EQ(ranks, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(page->getEntries()[4].m_Type, 0) << "an npc entry";
+    EXPECT_EQ(page->getEntries()[4].m_RankType, JWCPlayer::kRankFront);
+    EXPECT_EQ(text(page->getRankLabel()), "6");
+    EXPECT_EQ(text(page->getChallengeCountLabel()), "3");
+    EXPECT_FLOAT_EQ(page->getTableView()->getContentOffset().y, -2 * 74.0f);
+
+    const struct {
+        unsigned int index;
+        bool challenge, own;
+    } rows[] = {{1, false, false}, {3, true, false}, {4, true, false}, {5, false, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.index);
+        ContestTableCell* cell = row(page, r.index);
+        ASSERT_NE(cell, nullptr) << "shown";
+        EXPECT_EQ(cell->getChallengeMenuItem()->isVisible(), r.challenge);
+        EXPECT_EQ(cell->getExchangeMenuItem()->isVisible(), r.own);
+        EXPECT_EQ(cell->getScoreLabel()->isVisible(), r.own);
+        EXPECT_EQ(cell->getScoreHintLabel()->isVisible(), r.own);
+        EXPECT_EQ(cell->getZhandouliNode()->isVisible(), !r.own);
+        EXPECT_EQ(cell->getRankIcon()->isVisible(), r.index < 3);
+        EXPECT_EQ(cell->getRankContainer()->isVisible(), r.index >= 3);
+    }
+    ContestTableCell* own = row(page, 5);
+    EXPECT_EQ(text(own->getScoreLabel()), "当前积分:250");
+    EXPECT_EQ(text(own->getScoreHintLabel()), "持此排名每10分钟可获得34积分");
+    EXPECT_EQ(text(own->getJifenSalaryLabel()), "+34");
+    ContestTableCell* fourth = row(page, 3);
+    EXPECT_EQ(text(fourth->getNameLabel()), "Fourth");
+    EXPECT_EQ(text(fourth->getLevelLabel()), "等级:7");
+    EXPECT_EQ(text(fourth->getZhandouliLabel()), "9000000004") << "combat power whole";
+    EXPECT_EQ(fourth->getRankContainer()->getChildrenCount(), 1u);
+    EXPECT_TRUE(fourth->getAvatarCard()->isVisible());
+    EXPECT_EQ(row(page, 6), nullptr) << "the rows below start under the view";
+
+    // The player's row is drawn highlighted, the one above it plain.
+    render(SceneManager::sharedManager()->getMainScene());
+    const CCPoint ownAt = own->convertToWorldSpace(CCPoint(470, 10));
+    const CCPoint aboveAt = fourth->convertToWorldSpace(CCPoint(470, 10));
+    EXPECT_TRUE(testsupport::nearPixel(readPixel(int(ownAt.x), int(ownAt.y)), kRowOwn, 8));
+    EXPECT_TRUE(testsupport::nearPixel(readPixel(int(aboveAt.x), int(aboveAt.y)), kRowPlain, 8));
+
+    // A change of the player's points reloads; a list without a rank has no own row.
+    restartServer();
+    reply("GET", "challenges", HttpReply::json(200, ranking(3, false)));
+    cc::CCNotificationCenter::sharedNotificationCenter()->postNotification("quvevent_player_jwc_jifen_updated");
+    deliverAll();
+    EXPECT_EQ(count("GET challenges"), 1);
+    EXPECT_EQ(page->getEntries().size(), 7u);
+    EXPECT_EQ(text(page->getRankLabel()), "无");
+}
+
+// A challenge starts against the entry tapped, whatever the list holds when the reply
+// comes: a reload meanwhile moves the entries, and the opponent is still the one chosen.
+TEST_F(ArenaPageTest, ChallengeStartsTheChosenOpponentAfterAReload)
+{
+    ContestStartControl* page = openArena();
+    ASSERT_NE(page, nullptr);
+    reply("POST", "challenges", HttpReply::json(200, kStartReply));
+    page->onContestTableCellChallenge(row(page, 3));
+    page->onContestTableCellChallenge(row(page, 4));
+    EXPECT_TRUE(page->isStartPending());
+    // A reload answered before the start reply: the fourth entry is now the first of two.
+    Json::Value reloaded;
+    ASSERT_TRUE(QuvJson::parse("{\"remain_times\": 3, \"top\": [" + entry(904, "Fourth", 1) +
+                                   "], \"front\": [], \"self\": " + entry(kMe, "Me", 2) + ", \"back\": []}",
+                               reloaded));
+    NetworkTaskResult listed;
+    NetworkErrorInfo ok;
+    ok.status = 200;
+    listed.setErrorInfo(true, ok);
+    listed.setJsonData(&reloaded);
+    page->respondToGetJWCRankData(nullptr, &listed);
+    ASSERT_EQ(page->getEntries().size(), 2u);
+    deliverAll();
+
+    EXPECT_EQ(count("POST challenges"), 1) << "one start at a time";
+    const Json::Value sentBody = body("POST", "challenges");
+    EXPECT_EQ(sentBody["uid"].asUInt64(), 904u);
+    EXPECT_EQ(sentBody["type"].asString(), "player");
+    EXPECT_EQ(sentBody["rank"].asInt(), 4);
+    JWCPlayer* opponent = TeamManager::sharedManager()->getJWCTarget();
+    ASSERT_NE(opponent, nullptr);
+    EXPECT_EQ(opponent->m_UID, 904u);
+    EXPECT_EQ(opponent->m_Nickname, "Fourth");
+    EXPECT_EQ(opponent->m_ChallengeID, 5000000001u) << "the whole challenge id";
+    ASSERT_EQ(opponent->m_Heroes.size(), 2u);
+    EXPECT_EQ(opponent->m_Heroes[0]->m_ID, 11u);
+    EXPECT_EQ(opponent->m_Heroes[0]->m_UID, 61u);
+    EXPECT_EQ(opponent->m_Heroes[0]->m_Level, 4u);
+    EXPECT_EQ(opponent->m_Heroes[0]->m_CharacterType, CharacterAttribute::kCharacterEnemy);
+    EXPECT_EQ(state()->m_ArenaKillTarget, 2) << "the flow fights the stored opponent";
+    frames();
+    EXPECT_NE(SceneManager::sharedManager()->currentGameScene(), nullptr) << "the battle is built";
+    EXPECT_TRUE(logged("$$$ JWC Player $$$"));
+}
+
+// A refused start leaves the page ready to try again: a busy opponent is a hint, a moved
+// rank an alert whose confirm reloads the list, anything else an alert with the status.
+TEST_F(ArenaPageTest, RefusedStartsLeaveThePageReady)
+{
+    ContestStartControl* page = openArena();
+    ASSERT_NE(page, nullptr);
+    const struct {
+        int status;
+        const char* hint;
+        const char* alert;
+    } cases[] = {
+        {409, "对方正在挑战中，请稍后再试", nullptr},
+        {412, nullptr, "目标排名发生变化"},
+        {500, nullptr, "开启挑战失败\nNetworkError(500)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        restartServer();
+        reply("GET", "challenges", HttpReply::json(200, ranking(3)));
+        reply("POST", "challenges", HttpReply::json(c.status, error(c.status, 1, "no")));
+        page->onContestTableCellChallenge(row(page, 4));
+        deliverAll();
+        EXPECT_FALSE(page->isStartPending());
+        EXPECT_EQ(TeamManager::sharedManager()->getJWCTarget(), nullptr);
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        if (c.hint) {
+            EXPECT_EQ(hint(), c.hint);
+        }
+        const std::vector<std::string> shownAlerts = alerts();
+        if (!c.alert) {
+            EXPECT_TRUE(shownAlerts.empty());
+            continue;
+        }
+        ASSERT_EQ(shownAlerts.size(), 1u);
+        EXPECT_EQ(shownAlerts[0], c.alert);
+        confirmAlerts();
+        EXPECT_EQ(count("GET challenges"), c.status == 412 ? 1 : 0) << "only the rank change reloads";
+        EXPECT_EQ(page->getEntries().size(), 8u);
+    }
+}
+
+// With no challenge left a tap asks the price; an open shop asks to buy, the purchase sets
+// the challenges and ingots; a closed one only says so; refusals are hints.
+TEST_F(ArenaPageTest, NoChallengesLeftAsksThePriceThenBuys)
+{
+    ContestStartControl* page = openArena(0);
+    ASSERT_NE(page, nullptr);
+    const std::string openShop = R"({"silvers": 50, "price": 20, "open": true, "amount": 5, "purchasable_times": 3})";
+    const struct {
+        const char* name;
+        std::string price;
+        int buyStatus;
+        std::string buyReply;
+        const char* hint;
+        const char* count;
+    } cases[] = {
+        {"closed", R"({"silvers": 50, "price": 20, "open": false, "amount": 5, "purchasable_times": 0})", 0, "",
+         "今日挑战次数和购买次数已达上限！", "0"},
+        {"bought", openShop, 200, R"({"silvers": 30, "remain_times": 5, "purchasable_times": 2})", "", "5"},
+        {"limit", openShop, 423, error(423, 1, "limit"), "今日购买次数已达上限！", "0"},
+        {"poor", openShop, 403, error(403, 1, "poor"), "元宝不足，购买失败！", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartServer();
+        reply("GET", "challenges", HttpReply::json(200, ranking(0)));
+        reply("GET", "shop/challenges", HttpReply::json(200, c.price));
+        if (c.buyStatus)
+            reply("POST", "shop/challenges", HttpReply::json(c.buyStatus, c.buyReply));
+        page->onContestTableCellChallenge(row(page, 4));
+        deliverAll();
+        EXPECT_EQ(count("POST challenges"), 0);
+        ASSERT_EQ(count("GET shop/challenges"), 1);
+        if (c.buyStatus) {
+            ASSERT_EQ(alerts().size(), 1u);
+            EXPECT_EQ(alerts()[0], "今日挑战次数已满，是否使用20元宝购买5次挑战次数?");
+            confirmAlerts();
+            EXPECT_EQ(count("POST shop/challenges"), 1);
+        }
+        EXPECT_EQ(hint(), c.hint);
+        EXPECT_EQ(text(page->getChallengeCountLabel()), c.count);
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        HintControl::showHint("");
+        if (std::string(c.name) == "bought") {
+            EXPECT_EQ(account()->m_YuanbaoAmount, 30u);
+            page->updateRemainTimeLabel(0);
+            reply("GET", "challenges", HttpReply::json(200, ranking(0)));
+            page->loadRankData();
+            deliverAll();
+        }
+    }
+}
+
+// The busy indicator of a reload stays until the reload's own reply: the reply of a
+// purchase, which showed none, does not take it away.
+TEST_F(ArenaPageTest, OnlyTheRequestThatShowedTheIndicatorHidesIt)
+{
+    ContestStartControl* page = openArena();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    page->respondToPlayerJifenUpdate(nullptr);
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 1);
+    NetworkTask* purchase = NetworkManager::sharedManager()->createTask(31, nullptr, page, false);
+    BuyJWCChallengeTicketResult refused;
+    refused.setResult(false, 500);
+    page->networkTaskDidFinished(purchase, &refused);
+    NetworkManager::sharedManager()->removeTask(purchase);
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 1) << "the reload's indicator is still up";
+    deliverAll();
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+// The list reloads at each full and half hour of the wall clock, and at no other second.
+TEST_F(ArenaPageTest, ReloadsAtEveryHalfHour)
+{
+    ContestStartControl* page = openArena();
+    ASSERT_NE(page, nullptr);
+    const struct {
+        std::time_t now;
+        int reloads;
+    } ticks[] = {{1800 * 900000 - 1, 0}, {1800 * 900000, 1}, {1800 * 900000 + 1, 0}, {1800 * 900001, 1}};
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(t.now);
+        const int before = count("GET challenges");
+        page->reloadAtHalfHour(t.now);
+        deliverAll();
+        EXPECT_EQ(count("GET challenges") - before, t.reloads);
+    }
+}
+
+} // namespace
