@@ -49,16 +49,7 @@ constexpr int64_t kChallengeHold = 300;
 // Points are paid for every full period held at a rank.
 constexpr int64_t kSalaryPeriod = 600;
 
-ServerReply reply(int status, const Json::Value& body)
-{
-    ServerReply out;
-    out.status = status;
-    out.body = writeJson(body);
-    return out;
-}
 
-Json::Value int64Json(int64_t value) { return Json::Value(static_cast<Json::Int64>(value)); }
-Json::Value uint64Json(uint64_t value) { return Json::Value(static_cast<Json::UInt64>(value)); }
 
 struct ArenaEntry {
     uint64_t account = 0;
@@ -190,7 +181,7 @@ ServerReply GameServer::arenaList(Call& call)
     body["front"] = rows(std::max(rules.topRows + 1, self.rank - rules.rowsAbove), self.rank - 1);
     body["self"] = entryJson(self);
     body["back"] = rows(self.rank + 1, self.rank + rules.rowsBelow);
-    return reply(200, body);
+    return json(200, body);
 }
 
 ServerReply GameServer::arenaChallenge(Call& call)
@@ -276,7 +267,7 @@ ServerReply GameServer::arenaChallenge(Call& call)
     }
     body["equipments"] = worn;
     body["equipments_map_characters"] = links;
-    return reply(200, body);
+    return json(200, body);
 }
 
 ServerReply GameServer::arenaFinish(Call& call)
@@ -329,7 +320,7 @@ ServerReply GameServer::arenaFinish(Call& call)
     body["awards"]["prestige"] = prestige;
     body["awards"]["golds"] = 0;
     body["upgrade"]["level"] = false;
-    return reply(200, body);
+    return json(200, body);
 }
 
 ServerReply GameServer::arenaChallengeShop(Call& call)
@@ -346,7 +337,7 @@ ServerReply GameServer::arenaChallengeShop(Call& call)
         body["open"] = self.buys < rules.purchasesPerDay;
         body["amount"] = rules.challengesPerPurchase;
         body["purchasable_times"] = rules.purchasesPerDay - self.buys;
-        return reply(200, body);
+        return json(200, body);
     }
     if (self.buys >= rules.purchasesPerDay)
         return refusal(423, kNoArenaPurchases, "今日购买次数已达上限");
@@ -360,7 +351,7 @@ ServerReply GameServer::arenaChallengeShop(Call& call)
     body["silvers"] = int64Json(account->ingots);
     body["remain_times"] = self.remaining();
     body["purchasable_times"] = rules.purchasesPerDay - self.buys;
-    return reply(200, body);
+    return json(200, body);
 }
 
 ServerReply GameServer::pointsShop(Call& call)
@@ -382,7 +373,7 @@ ServerReply GameServer::pointsShop(Call& call)
         body["score"] = int64Json(self.score);
         body["pills"] = int64Json(account->pills);
         body["packages"] = packages;
-        return reply(200, body);
+        return json(200, body);
     }
     FieldReader fields(call.body);
     int64_t amount = 0;
@@ -402,7 +393,7 @@ ServerReply GameServer::pointsShop(Call& call)
     writeEntry(m_store, self);
     body["pills"] = int64Json(account->pills);
     body["score"] = int64Json(self.score);
-    return reply(200, body);
+    return json(200, body);
 }
 
 } // namespace standin

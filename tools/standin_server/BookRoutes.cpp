@@ -34,13 +34,6 @@ enum BookSubError {
     kMemberGrown = 4105,
 };
 
-ServerReply reply(int status, const Json::Value& body)
-{
-    ServerReply out;
-    out.status = status;
-    out.body = writeJson(body);
-    return out;
-}
 
 const char* additionName(int type)
 {
@@ -90,7 +83,7 @@ ServerReply GameServer::bookModels(Call& call)
         body["holding"].append(model);
     for (unsigned model : rememberHeld(m_store, call.account, heroes))
         body["held"].append(model);
-    return reply(200, body);
+    return json(200, body);
 }
 
 ServerReply GameServer::bookGroups(Call& call)
@@ -132,7 +125,7 @@ ServerReply GameServer::bookGroups(Call& call)
     body["percent_addition_type"] = additionName(bonus.additionType);
     body["percent_addition_amount"] = bonus.percent;
     body["groups"] = groups;
-    return reply(200, body);
+    return json(200, body);
 }
 
 ServerReply GameServer::bookActivate(Call& call)
@@ -187,9 +180,7 @@ ServerReply GameServer::bookActivate(Call& call)
     StoreStatement insert(m_store.database(), "INSERT INTO book_active_groups(account, group_id) VALUES (?1, ?2)");
     insert.bind(1, call.account).bind(2, group->id);
     insert.run();
-    ServerReply done;
-    done.status = 204;
-    return done;
+    return noContent();
 }
 
 } // namespace standin

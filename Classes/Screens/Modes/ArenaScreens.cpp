@@ -3,7 +3,7 @@
 #include "Flow/FlowScreens.h"
 #include "Screens/Modes/ContestStartControl.h"
 #include "Screens/Modes/JWCCompleteMenu.h"
-#include "support/ccLog.h"
+#include "Screens/Social/FriendDetailInfoControl.h"
 
 void installArenaScreens(FlowScreens& screens)
 {
@@ -16,4 +16,10 @@ void installArenaScreens(FlowScreens& screens)
     };
 }
 
-void showArenaPlayerDetail(const JWCPlayer&) { cc::CCLog("FriendDetailInfoControl is not built yet"); }
+void showArenaPlayerDetail(const JWCPlayer& entry)
+{
+    if (FriendDetailInfoControl* popup = FriendDetailInfoControl::control()) {
+        popup->updateJWCPlayerInfo(entry);
+        popup->show();
+    }
+}

@@ -222,23 +222,14 @@ protected:
     template <class T>
     T* openPanel(const char* name)
     {
-        flow()->startHomeMenu();
-        tick(0.35f);
-        MainMenu* home = currentMenu<MainMenu>();
-        if (!home)
-            return nullptr;
-        TransitionDelegate* panel = FlowScreens::panel(name);
+        MainMenu* home = openHome();
+        TransitionDelegate* panel = home ? FlowScreens::panel(name) : nullptr;
         if (!panel)
             return nullptr;
         home->pushTransitionView(panel, 0.5f, 0.5f);
         settle();
-        return dynamic_cast<T*>(panel->getOwner());
-    }
-    // Lets a pushed panel enter, its drop-down end and what that started be answered.
-    void settle()
-    {
-        tick(0.4f + 0.35f + 2.0f / 60);
         deliverAll();
+        return dynamic_cast<T*>(panel->getOwner());
     }
 
     // Confirms every alert shown and delivers what that sent.
