@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "Data/CharacterAttribute.h"
 #include "Data/ResourceManage.h"
 #include "Flow/GameLogicHandler.h"
 #include "Flow/MainMenu.h"
@@ -16,6 +17,7 @@
 #include "Network/NetworkTaskParameter.h"
 #include "Network/NetworkTaskResult.h"
 #include "Player/GameMessageManager.h"
+#include "Screens/Hero/HeroDescriptionControl.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/ccLog.h"
@@ -342,4 +344,14 @@ CCTableViewCell* JXLMainControl::tableCellAtIndex(CCTableView* table, unsigned i
 
 void JXLMainControl::tableCellTouched(CCTableView*, CCTableViewCell*) { CCLog("cell touched"); }
 
-void showCollectionHeroDescription(unsigned int) { CCLog("HeroDescriptionControl is not built yet"); }
+void showCollectionHeroDescription(unsigned int modelId)
+{
+    // A card of the model at level 1, shown without the dismantle button; the popup keeps
+    // what it shows, not the card.
+    CharacterAttribute hero(CharacterAttribute::kCharacterEnemy, modelId, 1);
+    hero.loadFromObjFile(ResourceManage::sharedResourceMange()->getObjParseEngine());
+    if (HeroDescriptionControl* popup = HeroDescriptionControl::control()) {
+        popup->presentHero(&hero);
+        popup->setXiejiaVisible(false);
+    }
+}

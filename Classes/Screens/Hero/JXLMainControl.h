@@ -110,5 +110,5 @@ private:
 
 typedef ScreenLoader<JXLMainControl, cc::extension::CCNodeLoader> JXLMainControlLoader;
 
-// Where a held member's card opens its hero's description (no dismantle button).
+// A held member's hero description (no dismantle button) over the main scene.
 void showCollectionHeroDescription(unsigned int modelId);

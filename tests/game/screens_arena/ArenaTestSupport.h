@@ -197,12 +197,7 @@ protected:
     {
         using namespace datafixtures;
         // The battle suite's models are all drawn with texture 5: its ready pose.
-        for (int n = 1; n <= 4; ++n) {
-            std::vector<FrameArt> ready = {FrameArt("other" + std::to_string(n))};
-            if (n == 1)
-                ready = {FrameArt("QUV_Character_5_Ready.png", 60, 60, uitest::kRed)};
-            writeSheet("QUV_Texture_Character_Ready_" + std::to_string(n) + ".plist", ready, true);
-        }
+        uitest::writeReadyPoseSheets(*m_Folders, {FrameArt("QUV_Character_5_Ready.png", 60, 60, uitest::kRed)});
         loadSheet("cards.plist", uitest::cardFrames());
         loadSheet("arena.plist", arenaFrames());
         write("QUV_UIControl_CardSmall.ccbi", layout(uitest::smallCardLayout()));

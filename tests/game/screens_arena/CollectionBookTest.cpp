@@ -10,6 +10,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "Screens/Hero/HeroDescriptionControl.h"
 #include "Screens/Hero/JXLEntranceControl.h"
 #include "Screens/Hero/JXLGroupCell.h"
 #include "Screens/Hero/JXLMainControl.h"
@@ -177,8 +178,17 @@ TEST_F(CollectionBookTest, RowsAreOrderedAndCardsShowWhatIsHeld)
     page->onJXLGroupCellClickCard(cell(page, 2), kNever);
     EXPECT_EQ(hint(), "武将" + resources->getNPCName(kNever) + "尚未解锁");
     HintControl::showHint("");
+    write("QUV_UIControl_HeroDescription.ccbi",
+          layout(lw::Node("HeroDescriptionControl")
+                     .withChild(label("m_HeroDescriptionLabel", 320, 380))
+                     .withChild(menu().member(lw::kDocumentRoot, "m_XiejiaMenu").withChild(
+                         menuItem("CCMenuItemImage", "m_XiejiaMenuItem", "onXiejia:", 200, 100)))));
     page->onJXLGroupCellClickCard(cell(page, 1), kHeldBefore);
     EXPECT_EQ(hint(), "");
+    HeroDescriptionControl* description = shown<HeroDescriptionControl>();
+    ASSERT_NE(description, nullptr);
+    EXPECT_FALSE(description->getXiejiaMenu()->isVisible() && description->getXiejiaMenuItem()->isVisible())
+        << "no dismantle button";
 }
 
 // The ready group is activated: the server asks first (a grown member), the confirmation
