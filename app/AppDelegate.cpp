@@ -15,7 +15,6 @@
 #include "platform/linux/CCEGLView.h"
 #include "Screens/Campaign/CampaignScreens.h"
 #include "Screens/Hero/CollectionBookScreens.h"
-#include "Screens/Hero/HeroScreens.h"
 #include "Screens/Modes/ArenaScreens.h"
 #include "Screens/Hero/SummonScreens.h"
 #include "Screens/Shop/ShopScreens.h"
@@ -48,7 +47,6 @@ bool AppDelegate::applicationDidFinishLaunching()
     installShopScreens(FlowScreens::shared());
     installSocialScreens(FlowScreens::shared());
     installEquipmentScreens(FlowScreens::shared());
-    installHeroScreens(FlowScreens::shared());
     // The arena and the hero collection book.
     installArenaScreens(FlowScreens::shared());
     installCollectionBookScreens(FlowScreens::shared());
