@@ -197,7 +197,11 @@ protected:
     {
         using namespace datafixtures;
         // The battle suite's models are all drawn with texture 5: its ready pose.
-        uitest::writeReadyPoseSheets(*m_Folders, {FrameArt("QUV_Character_5_Ready.png", 60, 60, uitest::kRed)});
+        for (int n = 1; n <= 4; ++n)
+            writeSheet("QUV_Texture_Character_Ready_" + std::to_string(n) + ".plist",
+                       n == 1 ? std::vector<FrameArt>{FrameArt("QUV_Character_5_Ready.png", 60, 60, uitest::kRed)}
+                              : std::vector<FrameArt>{FrameArt("other" + std::to_string(n))},
+                       true);
         loadSheet("cards.plist", uitest::cardFrames());
         loadSheet("arena.plist", arenaFrames());
         write("QUV_UIControl_CardSmall.ccbi", layout(uitest::smallCardLayout()));
