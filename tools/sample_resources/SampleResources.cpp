@@ -1,6 +1,7 @@
 #include "SampleResources.h"
 
 #include "EquipmentLayouts.h"
+#include "HeroGrowthLayouts.h"
 #include "SampleArt.h"
 #include "SampleData.h"
 #include "SampleLayouts.h"
@@ -24,6 +25,7 @@ std::vector<std::string> writeSampleResources(const std::string& root)
     resultlayouts::writeResultLayouts(root, failures);
     sociallayouts::writeSocialLayouts(root, failures);
     equipmentlayouts::writeEquipmentLayouts(root, failures);
+    herogrowthlayouts::writeHeroGrowthLayouts(root, failures);
     return failures;
 }
 
