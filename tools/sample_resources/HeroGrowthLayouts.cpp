@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "LayoutWriter.h"
+#include "LayoutPieces.h"
 #include "Painters.h"
 #include "SpriteSheet.h"
 
@@ -11,6 +11,7 @@ namespace herogrowthlayouts {
 namespace {
 
 namespace lw = layoutwriter;
+using namespace layoutpieces;
 using sampleart::Colour;
 using sampleart::Image;
 namespace palette = sampleart::palette;
@@ -19,7 +20,6 @@ const char* const kSheet = "QUV_Texture_UI_HeroGrowth.plist";
 const char* const kCardsSheet = "QUV_Texture_Cards_1.plist";
 const char* const kListSheet = "QUV_Texture_UI_2.plist";
 const char* const kControlsSheet = "QUV_Texture_UI_Controls.plist";
-const char* const kFont = "WenQuanYi Zen Hei";
 // The skill icons the sample skills name.
 const int kSkillIcons[] = {1, 2, 5, 6, 7, 10, 17};
 
@@ -60,66 +60,18 @@ std::vector<Picture> pictures()
     return list;
 }
 
-lw::Node at(lw::Node node, float x, float y)
-{
-    node.with(lw::position("position", x, y));
-    return node;
-}
+lw::Node own(const char* frame, float x, float y) { return sprite(kSheet, frame, x, y); }
 
-lw::Node sized(lw::Node node, float width, float height)
-{
-    node.with(lw::size("contentSize", width, height));
-    return node;
-}
-
-lw::Node picture(const char* sheet, const char* frame, float x, float y)
-{
-    return at(lw::Node("CCSprite"), x, y).with(lw::spriteFrame("displayFrame", sheet, frame));
-}
-
-lw::Node own(const char* frame, float x, float y) { return picture(kSheet, frame, x, y); }
-
+// A label; with a width it wraps its text, left-aligned.
 lw::Node text(const char* member, float x, float y, float fontSize, const char* initial = "", float width = 0)
 {
-    lw::Node node = at(lw::Node("CCLabelTTF"), x, y)
-                        .with(lw::fontTTF("fontName", kFont))
-                        .with(lw::floatScale("fontSize", fontSize))
-                        .with(lw::text("string", initial))
-                        .with(lw::color3("color", palette::kText.r, palette::kText.g, palette::kText.b));
+    lw::Node node = label(member, x, y, fontSize, initial);
     if (width > 0)
         node.with(lw::size("dimensions", width, 0)).with(lw::integerLabeled("horizontalAlignment", 0));
-    if (member)
-        node.member(lw::kDocumentRoot, member);
-    return node;
-}
-
-lw::Node item(const char* member, const char* selector, const char* sheet, const char* frame, float x, float y)
-{
-    lw::Node node = at(lw::Node("CCMenuItemImage"), x, y).with(lw::spriteFrame("normalSpriteFrame", sheet, frame));
-    if (selector)
-        node.with(lw::block("block", selector, lw::kDocumentRoot));
-    if (member)
-        node.member(lw::kDocumentRoot, member);
-    return node;
-}
-
-lw::Node menu(const char* member = nullptr)
-{
-    lw::Node node = at(lw::Node("CCMenu"), 0, 0);
-    if (member)
-        node.member(lw::kDocumentRoot, member);
     return node;
 }
 
 lw::Node blankMenu(const char* member) { return sized(menu(member), 640, 960); }
-
-lw::Node embedded(const char* file, const char* member, float x, float y)
-{
-    lw::Node node = at(lw::Node("CCBFile"), x, y).with(lw::ccbFile("ccbFile", file));
-    if (member)
-        node.member(lw::kDocumentRoot, member);
-    return node;
-}
 
 lw::Node dimmer()
 {
@@ -137,16 +89,16 @@ lw::Node close(const char* member, float x, float y)
 lw::Node cardLarge()
 {
     return sized(lw::Node("CardLargeControl"), 132, 180)
-        .withChild(picture(kCardsSheet, "QUV_Card_White.png", 66, 90).member(lw::kDocumentRoot, "m_CardFrame"))
+        .withChild(sprite(kCardsSheet, "QUV_Card_White.png", 66, 90).member(lw::kDocumentRoot, "m_CardFrame"))
         .withChild(own("QUV_UI_Growth_Avatar.png", 66, 100).member(lw::kDocumentRoot, "m_Avatar"))
-        .withChild(picture(kListSheet, "QUV_UI_Profession_Zhan.png", 20, 160)
+        .withChild(sprite(kListSheet, "QUV_UI_Profession_Zhan.png", 20, 160)
                        .with(lw::scaleLock("scale", 0.7f, 0.7f))
                        .member(lw::kDocumentRoot, "m_ProfessionSprite"))
         .withChild(at(lw::Node("CCNode"), 66, 26).member(lw::kDocumentRoot, "m_StarPlaceholder"))
         .withChild(at(lw::Node("CCNode"), 66, 8)
                        .member(lw::kDocumentRoot, "m_NameNode")
                        .withChild(text("m_NameLabel", 0, 0, 18)))
-        .withChild(picture(kCardsSheet, "QUV_Anim_Card_Blue_1.png", 66, 90).member(lw::kDocumentRoot, "m_ColorSprite"));
+        .withChild(sprite(kCardsSheet, "QUV_Anim_Card_Blue_1.png", 66, 90).member(lw::kDocumentRoot, "m_ColorSprite"));
 }
 
 // 280 x 210 from its lower left: name and step badge, the captions and numbers with their
@@ -183,8 +135,8 @@ lw::Node description()
         .withChild(blankMenu("m_BlankMenu"))
         .withChild(own("QUV_UI_Growth_Popup.png", 320, 480))
         .withChild(own("QUV_UI_Growth_TitleDescription.png", 320, 860))
-        .withChild(embedded("QUV_UIControl_CardLarge.ccbi", "m_CardAvatar", 60, 620))
-        .withChild(embedded("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanel", 310, 600))
+        .withChild(subFile("QUV_UIControl_CardLarge.ccbi", "m_CardAvatar", 60, 620))
+        .withChild(subFile("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanel", 310, 600))
         .withChild(text(nullptr, 90, 560, 20, "普通技能"))
         .withChild(text("m_NormalSkillDescriptionLabel", 330, 530, 18, "", 440))
         .withChild(text(nullptr, 90, 480, 20, "特殊技能"))
@@ -206,7 +158,7 @@ lw::Node returned(const char* member, float x)
 {
     return at(lw::Node("CCNode"), x, 560)
         .member(lw::kDocumentRoot, member)
-        .withChild(embedded("QUV_UIControl_CardSmall.ccbi", nullptr, -40, 0).with(lw::integer("tag", 1)))
+        .withChild(subFile("QUV_UIControl_CardSmall.ccbi", nullptr, -40, 0).with(lw::integer("tag", 1)))
         .withChild(text(nullptr, -10, -20, 18).with(lw::integer("tag", 2)))
         .withChild(text(nullptr, 30, -20, 18).with(lw::integer("tag", 3)));
 }
@@ -258,14 +210,13 @@ lw::Node heroRow(const char* className, const char* button, const char* selector
                          .with(lw::block("block", "onCheckItem:", lw::kDocumentRoot)));
     lw::Node row = sized(lw::Node(className), 300, 75)
                        .withChild(own("QUV_UI_Growth_Row.png", 150, 37))
-                       .withChild(embedded("QUV_UIControl_CardSmall.ccbi", "m_CardAvatar", 0, 0)
-                                      .with(lw::scaleLock("scale", 0.7f, 0.7f)))
+                       .withChild(subFile("QUV_UIControl_CardSmall.ccbi", "m_CardAvatar", 0, 0, 0.7f))
                        .withChild(text("m_NameLabel", 120, 54, 20))
                        .withChild(text("m_HealthValueLabel", 90, 20, 16))
                        .withChild(text("m_AttackValueLabel", 140, 20, 16))
                        .withChild(text("m_DefenceValueLabel", 190, 20, 16));
     if (profession)
-        row.withChild(picture(kListSheet, "QUV_UI_Hero_List_Profession_Zhan.png", 70, 60).member(lw::kDocumentRoot, "m_TypeIcon"));
+        row.withChild(sprite(kListSheet, "QUV_UI_Hero_List_Profession_Zhan.png", 70, 60).member(lw::kDocumentRoot, "m_TypeIcon"));
     row.withChild(buttons);
     if (avatarMenu)
         row.withChild(avatar);
@@ -284,8 +235,8 @@ lw::Node upgrade()
         .withChild(blankMenu("m_BlankMenu"))
         .withChild(own("QUV_UI_Growth_Popup.png", 320, 480))
         .withChild(own("QUV_UI_Growth_TitleUpgrade.png", 320, 860))
-        .withChild(embedded("QUV_UIControl_CardLarge.ccbi", "m_CardAvatar", 60, 600))
-        .withChild(embedded("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanel", 310, 580))
+        .withChild(subFile("QUV_UIControl_CardLarge.ccbi", "m_CardAvatar", 60, 600))
+        .withChild(subFile("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanel", 310, 580))
         .withChild(text(nullptr, 320, 450, 20, "选择被吞噬的武将"))
         .withChild(slots)
         .withChild(own("QUV_UI_Growth_Copper.png", 90, 230))
@@ -314,13 +265,11 @@ lw::Node evolve()
         .withChild(blankMenu("m_BlankMenu"))
         .withChild(own("QUV_UI_Growth_Popup.png", 320, 480))
         .withChild(own("QUV_UI_Growth_TitleEvolve.png", 320, 860))
-        .withChild(embedded("QUV_UIControl_CardLarge.ccbi", "m_CardAvatarBeforeEvolve", 88, 620))
+        .withChild(subFile("QUV_UIControl_CardLarge.ccbi", "m_CardAvatarBeforeEvolve", 88, 620))
         .withChild(own("QUV_UI_Growth_Arrow.png", 320, 710))
-        .withChild(embedded("QUV_UIControl_CardLarge.ccbi", "m_CardAvatarAfterEvolve", 420, 620))
-        .withChild(embedded("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanelBeforeEvolve", 36, 380)
-                       .with(lw::scaleLock("scale", 0.9f, 0.9f)))
-        .withChild(embedded("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanelAfterEvolve", 352, 380)
-                       .with(lw::scaleLock("scale", 0.9f, 0.9f)))
+        .withChild(subFile("QUV_UIControl_CardLarge.ccbi", "m_CardAvatarAfterEvolve", 420, 620))
+        .withChild(subFile("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanelBeforeEvolve", 36, 380, 0.9f))
+        .withChild(subFile("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanelAfterEvolve", 352, 380, 0.9f))
         .withChild(at(lw::Node("CCNode"), 180, 300)
                        .member(lw::kDocumentRoot, "m_ConsumeJJDNode")
                        .withChild(own("QUV_UI_Growth_Pill.png", -50, 0))
@@ -328,8 +277,7 @@ lw::Node evolve()
                        .withChild(text("m_ConsumeJJDNeedLabel", 40, 0, 22)))
         .withChild(at(lw::Node("CCNode"), 460, 300)
                        .member(lw::kDocumentRoot, "m_ConsumeCardNode")
-                       .withChild(embedded("QUV_UIControl_CardSmall.ccbi", "m_ConsumeCard", -110, -40)
-                                      .with(lw::scaleLock("scale", 0.7f, 0.7f)))
+                       .withChild(subFile("QUV_UIControl_CardSmall.ccbi", "m_ConsumeCard", -110, -40, 0.7f))
                        .withChild(text("m_ConsumeCardHaveLabel", 0, 0, 22))
                        .withChild(text("m_ConsumeCardNeedLabel", 40, 0, 22)))
         .withChild(own("QUV_UI_Growth_Copper.png", 170, 230))
@@ -385,16 +333,6 @@ bool writeEffects(const std::string& root, std::vector<std::string>& failures)
             ok = false;
         }
     return ok;
-}
-
-void writeLayout(const std::string& root, const std::string& name, const lw::Node& node,
-                 std::vector<std::string>& failures)
-{
-    lw::Document document;
-    document.root = node;
-    const std::string path = "CCBFiles/" + name + ".ccbi";
-    if (!lw::writeFile(document, root + "/" + path))
-        failures.push_back(path);
 }
 
 } // namespace
