@@ -9,7 +9,6 @@
 #include "math/kmGL.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
-#include "platform/linux/CCApplication.h"
 #include "SampleCampaign.h"
 #include "SampleSetTest.h"
 #include "Screens/Hero/HeroBasicInfoPanel.h"
@@ -30,19 +29,11 @@ using namespace cc;
 
 namespace {
 
-class GrowthLayoutsApplication : public CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
 class SampleHeroGrowthLayoutsTest : public sampletest::SampleSetTest {
 protected:
     void SetUp() override
     {
-        static GrowthLayoutsApplication* application = new GrowthLayoutsApplication();  // kept to the end
-        (void)application;
+        sampletest::ensureSampleApplication();
         SampleSetTest::SetUp();
         UIServices::install();
         scene = SceneManager::sharedManager()->getMainScene();

@@ -49,21 +49,12 @@ using namespace cc;
 
 namespace {
 
-// Running a scene needs the process's application object.
-class LayoutTestApplication : public CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
 // The kit's shared classes installed and its main scene running, as after start-up.
 class SampleLayoutsTest : public sampletest::SampleSetTest {
 protected:
     void SetUp() override
     {
-        static LayoutTestApplication* application = new LayoutTestApplication();  // kept to the end
-        (void)application;
+        sampletest::ensureSampleApplication();
         SampleSetTest::SetUp();
         UIServices::install();
         scene = SceneManager::sharedManager()->getMainScene();

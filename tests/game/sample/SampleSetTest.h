@@ -16,6 +16,7 @@
 #include "base_nodes/CCNode.h"
 #include "math/kmGL.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/CCApplication.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/user_default/CCUserDefault.h"
@@ -23,6 +24,20 @@
 #include "UI/SceneManager.h"
 
 namespace sampletest {
+
+// Running a scene needs the process's application object; the suite's tests share one.
+class SampleTestApplication : public cc::CCApplication {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+inline void ensureSampleApplication()
+{
+    static SampleTestApplication* application = new SampleTestApplication();  // kept to the end
+    (void)application;
+}
 
 constexpr int kPlatformIPhone = 4;
 
