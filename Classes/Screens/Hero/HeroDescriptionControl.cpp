@@ -255,6 +255,7 @@ void HeroDescriptionControl::showXiejiaPreview(const Json::Value& reply)
 // The hero may be gone from the account by now: the popup then has nothing to show.
 void HeroDescriptionControl::respondToSuccessXiejiaEvent(CCObject*)
 {
+    CCRefPtr<HeroDescriptionControl> hold(this);
     CharacterAttribute* hero = ReplyReading::account()->getHero(m_HeroUid);
     if (!hero) {
         CCLog("hero %llu is gone after its dismantling; its description closes",
