@@ -1,6 +1,7 @@
 #include "Data/EquipAttribute.h"
 
-#include <functional>
+#include <algorithm>
+#include <utility>
 
 #include "Data/CharacterAttribute.h"
 #include "Data/ResourceManage.h"
@@ -59,26 +60,32 @@ void EquipAttribute::updateEquipValue(unsigned int level, unsigned int value)
     m_Value = value;
 }
 
+EquipAttribute::OrderKey EquipAttribute::orderKey() const
+{
+    return OrderKey(m_Wearer != nullptr, m_Quality, m_Level, m_BaseValue, m_SellPrice, m_OrderValue,
+                    reinterpret_cast<uintptr_t>(this));
+}
+
 bool EquipAttribute::compEquip(EquipAttribute* a, EquipAttribute* b)
 {
-    if (a == b)
-        return false;
-    if ((a->m_Wearer != nullptr) != (b->m_Wearer != nullptr))
-        return a->m_Wearer != nullptr;
-    if (a->m_Quality != b->m_Quality)
-        return a->m_Quality > b->m_Quality;
-    if (a->m_Level != b->m_Level)
-        return a->m_Level > b->m_Level;
-    if (a->m_BaseValue != b->m_BaseValue)
-        return a->m_BaseValue > b->m_BaseValue;
-    if (a->m_SellPrice != b->m_SellPrice)
-        return a->m_SellPrice > b->m_SellPrice;
-    if (a->m_OrderValue != b->m_OrderValue)
-        return a->m_OrderValue > b->m_OrderValue;
-    return std::greater<const EquipAttribute*>()(a, b);
+    return a != b && a->orderKey() > b->orderKey();
 }
 
 bool EquipAttribute::compEquipReverse(EquipAttribute* a, EquipAttribute* b)
 {
     return compEquip(b, a);
+}
+
+void EquipAttribute::sortEquips(std::vector<EquipAttribute*>& items, bool reverse)
+{
+    std::vector<std::pair<OrderKey, EquipAttribute*>> keyed;
+    keyed.reserve(items.size());
+    for (EquipAttribute* item : items)
+        keyed.emplace_back(item->orderKey(), item);
+    if (reverse)
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    else
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        items[i] = keyed[i].second;
 }

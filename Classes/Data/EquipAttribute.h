@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "Data/ObjectAttribute.h"
 
@@ -37,6 +39,13 @@ public:
     // Sort predicates: worn first, then the stronger item.
     static bool compEquip(EquipAttribute* a, EquipAttribute* b);
     static bool compEquipReverse(EquipAttribute* a, EquipAttribute* b);
+    // What both predicates compare, in order: worn, quality, level, base value, sell price,
+    // the table's order value, then the address (a greater key comes first in compEquip).
+    using OrderKey = std::tuple<bool, int, unsigned int, unsigned int, unsigned int, unsigned int, uintptr_t>;
+    OrderKey orderKey() const;
+    // Sorts a list as compEquip (or compEquipReverse) would, each key read once: large
+    // lists sort without walking the items at every comparison.
+    static void sortEquips(std::vector<EquipAttribute*>& items, bool reverse);
 
     uint64_t m_UID = 0;
     EquipType m_EquipType;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <unordered_map>
+#include <utility>
 
 #include "cocoa/CCRefPtr.h"
 #include "Data/EquipAttribute.h"
@@ -90,13 +90,19 @@ void EquipSellTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
     account()->addObserver(this);
 }
 
-void EquipSellTableControl::updateSellEquipType()
+std::vector<uint64_t> EquipSellTableControl::readRows()
 {
     m_Items = account()->m_Equips;
     std::vector<uint64_t> unvalued;
     for (EquipAttribute* item : m_Items)
         if (item->getSellPrice() == 0)
             unvalued.push_back(item->m_UID);
+    return unvalued;
+}
+
+void EquipSellTableControl::updateSellEquipType()
+{
+    std::vector<uint64_t> unvalued = readRows();
     if (unvalued.empty()) {
         resortTable();
         return;
@@ -110,17 +116,7 @@ void EquipSellTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTas
     CCRefPtr<EquipSellTableControl> hold(this);
     if (task->getType() == kTaskValuation) {
         if (ReplyReading::statusOf(result) == 200) {
-            // The rows by uid: the account's own lookup walks its whole list each time.
-            std::unordered_map<uint64_t, EquipAttribute*> byUid;
-            byUid.reserve(m_Items.size());
-            for (EquipAttribute* item : m_Items)
-                byUid.emplace(item->m_UID, item);
-            for (const Json::Value& entry : QuvJson::arrayMember(ReplyReading::replyOf(result), "equipments")) {
-                const auto found = byUid.find(QuvJson::uint64Of(entry, "uid"));
-                const int amount = QuvJson::intOf(QuvJson::member(entry, "price"), "amount");
-                if (found != byUid.end() && amount >= 0)
-                    found->second->updateSellPrice(unsigned(amount));
-            }
+            applyValuation(ReplyReading::replyOf(result));
         } else {
             HintControl::showHint(result->getSubErrorDescription().c_str());
         }
@@ -131,9 +127,27 @@ void EquipSellTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTas
     IndicatorControl::hideIndicator(this);
 }
 
+void EquipSellTableControl::applyValuation(const Json::Value& reply)
+{
+    // The rows by uid, searched by halves: the account's own lookup walks its whole list
+    // each time.
+    std::vector<std::pair<uint64_t, EquipAttribute*>> byUid;
+    byUid.reserve(m_Items.size());
+    for (EquipAttribute* item : m_Items)
+        byUid.emplace_back(item->m_UID, item);
+    std::sort(byUid.begin(), byUid.end());
+    for (const Json::Value& entry : QuvJson::arrayMember(reply, "equipments")) {
+        const uint64_t uid = QuvJson::uint64Of(entry, "uid");
+        const auto found = std::lower_bound(byUid.begin(), byUid.end(), std::make_pair(uid, static_cast<EquipAttribute*>(nullptr)));
+        const int amount = QuvJson::intOf(QuvJson::member(entry, "price"), "amount");
+        if (found != byUid.end() && found->first == uid && amount >= 0)
+            found->second->updateSellPrice(unsigned(amount));
+    }
+}
+
 void EquipSellTableControl::resortTable()
 {
-    std::sort(m_Items.begin(), m_Items.end(), EquipAttribute::compEquipReverse);
+    EquipAttribute::sortEquips(m_Items, true);
     updateSelectedInfo();
     if (m_Table)
         m_Table->reloadData();
@@ -183,13 +197,19 @@ void EquipSellTableControl::tableCellTouched(CCTableView* table, CCTableViewCell
     EquipSellCell* cell = dynamic_cast<EquipSellCell*>(touched);
     if (!cell || !isVisible() || !table || !table->isVisible() || cell->getIdx() >= m_Items.size())
         return;
-    const uint64_t uid = m_Items[cell->getIdx()]->m_UID;
-    cell->setSelected(!cell->isSelected());
-    if (cell->isSelected())
-        m_Selection.insert(uid);
-    else
+    cell->setSelected(toggleSelection(cell->getIdx()));
+}
+
+bool EquipSellTableControl::toggleSelection(unsigned int row)
+{
+    if (row >= m_Items.size())
+        return false;
+    const uint64_t uid = m_Items[row]->m_UID;
+    const bool selected = m_Selection.insert(uid).second;
+    if (!selected)
         m_Selection.erase(uid);
     updateSelectedInfo();
+    return selected;
 }
 
 void EquipSellTableControl::onReturn(CCObject*)

@@ -17,6 +17,10 @@
 #include "UI/ScreenLoader.h"
 #include "UI/TransitionDelegate.h"
 
+namespace Json {
+class Value;
+}
+
 namespace cc {
 class CCLabelTTF;
 class CCMenuItemImage;
@@ -48,6 +52,12 @@ public:
 
     // Rows from the account's items; the items without a price are valued first.
     void updateSellEquipType();
+    // The rows in the account's order; the uids of those without a price.
+    std::vector<uint64_t> readRows();
+    // The prices of a valuation reply, for the rows' items it names.
+    void applyValuation(const Json::Value& reply);
+    // Selects or deselects a row's item; true when it is selected now.
+    bool toggleSelection(unsigned int row);
     void resortTable();
     void updateSelectedInfo();
 

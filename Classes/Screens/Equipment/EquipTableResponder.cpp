@@ -22,7 +22,7 @@ void EquipTableResponder::updateTable(int type)
     for (EquipAttribute* item : GameDataManager::sharedManager()->m_GameAchievement->m_Equips)
         if (int(item->m_EquipType) == type)
             m_Items.push_back(item);
-    std::sort(m_Items.begin(), m_Items.end(), EquipAttribute::compEquip);
+    EquipAttribute::sortEquips(m_Items, false);
     if (m_TableView)
         m_TableView->reloadData();
 }
