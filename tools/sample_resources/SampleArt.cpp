@@ -316,6 +316,10 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
         const std::string word = rank[1];
         ggzj.push_back({std::string("QUV_UI_GGZJ_Rank_") + rank[0] + ".png", [=] { return roundIcon(word, palette::kTrim, 40); }});
     }
+    // The digits ranks are written with.
+    for (int digit = 0; digit <= 9; ++digit)
+        ggzj.push_back({"QUV_UI_GGZJ_Rank_" + std::to_string(digit) + ".png",
+                        [=] { return plate(std::to_string(digit), 28, 40, palette::kTrim.shade(-0.3f), 30); }});
     ggzj.push_back({"QUV_UI_GGZJ_Button.png", [] { return button("闯关", 160, 64, ButtonLook::Normal); }});
     ggzj.push_back({"QUV_UI_GGZJ_Scroll_Bar_Grey.png", [=] { return bar(200, 16, grey); }});
     ggzj.push_back({"QUV_UI_GGZJ_Scroll_Bar_Light.png", [] { return bar(200, 16, palette::kGold); }});

@@ -1,5 +1,6 @@
 #include "SampleResources.h"
 
+#include "ArenaLayouts.h"
 #include "EquipmentLayouts.h"
 #include "HeroGrowthLayouts.h"
 #include "SampleArt.h"
@@ -26,6 +27,7 @@ std::vector<std::string> writeSampleResources(const std::string& root)
     sociallayouts::writeSocialLayouts(root, failures);
     equipmentlayouts::writeEquipmentLayouts(root, failures);
     herogrowthlayouts::writeHeroGrowthLayouts(root, failures);
+    arenalayouts::writeArenaLayouts(root, failures);
     return failures;
 }
 

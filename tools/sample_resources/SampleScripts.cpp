@@ -1,6 +1,7 @@
 #include <sstream>
 
 #include "SampleFormats.h"
+#include "SampleArena.h"
 #include "SampleCampaign.h"
 #include "SampleEquipment.h"
 #include "SampleGrowth.h"
@@ -182,20 +183,30 @@ local wolves = {time = 4, x = 700, y = 300, direction = 3, npc1 = {id = 205, lev
 Rush_Table = {{npc_id = 201, team1 = scouts, team2 = archers}, {npc_id = 205, team1 = wolves, team2 = archers}}
 )";
 
-const char* const kJwc = R"(_challenge_times_var = 5
-_buy_money_var = 20
-_buy_times_var = 3
-_time_limit_var = 120
+// The arena: the day's challenges and their purchase, and the points each band of ranks
+// pays, as the stand-in server counts them.
+std::string jwcScript()
+{
+    const sample::ArenaRules& rules = sample::arenaRules();
+    std::string bands;
+    for (const sample::ArenaRankBand& band : sample::arenaRankBands())
+        bands += std::string(bands.empty() ? "" : ",\n                    ") + "{rankfrom = " + std::to_string(band.rankFrom) +
+                 ", rankto = " + std::to_string(band.rankTo) + ", point = " + std::to_string(band.salary) +
+                 ", salary = " + std::to_string(band.salary) + ", challengefrom = 1, challengeto = " +
+                 std::to_string(band.rankTo) + ", npclevel = 5}";
+    return "_challenge_times_var = " + std::to_string(rules.challengesPerDay) + "\n_buy_money_var = " +
+           std::to_string(rules.purchasePrice) + "\n_buy_times_var = " + std::to_string(rules.purchasesPerDay) + "\n" +
+           R"(_time_limit_var = 120
 _speed_var = 56
 _exp_var = 20
 _mapid_var = {4, 4}
 _music_var = 13
 _map_height_var = 1408
-Award_Rank_Table = {{rankfrom = 1, rankto = 10, point = 50, salary = 200, challengefrom = 1, challengeto = 20, npclevel = 20},
-                    {rankfrom = 11, rankto = 1000, point = 10, salary = 50, challengefrom = 1, challengeto = 50, npclevel = 5}}
-Npc_Table = {{npc1 = 202, npc2 = 201, npc3 = 203}, {npc1 = 205, npc2 = 205, npc3 = 203}}
+)" + "Award_Rank_Table = {" + bands + "}\n" +
+           R"(Npc_Table = {{npc1 = 202, npc2 = 201, npc3 = 203}, {npc1 = 205, npc2 = 205, npc3 = 203}}
 Npc_Route_Table = {{birth_pos = {x = 480, y = 1150}, move_type = 0}, {birth_pos = {x = 480, y = 260}, move_type = 3}}
 )";
+}
 
 const char* const kNmrq = R"(_map_height_var = 1408
 _music_var = 12
@@ -325,7 +336,7 @@ void writeScripts(const std::string& root, std::vector<std::string>& failures)
 {
     const std::pair<const char*, std::string> scripts[] = {
         {"SysConfig.lua", kSysConfig + piecesTable()}, {"skill.lua", kSkills}, {"item.lua", kItems},     {"AIconfig.lua", kAI},
-        {"Ggzj.lua", kGgzj},           {"Jwc.lua", kJwc},      {"Nmrq.lua", kNmrq},      {"Xtdw.lua", kXtdw},
+        {"Ggzj.lua", kGgzj},           {"Jwc.lua", jwcScript()},      {"Nmrq.lua", kNmrq},      {"Xtdw.lua", kXtdw},
         {"Wjzh.lua", kWjzh},           {"open.lua", kOpen},    {"Ability.lua", sample::abilityScript()}, {"guide.lua", guideScript()},
         {"Chapter.lua", chapterScript()},
     };
