@@ -8,7 +8,6 @@
 #include "LogCapture.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
-#include "platform/linux/CCApplication.h"
 #include "Player/GameAchievement.h"
 #include "Player/GameDataManager.h"
 #include "SampleCampaign.h"
@@ -29,19 +28,11 @@ using namespace cc;
 
 namespace {
 
-class SampleApplication : public CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
 class SampleArenaLayoutsTest : public sampletest::SampleSetTest {
 protected:
     void SetUp() override
     {
-        static SampleApplication* application = new SampleApplication();  // kept to the end
-        (void)application;
+        sampletest::ensureSampleApplication();
         SampleSetTest::SetUp();
         UIServices::install();
         ASSERT_TRUE(ResourceManage::sharedResourceMange()->getObjParseEngine()->loadNpcBase("NpcBase.obj"));
