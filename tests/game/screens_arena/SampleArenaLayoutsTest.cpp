@@ -1,6 +1,7 @@
 // The sample set's layouts of the arena and the collection book, read by the screens
 // themselves with every member bound, filled, and drawn offscreen.
 #include "../sample/SampleSetTest.h"
+#include "../ui/UITestSupport.h"
 #include "Data/JWCPlayer.h"
 #include "Data/ObjParseEngine.h"
 #include "Data/ResourceManage.h"
@@ -32,7 +33,7 @@ class SampleArenaLayoutsTest : public sampletest::SampleSetTest {
 protected:
     void SetUp() override
     {
-        sampletest::ensureSampleApplication();
+        uitest::ensureTestApplication();
         SampleSetTest::SetUp();
         UIServices::install();
         ASSERT_TRUE(ResourceManage::sharedResourceMange()->getObjParseEngine()->loadNpcBase("NpcBase.obj"));
