@@ -167,9 +167,14 @@ TEST_F(FriendListTest, SearchSendsOneSegmentAndInvitesByPlayerId)
                                           HttpReply::json(200, R"({"friends": []})"));
     ASSERT_NE(panel, nullptr);
     reply("GET", "friends/recommendation", HttpReply::json(200, R"({"friends": []})"));
+    // Another screen's busy indicator outlives the recommendations, which showed none.
+    const int otherOwner = 0;
+    IndicatorControl::showIndicator("Loading...", true, &otherOwner);
     panel->onMenuItem(panel->getAddMenuItem());
-    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 1);
     deliverAll();
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 1);
+    IndicatorControl::hideIndicator(&otherOwner);
     EXPECT_EQ(hint(), "没有推荐玩家");
     EXPECT_TRUE(panel->getSearchNode()->isVisible());
     EXPECT_FALSE(panel->getFriendNode()->isVisible());

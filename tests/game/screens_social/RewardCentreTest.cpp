@@ -294,3 +294,36 @@ TEST_F(RewardCentreTest, AShortListStaysAndAnUntouchedListReturnsQuietly)
 }
 
 } // namespace
+
+namespace {
+
+// A daily claim and an achievement claim out together share the server's message type; each
+// reply reaches only the screen that asked: the refused daily claim keeps its row although
+// the achievement's claim succeeded.
+TEST_F(RewardCentreTest, ADailyClaimAndAnAchievementClaimEachGetTheirOwnReply)
+{
+    const int64_t now = local(2027, 6, 15, 10);
+    setNow(now);
+    RewardTableControl* centre = openCentre("{\"awards\": [" + award(12, "alpha", now, "gold", 100) + "]}", kNoCounts);
+    ASSERT_NE(centre, nullptr);
+    reply("POST", "awards/achievement",
+          HttpReply::json(200, "{\"infos\": [" + entry("canget", 10) + ", " + entry("none", 15) + "]}"));
+    centre->onAchievementEntry(centre->getEntry(1));
+    settle();
+    deliverAll();
+    AchievementTableControl* list = panelOnHome<AchievementTableControl>();
+    ASSERT_NE(list, nullptr);
+
+    reply("DELETE", "awards/12", HttpReply::json(500, "{}"));
+    reply("DELETE", "awards/achievement", HttpReply::json(200, "{}"));
+    reply("GET", "players", HttpReply::json(200, R"({"level": 10, "golds": 0, "silvers": 20, "powers": 30})"));
+    rewardCell(centre, 0)->onAccept(nullptr);
+    dynamic_cast<AchievementCell*>(list->getTableView()->cellAtIndex(0))->onAccept(nullptr);
+    deliverAll();
+    ASSERT_EQ(centre->getAwards().size(), 1u);
+    EXPECT_EQ(centre->getAwards()[0].uid, 12u);
+    EXPECT_EQ(hint(), "成功领取了10级的升级奖励");
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+} // namespace
