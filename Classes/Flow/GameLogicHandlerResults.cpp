@@ -161,6 +161,10 @@ void GameLogicHandler::respondToFinishChuZhengResult(NetworkTaskResult* result)
     } else {
         HintControl::showHint(result->getSubErrorDescription().c_str());
         startPlainHomeMenu();
+        // The server has not taken the battle: the tutorial still waits for it, and does
+        // not point at a result panel that never opens.
+        m_GuideHandler->releaseFocusAfterUnsentFight();
+        return;
     }
     continueGuideAfterFight();
 }

@@ -269,6 +269,12 @@ void GuideHandler::continueGuideAfterFight(int, int, int, bool won)
     uploadGuideInfo();
 }
 
+void GuideHandler::releaseFocusAfterUnsentFight()
+{
+    removeSpotLight();
+    model()->m_CurrentFocusLocation = 0;
+}
+
 void GuideHandler::updateExtraGuideAfterPlayerLevelUp()
 {
     GameAchievement* account = GameDataManager::sharedManager()->m_GameAchievement;

@@ -1,5 +1,7 @@
 #include "UI/AlertControl.h"
 
+#include <cstring>
+
 #include "CCDirector.h"
 #include "Data/ResourceManage.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -17,6 +19,13 @@ namespace {
 
 const char* const kAlertLayout = "QUV_UIControl_Alert.ccbi";
 
+// A request that got no reply at all carries this code in its failure's text.
+const char* const kNoReplyMark = "NetworkError(-1)";
+const char* const kUnreachableText = "无法连接服务器，请检查网络后再试";
+
+// The alert telling that the server cannot be reached, while it lives.
+AlertControl* s_unreachableAlert = nullptr;
+
 // Shows the alerts of the game data (the message counters' failures).
 class AlertPresenter : public IAlertPresenter {
 public:
@@ -30,6 +39,12 @@ public:
 
 AlertControl* AlertControl::create() { return createNode<AlertControl>(); }
 
+AlertControl::~AlertControl()
+{
+    if (s_unreachableAlert == this)
+        s_unreachableAlert = nullptr;
+}
+
 IAlertPresenter* AlertControl::presenter()
 {
     static AlertPresenter* presenter = new AlertPresenter();
@@ -38,6 +53,16 @@ IAlertPresenter* AlertControl::presenter()
 
 AlertControl* AlertControl::showAlert(const char* text, ControlType type, CCTextAlignment alignment)
 {
+    // Every request fails at once when the server is gone: one alert says so, in place of
+    // a stack of each action's failure, and no second one while it is up.
+    const bool unreachable = text && std::strstr(text, kNoReplyMark);
+    if (unreachable) {
+        if (s_unreachableAlert && s_unreachableAlert->getParent())
+            return nullptr;
+        text = kUnreachableText;
+        type = ControlTypeConfirm;
+        alignment = kCCTextAlignmentCenter;
+    }
     AlertControl* alert = readScreenLayout<AlertControl, AlertControlLoader>(kAlertLayout, nullptr);
     if (!alert) {
         CCLogRefusal(kAlertLayout, "gives no alert; \"%s\" is not shown", text ? text : "");
@@ -50,6 +75,8 @@ AlertControl* AlertControl::showAlert(const char* text, ControlType type, CCText
         CCLogRefusal(kAlertLayout, "has no m_AlertLabel; \"%s\" is not shown", text ? text : "");
     }
     alert->show(type);
+    if (unreachable)
+        s_unreachableAlert = alert;
     return alert;
 }
 

@@ -30,10 +30,13 @@ public:
     enum ControlType { ControlTypeConfirm = 0, ControlTypeConfirmCancel = 1 };
 
     static AlertControl* create();
+    ~AlertControl() override;
     static const char* className() { return "AlertControl"; }
 
     // A new alert from its layout, with the text, shown over the running scene at z 10.
-    // Null, with a log line, when the layout cannot be read.
+    // Null, with a log line, when the layout cannot be read. A failure of a request that
+    // got no reply ("NetworkError(-1)") shows that the server cannot be reached instead,
+    // one such alert at a time (null while one is up).
     static AlertControl* showAlert(const char* text, ControlType type, cc::CCTextAlignment alignment);
     // Shows the alert: for type 0 only the confirm button, centred.
     void show(ControlType type);

@@ -83,6 +83,8 @@ std::string HttpFront::baseUrl() const
 
 bool HttpFront::run() { return m_state->server && m_state->server->listen_after_bind(); }
 
+bool HttpFront::running() const { return m_state->server && m_state->server->is_running(); }
+
 void HttpFront::stop()
 {
     if (m_state->server)

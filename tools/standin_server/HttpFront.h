@@ -27,6 +27,8 @@ public:
     std::string baseUrl() const;
     // Serves until stop(); call after bind, from any thread.
     bool run();
+    // Whether run() is accepting connections (so that stop() ends it).
+    bool running() const;
     void stop();
 
 private:

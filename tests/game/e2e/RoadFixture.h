@@ -132,6 +132,9 @@ protected:
         m_Front.reset(new standin::HttpFront(*m_Game));
         ASSERT_TRUE(m_Front->bind("127.0.0.1", m_Port, error)) << error;
         m_Serving = std::thread([this] { m_Front->run(); });
+        // A stop before the server accepts would not reach it.
+        while (!m_Front->running())
+            std::this_thread::yield();
         if (m_Port == 0) {
             const std::string url = m_Front->baseUrl();
             m_Port = std::stoi(url.substr(url.rfind(':') + 1));

@@ -161,3 +161,40 @@ TEST_F(AlertControlTest, PresenterShowsTheGameDatasAlerts)
 }
 
 } // namespace
+
+namespace {
+
+// When the server is gone every request fails with no reply at once: one alert says that
+// the server cannot be reached, and no second one stacks up while it is shown. Other
+// failures keep their own alerts.
+TEST_F(AlertControlTest, FailuresWithNoReplyShowOneAlertThatTheServerCannotBeReached)
+{
+    auto shownTexts = [this] {
+        std::vector<std::string> texts;
+        CCArray* children = scene->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (auto* alert = dynamic_cast<AlertControl*>(children->objectAtIndex(i)))
+                texts.push_back(alert->getAlertLabel()->getString());
+        return texts;
+    };
+    AlertControl* first = AlertControl::showAlert("获取广播消息失败\nNetworkError(-1)", AlertControl::ControlTypeConfirmCancel,
+                                                  kCCTextAlignmentLeft);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->getCancelMenuItem()->isVisible());
+    EXPECT_EQ(AlertControl::showAlert("获取系统消息数量失败\nNetworkError(-1)", AlertControl::ControlTypeConfirm,
+                                      kCCTextAlignmentCenter),
+              nullptr);
+    ASSERT_NE(AlertControl::showAlert("更新上阵武将信息失败\nNetworkError(500)", AlertControl::ControlTypeConfirm,
+                                      kCCTextAlignmentCenter),
+              nullptr);
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"无法连接服务器，请检查网络后再试", "更新上阵武将信息失败\nNetworkError(500)"}));
+
+    // Once it is confirmed, the next failure with no reply is told again.
+    first->onConfirm(nullptr);
+    EXPECT_NE(AlertControl::showAlert("获取玩家成就失败\nNetworkError(-1)", AlertControl::ControlTypeConfirm,
+                                      kCCTextAlignmentCenter),
+              nullptr);
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"更新上阵武将信息失败\nNetworkError(500)", "无法连接服务器，请检查网络后再试"}));
+}
+
+} // namespace
