@@ -245,6 +245,20 @@ TEST_F(EquipmentPageTest, APieceCombinesIntoAnItemThatAppearsSortedInItsTable)
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
+TEST_F(EquipmentPageTest, ACombineEffectShorterThanTheItemsDelayStillShowsTheItemAndEnds)
+{
+    write("HechengAnimation.plist", uitest::animationList({{"QUV_Hecheng", {"hecheng1.png"}, 0.2}}));
+    HechengEffectControl* effect = HechengEffectControl::control();
+    ASSERT_NE(effect, nullptr);
+    effect->presentEquip(int(kHelm));
+    tick(0.6f);
+    EXPECT_FALSE(effect->getAvatar()->isVisible());
+    tick(0.05f);
+    EXPECT_TRUE(effect->getAvatar()->isVisible());
+    tick(0.3f);  // the light's 0.2 s and the background's 0.7 s fade are over
+    EXPECT_EQ(shown<HechengEffectControl>(), nullptr);
+}
+
 TEST_F(EquipmentPageTest, CombineRepliesWithoutTheirPartsOrRefusedChangeNothing)
 {
     account()->m_Equippieces = {{kDagger, 9}};
