@@ -44,8 +44,9 @@ public:
         uint32_t seed = 0;
     };
 
-    // Bodies above this are refused, whatever the transport let through.
-    static constexpr size_t kMaxBodyBytes = 16 * 1024;
+    // Bodies above this are refused, whatever the transport let through. The largest the
+    // client sends is a valuation or sale of its 3,000 items, in its indented form.
+    static constexpr size_t kMaxBodyBytes = 64 * 1024;
     static constexpr const char* kSessionCookie = "orvandel_session";
 
     GameServer();

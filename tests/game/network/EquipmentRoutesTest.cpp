@@ -180,6 +180,15 @@ TEST_F(EquipmentRoutesTest, ValuationPricesOwnItemsAndASaleIsAllOrNothing)
     EXPECT_TRUE(after.m_Equips.empty());
     EXPECT_TRUE(after.m_Heroes[0]->m_EquipSlot.getAllEquips().empty());
 
+    // The client's whole list (3,000 items, each uid on its own indented line) is taken.
+    std::vector<uint64_t> many;
+    for (uint64_t uid = 700001; uid <= 703000; ++uid)
+        many.push_back(uid);
+    const RecordingResponder::Outcome all =
+        run([&](NetworkTaskResponder* r) { return manager()->evaluateEquipments(r, many); });
+    EXPECT_EQ(all.statusCode, 200) << all.subDescription;
+    EXPECT_TRUE(json(all)["equipments"].empty());
+
     const struct {
         const char* body;
     } malformed[] = {{"{}"}, {"{\"equipments\": []}"}, {"{\"equipments\": [1, 1]}"}, {"{\"equipments\": [\"1\"]}"}};

@@ -104,7 +104,7 @@ TEST_F(StandInServerTest, RefusalsCarryTheErrorObjectTheClientReads)
         int status;
         int subCode;
     };
-    const std::string big(20 * 1024, ' ');
+    const std::string big(standin::GameServer::kMaxBodyBytes + 1024, ' ');
     const std::vector<Case> cases = {
         {"nickname taken", [&] { return signUp("device-c", "青川", 101); }, 403, 4014},
         {"device has an account", [&] { return signUp("device-a", "另一个", 101); }, 403, 4015},
