@@ -33,12 +33,18 @@ CCAnimation* animationFromFile(const char* plist, const char* name)
         CCLogRefusal(plist, "has no animation %s", name);
         return nullptr;
     }
-    const float delay = entry->valueForKey("delay")->floatValue();
+    // Both list formats: frame names with "delay", or frame entries naming their
+    // "spriteframe" with "delayPerUnit" (each frame taken for one unit).
+    const bool unitFormat = entry->objectForKey("delayPerUnit") != nullptr;
+    const float delay = entry->valueForKey(unitFormat ? "delayPerUnit" : "delay")->floatValue();
     CCArray* frames = CCArray::create();
     CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
     if (CCArray* names = dynamic_cast<CCArray*>(entry->objectForKey("frames"))) {
         for (unsigned int i = 0; i < names->count(); ++i) {
-            CCString* frameName = dynamic_cast<CCString*>(names->objectAtIndex(i));
+            CCObject* item = names->objectAtIndex(i);
+            CCDictionary* unit = dynamic_cast<CCDictionary*>(item);
+            CCString* frameName = unit ? dynamic_cast<CCString*>(unit->objectForKey("spriteframe"))
+                                       : dynamic_cast<CCString*>(item);
             CCSpriteFrame* frame = frameName ? cache->spriteFrameByName(frameName->getCString()) : nullptr;
             // A missing frame leaves a gap in the effect rather than a hole in the array.
             if (!frame) {

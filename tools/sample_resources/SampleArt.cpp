@@ -7,6 +7,7 @@
 
 #include "CampaignLayouts.h"
 #include "EquipmentLayouts.h"
+#include "SummonShopLayouts.h"
 #include "SampleFormats.h"
 #include "Painters.h"
 #include "SampleCampaign.h"
@@ -308,6 +309,9 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
     auto& ui5 = sheets["QUV_Texture_UI_5"];
     ui5 = {{"QUV_Effect_Dianjiang_Light.png", [] { return effectFrame(EffectStyle::Glow, palette::kGold, 128, 2, 3); }},
            {"QUV_Effect_Dianjiang_Light2.png", [] { return effectFrame(EffectStyle::Burst, palette::kGold, 128, 2, 3); }}};
+    // The brocade bag's opening effect, which the bag shop finds in the animation cache.
+    for (const summonshoplayouts::Picture& picture : summonshoplayouts::preloadedPictures())
+        ui5.push_back({picture.frame, picture.paint});
 
     auto& ggzj = sheets["QUV_Texture_UI_GGZJ"];
     static const char* const kRanks[][2] = {{"First", "1"}, {"Second", "2"}, {"Third", "3"}, {"Today", "今"},
@@ -394,6 +398,7 @@ void writeInterface(const std::string& root, std::vector<std::string>& failures)
     }
     samplelayouts::addCampaignAnimations(animations);
     equipmentlayouts::addEquipmentAnimations(animations);
+    summonshoplayouts::addSummonShopAnimations(animations);
     writeList(animations, root, "Animations.plist", failures);
 }
 

@@ -9,6 +9,7 @@
 #include "SampleMedia.h"
 #include "ResultLayouts.h"
 #include "SocialLayouts.h"
+#include "SummonShopLayouts.h"
 
 namespace sampleresources {
 
@@ -28,6 +29,7 @@ std::vector<std::string> writeSampleResources(const std::string& root)
     equipmentlayouts::writeEquipmentLayouts(root, failures);
     herogrowthlayouts::writeHeroGrowthLayouts(root, failures);
     arenalayouts::writeArenaLayouts(root, failures);
+    summonshoplayouts::writeSummonShopLayouts(root, failures);
     return failures;
 }
 

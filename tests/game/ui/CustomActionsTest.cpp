@@ -28,6 +28,24 @@ protected:
     }
 };
 
+// A list in the animation cache's own format (frame entries naming their sprite frame,
+// a delay per unit) is read like one of frame names.
+TEST_F(CustomActionsTest, ListsOfFrameEntriesReadAsListsOfNames)
+{
+    loadSheet("common.plist", {{"a.png"}, {"b.png"}});
+    host::PlistValue frames = host::PlistValue::makeArray();
+    for (const char* name : {"b.png", "a.png", "b.png"})
+        frames.items.push_back(plistDict({{"delayUnits", host::PlistValue::makeReal(1.0)},
+                                          {"spriteframe", plistString(name)}}));
+    const host::PlistValue entry =
+        plistDict({{"delayPerUnit", host::PlistValue::makeReal(0.25)}, {"frames", frames}});
+    write("ZhaomuAnimation.plist", plistXml(plistDict({{"animations", plistDict({{"QUV_Zhaomu_Juqi", entry}})}})));
+    CCAnimation* animation = CustomActions::animationForZhaomuJuqi();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(shown(animation), (std::vector<std::string>{"b.png", "a.png", "b.png"}));
+    EXPECT_FLOAT_EQ(animation->getDelayPerUnit(), 0.25f);
+}
+
 // Every builder reads its own list and entry; the effect builders load their sheets
 // first, the others find their frames already cached.
 TEST_F(CustomActionsTest, EachBuilderReadsItsEntryAndItsSheets)
