@@ -70,6 +70,27 @@ std::set<unsigned> rememberHeld(AccountStore& store, uint64_t account, const std
 
 bool GameServer::openBook(std::string& error) { return m_store.execute(kBookSchema, error); }
 
+ServerReply GameServer::bookCount(Call& call)
+{
+    std::set<unsigned> holding;
+    for (const Hero& hero : m_store.heroes(call.account))
+        holding.insert(hero.model);
+    const std::set<unsigned> active = activeGroups(m_store, call.account);
+    int ready[2] = {0, 0};
+    for (const sample::CollectionGroup& group : sample::collectionGroups()) {
+        const bool held = std::all_of(group.members.begin(), group.members.end(),
+                                      [&holding](unsigned model) { return holding.count(model) > 0; });
+        if (held && !active.count(group.id) && group.volume >= 0 && group.volume <= 1)
+            ++ready[group.volume];
+    }
+    Json::Value body(Json::objectValue);
+    body["count"] = ready[0] + ready[1];
+    body["han"] = ready[0];
+    body["warlord"] = ready[1];
+    body["new"] = false;
+    return json(200, body);
+}
+
 ServerReply GameServer::bookModels(Call& call)
 {
     const std::vector<Hero> heroes = m_store.heroes(call.account);

@@ -233,7 +233,7 @@ ServerReply GameServer::dispatch(Call& call)
         {"GET", {"messages", "count"}, true, false, &GameServer::counter},
         {"GET", {"awards", "count"}, true, false, &GameServer::counter},
         {"GET", {"friends", "receive_powers", "count"}, true, false, &GameServer::counter},
-        {"GET", {"groups", "count"}, true, false, &GameServer::counter},
+        {"GET", {"groups", "count"}, true, false, &GameServer::bookCount},
         {"GET", {"friends", "reinforcements"}, true, false, &GameServer::reinforcements},
         {"GET", {"shop", "powers"}, true, false, &GameServer::powerShop},
         {"POST", {"shop", "powers"}, true, false, &GameServer::powerShop},
@@ -612,15 +612,11 @@ ServerReply GameServer::broadcast(Call&)
 
 ServerReply GameServer::counter(Call& call)
 {
-    // The stand-in keeps no messages, rewards, gifts or hero groups: every count is 0.
+    // The counts the stand-in keeps nothing behind are 0 (the hero groups' are BookRoutes').
     Json::Value body(Json::objectValue);
     body["count"] = 0;
-    if (call.segments[0] == "friends" || call.segments[0] == "groups")
+    if (call.segments[0] == "friends")
         body["new"] = false;
-    if (call.segments[0] == "groups") {
-        body["han"] = 0;
-        body["warlord"] = 0;
-    }
     return json(200, body);
 }
 

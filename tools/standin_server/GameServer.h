@@ -178,6 +178,8 @@ private:
     ServerReply pointsShop(Call& call);
     // The hero collection book (BookRoutes.cpp).
     bool openBook(std::string& error);
+    // The groups of each volume that could be activated now (the home menu's badge).
+    ServerReply bookCount(Call& call);
     ServerReply bookModels(Call& call);
     ServerReply bookGroups(Call& call);
     ServerReply bookActivate(Call& call);

@@ -257,6 +257,12 @@ TEST_F(ArenaBookRoutesTest, GroupsAreActivatedWithTheirMembersSpent)
     };
 
     EXPECT_EQ(models().first, (std::vector<uint64_t>{102, 106, 107}));
+    // The badge's count: the second and third groups have every member held now.
+    GameMessageManager* counters = GameMessageManager::sharedManager();
+    counters->updateJXLMessage();
+    deliverAll();
+    EXPECT_EQ(counters->getJXLHMZLMessageCount(), 2);
+    EXPECT_EQ(counters->getJXLQXGJMessageCount(), 0);
     GetGroupInfoResult han = groups(GROUP_TYPE_HAN);
     EXPECT_EQ(han.groups_count, 3);
     EXPECT_EQ(han.active_groups_count, 0);
@@ -281,6 +287,9 @@ TEST_F(ArenaBookRoutesTest, GroupsAreActivatedWithTheirMembersSpent)
     EXPECT_EQ(owned.first, (std::vector<uint64_t>{102}));
     EXPECT_EQ(owned.second, (std::vector<uint64_t>{102, 106, 107}));
     EXPECT_EQ(playerData().m_Heroes.size(), 1u);
+    counters->updateJXLMessage();
+    deliverAll();
+    EXPECT_EQ(counters->getJXLHMZLMessageCount(), 0) << "the second is active, the third lost its member";
 }
 
 } // namespace
