@@ -43,7 +43,8 @@ enum SubError {
 // Starting values of a new account.
 constexpr int64_t kStartCoppers = 1000;
 constexpr int64_t kStartIngots = 50;
-constexpr int64_t kMaxPowers = 60;
+// A full stamina bar, as the client draws it.
+constexpr int64_t kMaxPowers = 30;
 constexpr int64_t kSecondsPerPower = 300;
 constexpr size_t kMaxFightOrder = 5;
 constexpr size_t kMaxNicknameCharacters = 12;

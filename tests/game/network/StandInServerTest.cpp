@@ -28,7 +28,7 @@ TEST_F(StandInServerTest, NewPlayerSignsUpFightsAndKeepsProgressAcrossARestart)
     EXPECT_EQ(account.m_Heroes[0]->m_ID, 102u);
     ASSERT_EQ(account.m_HeroFightOrder.size(), 1u);
     EXPECT_EQ(account.m_HeroFightOrder[0], account.m_Heroes[0]);
-    EXPECT_EQ(account.m_PowerValue, 60u);
+    EXPECT_EQ(account.m_PowerValue, 30u);  // a full bar
     const uint64_t copperBefore = account.m_TongqianAmount;
 
     // The tutorial step the client uploads comes back.
@@ -55,7 +55,7 @@ TEST_F(StandInServerTest, NewPlayerSignsUpFightsAndKeepsProgressAcrossARestart)
     EXPECT_EQ(result["coppers"].asUInt64(), copperBefore + 40 + result["awards"]["coppers"]["section"].asUInt64());
     ASSERT_EQ(result["awards"]["stuffs"]["characters"].size(), 1u);
     EXPECT_EQ(result["awards"]["stuffs"]["characters"][0]["id"].asUInt(), 107u);
-    EXPECT_EQ(result["powers"].asInt(), 57);
+    EXPECT_EQ(result["powers"].asInt(), 27);
 
     // A new server process on the same database: the same device signs in to the same account.
     stopServer();
@@ -147,8 +147,11 @@ TEST_F(StandInServerTest, RefusalsCarryTheErrorObjectTheClientReads)
 TEST_F(StandInServerTest, StaminaAndDailyBattlesFollowTheClock)
 {
     ASSERT_FALSE(signUp("device-s", "松原", 103).failed);
-    // 1-1 and 1-2 cost 3 stamina and allow 10 battles a day each: sixty stamina is gone.
+    // 1-1 and 1-2 cost 3 stamina and allow 10 battles a day each: a full bar of thirty is
+    // gone with each stage's battles, and comes back in two and a half hours in between.
     for (int section : {1, 2}) {
+        if (section == 2)
+            clock += 30 * 5 * 60;
         for (int i = 0; i < 10; ++i) {
             const RecordingResponder::Outcome opened = open(0, 1, section);
             ASSERT_FALSE(opened.failed) << section << "/" << i << ": " << opened.subDescription;
@@ -222,6 +225,7 @@ TEST_F(StandInServerTest, AStagesUsedUpBattlesAreClearedForIngots)
     EXPECT_EQ(reply["times"].asInt(), 0);
     EXPECT_EQ(reply["status"].asString(), "good");
     EXPECT_EQ(statusOf(progress()["normal"], 1, 1), "good/0");
+    clock += 3 * 5 * 60;  // the stamina of one battle back
     EXPECT_FALSE(open(0, 1, 1).failed);
 
     EXPECT_EQ(clear(2, 4).subCode, 4030) << "a locked stage";
