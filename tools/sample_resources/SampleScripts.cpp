@@ -5,6 +5,7 @@
 #include "SampleCampaign.h"
 #include "SampleEquipment.h"
 #include "SampleGrowth.h"
+#include "SampleRoster.h"
 #include "SampleData.h"
 
 namespace sampledata {
@@ -101,7 +102,6 @@ item_twinkle_time = 3
 friend_hero_pos = 60
 Power_Table = {{times = 1, money = 20}, {times = 2, money = 40}, {times = 3, money = 60}}
 Broadcast_Table = {"雾沼的芦苇深处藏着沼王的营地。", "拾取地上的补给能让队伍更强。"}
-Herosoul_Table = {{color = 1, num = 10}, {color = 2, num = 20}, {color = 3, num = 40}, {color = 4, num = 80}}
 )";
 
 // The pieces a combination takes, as the stand-in server counts them.
@@ -335,7 +335,7 @@ std::string chapterScript()
 void writeScripts(const std::string& root, std::vector<std::string>& failures)
 {
     const std::pair<const char*, std::string> scripts[] = {
-        {"SysConfig.lua", kSysConfig + piecesTable()}, {"skill.lua", kSkills}, {"item.lua", kItems},     {"AIconfig.lua", kAI},
+        {"SysConfig.lua", kSysConfig + piecesTable() + sample::herosoulTable()}, {"skill.lua", kSkills}, {"item.lua", kItems},     {"AIconfig.lua", kAI},
         {"Ggzj.lua", kGgzj},           {"Jwc.lua", jwcScript()},      {"Nmrq.lua", kNmrq},      {"Xtdw.lua", kXtdw},
         {"Wjzh.lua", kWjzh},           {"open.lua", kOpen},    {"Ability.lua", sample::abilityScript()}, {"guide.lua", guideScript()},
         {"Chapter.lua", chapterScript()},

@@ -142,7 +142,7 @@ bool GameServer::open(const Options& options, std::string& error)
         return false;
     // The arena ranks the sample players the social tables made.
     try {
-        return openArena(error) && openBook(error);
+        return openArena(error) && openBook(error) && seedHeroKeeper(error);
     } catch (const std::exception& fault) {
         error = fault.what();
         return false;
@@ -250,6 +250,8 @@ ServerReply GameServer::dispatch(Call& call)
         {"PUT", {"equipments", "valuation"}, true, true, &GameServer::valueEquipment},
         {"DELETE", {"equipments"}, true, true, &GameServer::sellEquipment},
         {"PUT", {"characters", "*", "equipments"}, true, true, &GameServer::replaceEquipment},
+        // Roster.
+        {"POST", {"souls", "*", "character"}, true, false, &GameServer::recruitHero},
         // Hero growth (HeroGrowthRoutes.cpp).
         {"GET", {"characters", "*", "level", "full", "stuffs"}, true, false, &GameServer::upgradeMaterials},
         {"GET", {"characters", "*", "level", "full", "preview"}, true, false, &GameServer::upgradeFullPreview},
@@ -567,6 +569,7 @@ ServerReply GameServer::fightOrder(Call& call)
             return badRequest("a hero is listed twice");
         order.push_back(uid);
     }
+    handOverItems(call.account, m_store.fightOrder(call.account), order);
     m_store.setFightOrder(call.account, order);
     Json::Value body(Json::objectValue);
     body["force"] = int64Json(combatPower(call.account));

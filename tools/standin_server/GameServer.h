@@ -184,6 +184,11 @@ private:
     ServerReply bookGroups(Call& call);
     ServerReply bookActivate(Call& call);
 
+    // Roster (HeroRoutes.cpp): recruiting from souls, the items a newcomer to the team
+    // takes over, and the hero keeper account.
+    ServerReply recruitHero(Call& call);
+    void handOverItems(uint64_t account, const std::vector<uint64_t>& before, const std::vector<uint64_t>& after);
+    bool seedHeroKeeper(std::string& error);
     // Stamina refilled by the time passed since it was stored.
     void refillPowers(Account& account) const;
     int64_t combatPower(uint64_t account);
