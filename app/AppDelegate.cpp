@@ -11,6 +11,7 @@
 #include "Network/SocialShareManager.h"
 #include "Screens/Social/SocialScreens.h"
 #include "Screens/Campaign/ResultScreens.h"
+#include "Screens/Hero/HeroScreens.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
 #include "Screens/Campaign/CampaignScreens.h"
@@ -50,6 +51,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     // The arena and the hero collection book.
     installArenaScreens(FlowScreens::shared());
     installCollectionBookScreens(FlowScreens::shared());
+    installHeroScreens(FlowScreens::shared());
     GameLogicHandler::sharedHandler()->startSplashLoadingView();
     return true;
 }

@@ -20,6 +20,10 @@ class JWCPlayer;
 class MainMenu;
 class StageChallengeInfo;
 
+namespace Json {
+class Value;
+}
+
 // The flow controller: leads the game from the splash through sign-in or sign-up to the
 // home menu, and answers the server replies and alerts that belong to no screen,
 // including the refused sessions and versions the task layer hands it. It holds no
@@ -73,6 +77,8 @@ public:
     void askForRecoverPower();
     void askForRecoverStageChallenge(const StageChallengeInfo& stage);
     void uploadTeamArrange();
+    // A fight-order reply: the combat power, then the order with each hero's equipment.
+    static void applyFightTeamReply(const Json::Value& reply);
     void sellEquips(const std::vector<unsigned long long>& uids);
     void zhaomuHero(int modelId);
     void dianjiang(int kind);

@@ -252,11 +252,17 @@ void GameLogicHandler::respondToResetStageChallenge(NetworkTaskResult* result)
 void GameLogicHandler::respondToUploadTeamArrange(NetworkTaskResult* result)
 {
     if (statusOf(result) != 200) {
+        // The panel already shows the refused order: back to the one the server holds.
+        account()->restoreServerFightOrder();
         alert(errorText("更新上阵武将信息失败\n", result));
         return;
     }
     CCLog("更新上阵武将信息成功");
-    const Json::Value& reply = replyOf(result);
+    applyFightTeamReply(replyOf(result));
+}
+
+void GameLogicHandler::applyFightTeamReply(const Json::Value& reply)
+{
     data()->setPlayerZhandouli(QuvJson::uint64Of(reply, "force"));
     std::vector<unsigned long long> order;
     for (const Json::Value& entry : QuvJson::arrayMember(reply, "characters")) {

@@ -235,10 +235,26 @@ void GameAchievement::setHeroFightOrderTable(const std::vector<CharacterAttribut
 
 void GameAchievement::setHeroFightOrder(const std::vector<unsigned long long>& uids)
 {
+    m_ServerFightOrder = uids;
     m_HeroFightOrder.clear();
     for (unsigned long long uid : uids) {
         if (CharacterAttribute* hero = getHero(uid))
             m_HeroFightOrder.push_back(hero);
+    }
+    notifyObservers(kFightTeam);
+}
+
+void GameAchievement::restoreServerFightOrder()
+{
+    m_HeroFightOrder.clear();
+    for (unsigned long long uid : m_ServerFightOrder)
+        if (CharacterAttribute* hero = getHero(uid))
+            m_HeroFightOrder.push_back(hero);
+    for (CharacterAttribute* hero : m_Heroes) {
+        const bool fighting =
+            std::find(m_HeroFightOrder.begin(), m_HeroFightOrder.end(), hero) != m_HeroFightOrder.end();
+        if (hero->isFighting() != fighting)
+            hero->setFightState(fighting);
     }
     notifyObservers(kFightTeam);
 }
@@ -415,6 +431,7 @@ void GameAchievement::reset()
 
     m_BestHeroes.clear();
     m_HeroFightOrder.clear();
+    m_ServerFightOrder.clear();
     destroyNPCModels(m_Heroes);
     destroyNPCModels(m_Mercenaries);
 

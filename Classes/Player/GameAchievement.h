@@ -77,8 +77,12 @@ public:
 
     // The fight team.
     void setHeroFightOrderTable(const std::vector<CharacterAttribute*>& heroes);
+    // The order as the server holds it (a reply or the player data): kept, so that a
+    // local change the server refused can be undone.
     void setHeroFightOrder(const std::vector<unsigned long long>& uids);
     void appendFightHero(CharacterAttribute* hero);
+    // Puts back the order the server last reported, fight flags with it.
+    void restoreServerFightOrder();
 
     // Equipment (owned).
     void addEquip(EquipAttribute* item);
@@ -122,6 +126,7 @@ public:
     std::vector<CharacterAttribute*> m_Mercenaries;
     std::vector<EquipAttribute*> m_Equips;
     std::vector<CharacterAttribute*> m_HeroFightOrder;  // into m_Heroes
+    std::vector<unsigned long long> m_ServerFightOrder;  // uids, as last reported
     std::map<unsigned int, CharacterAttribute*> m_BestHeroes;
     std::map<std::string, StageChallengeInfo> m_ChallengeInfos;
     std::vector<Reward*> m_UncheckedRewards;

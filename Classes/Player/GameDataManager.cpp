@@ -578,13 +578,16 @@ void GameDataManager::updatePlayerData(const Json::Value* player)
     }
 
     account.m_HeroFightOrder.clear();
+    account.m_ServerFightOrder.clear();
     for (const Json::Value& uidValue : QuvJson::arrayMember(p, "characters_sequence")) {
         uint64_t uid = 0;
         if (!QuvJson::readUInt64(uidValue, uid))
             continue;
         const auto hero = heroes.find(uid);
-        if (hero != heroes.end())
+        if (hero != heroes.end()) {
             account.appendFightHero(hero->second);
+            account.m_ServerFightOrder.push_back(uid);
+        }
     }
 
     account.updateBestHeroes();

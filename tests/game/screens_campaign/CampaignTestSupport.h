@@ -236,13 +236,8 @@ protected:
         sword.name = "Longsword";
         write("EquipBase.obj", objTable({sword.bytes()}, EquipBase::kSize));
         // The ready poses: models 11 and 12 in the first of the four sheets.
-        for (int n = 1; n <= 4; ++n) {
-            std::vector<FrameArt> ready = {FrameArt("other" + std::to_string(n))};
-            if (n == 1)
-                ready = {FrameArt("QUV_Character_11_Ready.png", 60, 60, uitest::kRed),
-                         FrameArt("QUV_Character_12_Ready.png", 60, 60, uitest::kBlue)};
-            writeSheet("QUV_Texture_Character_Ready_" + std::to_string(n) + ".plist", ready, true);
-        }
+        uitest::writeReadyPoseSheets(*m_Folders, {FrameArt("QUV_Character_11_Ready.png", 60, 60, uitest::kRed),
+                                                  FrameArt("QUV_Character_12_Ready.png", 60, 60, uitest::kBlue)});
         writeSheet("cards.plist", uitest::cardFrames());
         frames_()->addSpriteFramesWithFile("cards.plist");
         writeSheet("campaign.plist", campaignFrames());

@@ -43,6 +43,15 @@ inline std::vector<FrameArt> cardFrames()
             {"colour3.png", 30, 30, kBlue}};
 }
 
+// The four ready-pose sheets the sprite factory loads itself: the frames in the first, a
+// filler in each of the others.
+inline void writeReadyPoseSheets(const testsupport::TempFolders& folders, const std::vector<FrameArt>& firstSheet)
+{
+    for (int n = 1; n <= 4; ++n)
+        writeSheet(folders, "QUV_Texture_Character_Ready_" + std::to_string(n) + ".plist",
+                   n == 1 ? firstSheet : std::vector<FrameArt>{FrameArt("other" + std::to_string(n))}, true);
+}
+
 inline lw::Node sized(lw::Node node, float width, float height)
 {
     node.with(lw::size("contentSize", width, height));
@@ -86,11 +95,7 @@ protected:
         UITest::SetUp();
         loadSheet("cards.plist", cardFrames());
         // The ready poses live in the four sheets the factory loads itself.
-        for (int n = 1; n <= 4; ++n) {
-            const FrameArt ready =
-                n == 1 ? FrameArt("QUV_Character_5_Ready.png", 200, 200, kRed) : FrameArt("other" + std::to_string(n));
-            writeSheet("QUV_Texture_Character_Ready_" + std::to_string(n) + ".plist", {ready}, true);
-        }
+        writeReadyPoseSheets(*m_Folders, {FrameArt("QUV_Character_5_Ready.png", 200, 200, kRed)});
         write("QUV_UIControl_CardSmall.ccbi", layout(smallCardLayout()));
         write("QUV_UIControl_CardLarge.ccbi", layout(largeCardLayout()));
         write("CardAnimations.plist", animationList({{"QUV_Anim_Card_Blue", {"colour1.png", "colour2.png"}, 0.1},
