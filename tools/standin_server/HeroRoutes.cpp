@@ -98,7 +98,7 @@ bool GameServer::seedHeroKeeper(std::string& error)
         account.coppers = keeper.coppers;
         account.ingots = keeper.ingots;
         account.pills = keeper.pills;
-        account.powers = 60;
+        account.powers = 30;  // a full bar
         account.powersAt = now();
         account.guideFinished = true;
         const uint64_t id = m_store.createAccount(account);
