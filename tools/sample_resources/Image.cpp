@@ -211,27 +211,35 @@ void Image::text(const std::string& text, float x, float y, float width, float h
     if (!renderer.setFont(font, pixelSize) && !renderer.setSystemFont(pixelSize))
         return;
     const int w = std::max(1, int(std::ceil(width))), h = std::max(1, int(std::ceil(height)));
-    std::vector<unsigned char> premultiplied(size_t(w) * h * 4, 0);
+    const float textHeight = renderer.measure(text, float(w), float(h)).height;
+    // Drawn and laid on the image once with a paint.
+    auto lay = [&](const host::TextPaint& paint) {
+        std::vector<unsigned char> premultiplied(size_t(w) * h * 4, 0);
+        renderer.draw(text, 0, std::max(0.0f, (h - textHeight) / 2), float(w), float(h), host::TextAlignment::Center, paint,
+                      host::Canvas{premultiplied.data(), w, h});
+        for (int row = 0; row < h; ++row)
+            for (int column = 0; column < w; ++column) {
+                const unsigned char* p = &premultiplied[(size_t(row) * w + column) * 4];
+                if (!p[3])
+                    continue;
+                const auto unmultiply = [p](unsigned char c) { return static_cast<uint8_t>(std::min(255, c * 255 / p[3])); };
+                blend(int(x) + column, int(y) + row, {unmultiply(p[0]), unmultiply(p[1]), unmultiply(p[2]), p[3]});
+            }
+    };
     host::TextPaint paint;
     paint.fill[0] = colour.r / 255.0f;
     paint.fill[1] = colour.g / 255.0f;
     paint.fill[2] = colour.b / 255.0f;
     if (outline) {
-        paint.stroke = true;
-        paint.strokeWidth = std::max(1.5f, pixelSize / 8);
-        paint.strokeColour[0] = paint.strokeColour[1] = paint.strokeColour[2] = 0.12f;
+        // The outline first, the letters over it: a stroke drawn over heavy strokes of
+        // CJK glyphs would leave them dark on a dark plate.
+        host::TextPaint stroke = paint;
+        stroke.stroke = true;
+        stroke.strokeWidth = std::max(1.5f, pixelSize / 8);
+        stroke.strokeColour[0] = stroke.strokeColour[1] = stroke.strokeColour[2] = 0.12f;
+        lay(stroke);
     }
-    const float textHeight = renderer.measure(text, float(w), float(h)).height;
-    renderer.draw(text, 0, std::max(0.0f, (h - textHeight) / 2), float(w), float(h), host::TextAlignment::Center, paint,
-                  host::Canvas{premultiplied.data(), w, h});
-    for (int row = 0; row < h; ++row)
-        for (int column = 0; column < w; ++column) {
-            const unsigned char* p = &premultiplied[(size_t(row) * w + column) * 4];
-            if (!p[3])
-                continue;
-            const auto unmultiply = [p](unsigned char c) { return static_cast<uint8_t>(std::min(255, c * 255 / p[3])); };
-            blend(int(x) + column, int(y) + row, {unmultiply(p[0]), unmultiply(p[1]), unmultiply(p[2]), p[3]});
-        }
+    lay(paint);
 }
 
 } // namespace sampleart
