@@ -1,8 +1,12 @@
 #pragma once
 
-// The stand-in server's HTTP(S) side, on cpp-httplib: hands every request to the game
-// server and writes its reply back. Plain HTTP, or TLS with a certificate and key in PEM files.
+// The stand-in server's HTTP(S) side: HTTP/1.1 with keep-alive, plain or TLS (a
+// certificate and key in PEM files, OpenSSL), a thread for each connection. It hands every
+// request to the game server and writes its reply back. A request head is bounded and
+// must arrive within a deadline, a declared body over the bound is refused at once, idle
+// connections are closed, so slow or idle clients cannot keep others from being served.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -25,6 +29,8 @@ public:
     bool tls() const;
     // "http://host:port/" or "https://...".
     std::string baseUrl() const;
+    // Connections being served now.
+    size_t openConnections() const;
     // Serves until stop(); call after bind, from any thread.
     bool run();
     // Whether run() is accepting connections (so that stop() ends it).
