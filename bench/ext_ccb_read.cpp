@@ -21,6 +21,7 @@
 #include "CCDirector.h"
 #include "LayoutWriter.h"
 #include "OffscreenGL.h"
+#include "TempFolderAtExit.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "host/Paths.h"
@@ -140,6 +141,7 @@ struct Context {
         char folderTemplate[] = "/tmp/bench_ext_ccb_read_XXXXXX";
         if (!mkdtemp(folderTemplate))
             return;
+        bench::removeAtExit(folderTemplate);
         folder = std::string(folderTemplate) + "/";
         host::Paths::makeDirs(folder + "ui");
         host::Paths::setResourceRoot(folder);

@@ -100,8 +100,14 @@ public:
     Home()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "frame_loop_home.XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
+        if (!mkdtemp(pattern.data()))
+            return;
+        m_path = pattern;
+        // The driver keeps no shader cache in a folder that is not there: make it, so the
+        // warm start really is warm.
+        std::error_code ignored;
+        std::filesystem::create_directories(m_path + "/cache/mesa_shader_cache", ignored);
+        std::filesystem::create_directories(m_path + "/data", ignored);
     }
     ~Home()
     {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "OffscreenGL.h"
+#include "TempFolderAtExit.h"
 #include "CCDirector.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCRefPtr.h"
@@ -73,6 +74,7 @@ struct Context {
         char folderTemplate[] = "/tmp/bench_labels_XXXXXX";
         if (!mkdtemp(folderTemplate))
             return;
+        bench::removeAtExit(folderTemplate);
         folder = folderTemplate;
         fntPath = folder + "/digits.fnt";
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "OffscreenGL.h"
+#include "TempFolderAtExit.h"
 #include "host/Paths.h"
 #include "host/Window.h"
 #include "platform/CCFileUtils.h"
@@ -58,6 +59,7 @@ struct Setup {
         char dir[] = "/tmp/bench-texture-XXXXXX";
         if (!mkdtemp(dir))
             return;
+        bench::removeAtExit(dir);
         folder = std::string(dir) + "/";
         host::Paths::setResourceRoot(folder);
         path = folder + "picture.png";
