@@ -20,6 +20,7 @@
 #include "Screens/Hero/SummonScreens.h"
 #include "Screens/Shop/ShopScreens.h"
 #include "Screens/Equipment/EquipmentScreens.h"
+#include "Screens/Modes/ModeScreens.h"
 #include "UI/UIServices.h"
 
 using namespace cc;
@@ -52,6 +53,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     installArenaScreens(FlowScreens::shared());
     installCollectionBookScreens(FlowScreens::shared());
     installHeroScreens(FlowScreens::shared());
+    installModeScreens(FlowScreens::shared());
     GameLogicHandler::sharedHandler()->startSplashLoadingView();
     return true;
 }

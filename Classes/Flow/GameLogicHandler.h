@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,7 +93,9 @@ public:
     // Battles: each start drops the record of the previous one and asks the server to
     // open the battle (the arena's contest is already open).
     void startLevel(int chapter, int section, int difficulty);
-    void startGGZJ(int stage, MissionRushTable& mission);
+    // The ladder's bonus percents and their price in ladder points are sent with the
+    // start; the points are spent and the bonuses kept only when the server accepts it.
+    void startGGZJ(int stage, MissionRushTable& mission, int attack = 0, int defence = 0, int64_t price = 0);
     void startJWC(JWCPlayer& opponent);
     void startNMRQ();
     void startXTDW();
@@ -203,4 +206,10 @@ private:
     std::unique_ptr<BattleInfo> m_StashedBattle;
     // The ladder mission being fought; the battle field reads it while the battle runs.
     MissionRushTable m_LadderMission;
+    // The ladder bonuses asked for by the start awaiting the server's answer.
+    struct LadderPurchase {
+        int attack = 0;
+        int defence = 0;
+        int64_t price = 0;
+    } m_LadderPurchase;
 };

@@ -2,6 +2,7 @@
 // behind the loading view, its end, the finish request, and the way home from the result
 // views.
 #include <algorithm>
+#include <memory>
 
 #include "Battle/BattleInfo.h"
 #include "Battle/Character.h"
@@ -247,6 +248,10 @@ void GameLogicHandler::startChapterCompleteRewardMenu()
 BattleInfo* GameLogicHandler::stashNewBattle(int mode)
 {
     battleState()->reset();
+    // Ladder bonuses are bought for one ladder level: none reaches another battle.
+    TeamManager::sharedManager()->setGGZJPlayerTeamBuffAttack(0);
+    TeamManager::sharedManager()->setGGZJPlayerTeamBuffDefence(0);
+    m_LadderPurchase = LadderPurchase();
     m_StashedBattle.reset(new BattleInfo());
     m_StashedBattle->m_GameMode = static_cast<GameMode>(mode);
     return m_StashedBattle.get();
@@ -265,7 +270,7 @@ void GameLogicHandler::startLevel(int chapter, int section, int difficulty)
     NetworkManager::sharedManager()->createAnabasis(this, 0, difficulty, chapter, section, reinforcementUid);
 }
 
-void GameLogicHandler::startGGZJ(int stage, MissionRushTable& mission)
+void GameLogicHandler::startGGZJ(int stage, MissionRushTable& mission, int attack, int defence, int64_t price)
 {
     BattleInfo* battle = stashNewBattle(kGameModeLadder);
     GameStateModel* state = battleState();
@@ -278,9 +283,11 @@ void GameLogicHandler::startGGZJ(int stage, MissionRushTable& mission)
     battle->m_LadderGroupID = mission.npc_id;
     battle->m_LadderWaves = mission.teams;
     m_LadderMission = mission;
+    // Paid for and stored only once the server accepts the start.
+    m_LadderPurchase = {attack, defence, price};
     OpenNewGuoGuanActivityRP buffs;
-    buffs.attack = TeamManager::sharedManager()->getGGZJPlayerTeamBuffAttack();
-    buffs.defense = TeamManager::sharedManager()->getGGZJPlayerTeamBuffDefence();
+    buffs.attack = attack;
+    buffs.defense = defence;
     showBusy();
     NetworkManager::sharedManager()->openNewGuoGuanActivity(this, buffs);
 }
@@ -340,6 +347,7 @@ void GameLogicHandler::respondToOpenGGZJ(NetworkTaskResult* result)
 {
     GameStateModel* state = battleState();
     if (statusOf(result) != 200 || !m_StashedBattle) {
+        m_LadderPurchase = LadderPurchase();
         startHomeMenu();
         state->m_LadderMissionID = 0;
         state->storeGGZJMissionID();
@@ -350,7 +358,14 @@ void GameLogicHandler::respondToOpenGGZJ(NetworkTaskResult* result)
     m_StashedBattle->m_BattleUID = QuvJson::uint64Of(reply, "uid");
     state->m_LadderMissionID = m_StashedBattle->m_BattleUID;
     state->storeGGZJMissionID();
-    data()->m_GGZJChallengeInfo->score = static_cast<int64_t>(QuvJson::intOf(reply, "score"));
+    GGZJChallengeInfo* ladder = data()->m_GGZJChallengeInfo;
+    if (reply.isObject() && reply.isMember("score"))
+        ladder->score = static_cast<int64_t>(QuvJson::intOf(reply, "score"));
+    else
+        ladder->score -= m_LadderPurchase.price;
+    TeamManager::sharedManager()->setGGZJPlayerTeamBuffAttack(m_LadderPurchase.attack);
+    TeamManager::sharedManager()->setGGZJPlayerTeamBuffDefence(m_LadderPurchase.defence);
+    m_LadderPurchase = LadderPurchase();
     scenes()->startLoadingViewBeforeBattle();
 }
 
@@ -459,9 +474,17 @@ void GameLogicHandler::loadStashedBattle()
 
 void GameLogicHandler::loadLevel(int chapter, int section, int difficulty)
 {
-    GameLevel* level = new GameLevel();
-    if (!level->loadFromLuaEngine(ResourceManage::sharedResourceMange()->getLuaEngine(), chapter, section))
+    std::unique_ptr<GameLevel> read(new GameLevel());
+    if (!read->loadFromLuaEngine(ResourceManage::sharedResourceMange()->getLuaEngine(), chapter, section)) {
+        // A stage without its script has no enemies and no pass condition: it would be
+        // won on its first frame and posted as a win. It does not start.
         CCLog("GameLogicHandler: the level of chapter %d stage %d is not read", chapter, section);
+        m_StashedBattle.reset();
+        startHomeMenu();
+        HintControl::showHint("关卡数据读取失败");
+        return;
+    }
+    GameLevel* level = read.release();
     GameStateModel* state = battleState();
     state->setGameMode(kGameModeCampaign);
     state->replaceLevelData(level);

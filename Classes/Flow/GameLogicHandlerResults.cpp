@@ -249,7 +249,9 @@ void GameLogicHandler::respondToFinishNMRQResult(NetworkTaskResult* result)
     account()->setTongqianAmount(QuvJson::uint64Of(reply, "coppers"));
     account()->setPowerValue(static_cast<unsigned int>(QuvJson::uint64Of(reply, "powers")));
     battleState()->m_InvasionMines = QuvJson::intOf(reply, "mines");
-    const int64_t copperGained = static_cast<int64_t>(account()->m_TongqianAmount - copperBefore);
+    // Copper that fell (spent elsewhere meanwhile) is no gain, not a wrapped huge one.
+    const uint64_t copperAfter = account()->m_TongqianAmount;
+    const int64_t copperGained = copperAfter > copperBefore ? static_cast<int64_t>(copperAfter - copperBefore) : 0;
     GameMenu* menu = FlowScreens::open(FlowScreens::shared().invasionResultMenu, "NMRQCompleteMenu", copperGained,
                                        static_cast<unsigned long long>(static_cast<int64_t>(battleState()->m_InvasionMines)));
     if (menu)

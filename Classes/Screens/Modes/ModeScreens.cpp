@@ -1,0 +1,82 @@
+#include "Screens/Modes/ModeScreens.h"
+
+#include "Battle/IBattleFlow.h"
+#include "CCBReader/CCNodeLoaderLibrary.h"
+#include "Data/JiesuanModel.h"
+#include "Flow/FlowScreens.h"
+#include "Screens/Modes/DailyTaskControl.h"
+#include "Screens/Modes/GGZJBuffPanelControl.h"
+#include "Screens/Modes/GGZJCompleteMenu.h"
+#include "Screens/Modes/GGZJStartControl.h"
+#include "Screens/Modes/GGZJSummaryControl.h"
+#include "Screens/Modes/NMRQCompleteMenu.h"
+#include "Screens/Modes/NMRQSceneTitlePanelControl.h"
+#include "Screens/Modes/XTDWCompleteMenu.h"
+#include "Screens/Modes/XTDWSceneTitlePanelControl.h"
+
+namespace {
+
+// The modes' panels' layout classes over the widgets installed before.
+class ModeBattleWidgets : public IBattleWidgets {
+public:
+    void setPrevious(IBattleWidgets* previous) { m_Previous = previous; }
+
+    BattleFinishBanner* createFinishBanner() override { return m_Previous->createFinishBanner(); }
+    cc::CCNode* buttonSpriteForQuitItem() override { return m_Previous->buttonSpriteForQuitItem(); }
+    cc::CCNode* buttonSpriteForContinueItem() override { return m_Previous->buttonSpriteForContinueItem(); }
+    void registerModePanelLoaders(cc::extension::CCNodeLoaderLibrary* library) override
+    {
+        m_Previous->registerModePanelLoaders(library);
+        if (!library)
+            return;
+        library->registerCCNodeLoader(GGZJBuffPanelControl::className(), GGZJBuffPanelControlLoader::loader());
+        library->registerCCNodeLoader(NMRQSceneTitlePanelControl::className(),
+                                      NMRQSceneTitlePanelControlLoader::loader());
+        library->registerCCNodeLoader(XTDWSceneTitlePanelControl::className(),
+                                      XTDWSceneTitlePanelControlLoader::loader());
+    }
+
+private:
+    IBattleWidgets* m_Previous = nullptr;
+};
+
+void installModePanels()
+{
+    static ModeBattleWidgets widgets;
+    IBattleWidgets& current = IBattleWidgets::current();
+    if (&current == &widgets)
+        return;
+    widgets.setPrevious(&current);
+    IBattleWidgets::install(&widgets);
+}
+
+} // namespace
+
+void installModeScreens(FlowScreens& screens)
+{
+    screens.panels["DailyTaskControl"] = []() -> TransitionDelegate* { return DailyTaskControl::control(); };
+    screens.panels["GGZJStartControl"] = []() -> TransitionDelegate* { return GGZJStartControl::control(); };
+    screens.panels["GGZJSummaryControl"] = []() -> TransitionDelegate* { return GGZJSummaryControl::control(); };
+    screens.ladderResultMenu = [](GGZJCompleteMenuModel& result) -> GameMenu* {
+        GGZJCompleteMenu* menu = GGZJCompleteMenu::menu();
+        if (menu)
+            menu->updateMenuModel(result);
+        return menu;
+    };
+    screens.invasionResultMenu = [](int64_t copperGained, unsigned long long treasures) -> GameMenu* {
+        NMRQCompleteMenu* menu = NMRQCompleteMenu::menu();
+        if (!menu)
+            return nullptr;
+        menu->setCopperReward(copperGained > 0 ? static_cast<unsigned long long>(copperGained) : 0);
+        menu->updateMenu(treasures);
+        return menu;
+    };
+    screens.huntResultMenu = [](JiesuanModel* settlement) -> GameMenu* {
+        XTDWCompleteMenu* menu = XTDWCompleteMenu::menu();
+        JiesuanModel none;
+        if (menu)
+            menu->updateXTDWJiesuan(settlement ? *settlement : none);
+        return menu;
+    };
+    installModePanels();
+}
