@@ -78,7 +78,7 @@ TEST_F(BattleFlowTest, CampaignBattleRunsFromOpenToHome)
 
     EXPECT_EQ(QuvJson::stringOf(body("DELETE", "anabasis/9000000000123"), "result"), "skip");
     ASSERT_NE(currentMenu<MainMenu>(), nullptr);
-    EXPECT_EQ(opened.back(), "stage table 0/1") << "no level script was read: chapter 0, the battle's difficulty";
+    EXPECT_EQ(opened.back(), "stage table 1/1") << "the stage's chapter, the battle's difficulty";
     EXPECT_EQ(music(), 10);
 }
 
@@ -211,7 +211,7 @@ TEST_F(BattleFlowTest, WonBattleTakenWithoutRewardsGoesHome)
         EXPECT_EQ(view.find("defeat"), std::string::npos) << view;
     ASSERT_NE(currentMenu<MainMenu>(), nullptr);
     ASSERT_FALSE(opened.empty());
-    EXPECT_EQ(opened.back(), "stage table 0/1");
+    EXPECT_EQ(opened.back(), "stage table 1/1");
 }
 
 // Failed finish replies of every mode lead to a plain home menu with a hint or an alert,
@@ -275,6 +275,71 @@ TEST_F(BattleFlowTest, LadderBattlePostsAndShowsItsResult)
     EXPECT_NE(currentMenu<BattleCompleteLoadingMenu>(), nullptr) << "the result lies over the after-battle view";
     EXPECT_EQ(state()->m_LadderMissionID, 0u);
     EXPECT_EQ(battle(), nullptr);
+}
+
+// The ladder's bonuses go with the start request; the points are spent and the bonuses
+// kept for the battle only when the server accepts it (its points count when it sends
+// them, else the price is taken here). A refused start changes neither, and no bonus
+// reaches a later battle of another mode.
+TEST_F(BattleFlowTest, LadderBonusesArePaidOnlyWhenTheServerAcceptsTheStart)
+{
+    const struct {
+        const char* name;
+        HttpReply answer;
+        int64_t score;
+        int attack, defence;
+    } cases[] = {
+        {"accepted with the server's points", HttpReply::json(200, R"({"uid": 31, "score": 35})"), 35, 20, 50},
+        {"accepted without points", HttpReply::json(200, R"({"uid": 31})"), 70, 20, 50},
+        {"refused", HttpReply::json(403, error(403, 4070, "no tries")), 100, 0, 0},
+    };
+    MissionRushTable mission;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartServer();
+        reply("POST", "guoguan", c.answer);
+        data()->m_GGZJChallengeInfo->score = 100;
+        flow()->startGGZJ(4, mission, 20, 50, 30);
+        EXPECT_EQ(data()->m_GGZJChallengeInfo->score, 100) << "nothing is spent before the answer";
+        EXPECT_EQ(TeamManager::sharedManager()->getGGZJPlayerTeamBuffAttack(), 0);
+        deliverAll();
+        const Json::Value sent = body("POST", "guoguan");
+        EXPECT_EQ(QuvJson::intOf(sent, "attack"), 20);
+        EXPECT_EQ(QuvJson::intOf(sent, "defense"), 50);
+        EXPECT_EQ(data()->m_GGZJChallengeInfo->score, c.score);
+        EXPECT_EQ(TeamManager::sharedManager()->getGGZJPlayerTeamBuffAttack(), c.attack);
+        EXPECT_EQ(TeamManager::sharedManager()->getGGZJPlayerTeamBuffDefence(), c.defence);
+    }
+    // Bonuses still held (their battle never built) do not reach an invasion.
+    restartServer();
+    reply("POST", "guoguan", HttpReply::json(200, R"({"uid": 31})"));
+    flow()->startGGZJ(4, mission, 100, 100, 0);
+    deliverAll();
+    ASSERT_EQ(TeamManager::sharedManager()->getGGZJPlayerTeamBuffAttack(), 100);
+    reply("POST", "nanman", HttpReply::json(403, error(403, 1, "no stamina")));
+    flow()->startNMRQ();
+    EXPECT_EQ(TeamManager::sharedManager()->getGGZJPlayerTeamBuffAttack(), 0);
+    EXPECT_EQ(TeamManager::sharedManager()->getGGZJPlayerTeamBuffDefence(), 0);
+}
+
+// A stage whose level script cannot be read does not start: the flow goes home with a
+// hint, the record is dropped and no finish request is ever sent for it.
+TEST_F(BattleFlowTest, StageWithoutItsScriptDoesNotStart)
+{
+    reply("POST", "anabasis", HttpReply::json(200, R"({"uid": 123, "loots": []})"));
+    flow()->startLevel(1, 4, 0);
+    deliverAll();
+    frames();
+    EXPECT_EQ(SceneManager::sharedManager()->currentGameScene(), nullptr);
+    EXPECT_NE(currentMenu<MainMenu>(), nullptr);
+    EXPECT_EQ(hint(), "关卡数据读取失败");
+    EXPECT_EQ(battle(), nullptr);
+    EXPECT_EQ(account()->getStageChallengeInfo(1, 4, 0).count, 0);
+    for (int frame = 0; frame < 10; ++frame)
+        tick(0.25f);
+    deliverAll();
+    for (const std::string& request : sent())
+        EXPECT_NE(request.rfind("DELETE anabasis", 0), 0u) << request;
 }
 
 // The invasion: the waves of the open reply and of one further-waves request (a second
@@ -494,9 +559,6 @@ TEST_F(BattleFlowTest, HuntIsPlayedByTheBattleScene)
 TEST_F(BattleFlowTest, CampaignLadderAndArenaArePlayedByTheBattleScene)
 {
     writeBattleScene(*m_Folders);
-    write("QUV_Level_1_2.lua", "_chapter_value_var = 1\n_chapter_stage_var = 2\n_mapid_var = {0, 0}\n"
-                               "_time_limit_var = 120\n_music_var = 11\nRush_Table = {}\n"
-                               "PassCondition_Table = {type = 0, num = 1}\n");
     MissionRushTable mission;
     JWCPlayer opponent;
     opponent.m_ChallengeID = 88;

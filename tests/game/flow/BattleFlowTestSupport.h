@@ -21,6 +21,15 @@
 
 namespace flowtest {
 
+// The script of chapter 1, stage 2 on map 0: no enemies, one kill to pass, so that it is
+// neither won nor lost until a test ends it.
+inline std::string quietStage()
+{
+    return "_chapter_value_var = 1\n_chapter_stage_var = 2\n_mapid_var = {0, 0}\n_time_limit_var = 120\n"
+           "_music_var = 11\nRush_Table = {}\nNormal_Award_Table = {money = 0, dropnormal = {}}\n"
+           "Hard_Award_Table = {money = 0, dropnormal = {}}\nPassCondition_Table = {type = 0, num = 1}\n";
+}
+
 class BattleFlowTest : public FlowTest {
 protected:
     void SetUp() override
@@ -31,6 +40,9 @@ protected:
         recordScreens();
         recordResultViews();
         account()->m_PlayerId = 77;
+        // The campaign battles here are of chapter 1, stage 2: a stage without its script
+        // does not start.
+        write("QUV_Level_1_2.lua", quietStage());
         runMainScene();
         SceneManager::sharedManager()->startMenu(TestMenu::create("screen"));
     }
