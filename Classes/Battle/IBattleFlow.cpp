@@ -1,6 +1,8 @@
 #include "Battle/IBattleFlow.h"
 
 #include "Battle/BattleFinishBanner.h"
+#include "CCBReader/CCNodeLoader.h"
+#include "CCBReader/CCNodeLoaderLibrary.h"
 #include "CCDirector.h"
 
 namespace {
@@ -24,7 +26,15 @@ public:
     BattleFinishBanner* createFinishBanner() override { return BattleFinishBanner::create(); }
     cc::CCNode* buttonSpriteForQuitItem() override { return nullptr; }
     cc::CCNode* buttonSpriteForContinueItem() override { return nullptr; }
-    void registerModePanelLoaders(cc::extension::CCNodeLoaderLibrary*) override {}
+    // Until the screens install theirs, a scene layout holding the panels still reads, its
+    // panels plain nodes.
+    void registerModePanelLoaders(cc::extension::CCNodeLoaderLibrary* library) override
+    {
+        if (!library)
+            return;
+        for (const char* panel : {"GGZJBuffPanelControl", "NMRQSceneTitlePanelControl", "XTDWSceneTitlePanelControl"})
+            library->registerCCNodeLoader(panel, cc::extension::CCNodeLoader::loader());
+    }
 };
 
 BuiltInFlow s_builtInFlow;

@@ -4,6 +4,7 @@
 
 #include "CampaignLayouts.h"
 #include "LayoutWriter.h"
+#include "ModeLayouts.h"
 #include "Painters.h"
 #include "SampleCampaign.h"
 #include "SpriteSheet.h"
@@ -635,9 +636,9 @@ lw::Node battleScene()
                        .withChild(label("m_LabelTime", 560, 935, 22)))
         .withChild(battleSprite("QUV_UI_Battle_Copper.png", 40, 935))
         .withChild(label("m_LabelMoneyCount", 100, 935, 22))
-        .withChild(at(lw::Node("CCNode"), 320, 860).member(lw::kDocumentRoot, "m_GGZJBuffPanel"))
-        .withChild(at(lw::Node("CCNode"), 320, 860).member(lw::kDocumentRoot, "m_NMRQTitlePanel"))
-        .withChild(at(lw::Node("CCNode"), 320, 860).member(lw::kDocumentRoot, "m_XTDWTitlePanel"))
+        .withChild(modelayouts::ladderPanel())
+        .withChild(modelayouts::invasionPanel())
+        .withChild(modelayouts::huntPanel())
         .withChild(sized(at(lw::Node("PlayerInfoControl"), 320, 40), 600, 60).member(lw::kDocumentRoot, "m_PlayerInfoControl"))
         .withChild(menu()
                        .member(lw::kDocumentRoot, "m_ControlMenu")

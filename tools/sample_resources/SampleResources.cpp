@@ -7,6 +7,7 @@
 #include "SampleData.h"
 #include "SampleLayouts.h"
 #include "SampleMedia.h"
+#include "ModeLayouts.h"
 #include "ResultLayouts.h"
 #include "SocialLayouts.h"
 #include "SummonShopLayouts.h"
@@ -30,6 +31,7 @@ std::vector<std::string> writeSampleResources(const std::string& root)
     herogrowthlayouts::writeHeroGrowthLayouts(root, failures);
     arenalayouts::writeArenaLayouts(root, failures);
     summonshoplayouts::writeSummonShopLayouts(root, failures);
+    modelayouts::writeModeLayouts(root, failures);
     return failures;
 }
 

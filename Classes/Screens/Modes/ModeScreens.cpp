@@ -29,14 +29,20 @@ public:
         m_Previous->registerModePanelLoaders(library);
         if (!library)
             return;
-        library->registerCCNodeLoader(GGZJBuffPanelControl::className(), GGZJBuffPanelControlLoader::loader());
-        library->registerCCNodeLoader(NMRQSceneTitlePanelControl::className(),
-                                      NMRQSceneTitlePanelControlLoader::loader());
-        library->registerCCNodeLoader(XTDWSceneTitlePanelControl::className(),
-                                      XTDWSceneTitlePanelControlLoader::loader());
+        // In place of the plain nodes the built-in widgets register.
+        replaceLoader(library, GGZJBuffPanelControl::className(), GGZJBuffPanelControlLoader::loader());
+        replaceLoader(library, NMRQSceneTitlePanelControl::className(), NMRQSceneTitlePanelControlLoader::loader());
+        replaceLoader(library, XTDWSceneTitlePanelControl::className(), XTDWSceneTitlePanelControlLoader::loader());
     }
 
 private:
+    static void replaceLoader(cc::extension::CCNodeLoaderLibrary* library, const char* className,
+                              cc::extension::CCNodeLoader* loader)
+    {
+        library->unregisterCCNodeLoader(className);
+        library->registerCCNodeLoader(className, loader);
+    }
+
     IBattleWidgets* m_Previous = nullptr;
 };
 
