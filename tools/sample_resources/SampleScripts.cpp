@@ -7,6 +7,7 @@
 #include "SampleGrowth.h"
 #include "SampleRoster.h"
 #include "SampleData.h"
+#include "SampleModes.h"
 
 namespace sampledata {
 
@@ -162,14 +163,9 @@ const char* const kAI = R"(AI_Table = {
 }
 )";
 
-const char* const kGgzj = R"(_buff_low_var = 10
-_buff_medium_var = 20
-_buff_high_var = 40
-_time_limit_var = 150
+const char* const kGgzj = R"(_time_limit_var = 150
 _time_buff_var = 10
 _buff_value_var = 10
-_award_point_var = 5
-_award_copper_var = 100
 _map_height_var = 1408
 _mapid_var = {3, 3}
 _music_var = 12
@@ -211,13 +207,9 @@ Npc_Route_Table = {{birth_pos = {x = 480, y = 1150}, move_type = 0}, {birth_pos 
 const char* const kNmrq = R"(_map_height_var = 1408
 _music_var = 12
 _mapid_var = {2, 2}
-need_power = 5
-daily_times = 3
-home_life = 2000
 rush_interval = 15
 add_attack = 5
 add_life = 10
-mine_price = 10
 NormalEnimy_Table = {
   {npc1 = {id = 201, level = 2}, npc2 = {id = 201, level = 2}, speed = 60, drop_type = 1, mine_num = 1, damage_home = 50},
   {npc1 = {id = 202, level = 3}, npc2 = {id = 202, level = 3}, npc3 = {id = 203, level = 3}, speed = 50, drop_type = 1,
@@ -231,9 +223,6 @@ home_pos = {x = 480, y = 1250}
 const char* const kXtdw = R"(_map_height_var = 1408
 _music_var = 11
 _mapid_var = {1, 1}
-need_power = 4
-daily_times = 2
-time_limit = 90
 Beast_Table = {
   {player_level = 10, npc1 = {id = 227, level = 2, num = 3, speed = 60, interval = 4, rate = 500},
    npc2 = {id = 228, level = 2, num = 2, speed = 90, interval = 6, rate = 300}},
@@ -330,13 +319,39 @@ std::string chapterScript()
     return s + "}\n";
 }
 
+// The modes' settings the stand-in server decides by, ahead of each script's own lines.
+std::string ladderSettings()
+{
+    const sample::LadderSettings& ladder = sample::ladder();
+    return "_buff_low_var = " + std::to_string(ladder.lowPrice) + "\n_buff_medium_var = " +
+           std::to_string(ladder.mediumPrice) + "\n_buff_high_var = " + std::to_string(ladder.highPrice) +
+           "\n_award_point_var = " + std::to_string(ladder.pointsPerLevel) + "\n_award_copper_var = " +
+           std::to_string(ladder.copperPerLevel) + "\n";
+}
+
+std::string invasionSettings()
+{
+    const sample::InvasionSettings& invasion = sample::invasion();
+    return "need_power = " + std::to_string(invasion.stamina) + "\ndaily_times = " + std::to_string(invasion.dailyRuns) +
+           "\nhome_life = " + std::to_string(invasion.homeLife) + "\nmine_price = " +
+           std::to_string(invasion.treasurePrice) + "\n";
+}
+
+std::string huntSettings()
+{
+    const sample::HuntSettings& hunt = sample::hunt();
+    return "need_power = " + std::to_string(hunt.stamina) + "\ndaily_times = " + std::to_string(hunt.dailyRuns) +
+           "\ntime_limit = " + std::to_string(hunt.timeLimit) + "\n";
+}
+
 } // namespace
 
 void writeScripts(const std::string& root, std::vector<std::string>& failures)
 {
     const std::pair<const char*, std::string> scripts[] = {
         {"SysConfig.lua", kSysConfig + piecesTable() + sample::herosoulTable()}, {"skill.lua", kSkills}, {"item.lua", kItems},     {"AIconfig.lua", kAI},
-        {"Ggzj.lua", kGgzj},           {"Jwc.lua", jwcScript()},      {"Nmrq.lua", kNmrq},      {"Xtdw.lua", kXtdw},
+        {"Ggzj.lua", ladderSettings() + kGgzj}, {"Jwc.lua", jwcScript()}, {"Nmrq.lua", invasionSettings() + kNmrq},
+        {"Xtdw.lua", huntSettings() + kXtdw},
         {"Wjzh.lua", kWjzh},           {"open.lua", kOpen},    {"Ability.lua", sample::abilityScript()}, {"guide.lua", guideScript()},
         {"Chapter.lua", chapterScript()},
     };

@@ -138,7 +138,7 @@ bool GameServer::open(const Options& options, std::string& error)
         };
     m_random.seed(options.seed ? options.seed : static_cast<uint32_t>(m_options.clock()));
     if (!m_store.open(options.databasePath, error) || !openEquipmentTables(error) || !openSocial(error) ||
-        !openShopTables(error))
+        !openShopTables(error) || !openModeTables(error))
         return false;
     // The arena ranks the sample players the social tables made.
     try {
@@ -300,6 +300,18 @@ ServerReply GameServer::dispatch(Call& call)
         {"GET", {"groups", "character_model_ids"}, true, false, &GameServer::bookModels},
         {"GET", {"groups", "*"}, true, false, &GameServer::bookGroups},
         {"PUT", {"groups", "*"}, true, false, &GameServer::bookActivate},
+        // The daily modes.
+        {"GET", {"guoguan"}, true, false, &GameServer::ladderState},
+        {"POST", {"guoguan"}, true, true, &GameServer::openLadderLevel},
+        {"DELETE", {"guoguan", "*"}, true, true, &GameServer::finishLadderLevel},
+        {"GET", {"guoguan", "tops", "*"}, true, false, &GameServer::ladderTops},
+        {"GET", {"nanman"}, true, false, &GameServer::invasionState},
+        {"POST", {"nanman"}, true, false, &GameServer::openInvasion},
+        {"PUT", {"nanman", "*"}, true, false, &GameServer::moreInvasionWaves},
+        {"DELETE", {"nanman", "*"}, true, true, &GameServer::finishInvasion},
+        {"GET", {"xutian"}, true, false, &GameServer::huntState},
+        {"POST", {"xutian"}, true, false, &GameServer::openHunt},
+        {"DELETE", {"xutian", "*"}, true, true, &GameServer::finishHunt},
     };
     const Route* found = nullptr;
     bool pathKnown = false;

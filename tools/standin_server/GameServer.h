@@ -183,6 +183,23 @@ private:
     ServerReply bookModels(Call& call);
     ServerReply bookGroups(Call& call);
     ServerReply bookActivate(Call& call);
+    // The daily modes (ModeRoutes.cpp): the ladder, the invasion and the hunt.
+    bool openModeTables(std::string& error);
+    ServerReply ladderState(Call& call);
+    ServerReply openLadderLevel(Call& call);
+    ServerReply finishLadderLevel(Call& call);
+    ServerReply ladderTops(Call& call);
+    ServerReply invasionState(Call& call);
+    ServerReply openInvasion(Call& call);
+    ServerReply moreInvasionWaves(Call& call);
+    ServerReply finishInvasion(Call& call);
+    ServerReply huntState(Call& call);
+    ServerReply openHunt(Call& call);
+    ServerReply finishHunt(Call& call);
+    // Counts a run of the mode and takes its stamina, then opens its battle (the id); a
+    // refusal otherwise, with the id left 0.
+    ServerReply openModeRun(Call& call, const char* mode, int stamina, int allowed, int waves,
+                            const std::string& prizes, uint64_t& id);
 
     // Roster (HeroRoutes.cpp): recruiting from souls, the items a newcomer to the team
     // takes over, and the hero keeper account.
