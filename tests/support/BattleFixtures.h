@@ -274,8 +274,8 @@ inline std::string document(const lw::Node& root)
 
 // The battle scene's layout with every member it binds, and the five tutorial overlays:
 // the swipes are bare layers, each tap overlay has its blank menu of 200 x 100 at
-// (100, 100).
-inline void writeSceneLayouts(const testsupport::TempFolders& folders)
+// (100, 100). The mode panels are plain nodes unless given (bound to their members).
+inline void writeSceneLayouts(const testsupport::TempFolders& folders, const std::vector<detail::lw::Node>& modePanels = {})
 {
     using namespace detail;
     lw::Node root = lw::Node("GameScene").with(lw::size("contentSize", 640, 960));
@@ -286,9 +286,6 @@ inline void writeSceneLayouts(const testsupport::TempFolders& folders)
         .withChild(label("m_LabelMoneyCount"))
         .withChild(at(named("PlayerInfoControl", "m_PlayerInfoControl"), 320, 900).with(lw::size("contentSize", 100, 20)))
         .withChild(named("CCNode", "m_NormalMissionInfo").withChild(label("m_LabelTime")).withChild(label("m_LabelTaskInfo")))
-        .withChild(named("CCNode", "m_GGZJBuffPanel"))
-        .withChild(named("CCNode", "m_NMRQTitlePanel"))
-        .withChild(named("CCNode", "m_XTDWTitlePanel"))
         .withChild(named("CCMenu", "m_ControlMenu")
                        .withChild(menuItem("m_SkipMenuItem", "onSkip:", 40, 900))
                        .withChild(menuItem("m_PauseMenuItem", "onPause:", 600, 900))
@@ -297,6 +294,12 @@ inline void writeSceneLayouts(const testsupport::TempFolders& folders)
         .withChild(named("CCMenu", "m_pauseMenu")
                        .withChild(menuItem("m_qauseQuitItem", "onQuitItem:", 320, 500))
                        .withChild(menuItem("m_qauseContinueItem", "onContinueItem:", 320, 460)));
+    if (modePanels.empty())
+        root.withChild(named("CCNode", "m_GGZJBuffPanel"))
+            .withChild(named("CCNode", "m_NMRQTitlePanel"))
+            .withChild(named("CCNode", "m_XTDWTitlePanel"));
+    for (const detail::lw::Node& panel : modePanels)
+        root.withChild(panel);
     folders.writeResource(GameScene::kLayoutFile, document(root));
     folders.writeResource(BattleGuideSlideRightControl::kLayoutFile, document(lw::Node("BattleGuideSlideRightControl")));
     folders.writeResource(BattleGuideSlideUpControl::kLayoutFile, document(lw::Node("BattleGuideSlideUpControl")));

@@ -15,7 +15,6 @@ using sampleart::Image;
 namespace palette = sampleart::palette;
 
 const char* const kSheet = "QUV_Texture_UI_Modes.plist";
-const char* const kControlsSheet = "QUV_Texture_UI_Controls.plist";
 const char* const kFont = "WenQuanYi Zen Hei";
 
 // The entries of the hub, each in a colour of its own.
@@ -59,6 +58,9 @@ std::vector<Picture> pictures()
         {"QUV_UI_Modes_Tiger.png", [] { return sampleart::roundIcon("虎", palette::kButton, 32); }},
         {"QUV_UI_Modes_Dragon.png", [] { return sampleart::roundIcon("龙", palette::kHero, 32); }},
         {"QUV_UI_Modes_HudPlate.png", [] { return sampleart::plate("", 600, 70, palette::kPanel.withAlpha(200)); }},
+        {"QUV_UI_Modes_Back.png", [] { return sampleart::roundIcon("返", palette::kPanelLight, 56); }},
+        {"QUV_UI_Modes_Close.png", [] { return sampleart::roundIcon("×", palette::kEnemy, 56); }},
+        {"QUV_UI_Modes_Confirm.png", [] { return sampleart::button("确定", 160, 64, sampleart::ButtonLook::Normal); }},
         {"QUV_UI_Modes_Start.png", [] { return sampleart::button("开始", 160, 64, sampleart::ButtonLook::Normal); }},
         {"QUV_UI_Modes_Rank.png", [] { return sampleart::button("排行", 160, 64, sampleart::ButtonLook::Normal, palette::kTrim); }},
         {"QUV_UI_Modes_Row.png", [] { return sampleart::plate("", 570, 114, palette::kPanelLight); }},
@@ -111,7 +113,7 @@ lw::Node item(const char* member, const char* selector, const char* sheet, const
     return member ? bound(node, member) : node;
 }
 
-lw::Node backItem(float x, float y) { return item(nullptr, "onReturn:", kControlsSheet, "QUV_UI_Face_Back.png", x, y); }
+lw::Node backItem(float x, float y) { return item(nullptr, "onReturn:", kSheet, "QUV_UI_Modes_Back.png", x, y); }
 
 lw::Node menu() { return placed("CCMenu", 0, 0); }
 
@@ -172,7 +174,7 @@ lw::Node invasionCopper()
         .withChild(own("QUV_UI_Modes_Copper.png", 320, 560))
         .withChild(label(nullptr, 320, 480, 26, "获得铜钱"))
         .withChild(label("m_CopperLabel", 320, 420, 40, "", palette::kGold))
-        .withChild(menu().withChild(item("m_CloseButtonMenuItem", "onClose:", kControlsSheet, "QUV_UI_Face_Close.png", 540, 720)));
+        .withChild(menu().withChild(item("m_CloseButtonMenuItem", "onClose:", kSheet, "QUV_UI_Modes_Close.png", 540, 720)));
 }
 
 lw::Node huntComplete()
@@ -187,7 +189,7 @@ lw::Node huntComplete()
         .withChild(own("QUV_UI_Modes_TitleHunt.png", 320, 800))
         .withChild(label(nullptr, 320, 680, 26, "狩猎所得"))
         .withChild(slots)
-        .withChild(menu().withChild(item("m_ConfirmMenuItem", "onConfirm:", kControlsSheet, "QUV_UI_Face_Confirm.png", 320, 260)));
+        .withChild(menu().withChild(item("m_ConfirmMenuItem", "onConfirm:", kSheet, "QUV_UI_Modes_Confirm.png", 320, 260)));
 }
 
 // The small card, from its own layout.
@@ -258,7 +260,7 @@ lw::Node ladderComplete()
         .withChild(bound(own("QUV_UI_Modes_Fail.png", 320, 800), "m_FailSprite"))
         .withChild(pass)
         .withChild(fail)
-        .withChild(menu().withChild(item("m_CloseMenuItem", "onSelectClose:", kControlsSheet, "QUV_UI_Face_Confirm.png", 320, 200)));
+        .withChild(menu().withChild(item("m_CloseMenuItem", "onSelectClose:", kSheet, "QUV_UI_Modes_Confirm.png", 320, 200)));
 }
 
 // The list holds rows of 291 x 61 points (582 x 122 pixels at the set's scale).
@@ -300,11 +302,16 @@ void writeLayout(const std::string& root, const std::string& name, const lw::Nod
         failures.push_back(path);
 }
 
-} // namespace
-
-lw::Node ladderPanel()
+// The panels live in layouts of their own, so that their labels bind to the panel: the
+// scene's layout holds each by file, under the scene's member.
+lw::Node panelFile(const char* file, const char* member)
 {
-    return bound(lw::Node("GGZJBuffPanelControl").with(lw::position("position", 320, 820)), "m_GGZJBuffPanel")
+    return bound(placed("CCBFile", 320, 820).with(lw::ccbFile("ccbFile", file)), member);
+}
+
+lw::Node ladderPanelLayout()
+{
+    return lw::Node("GGZJBuffPanelControl")
         .withChild(own("QUV_UI_Modes_HudPlate.png", 0, 0))
         .withChild(label("m_MissionTitleLabel", -200, 15, 20))
         .withChild(label("m_TaskInfoLabel", -200, -15, 18))
@@ -317,9 +324,9 @@ lw::Node ladderPanel()
         .withChild(label("m_TimeLabel", 250, 0, 20));
 }
 
-lw::Node invasionPanel()
+lw::Node invasionPanelLayout()
 {
-    return bound(lw::Node("NMRQSceneTitlePanelControl").with(lw::position("position", 320, 820)), "m_NMRQTitlePanel")
+    return lw::Node("NMRQSceneTitlePanelControl")
         .withChild(own("QUV_UI_Modes_HudPlate.png", 0, 0))
         .withChild(label(nullptr, -200, 0, 20, "营地"))
         .withChild(label("m_HomeHealthLabel", -120, 0, 22))
@@ -327,9 +334,9 @@ lw::Node invasionPanel()
         .withChild(label("m_TreasureCountLabel", 130, 0, 22));
 }
 
-lw::Node huntPanel()
+lw::Node huntPanelLayout()
 {
-    return bound(lw::Node("XTDWSceneTitlePanelControl").with(lw::position("position", 320, 820)), "m_XTDWTitlePanel")
+    return lw::Node("XTDWSceneTitlePanelControl")
         .withChild(own("QUV_UI_Modes_HudPlate.png", 0, 0))
         .withChild(label("m_TimeLabel", -220, 0, 22))
         .withChild(own("QUV_UI_Modes_Deer.png", -100, 0))
@@ -339,6 +346,14 @@ lw::Node huntPanel()
         .withChild(own("QUV_UI_Modes_Dragon.png", 140, 0))
         .withChild(label("m_ItemLabelDragon", 180, 0, 20));
 }
+
+} // namespace
+
+lw::Node ladderPanel() { return panelFile("QUV_UIControl_GGZJBuffPanel.ccbi", "m_GGZJBuffPanel"); }
+
+lw::Node invasionPanel() { return panelFile("QUV_UIControl_NMRQTitlePanel.ccbi", "m_NMRQTitlePanel"); }
+
+lw::Node huntPanel() { return panelFile("QUV_UIControl_XTDWTitlePanel.ccbi", "m_XTDWTitlePanel"); }
 
 void writeModeLayouts(const std::string& root, std::vector<std::string>& failures)
 {
@@ -360,6 +375,9 @@ void writeModeLayouts(const std::string& root, std::vector<std::string>& failure
     writeLayout(root, "QUV_Menu_GGZJComplete", ladderComplete(), failures);
     writeLayout(root, "QUV_UIControl_GGZJRankTable", ladderRanking(), failures);
     writeLayout(root, "QUV_UIControl_GGZJRankCell", ladderRankRow(), failures);
+    writeLayout(root, "QUV_UIControl_GGZJBuffPanel", ladderPanelLayout(), failures);
+    writeLayout(root, "QUV_UIControl_NMRQTitlePanel", invasionPanelLayout(), failures);
+    writeLayout(root, "QUV_UIControl_XTDWTitlePanel", huntPanelLayout(), failures);
 }
 
 } // namespace modelayouts

@@ -15,8 +15,8 @@ namespace modelayouts {
 
 void writeModeLayouts(const std::string& root, std::vector<std::string>& failures);
 
-// The battle scene's panels of the ladder, the invasion and the hunt, bound to the scene
-// under their members; placed by their origin at the top of the screen.
+// The battle scene's panels of the ladder, the invasion and the hunt: their layout files,
+// bound to the scene under its members, placed by their origin at the top of the screen.
 layoutwriter::Node ladderPanel();
 layoutwriter::Node invasionPanel();
 layoutwriter::Node huntPanel();

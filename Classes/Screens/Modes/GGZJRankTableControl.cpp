@@ -10,6 +10,7 @@
 #include "Network/NetworkTask.h"
 #include "Network/NetworkTaskResult.h"
 #include "Screens/Modes/ModePanelHelpers.h"
+#include "Screens/Social/FriendDetailInfoControl.h"
 #include "sprite_nodes/CCSprite.h"
 #include "UI/AlertControl.h"
 #include "UI/CreateNode.h"
@@ -59,12 +60,6 @@ GGZJRankTableControl* GGZJRankTableControl::control()
     registerLayoutClass<GGZJRankCell, GGZJRankCellLoader>();
     return readScreenLayout<GGZJRankTableControl, GGZJRankTableControlLoader>("QUV_UIControl_GGZJRankTable.ccbi",
                                                                               "ladder ranking");
-}
-
-std::function<void(uint64_t, const std::string&)>& GGZJRankTableControl::playerDetailOpener()
-{
-    static std::function<void(uint64_t, const std::string&)> opener;
-    return opener;
 }
 
 GGZJRankTableControl::~GGZJRankTableControl()
@@ -138,8 +133,10 @@ void GGZJRankTableControl::onGGZJRankCellCheckTeam(GGZJRankCell* cell)
     if (!cell || cell->getIdx() >= m_Rows.size())
         return;
     const GGZJRankCellModel& row = m_Rows[cell->getIdx()];
-    if (playerDetailOpener())
-        playerDetailOpener()(row.uid, row.nickname);
+    if (FriendDetailInfoControl* popup = FriendDetailInfoControl::control()) {
+        popup->updatePlayerInfo(row.uid, row.nickname.c_str());
+        popup->show();
+    }
 }
 
 void GGZJRankTableControl::enterWithAnimation() { CustomActions::runHomeMenuDropDownEffect(this, nullptr); }

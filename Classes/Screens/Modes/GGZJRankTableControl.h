@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,9 +39,6 @@ public:
     static const char* className() { return "GGZJRankTableControl"; }
     // "QUV_UIControl_GGZJRankTable.ccbi"; null, with a log line, when it cannot be read.
     static GGZJRankTableControl* control();
-    // Opens a player's details from a row (the uid and the nickname); the social screens
-    // fill it.
-    static std::function<void(uint64_t uid, const std::string& nickname)>& playerDetailOpener();
 
     ~GGZJRankTableControl() override;
 
