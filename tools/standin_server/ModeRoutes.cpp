@@ -193,6 +193,31 @@ ServerReply modeRefusal(int status, int code, const char* text) { return GameSer
 
 ServerReply unknownBattle() { return modeRefusal(404, kModeUnknownBattle, "没有这场战斗"); }
 
+// The open battle of the mode and account the path names; the refusal when there is none.
+std::optional<ServerReply> openBattleOf(sqlite3* db, const std::string& segment, uint64_t account, const char* mode,
+                                        ModeBattle& out)
+{
+    std::optional<ModeBattle> battle = modeBattle(db, segment, account, mode);
+    if (!battle)
+        return unknownBattle();
+    if (battle->closed)
+        return modeRefusal(409, kModeBattleClosed, "这场战斗已经结束");
+    out = *battle;
+    return std::nullopt;
+}
+
+// The same battle, closed for its finish.
+std::optional<ServerReply> closeBattleOf(sqlite3* db, const std::string& segment, uint64_t account, const char* mode,
+                                         ModeBattle& out)
+{
+    std::optional<ServerReply> refused = openBattleOf(db, segment, account, mode, out);
+    if (refused)
+        return refused;
+    out.closed = true;
+    updateModeBattle(db, out);
+    return std::nullopt;
+}
+
 Json::Value ladderJson(sqlite3* db, uint64_t account, int64_t day)
 {
     const LadderDay record = ladderDay(db, account, day);
@@ -281,13 +306,9 @@ ServerReply GameServer::finishLadderLevel(Call& call)
     if (!fields.ok())
         return GameServer::refusal(400, kModeBadRequest, "请求格式不正确：" + fields.reason());
     sqlite3* db = m_store.database();
-    std::optional<ModeBattle> battle = modeBattle(db, call.segments[1], call.account, kLadder);
-    if (!battle)
-        return unknownBattle();
-    if (battle->closed)
-        return modeRefusal(409, kModeBattleClosed, "这场战斗已经结束");
-    battle->closed = true;
-    updateModeBattle(db, *battle);
+    ModeBattle battle;
+    if (std::optional<ServerReply> refused = closeBattleOf(db, call.segments[1], call.account, kLadder, battle))
+        return *refused;
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
         return modeRefusal(401, kModeNoSession, "登录已失效，请重新登录");
@@ -405,17 +426,15 @@ ServerReply GameServer::openInvasion(Call& call)
 ServerReply GameServer::moreInvasionWaves(Call& call)
 {
     sqlite3* db = m_store.database();
-    std::optional<ModeBattle> battle = modeBattle(db, call.segments[1], call.account, kInvasion);
-    if (!battle)
-        return unknownBattle();
-    if (battle->closed)
-        return modeRefusal(409, kModeBattleClosed, "这场战斗已经结束");
+    ModeBattle battle;
+    if (std::optional<ServerReply> refused = openBattleOf(db, call.segments[1], call.account, kInvasion, battle))
+        return *refused;
     const sample::InvasionSettings& invasion = sample::invasion();
-    const int count = std::max(0, std::min(invasion.furtherWaves, invasion.maxWaves - battle->waves));
+    const int count = std::max(0, std::min(invasion.furtherWaves, invasion.maxWaves - battle.waves));
     Json::Value body(Json::objectValue);
-    body["waves"] = invasionWaves(battle->waves, count);
-    battle->waves += count;
-    updateModeBattle(db, *battle);
+    body["waves"] = invasionWaves(battle.waves, count);
+    battle.waves += count;
+    updateModeBattle(db, battle);
     return json(200, body);
 }
 
@@ -430,19 +449,15 @@ ServerReply GameServer::finishInvasion(Call& call)
     if (!fields.ok())
         return GameServer::refusal(400, kModeBadRequest, "请求格式不正确：" + fields.reason());
     sqlite3* db = m_store.database();
-    std::optional<ModeBattle> battle = modeBattle(db, call.segments[1], call.account, kInvasion);
-    if (!battle)
-        return unknownBattle();
-    if (battle->closed)
-        return modeRefusal(409, kModeBattleClosed, "这场战斗已经结束");
-    battle->closed = true;
-    updateModeBattle(db, *battle);
+    ModeBattle battle;
+    if (std::optional<ServerReply> refused = closeBattleOf(db, call.segments[1], call.account, kInvasion, battle))
+        return *refused;
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
         return modeRefusal(401, kModeNoSession, "登录已失效，请重新登录");
     // Two treasures a wave the home met, less one for each squad that reached it; waves
     // the server never sent count nothing.
-    const int64_t waves = std::min<int64_t>(released, battle->waves);
+    const int64_t waves = std::min<int64_t>(released, battle.waves);
     const int64_t reached = squads.isArray() ? static_cast<int64_t>(squads.size()) : 0;
     const int64_t mines = std::max<int64_t>(0, 2 * waves - reached);
     refillPowers(*account);
@@ -494,19 +509,15 @@ ServerReply GameServer::finishHunt(Call& call)
     if (!kept.isNull() && (!kept.isArray() || kept.size() > 100))
         return GameServer::refusal(400, kModeBadRequest, "请求格式不正确：\"loots\" must be a short list");
     sqlite3* db = m_store.database();
-    std::optional<ModeBattle> battle = modeBattle(db, call.segments[1], call.account, kHunt);
-    if (!battle)
-        return unknownBattle();
-    if (battle->closed)
-        return modeRefusal(409, kModeBattleClosed, "这场战斗已经结束");
-    battle->closed = true;
-    updateModeBattle(db, *battle);
+    ModeBattle battle;
+    if (std::optional<ServerReply> refused = closeBattleOf(db, call.segments[1], call.account, kHunt, battle))
+        return *refused;
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
         return modeRefusal(401, kModeNoSession, "登录已失效，请重新登录");
     // Only a prize the run carried is given, and each once.
     std::set<std::pair<int, unsigned>> carried;
-    std::istringstream prizes(battle->prizes);
+    std::istringstream prizes(battle.prizes);
     std::string pair;
     while (prizes >> pair) {
         const size_t colon = pair.find(':');

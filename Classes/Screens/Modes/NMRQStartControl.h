@@ -1,17 +1,8 @@
 #pragma once
 
-#include "base_nodes/CCNode.h"
-#include "CCBReader/CCBMemberVariableAssigner.h"
-#include "CCBReader/CCBSelectorResolver.h"
 #include "CCBReader/CCNodeLoader.h"
-#include "CCBReader/CCNodeLoaderListener.h"
+#include "Screens/Modes/ModeStartPage.h"
 #include "UI/ScreenLoader.h"
-#include "UI/TransitionDelegate.h"
-
-namespace cc {
-class CCLabelTTF;
-class CCMenuItemImage;
-}
 
 // Today's invasion as the server told the hub.
 struct NMRQStartControlModel {
@@ -20,13 +11,9 @@ struct NMRQStartControlModel {
     int staminaCost = 0;
 };
 
-// The invasion's start page: today's runs and the stamina a run costs. The server decides
-// whether a run may start, so the page checks nothing itself.
-class NMRQStartControl : public cc::CCNode,
-                         public cc::extension::CCBSelectorResolver,
-                         public cc::extension::CCBMemberVariableAssigner,
-                         public cc::extension::CCNodeLoaderListener,
-                         public TransitionDelegate {
+// The invasion's start page, filled by the hub with today's runs; the page itself checks
+// nothing when they look used up.
+class NMRQStartControl : public ModeStartPage {
 public:
     static NMRQStartControl* create();
     static const char* className() { return "NMRQStartControl"; }
@@ -34,25 +21,7 @@ public:
     static NMRQStartControl* control();
 
     void updateNMRQ(const NMRQStartControlModel& model);
-    void onStart(cc::CCObject* sender);
-    void onReturn(cc::CCObject* sender);
-
-    void enterWithAnimation() override;
-    void exitWithAnimation(bool remove) override;
-    cc::CCNode* getOwner() override { return this; }
-    cc::SEL_MenuHandler onResolveCCBCCMenuItemSelector(cc::CCObject* target, const char* name) override;
-    cc::SEL_CCControlHandler onResolveCCBCCControlSelector(cc::CCObject* target, const char* name) override;
-    bool onAssignCCBMemberVariable(cc::CCObject* target, const char* name, cc::CCNode* node) override;
-    void onNodeLoaded(cc::CCNode* node, cc::extension::CCNodeLoader* loader) override;
-
-    cc::CCLabelTTF* getCountLabel() const { return m_CountLabel; }
-    cc::CCLabelTTF* getTiliLabel() const { return m_TiliLabel; }
-    cc::CCMenuItemImage* getStartMenuItem() const { return m_StartMenuItem; }
-
-private:
-    cc::CCLabelTTF* m_CountLabel = nullptr;
-    cc::CCLabelTTF* m_TiliLabel = nullptr;
-    cc::CCMenuItemImage* m_StartMenuItem = nullptr;
+    void onStart(cc::CCObject* sender) override;
 };
 
 typedef ScreenLoader<NMRQStartControl, cc::extension::CCNodeLoader> NMRQStartControlLoader;
