@@ -51,3 +51,12 @@ void IBattleFlow::install(IBattleFlow* flow) { s_flow = flow; }
 IBattleWidgets& IBattleWidgets::current() { return s_widgets ? *s_widgets : s_builtInWidgets; }
 
 void IBattleWidgets::install(IBattleWidgets* widgets) { s_widgets = widgets; }
+
+void ChainedBattleWidgets::installOverCurrent()
+{
+    IBattleWidgets& current = IBattleWidgets::current();
+    if (&current == this)
+        return;
+    m_Previous = &current;
+    IBattleWidgets::install(this);
+}

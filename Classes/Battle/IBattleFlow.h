@@ -70,3 +70,22 @@ public:
     static IBattleWidgets& current();
     static void install(IBattleWidgets* widgets);
 };
+
+// Widgets installed over those current before them: every call goes on to those unless a
+// subclass answers it.
+class ChainedBattleWidgets : public IBattleWidgets {
+public:
+    // Installs these over the current widgets, unless they are the current ones already.
+    void installOverCurrent();
+
+    BattleFinishBanner* createFinishBanner() override { return m_Previous->createFinishBanner(); }
+    cc::CCNode* buttonSpriteForQuitItem() override { return m_Previous->buttonSpriteForQuitItem(); }
+    cc::CCNode* buttonSpriteForContinueItem() override { return m_Previous->buttonSpriteForContinueItem(); }
+    void registerModePanelLoaders(cc::extension::CCNodeLoaderLibrary* library) override
+    {
+        m_Previous->registerModePanelLoaders(library);
+    }
+
+private:
+    IBattleWidgets* m_Previous = nullptr;
+};

@@ -15,35 +15,20 @@ namespace {
 
 // The pictured banner over the widgets installed before; the timing-only banner when
 // its layout cannot be read, so a battle still ends.
-class ResultBattleWidgets : public IBattleWidgets {
+class ResultBattleWidgets : public ChainedBattleWidgets {
 public:
-    void setPrevious(IBattleWidgets* previous) { m_Previous = previous; }
-
     BattleFinishBanner* createFinishBanner() override
     {
         if (BattleFinishBanner* banner = BattleFinishControl::control())
             return banner;
-        return m_Previous->createFinishBanner();
+        return ChainedBattleWidgets::createFinishBanner();
     }
-    cc::CCNode* buttonSpriteForQuitItem() override { return m_Previous->buttonSpriteForQuitItem(); }
-    cc::CCNode* buttonSpriteForContinueItem() override { return m_Previous->buttonSpriteForContinueItem(); }
-    void registerModePanelLoaders(cc::extension::CCNodeLoaderLibrary* library) override
-    {
-        m_Previous->registerModePanelLoaders(library);
-    }
-
-private:
-    IBattleWidgets* m_Previous = nullptr;
 };
 
 void installBattleBanner()
 {
     static ResultBattleWidgets widgets;
-    IBattleWidgets& current = IBattleWidgets::current();
-    if (&current == &widgets)
-        return;
-    widgets.setPrevious(&current);
-    IBattleWidgets::install(&widgets);
+    widgets.installOverCurrent();
 }
 
 } // namespace

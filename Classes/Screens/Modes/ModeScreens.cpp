@@ -17,16 +17,11 @@
 namespace {
 
 // The modes' panels' layout classes over the widgets installed before.
-class ModeBattleWidgets : public IBattleWidgets {
+class ModeBattleWidgets : public ChainedBattleWidgets {
 public:
-    void setPrevious(IBattleWidgets* previous) { m_Previous = previous; }
-
-    BattleFinishBanner* createFinishBanner() override { return m_Previous->createFinishBanner(); }
-    cc::CCNode* buttonSpriteForQuitItem() override { return m_Previous->buttonSpriteForQuitItem(); }
-    cc::CCNode* buttonSpriteForContinueItem() override { return m_Previous->buttonSpriteForContinueItem(); }
     void registerModePanelLoaders(cc::extension::CCNodeLoaderLibrary* library) override
     {
-        m_Previous->registerModePanelLoaders(library);
+        ChainedBattleWidgets::registerModePanelLoaders(library);
         if (!library)
             return;
         // In place of the plain nodes the built-in widgets register.
@@ -42,18 +37,12 @@ private:
         library->unregisterCCNodeLoader(className);
         library->registerCCNodeLoader(className, loader);
     }
-
-    IBattleWidgets* m_Previous = nullptr;
 };
 
 void installModePanels()
 {
     static ModeBattleWidgets widgets;
-    IBattleWidgets& current = IBattleWidgets::current();
-    if (&current == &widgets)
-        return;
-    widgets.setPrevious(&current);
-    IBattleWidgets::install(&widgets);
+    widgets.installOverCurrent();
 }
 
 } // namespace
