@@ -23,7 +23,7 @@ CREATE TABLE IF NOT EXISTS ladder_days (
     account INTEGER NOT NULL, day INTEGER NOT NULL, stage INTEGER NOT NULL, lost INTEGER NOT NULL,
     PRIMARY KEY (account, day));
 CREATE TABLE IF NOT EXISTS ladder_points (
-    account INTEGER PRIMARY KEY, score INTEGER NOT NULL, talvek INTEGER NOT NULL);
+    account INTEGER PRIMARY KEY, score INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS mode_runs (
     account INTEGER NOT NULL, mode TEXT NOT NULL, day INTEGER NOT NULL, runs INTEGER NOT NULL,
     PRIMARY KEY (account, mode, day));
@@ -109,17 +109,17 @@ void putLadderDay(sqlite3* db, uint64_t account, int64_t day, const LadderDay& r
     put.bind(1, account).bind(2, day).bind(3, record.stage).bind(4, record.lost).run();
 }
 
-std::pair<int64_t, int64_t> ladderPoints(sqlite3* db, uint64_t account)
+int64_t ladderPoints(sqlite3* db, uint64_t account)
 {
-    StoreStatement query(db, "SELECT score, talvek FROM ladder_points WHERE account = ?");
+    StoreStatement query(db, "SELECT score FROM ladder_points WHERE account = ?");
     query.bind(1, account);
-    return query.step() ? std::make_pair(query.integer(0), query.integer(1)) : std::make_pair<int64_t, int64_t>(0, 0);
+    return query.step() ? query.integer(0) : 0;
 }
 
-void putLadderPoints(sqlite3* db, uint64_t account, int64_t score, int64_t talvek)
+void putLadderPoints(sqlite3* db, uint64_t account, int64_t score)
 {
-    StoreStatement put(db, "INSERT OR REPLACE INTO ladder_points (account, score, talvek) VALUES (?, ?, ?)");
-    put.bind(1, account).bind(2, score).bind(3, talvek).run();
+    StoreStatement put(db, "INSERT OR REPLACE INTO ladder_points (account, score) VALUES (?, ?)");
+    put.bind(1, account).bind(2, score).run();
 }
 
 // The day's ranked players, best first: most levels passed, then the earlier account.
@@ -224,7 +224,7 @@ Json::Value ladderJson(sqlite3* db, uint64_t account, int64_t day)
     Json::Value ladder(Json::objectValue);
     ladder["tokens"] = std::max(0, sample::ladder().dailyTries - record.lost);
     ladder["stage"] = record.stage;
-    ladder["score"] = int64Json(ladderPoints(db, account).first);
+    ladder["score"] = int64Json(ladderPoints(db, account));
     const int64_t rank = ladderRank(db, account, day);
     ladder["rank"] = rank > 0 ? int64Json(rank) : Json::Value();
     ladder["group"] = 0;
@@ -287,14 +287,14 @@ ServerReply GameServer::openLadderLevel(Call& call)
         return modeRefusal(403, kNoTries, "今日挑战次数已用完");
     auto points = ladderPoints(db, call.account);
     const int64_t price = ladderPrice(attack) + ladderPrice(defence);
-    if (points.first < price)
+    if (points < price)
         return modeRefusal(403, kNotEnoughPoints, "积分不足");
-    points.first -= price;
-    putLadderPoints(db, call.account, points.first, points.second);
+    points -= price;
+    putLadderPoints(db, call.account, points);
     putLadderDay(db, call.account, today(), record);
     Json::Value body(Json::objectValue);
     body["uid"] = uint64Json(openModeBattle(db, call.account, kLadder, 0, ""));
-    body["score"] = int64Json(points.first);
+    body["score"] = int64Json(points);
     return json(200, body);
 }
 
@@ -326,10 +326,12 @@ ServerReply GameServer::finishLadderLevel(Call& call)
         ++record.lost;
     }
     account->coppers += copper;
-    points.first += score;
-    points.second += talvek;
+    points += score;
+    // Talvek orders are the account's, as the shop keeps them.
+    const int64_t orders = this->talvek(call.account) + talvek;
+    setTalvek(call.account, orders);
     m_store.updateAccount(*account);
-    putLadderPoints(db, call.account, points.first, points.second);
+    putLadderPoints(db, call.account, points);
     putLadderDay(db, call.account, today(), record);
     awards["coppers"] = int64Json(copper);
     awards["score"] = int64Json(score);
@@ -338,7 +340,7 @@ ServerReply GameServer::finishLadderLevel(Call& call)
     Json::Value body(Json::objectValue);
     body["numbers"]["golds"] = int64Json(account->ingots);
     body["numbers"]["coppers"] = int64Json(account->coppers);
-    body["numbers"]["talvek"] = int64Json(points.second);
+    body["numbers"]["talvek"] = int64Json(orders);
     body["guoguan"] = ladderJson(db, call.account, today());
     body["awards"] = awards;
     return json(200, body);
@@ -371,7 +373,7 @@ ServerReply GameServer::ladderTops(Call& call)
         const LadderDay record = ladderDay(db, player->id, day);
         entry["guoguan"]["stage"] = record.stage;
         entry["guoguan"]["rank"] = int64Json(++rank);
-        entry["guoguan"]["score"] = int64Json(ladderPoints(db, player->id).first);
+        entry["guoguan"]["score"] = int64Json(ladderPoints(db, player->id));
         entry["guoguan"]["tokens"] = std::max(0, sample::ladder().dailyTries - record.lost);
         top.append(entry);
     }

@@ -79,13 +79,16 @@ TEST_F(StandInModesTest, LadderDayFromBonusesToRanking)
     for (const auto& c : bad)
         EXPECT_EQ(startLadder(c.attack, c.defence).statusCode, 400) << c.attack << "/" << c.defence;
 
+    int64_t orders = -1;  // the account's talvek orders, as the first level left them
     for (int level = 1; level <= settings.talvekEvery; ++level) {
         const Json::Value passed = playLevel(true);
         EXPECT_EQ(passed["guoguan"]["stage"].asInt(), level);
         EXPECT_EQ(passed["awards"]["score"].asInt(), settings.pointsPerLevel);
         EXPECT_EQ(passed["awards"]["coppers"].asInt(), settings.copperPerLevel);
         EXPECT_EQ(passed["awards"]["talvek"].asInt(), level == settings.talvekEvery ? 1 : 0);
-        EXPECT_EQ(passed["numbers"]["talvek"].asInt(), level == settings.talvekEvery ? 1 : 0);
+        if (orders < 0)
+            orders = passed["numbers"]["talvek"].asInt64();
+        EXPECT_EQ(passed["numbers"]["talvek"].asInt64(), orders + (level == settings.talvekEvery ? 1 : 0));
     }
     const int64_t points = int64_t(settings.talvekEvery) * settings.pointsPerLevel;
     EXPECT_EQ(ladder()["score"].asInt64(), points);
