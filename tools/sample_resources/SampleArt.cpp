@@ -8,6 +8,7 @@
 #include "CampaignLayouts.h"
 #include "EquipmentLayouts.h"
 #include "SummonShopLayouts.h"
+#include "HeroLayouts.h"
 #include "SampleFormats.h"
 #include "Painters.h"
 #include "SampleCampaign.h"
@@ -345,6 +346,9 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
     // The items' pictures and the equipment effects' frames, looked up by name.
     for (const equipmentlayouts::Picture& picture : equipmentlayouts::preloadedPictures())
         cards.push_back({picture.frame, picture.paint});
+    // The light behind a hero's picture on the card page.
+    for (const equipmentlayouts::Picture& picture : herolayouts::preloadedPictures())
+        cards.push_back({picture.frame, picture.paint});
     for (const char* colour : {"Blue", "Purple"})
         for (int i = 0; i < 4; ++i)
             cards.push_back({std::string("QUV_Anim_Card_") + colour + "_" + std::to_string(i + 1) + ".png", [=] {
@@ -399,6 +403,7 @@ void writeInterface(const std::string& root, std::vector<std::string>& failures)
     samplelayouts::addCampaignAnimations(animations);
     equipmentlayouts::addEquipmentAnimations(animations);
     summonshoplayouts::addSummonShopAnimations(animations);
+    herolayouts::addHeroAnimations(animations);
     writeList(animations, root, "Animations.plist", failures);
 }
 

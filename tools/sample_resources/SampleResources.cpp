@@ -3,6 +3,7 @@
 #include "ArenaLayouts.h"
 #include "EquipmentLayouts.h"
 #include "HeroGrowthLayouts.h"
+#include "HeroLayouts.h"
 #include "SampleArt.h"
 #include "SampleData.h"
 #include "SampleLayouts.h"
@@ -32,6 +33,7 @@ std::vector<std::string> writeSampleResources(const std::string& root)
     arenalayouts::writeArenaLayouts(root, failures);
     summonshoplayouts::writeSummonShopLayouts(root, failures);
     modelayouts::writeModeLayouts(root, failures);
+    herolayouts::writeHeroLayouts(root, failures);
     return failures;
 }
 
