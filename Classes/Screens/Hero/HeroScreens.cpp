@@ -9,6 +9,7 @@
 #include "Screens/Equipment/EquipCardInfoControl.h"
 #include "Screens/Equipment/EquipReplaceTableControl.h"
 #include "Screens/Hero/HeroDescriptionControl.h"
+#include "Screens/Hero/HeroEvolveControl.h"
 #include "Screens/Hero/HeroLinks.h"
 #include "Screens/Hero/HeroReplaceTableControl.h"
 #include "Screens/Hero/HeroTeamControl.h"
@@ -108,6 +109,12 @@ void upgradeHero(CharacterAttribute* hero)
         upgrade->presentHero(hero);
 }
 
+void evolveHero(CharacterAttribute* hero)
+{
+    if (HeroEvolveControl* evolve = hero ? HeroEvolveControl::control() : nullptr)
+        evolve->presentHero(hero);
+}
+
 void showEquip(EquipAttribute* item)
 {
     if (EquipCardInfoControl* card = item ? EquipCardInfoControl::control() : nullptr)
@@ -135,5 +142,6 @@ void installHeroScreens(FlowScreens& screens)
     links.pickEquip = &pickEquip;
     links.describeHero = &describeHero;
     links.upgradeHero = &upgradeHero;
+    links.evolveHero = &evolveHero;
     links.showEquip = &showEquip;
 }
