@@ -475,7 +475,8 @@ bool HttpFront::run()
         pollfd waiting{state.listener, POLLIN, 0};
         if (poll(&waiting, 1, kPollSliceMs) <= 0)
             continue;
-        const int fd = accept4(state.listener, nullptr, nullptr, SOCK_CLOEXEC);
+        // Non-blocking, so that no TLS handshake, read or write can wait past its deadline.
+        const int fd = accept4(state.listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0)
             continue;
         const int yes = 1;
