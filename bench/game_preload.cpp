@@ -4,7 +4,8 @@
 // tables and every start-up data script (with a hundred level scripts to probe). Goal: no
 // single preload step (one scheduler frame) longer than 8 ms, so the splash animates
 // while it loads. Prints the longest step (wall and this thread's processor time), the
-// steps over 8 ms, the total and the frames.
+// steps over 8 ms, the total and the frames. Also a PVRTC sheet decoded in software (the
+// GL here has no PVRTC), loaded in 4 ms slices against in one piece.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,7 +37,9 @@
 #include "Player/GameDataManager.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "support/CCWorkSlice.h"
 #include "textures/CCTextureCache.h"
+#include "textures/CCTexturePVR.h"
 
 using namespace cc;
 
@@ -284,5 +287,60 @@ void BM_SheetTextureStorage(benchmark::State& state)
 BENCHMARK(BM_SheetTextureStorage)->Unit(benchmark::kMillisecond)->Iterations(17);
 
 BENCHMARK(BM_StagedPreload)->ArgName("sheets")->Arg(17)->Arg(kLargestSet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A 2048 x 2048 PVRTC (4 bpp) sheet in .pvr.ccz, which the GL here decodes in software to
+// 16 MB of RGBA: loaded in slices of 4 ms (arg 1), a band of block rows a chunk, or in one
+// piece (arg 0). Prints the longest step (wall and processor time) and the steps.
+void BM_PvrtcSheetLoad(benchmark::State& state)
+{
+    host::Window window;
+    if (!bench::openOffscreenWindow(window)) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    const unsigned side = 2048;
+    static const std::string path = [] {
+        std::string blocks(size_t(side) * side / 2, '\0');
+        unsigned seed = 7;
+        for (char& c : blocks) {
+            seed = seed * 1103515245u + 12345u;
+            c = char(seed >> 16);
+        }
+        const std::string file = resources() + "QUV_Bench_Pvrtc.pvr.ccz";
+        writeFile(file, fixtures::cczBytes(fixtures::pvrV3(side, side, fixtures::kV3PVRTC4RGBA, 1, blocks)));
+        return file;
+    }();
+    const bool sliced = state.range(0) != 0;
+    double longest = 0, longestCpu = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        CCTexturePVR* pvr = new CCTexturePVR();
+        if (!pvr->beginLoading(path.c_str())) {
+            state.SkipWithError("the sheet does not load");
+            break;
+        }
+        CCTexturePVR::LoadStatus status = CCTexturePVR::kLoadMore;
+        steps = 0;
+        while (status == CCTexturePVR::kLoadMore) {
+            const auto begin = std::chrono::steady_clock::now();
+            const double cpuBegin = threadCpuMs();
+            status = pvr->continueLoading(sliced ? CCWorkSlice::forMicros(4000) : CCWorkSlice::unlimited());
+            glFinish();
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                                  begin).count());
+            longestCpu = std::max(longestCpu, threadCpuMs() - cpuBegin);
+            ++steps;
+        }
+        pvr->release();
+        if (status != CCTexturePVR::kLoadDone) {
+            state.SkipWithError("the sheet failed to load");
+            break;
+        }
+    }
+    state.counters["longest_step_ms"] = longest;
+    state.counters["longest_step_cpu_ms"] = longestCpu;
+    state.counters["steps"] = steps;
+}
+BENCHMARK(BM_PvrtcSheetLoad)->ArgName("sliced")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/image/PvrtcDecoder.h"
@@ -161,6 +163,69 @@ TEST(PvrtcDecoder, RefusesShortDataAndOddSizes)
     EXPECT_FALSE(PvrtcDecoder::decode(data.data(), data.size(), 12, 8, false, true, rgba.data()));
     EXPECT_FALSE(PvrtcDecoder::decode(data.data(), data.size(), 0, 8, false, true, rgba.data()));
     EXPECT_FALSE(PvrtcDecoder::decode(nullptr, 0, 8, 8, false, true, rgba.data()));
+}
+
+// Noise blocks of both modes, so every pixel depends on its neighbouring blocks.
+std::vector<uint8_t> noiseBlocks(size_t blocks, uint32_t seed)
+{
+    std::vector<uint8_t> data(blocks * 8);
+    for (uint8_t& byte : data) {
+        seed = seed * 1103515245u + 12345u;
+        byte = uint8_t(seed >> 16);
+    }
+    return data;
+}
+
+// A level decoded a band of block rows at a time gives the pixels of the whole decode,
+// the bands at its top and bottom edges included (they read blocks across the wrap).
+TEST(PvrtcDecoder, BandsOfRowsMatchTheWholeLevel)
+{
+    struct Case {
+        unsigned width, height;
+        bool twoBpp;
+        unsigned band;
+    } cases[] = {
+        {64, 64, false, 4},  {64, 64, false, 12}, {32, 128, false, 8}, {128, 8, false, 4},
+        {64, 32, true, 12},  {16, 4, true, 4},    {8, 2, false, 4},    {256, 16, true, 8},
+        {16, 256, false, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.twoBpp ? " 2 bpp" : " 4 bpp") +
+                     ", bands of " + std::to_string(c.band));
+        const size_t length = PvrtcDecoder::levelSize(c.width, c.height, c.twoBpp);
+        const std::vector<uint8_t> data = noiseBlocks(length / 8, c.width * 31 + c.height);
+        std::vector<uint8_t> whole(size_t(c.width) * c.height * 4);
+        ASSERT_TRUE(PvrtcDecoder::decode(data.data(), length, c.width, c.height, c.twoBpp, true, whole.data()));
+        std::vector<uint8_t> banded;
+        for (unsigned row = 0; row < c.height; row += c.band) {
+            const unsigned rows = std::min(c.band, c.height - row);
+            std::vector<uint8_t> band(size_t(c.width) * rows * 4, 0xEE);
+            ASSERT_TRUE(PvrtcDecoder::decodeRows(data.data(), length, c.width, c.height, c.twoBpp, true, row, rows,
+                                                 band.data()));
+            banded.insert(banded.end(), band.begin(), band.end());
+        }
+        EXPECT_TRUE(banded == whole);
+    }
+}
+
+TEST(PvrtcDecoder, BandsAreWholeBlockRowsWithinTheirBytes)
+{
+    EXPECT_EQ(PvrtcDecoder::bandRows(1024, 256 * 1024), 64u);
+    EXPECT_EQ(PvrtcDecoder::bandRows(1024, 256 * 1024 - 1), 60u);
+    EXPECT_EQ(PvrtcDecoder::bandRows(16384, 256 * 1024), 4u);
+    EXPECT_EQ(PvrtcDecoder::bandRows(65536, 256 * 1024), 4u);  // one block row at least
+    EXPECT_EQ(PvrtcDecoder::bandRows(8, size_t(-1)), 65536u);
+}
+
+TEST(PvrtcDecoder, RefusesRowsOutsideTheLevel)
+{
+    const std::vector<uint8_t> data = uniform(16, 0, opaqueA(0, 31, 0), opaqueB(0, 0, 0), false);
+    std::vector<uint8_t> rgba(16 * 16 * 4);
+    EXPECT_FALSE(PvrtcDecoder::decodeRows(data.data(), data.size(), 16, 16, false, true, 12, 8, rgba.data()));
+    EXPECT_FALSE(PvrtcDecoder::decodeRows(data.data(), data.size(), 16, 16, false, true, 17, 0, rgba.data()));
+    EXPECT_FALSE(PvrtcDecoder::decodeRows(data.data(), data.size(), 16, 16, false, true, 4, 0xFFFFFFFF, rgba.data()));
+    EXPECT_TRUE(PvrtcDecoder::decodeRows(data.data(), data.size(), 16, 16, false, true, 12, 4, rgba.data()));
+    EXPECT_EQ(pixel(rgba, 16, 15, 3), (std::vector<uint8_t>{0, 255, 0, 255}));
 }
 
 } // namespace

@@ -244,7 +244,7 @@ bool CCTexturePVR::unpackPVRv3Data(unsigned char* data, unsigned int len)
     return m_uNumberOfMipmaps == mipmaps;
 }
 
-bool CCTexturePVR::uploadCompressedLevel(unsigned int level, unsigned int w, unsigned int h)
+bool CCTexturePVR::uploadCompressedLevel(unsigned int level, unsigned int w, unsigned int h, size_t maxBytes)
 {
     const ccPVRTexturePixelFormatInfo* info = m_pPixelFormatInfo;
     const ccPVRMipmap& mipmap = m_asMipmaps[level];
@@ -252,24 +252,38 @@ bool CCTexturePVR::uploadCompressedLevel(unsigned int level, unsigned int w, uns
         glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), info->internalFormat,
                                static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0,
                                static_cast<GLsizei>(mipmap.len), mipmap.address);
+        m_uploadRow = h;
         return true;
     }
     // No PVRTC in this GPU: decode to RGBA8888 so the texture still shows. What the
     // decoder makes counts against the same budget as inflated data: a small file of a
     // huge PVRTC level is refused, never decoded into gigabytes.
     const uint64_t decodedBytes = uint64_t(w) * h * 4;
-    if (decodedBytes > ZipUtils::getMaxInflatedLength()) {
+    if (m_uploadRow == 0 && decodedBytes > ZipUtils::getMaxInflatedLength()) {
         CCLogRefusal(m_fullPath.empty() ? std::string("PVR texture") : m_fullPath,
                      "a PVRTC level of %u x %u would decode to more than %u bytes", w, h,
                      ZipUtils::getMaxInflatedLength());
         return false;
     }
-    std::unique_ptr<unsigned char[]> rgba(new (std::nothrow) unsigned char[size_t(decodedBytes)]);
-    if (!rgba || !host::PvrtcDecoder::decode(mipmap.address, mipmap.len, w, h, isTwoBpp(info), info->alpha, rgba.get()))
-        return false;
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA, static_cast<GLsizei>(w),
-                 static_cast<GLsizei>(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.get());
     m_eFormat = kCCTexture2DPixelFormat_RGBA8888;
+    const bool whole = m_uploadRow == 0 && decodedBytes <= maxBytes;
+    // Larger than one chunk: the storage first, then a band of block rows a chunk.
+    const unsigned int rows = whole ? h : std::min(host::PvrtcDecoder::bandRows(w, maxBytes), h - m_uploadRow);
+    std::unique_ptr<unsigned char[]> rgba(new (std::nothrow) unsigned char[size_t(w) * rows * 4]);
+    if (!rgba || !host::PvrtcDecoder::decodeRows(mipmap.address, mipmap.len, w, h, isTwoBpp(info), info->alpha,
+                                                 m_uploadRow, rows, rgba.get()))
+        return false;
+    if (whole) {
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA, static_cast<GLsizei>(w),
+                     static_cast<GLsizei>(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.get());
+    } else {
+        if (m_uploadRow == 0)
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA, static_cast<GLsizei>(w),
+                         static_cast<GLsizei>(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, NULL);
+        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, static_cast<GLint>(m_uploadRow),
+                        static_cast<GLsizei>(w), static_cast<GLsizei>(rows), GL_RGBA, GL_UNSIGNED_BYTE, rgba.get());
+    }
+    m_uploadRow += rows;
     return true;
 }
 
@@ -307,9 +321,8 @@ bool CCTexturePVR::uploadLevelBand(size_t maxBytes)
 
     const size_t rowBytes = size_t(w) * info->bpp / 8;
     if (info->compressed) {
-        if (!uploadCompressedLevel(level, w, h))
+        if (!uploadCompressedLevel(level, w, h, maxBytes))
             return false;
-        m_uploadRow = h;
     } else if (m_uploadRow == 0 && size_t(h) * rowBytes <= maxBytes) {
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(info->internalFormat),
                      static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, info->format, info->type, mipmap.address);

@@ -40,8 +40,8 @@ enum { CC_PVRMIPMAP_MAX = 16 };
 //
 // A loader that spreads the work over frames calls beginLoading, then continueLoading
 // once a frame: CCZ data is inflated and uncompressed levels are uploaded in bands of
-// rows, a chunk at a time until the slice is spent. The texture is the same as one
-// loaded in one go.
+// rows, PVRTC levels decoded in software in bands of block rows, a chunk at a time until
+// the slice is spent. The texture is the same as one loaded in one go.
 class CCTexturePVR : public CCObject {
 public:
     enum LoadStatus { kLoadMore, kLoadDone, kLoadFailed };
@@ -93,7 +93,9 @@ private:
     // Records the levels from `offset` on, each of at most the bytes left before `end`.
     bool collectLevels(unsigned char* data, unsigned int offset, unsigned int end, unsigned int levelLimit,
                        bool stopAtSmallest);
-    bool uploadCompressedLevel(unsigned int level, unsigned int width, unsigned int height);
+    // The GPU takes the level whole; decoded in software, it goes in bands of block rows of
+    // at most `maxBytes` of RGBA each.
+    bool uploadCompressedLevel(unsigned int level, unsigned int width, unsigned int height, size_t maxBytes);
 
     ccPVRMipmap m_asMipmaps[CC_PVRMIPMAP_MAX];
     unsigned int m_uNumberOfMipmaps;

@@ -62,21 +62,28 @@ size_t mortonIndex(unsigned x, unsigned y, unsigned widthBlocks, unsigned height
     return index;
 }
 
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The blocks of a level that a band of pixel rows reads: the band's block rows with the
+// one above and the one below (colours are interpolated between block centres), wrapping
+// around the level's edges as the format does.
 class Level {
 public:
-    Level(unsigned widthBlocks, unsigned heightBlocks, bool twoBpp)
+    Level(unsigned widthBlocks, unsigned heightBlocks, bool twoBpp, int firstBlockRow, unsigned blockRows)
         : m_wb(widthBlocks), m_hb(heightBlocks), m_bw(twoBpp ? 8 : 4), m_twoBpp(twoBpp),
-          m_blocks(size_t(widthBlocks) * heightBlocks)
+          m_firstRow(wrapRow(firstBlockRow)), m_rows(blockRows < heightBlocks ? blockRows : heightBlocks),
+          m_blocks(size_t(widthBlocks) * m_rows)
     {
     }
 
     void load(const unsigned char* data)
     {
-        for (unsigned by = 0; by < m_hb; ++by) {
+        for (unsigned row = 0; row < m_rows; ++row) {
+            const unsigned by = (m_firstRow + row) % m_hb;
             for (unsigned bx = 0; bx < m_wb; ++bx) {
                 const unsigned char* p = data + mortonIndex(bx, by, m_wb, m_hb) * 8;
                 const uint32_t colours = readLE32(p + 4);
-                Block& b = m_blocks[size_t(by) * m_wb + bx];
+                Block& b = m_blocks[size_t(row) * m_wb + bx];
                 b.modulation = readLE32(p);
                 b.mode = colours & 1;
                 b.a = colourA(colours & 0xFFFF);
@@ -98,14 +105,14 @@ public:
     }
 
 private:
+    unsigned wrapRow(int by) const { return unsigned(((by % int(m_hb)) + int(m_hb)) % int(m_hb)); }
+
     const Block& block(int bx, int by) const
     {
         bx = ((bx % int(m_wb)) + int(m_wb)) % int(m_wb);
-        by = ((by % int(m_hb)) + int(m_hb)) % int(m_hb);
-        return m_blocks[size_t(by) * m_wb + bx];
+        const unsigned row = (wrapRow(by) + m_hb - m_firstRow) % m_hb;
+        return m_blocks[size_t(row) * m_wb + unsigned(bx)];
     }
-
-    static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
     // Both low-resolution colours, bilinearly upscaled between block centres (with
     // wrap-around), in 8 bits.
@@ -201,6 +208,7 @@ private:
     unsigned m_wb, m_hb;
     int m_bw;
     bool m_twoBpp;
+    unsigned m_firstRow, m_rows;  // the block rows held, from m_firstRow on, wrapping
     std::vector<Block> m_blocks;
 };
 
@@ -220,16 +228,31 @@ size_t PvrtcDecoder::levelSize(unsigned width, unsigned height, bool twoBitsPerP
 bool PvrtcDecoder::decode(const unsigned char* data, size_t length, unsigned width, unsigned height,
                           bool twoBitsPerPixel, bool keepAlpha, unsigned char* rgba)
 {
+    return decodeRows(data, length, width, height, twoBitsPerPixel, keepAlpha, 0, height, rgba);
+}
+
+bool PvrtcDecoder::decodeRows(const unsigned char* data, size_t length, unsigned width, unsigned height,
+                              bool twoBitsPerPixel, bool keepAlpha, unsigned firstRow, unsigned rows,
+                              unsigned char* rgba)
+{
     if (!data || !rgba || !isPowerOfTwo(width) || !isPowerOfTwo(height) || width > 65536 || height > 65536)
         return false;
-    if (length < levelSize(width, height, twoBitsPerPixel))
+    if (length < levelSize(width, height, twoBitsPerPixel) || firstRow > height || rows > height - firstRow)
         return false;
+    if (rows == 0)
+        return true;
     unsigned wb = twoBitsPerPixel ? width / 8 : width / 4;
     unsigned hb = height / 4;
-    Level level(wb < 2 ? 2 : wb, hb < 2 ? 2 : hb, twoBitsPerPixel);
+    wb = wb < 2 ? 2 : wb;
+    hb = hb < 2 ? 2 : hb;
+    // A pixel blends the blocks whose centres surround it (two pixels up or down) and,
+    // at 2 bpp, reads its neighbours' modulation one pixel away.
+    const int lowest = floorDiv(int(firstRow) - 2, 4);
+    const int highest = floorDiv(int(firstRow + rows - 1) + 2, 4);
+    Level level(wb, hb, twoBitsPerPixel, lowest, unsigned(highest - lowest + 1));
     level.load(data);
     unsigned char* out = rgba;
-    for (unsigned y = 0; y < height; ++y) {
+    for (unsigned y = firstRow; y < firstRow + rows; ++y) {
         for (unsigned x = 0; x < width; ++x, out += 4) {
             level.pixel(int(x), int(y), out);
             if (!keepAlpha)
@@ -237,6 +260,15 @@ bool PvrtcDecoder::decode(const unsigned char* data, size_t length, unsigned wid
         }
     }
     return true;
+}
+
+unsigned PvrtcDecoder::bandRows(unsigned width, size_t maxBytes)
+{
+    const size_t rowBytes = size_t(width) * 4;
+    const size_t blockRows = maxBytes / rowBytes / 4;
+    if (blockRows == 0)
+        return 4;
+    return blockRows > 65536 / 4 ? 65536u : unsigned(blockRows * 4);
 }
 
 } // namespace host

@@ -19,6 +19,17 @@ public:
     // variants of the format).
     static bool decode(const unsigned char* data, size_t length, unsigned width, unsigned height,
                        bool twoBitsPerPixel, bool keepAlpha, unsigned char* rgba);
+
+    // Decodes the rows [firstRow, firstRow + rows) of one level into rows x width RGBA
+    // pixels, the same pixels decode gives them. Only the blocks those rows read are
+    // unpacked, so a large level can be decoded a band at a time.
+    static bool decodeRows(const unsigned char* data, size_t length, unsigned width, unsigned height,
+                           bool twoBitsPerPixel, bool keepAlpha, unsigned firstRow, unsigned rows,
+                           unsigned char* rgba);
+
+    // The rows of a band of at most maxBytes of RGBA output: whole block rows (4 pixels),
+    // at least one.
+    static unsigned bandRows(unsigned width, size_t maxBytes);
 };
 
 } // namespace host

@@ -2,12 +2,14 @@
 #include "support/zip_support/ZipUtils.h"
 #include "LogCapture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "TextureTestSupport.h"
 #include "cocoa/CCRefPtr.h"
 #include "host/Clock.h"
+#include "host/image/PvrtcDecoder.h"
 #include "support/CCWorkSlice.h"
 #include "textures/CCTexturePVR.h"
 
@@ -21,6 +23,9 @@ public:
             lengths.push_back(pvr.m_asMipmaps[i].len);
         return lengths;
     }
+    // Where the upload stands: the level, and the rows of it in the texture so far.
+    static unsigned uploadLevel(const CCTexturePVR& pvr) { return pvr.m_uploadLevel; }
+    static unsigned uploadRow(const CCTexturePVR& pvr) { return pvr.m_uploadRow; }
 };
 } // namespace cc
 
@@ -355,6 +360,69 @@ TEST_F(TexturePVRTest, TextureLoadedInChunksMatchesOneCall)
         }
     }
     glDeleteTextures(1, &other);
+}
+
+// A PVRTC sheet decoded in software is spread over frames too: a load a chunk per call
+// decodes at most one band of block rows (256 KB of RGBA) a call, and the texture is the
+// one a single call makes.
+TEST_F(TexturePVRTest, SoftwarePvrtcDecodesInBandsOverCalls)
+{
+    if (cc::CCConfiguration::sharedConfiguration()->supportsPVRTC())
+        GTEST_SKIP() << "the GPU takes PVRTC as it is";
+    host::ManualClock clock;
+    clock.advanceOnEachReading(1000);  // a slice of 1 us then takes one chunk
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* fileName;
+        unsigned width, height;
+        bool mipmapped;
+        unsigned leastBands;
+    } cases[] = {
+        {"4 bpp, in CCZ", texturetest::ccz(pvrV3(512, 512, texturetest::kV3PVRTC4RGBA, 1, noise(512 * 512 / 2, 7))),
+         "sheet.pvr.ccz", 512, 512, false, 4},
+        {"2 bpp RGB, tall", pvrV3(256, 1024, texturetest::kV3PVRTC2RGB, 1, noise(256 * 1024 / 4, 8)), "tall.pvr",
+         256, 1024, false, 4},
+        {"4 bpp with mipmaps", pvrV2(512, 256, 0x19, noise(512 * 256 / 2 + 256 * 128 / 2, 9)), "mips.pvr", 512, 256,
+         true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write(c.fileName, c.file);
+        CCRefPtr<CCTexturePVR> pvr = CCRefPtr<CCTexturePVR>::adopt(new CCTexturePVR());
+        ASSERT_TRUE(pvr->beginLoading(path.c_str()));
+        CCTexturePVR::LoadStatus status;
+        unsigned bands = 0, level = 0, row = 0;
+        do {
+            status = pvr->continueLoading(cc::CCWorkSlice::forMicros(1));
+            // Once done, the upload stands past the last level, at its row 0.
+            const unsigned nowLevel = cc::CCTexturePVRTestPeer::uploadLevel(*pvr);
+            const unsigned nowRow = cc::CCTexturePVRTestPeer::uploadRow(*pvr);
+            const unsigned width = std::max(c.width >> level, 1u), height = std::max(c.height >> level, 1u);
+            const unsigned decoded = nowLevel == level ? nowRow - row : height - row + nowRow;
+            EXPECT_LE(decoded, host::PvrtcDecoder::bandRows(width, 256 * 1024)) << "level " << level << " row " << row;
+            bands += decoded > 0;
+            level = nowLevel;
+            row = nowRow;
+        } while (status == CCTexturePVR::kLoadMore);
+        ASSERT_EQ(status, CCTexturePVR::kLoadDone);
+        EXPECT_GE(bands, c.leastBands);
+        CCRefPtr<CCTexture2D> staged = newTexture();
+        staged->initWithLoadedPVR(pvr.get());
+        CCRefPtr<CCTexture2D> whole = newTexture();
+        ASSERT_TRUE(whole->initWithPVRFile(path.c_str()));
+        EXPECT_EQ(staged->getPixelFormat(), cc::kCCTexture2DPixelFormat_RGBA8888);
+        EXPECT_EQ(staged->hasMipmaps(), c.mipmapped);
+        for (float scale : {1.0f, c.mipmapped ? 0.5f : 1.0f}) {
+            // The window is 640 x 960: a taller texture is compared in its visible part.
+            const int w = int(c.width * scale), h = std::min(int(c.height * scale), 960);
+            draw(staged.get(), scale);
+            const std::string stagedPixels = readPixels(w, h);
+            EXPECT_NE(stagedPixels, std::string(stagedPixels.size(), '\0'));
+            draw(whole.get(), scale);
+            EXPECT_TRUE(readPixels(w, h) == stagedPixels) << "scale " << scale;
+        }
+    }
 }
 
 } // namespace
