@@ -288,9 +288,10 @@ BENCHMARK(BM_SheetTextureStorage)->Unit(benchmark::kMillisecond)->Iterations(17)
 
 BENCHMARK(BM_StagedPreload)->ArgName("sheets")->Arg(17)->Arg(kLargestSet)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A 2048 x 2048 PVRTC (4 bpp) sheet in .pvr.ccz, which the GL here decodes in software to
-// 16 MB of RGBA: loaded in slices of 4 ms (arg 1), a band of block rows a chunk, or in one
-// piece (arg 0). Prints the longest step (wall and processor time) and the steps.
+// A sheet of 1024 x 1024 PVRTC (4 bpp) in .pvr.ccz, which the GL here decodes in software
+// to 4 MB of RGBA: loaded in slices of 4 ms (arg 1), a band of block rows a chunk, or in
+// one piece (arg 0). Prints the longest step (wall and processor time) and the steps; the
+// longest sliced step is the texture's storage (BM_SheetTextureStorage).
 void BM_PvrtcSheetLoad(benchmark::State& state)
 {
     host::Window window;
@@ -298,7 +299,7 @@ void BM_PvrtcSheetLoad(benchmark::State& state)
         state.SkipWithError("no GL context");
         return;
     }
-    const unsigned side = 2048;
+    const unsigned side = kSheetSide;
     static const std::string path = [] {
         std::string blocks(size_t(side) * side / 2, '\0');
         unsigned seed = 7;
