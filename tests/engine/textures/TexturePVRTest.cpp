@@ -68,6 +68,33 @@ protected:
                  pvr->unpackPVRv3Data(bytes.data(), unsigned(bytes.size()));
         return cc::CCTexturePVRTestPeer::levelLengths(*pvr);
     }
+
+    // A loader with the file's load begun, or null.
+    static CCRefPtr<CCTexturePVR> beginLoad(const std::string& path)
+    {
+        CCRefPtr<CCTexturePVR> pvr = CCRefPtr<CCTexturePVR>::adopt(new CCTexturePVR());
+        return pvr->beginLoading(path.c_str()) ? pvr : CCRefPtr<CCTexturePVR>();
+    }
+
+    // The texture of a load spread over calls draws as the file loaded in one call, each
+    // level (a mipmapped one at half scale too), in the window's 640 x 960 at most.
+    void expectLoadedAsOneCall(CCTexturePVR* pvr, const std::string& path, int width, int height, bool mipmapped)
+    {
+        CCRefPtr<CCTexture2D> staged = newTexture();
+        staged->initWithLoadedPVR(pvr);
+        CCRefPtr<CCTexture2D> whole = newTexture();
+        ASSERT_TRUE(whole->initWithPVRFile(path.c_str()));
+        EXPECT_EQ(staged->hasMipmaps(), mipmapped);
+        EXPECT_EQ(staged->getPixelFormat(), whole->getPixelFormat());
+        for (float scale : {1.0f, mipmapped ? 0.5f : 1.0f}) {
+            const int w = int(width * scale), h = std::min(int(height * scale), 960);
+            draw(staged.get(), scale);
+            const std::string stagedPixels = readPixels(w, h);
+            EXPECT_NE(stagedPixels, std::string(stagedPixels.size(), '\0'));
+            draw(whole.get(), scale);
+            EXPECT_TRUE(readPixels(w, h) == stagedPixels) << "scale " << scale;
+        }
+    }
 };
 
 TEST_F(TexturePVRTest, Version2LevelsFollowTheDataLength)
@@ -302,6 +329,16 @@ std::string noise(size_t length, uint32_t seed)
     return out;
 }
 
+// A file loaded a chunk per call: how large it is, and the fewest calls or bands it takes.
+struct StagedCase {
+    const char* name;
+    std::string file;
+    const char* fileName;
+    int width, height;
+    bool mipmapped;
+    int least;
+};
+
 // A texture loaded a chunk per call, with other GL work between the calls (another
 // texture bound, an error left behind), is the texture one call makes: every band of
 // rows and every level lands where it belongs.
@@ -309,14 +346,8 @@ TEST_F(TexturePVRTest, TextureLoadedInChunksMatchesOneCall)
 {
     host::ManualClock clock;
     clock.advanceOnEachReading(1000);  // a slice of 1 us then takes one chunk
-    struct Case {
-        const char* name;
-        std::string file;
-        const char* fileName;
-        int width, height;
-        bool mipmapped;
-        int leastCalls;  // bands of at most 256 KB, 64 KB of inflating at a time
-    } cases[] = {
+    // At least: bands of at most 256 KB, 64 KB of inflating at a time.
+    const StagedCase cases[] = {
         {"RGBA8888 with a second level, in CCZ",
          texturetest::ccz(pvrV3(512, 256, texturetest::kV3RGBA8888, 2, noise(512 * 256 * 4 + 256 * 128 * 4, 1))),
          "big.pvr.ccz", 512, 256, true, 12},
@@ -326,11 +357,11 @@ TEST_F(TexturePVRTest, TextureLoadedInChunksMatchesOneCall)
     };
     GLuint other = 0;
     glGenTextures(1, &other);
-    for (const Case& c : cases) {
+    for (const StagedCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = write(c.fileName, c.file);
-        CCRefPtr<CCTexturePVR> pvr = CCRefPtr<CCTexturePVR>::adopt(new CCTexturePVR());
-        ASSERT_TRUE(pvr->beginLoading(path.c_str()));
+        CCRefPtr<CCTexturePVR> pvr = beginLoad(path);
+        ASSERT_TRUE(pvr);
         CCTexturePVR::LoadStatus status;
         int calls = 1;
         while ((status = pvr->continueLoading(cc::CCWorkSlice::forMicros(1))) == CCTexturePVR::kLoadMore) {
@@ -339,25 +370,12 @@ TEST_F(TexturePVRTest, TextureLoadedInChunksMatchesOneCall)
             glEnable(GL_TEXTURE_2D);  // not a capability in GL ES 2: an error left behind
         }
         ASSERT_EQ(status, CCTexturePVR::kLoadDone);
-        EXPECT_GE(calls, c.leastCalls);
+        EXPECT_GE(calls, c.least);
         // Asked again once done: done, the texture untouched.
         EXPECT_EQ(pvr->continueLoading(cc::CCWorkSlice::forMicros(1)), CCTexturePVR::kLoadDone);
         while (glGetError() != GL_NO_ERROR) {
         }
-        CCRefPtr<CCTexture2D> staged = newTexture();
-        staged->initWithLoadedPVR(pvr.get());
-        CCRefPtr<CCTexture2D> whole = newTexture();
-        ASSERT_TRUE(whole->initWithPVRFile(path.c_str()));
-        EXPECT_EQ(staged->hasMipmaps(), c.mipmapped);
-        EXPECT_EQ(staged->getPixelFormat(), whole->getPixelFormat());
-        for (float scale : {1.0f, c.mipmapped ? 0.5f : 1.0f}) {
-            const int w = int(c.width * scale), h = int(c.height * scale);
-            draw(staged.get(), scale);
-            const std::string stagedPixels = readPixels(w, h);
-            EXPECT_NE(stagedPixels, std::string(stagedPixels.size(), '\0'));
-            draw(whole.get(), scale);
-            EXPECT_TRUE(readPixels(w, h) == stagedPixels) << "scale " << scale;
-        }
+        expectLoadedAsOneCall(pvr.get(), path, c.width, c.height, c.mipmapped);
     }
     glDeleteTextures(1, &other);
 }
@@ -371,14 +389,8 @@ TEST_F(TexturePVRTest, SoftwarePvrtcDecodesInBandsOverCalls)
         GTEST_SKIP() << "the GPU takes PVRTC as it is";
     host::ManualClock clock;
     clock.advanceOnEachReading(1000);  // a slice of 1 us then takes one chunk
-    struct Case {
-        const char* name;
-        std::string file;
-        const char* fileName;
-        unsigned width, height;
-        bool mipmapped;
-        unsigned leastBands;
-    } cases[] = {
+    // At least: bands decoded.
+    const StagedCase cases[] = {
         {"4 bpp, in CCZ", texturetest::ccz(pvrV3(512, 512, texturetest::kV3PVRTC4RGBA, 1, noise(512 * 512 / 2, 7))),
          "sheet.pvr.ccz", 512, 512, false, 4},
         {"2 bpp RGB, tall", pvrV3(256, 1024, texturetest::kV3PVRTC2RGB, 1, noise(256 * 1024 / 4, 8)), "tall.pvr",
@@ -386,19 +398,21 @@ TEST_F(TexturePVRTest, SoftwarePvrtcDecodesInBandsOverCalls)
         {"4 bpp with mipmaps", pvrV2(512, 256, 0x19, noise(512 * 256 / 2 + 256 * 128 / 2, 9)), "mips.pvr", 512, 256,
          true, 3},
     };
-    for (const Case& c : cases) {
+    for (const StagedCase& c : cases) {
         SCOPED_TRACE(c.name);
+        int bands = 0;
+        unsigned level = 0, row = 0;  // where the upload stood after the last call
         const std::string path = write(c.fileName, c.file);
-        CCRefPtr<CCTexturePVR> pvr = CCRefPtr<CCTexturePVR>::adopt(new CCTexturePVR());
-        ASSERT_TRUE(pvr->beginLoading(path.c_str()));
+        CCRefPtr<CCTexturePVR> pvr = beginLoad(path);
+        ASSERT_TRUE(pvr);
         CCTexturePVR::LoadStatus status;
-        unsigned bands = 0, level = 0, row = 0;
         do {
             status = pvr->continueLoading(cc::CCWorkSlice::forMicros(1));
             // Once done, the upload stands past the last level, at its row 0.
             const unsigned nowLevel = cc::CCTexturePVRTestPeer::uploadLevel(*pvr);
             const unsigned nowRow = cc::CCTexturePVRTestPeer::uploadRow(*pvr);
-            const unsigned width = std::max(c.width >> level, 1u), height = std::max(c.height >> level, 1u);
+            const unsigned width = std::max(unsigned(c.width) >> level, 1u);
+            const unsigned height = std::max(unsigned(c.height) >> level, 1u);
             const unsigned decoded = nowLevel == level ? nowRow - row : height - row + nowRow;
             EXPECT_LE(decoded, host::PvrtcDecoder::bandRows(width, 256 * 1024)) << "level " << level << " row " << row;
             bands += decoded > 0;
@@ -406,22 +420,9 @@ TEST_F(TexturePVRTest, SoftwarePvrtcDecodesInBandsOverCalls)
             row = nowRow;
         } while (status == CCTexturePVR::kLoadMore);
         ASSERT_EQ(status, CCTexturePVR::kLoadDone);
-        EXPECT_GE(bands, c.leastBands);
-        CCRefPtr<CCTexture2D> staged = newTexture();
-        staged->initWithLoadedPVR(pvr.get());
-        CCRefPtr<CCTexture2D> whole = newTexture();
-        ASSERT_TRUE(whole->initWithPVRFile(path.c_str()));
-        EXPECT_EQ(staged->getPixelFormat(), cc::kCCTexture2DPixelFormat_RGBA8888);
-        EXPECT_EQ(staged->hasMipmaps(), c.mipmapped);
-        for (float scale : {1.0f, c.mipmapped ? 0.5f : 1.0f}) {
-            // The window is 640 x 960: a taller texture is compared in its visible part.
-            const int w = int(c.width * scale), h = std::min(int(c.height * scale), 960);
-            draw(staged.get(), scale);
-            const std::string stagedPixels = readPixels(w, h);
-            EXPECT_NE(stagedPixels, std::string(stagedPixels.size(), '\0'));
-            draw(whole.get(), scale);
-            EXPECT_TRUE(readPixels(w, h) == stagedPixels) << "scale " << scale;
-        }
+        EXPECT_GE(bands, c.least);
+        EXPECT_EQ(pvr->getFormat(), cc::kCCTexture2DPixelFormat_RGBA8888);
+        expectLoadedAsOneCall(pvr.get(), path, c.width, c.height, c.mipmapped);
     }
 }
 
