@@ -20,6 +20,8 @@ namespace {
 const char* const kLoadCompleteNotification = "quvevent_game_resource_load_complete";
 const char* const kReadyAtlasPrefix = "QUV_Texture_Character_Ready_";
 
+int g_stagedLoads = 0;
+
 CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); }
 
 void addSpriteFrames(const std::string& atlas)
@@ -28,6 +30,12 @@ void addSpriteFrames(const std::string& atlas)
 }
 
 } // namespace
+
+GameResourceLoader::StagedLoad::StagedLoad() { ++g_stagedLoads; }
+
+GameResourceLoader::StagedLoad::~StagedLoad() { --g_stagedLoads; }
+
+bool GameResourceLoader::isLoadingStaged() { return g_stagedLoads > 0; }
 
 const std::vector<std::string>& GameResourceLoader::spriteFrameFiles()
 {
@@ -130,6 +138,7 @@ void GameResourceLoader::loadNextFile(std::deque<std::string>& files,
 
 bool GameResourceLoader::loadSheetSlice(const std::string& plist)
 {
+    StagedLoad staged;
     if (!m_SheetLoad)
         m_SheetLoad.reset(new CCSpriteSheetLoad(plist));
     if (!m_SheetLoad->resume(CCWorkSlice::forMicros(kSheetSliceMicros)))
@@ -140,6 +149,7 @@ bool GameResourceLoader::loadSheetSlice(const std::string& plist)
 
 bool GameResourceLoader::loadAnimationList(const std::string& plist)
 {
+    StagedLoad staged;
     CCAnimationCache::sharedAnimationCache()->addAnimationsWithFile(plist.c_str());
     return true;
 }
@@ -192,6 +202,7 @@ void GameResourceLoader::releaseResourceForBattle() { releaseTextures(menuAtlase
 
 void GameResourceLoader::loadResourceForBattle()
 {
+    StagedLoad staged;
     for (const std::string& atlas : battleAtlases())
         addSpriteFrames(atlas);
     for (const std::string& list : battleAnimationFiles())
@@ -207,6 +218,7 @@ void GameResourceLoader::releaseResourceAfterBattle()
 
 void GameResourceLoader::loadResourceAfterBattle()
 {
+    StagedLoad staged;
     for (const std::string& atlas : menuAtlases())
         addSpriteFrames(atlas);
 }

@@ -55,6 +55,19 @@ public:
     // For each atlas name: its sprite frames and its ".pvr.ccz" texture leave the caches.
     void releaseTextures(const std::vector<std::string>& atlasNames);
 
+    // Marks what loads within its life as planned: the preloading's steps, the battle swaps
+    // and the loading views' frames, which exist to carry that work.
+    class StagedLoad {
+    public:
+        StagedLoad();
+        ~StagedLoad();
+        StagedLoad(const StagedLoad&) = delete;
+        StagedLoad& operator=(const StagedLoad&) = delete;
+    };
+    // True while a StagedLoad lives: the loads the road plans for, as against a sheet read
+    // inside a screen's frame.
+    static bool isLoadingStaged();
+
     // The files of the preloading, in load order.
     static const std::vector<std::string>& spriteFrameFiles();
     static const std::vector<std::string>& animationFiles();

@@ -1,5 +1,6 @@
 #include "UI/LoadingMenu.h"
 
+#include "Data/GameResourceLoader.h"
 #include "UI/CreateNode.h"
 #include "UI/IBattleLoadingFlow.h"
 
@@ -29,6 +30,8 @@ void LoadingMenu::lazyUpdateBeforeBattle(float)
 {
     // Held until the end: removing the view from the scene releases it.
     CCRefPtr<LoadingMenu> self(this);
+    // This frame exists to build the battle: what it loads is planned.
+    GameResourceLoader::StagedLoad staged;
     if (IBattleLoadingFlow* flow = IBattleLoadingFlow::current())
         flow->buildStashedBattle();
     removeFromParentAndCleanup(true);
@@ -44,6 +47,7 @@ void BattleCompleteLoadingMenu::prepareLoading()
 void BattleCompleteLoadingMenu::lazyUpdate(float)
 {
     CCRefPtr<BattleCompleteLoadingMenu> self(this);
+    GameResourceLoader::StagedLoad staged;
     if (IBattleLoadingFlow* flow = IBattleLoadingFlow::current())
         flow->postStashedBattleResult();
 }

@@ -13,7 +13,9 @@ using sampleart::Colour;
 using sampleart::Image;
 namespace palette = sampleart::palette;
 
-const char* const kCampaignSheet = "QUV_Texture_UI_Campaign.plist";
+// The chapter map, the stage list and the picker: a menu atlas the splash preloads,
+// released for a battle and loaded again in the view after it.
+const char* const kCampaignSheet = "QUV_Texture_Chaptermap_1.plist";
 const char* const kControlsSheet = "QUV_Texture_UI_Controls.plist";
 const char* const kListSheet = "QUV_Texture_UI_2.plist";
 const char* const kUiSheet = "QUV_Texture_UI.plist";
@@ -280,7 +282,7 @@ void write(const std::string& root, const char* name, const lw::Node& node, std:
 
 std::vector<CampaignPicture> chapterMapPictures()
 {
-    std::vector<CampaignPicture> pictures;
+    std::vector<CampaignPicture> pictures = campaignSheetPictures();
     for (const sample::Chapter& chapter : sample::campaign()) {
         const int number = chapter.number;
         pictures.push_back({"QUV_UI_Chapter_Finished" + std::to_string(number) + ".png", [number] { return city(number, true); }});
@@ -305,12 +307,6 @@ void addCampaignAnimations(sampleart::AnimationList& animations)
 
 void writeCampaignLayouts(const std::string& root, std::vector<std::string>& failures)
 {
-    sampleart::SpriteSheet sheet;
-    for (const CampaignPicture& picture : campaignSheetPictures())
-        sheet.add(picture.frame, picture.paint());
-    if (!sheet.write(root, "QUV_Texture_UI_Campaign"))
-        failures.push_back(kCampaignSheet);
-
     write(root, "QUV_UIControl_ChapterMap", chapterMap(), failures);
     write(root, "QUV_UI_ChapterBackground_Normal", chapterBackground("QUV_UI_Campaign_Map_Normal.png"), failures);
     write(root, "QUV_UI_ChapterBackground_Hard", chapterBackground("QUV_UI_Campaign_Map_Hard.png"), failures);

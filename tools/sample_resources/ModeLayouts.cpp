@@ -15,6 +15,8 @@ using sampleart::Image;
 namespace palette = sampleart::palette;
 
 const char* const kSheet = "QUV_Texture_UI_Modes.plist";
+// The battle scene's panels, in a battle atlas: loaded for the battle, released after it.
+const char* const kBattleSheet = "QUV_Texture_Skill.plist";
 const char* const kFont = "WenQuanYi Zen Hei";
 
 // The entries of the hub, each in a colour of its own.
@@ -22,10 +24,7 @@ const Colour kLadder = Colour::rgb(0xb8322a);
 const Colour kInvasion = Colour::rgb(0x3f8f3a);
 const Colour kHunt = Colour::rgb(0x2f62b0);
 
-struct Picture {
-    std::string frame;
-    std::function<Image()> paint;
-};
+using sampleart::Picture;
 
 std::vector<Picture> pictures()
 {
@@ -51,13 +50,8 @@ std::vector<Picture> pictures()
         {"QUV_UI_Modes_Ingot.png", [] { return sampleart::roundIcon("元", palette::kGold, 48); }},
         {"QUV_UI_Modes_Order.png", [] { return sampleart::roundIcon("令", palette::kEnemy, 48); }},
         {"QUV_UI_Modes_Treasure.png", [] { return sampleart::roundIcon("宝", palette::kGold, 56); }},
-        {"QUV_UI_Modes_Health.png", [] { return sampleart::roundIcon("血", palette::kHeal, 32); }},
         {"QUV_UI_Modes_Attack.png", [] { return sampleart::roundIcon("攻", palette::kEnemy, 32); }},
         {"QUV_UI_Modes_Defence.png", [] { return sampleart::roundIcon("防", palette::kHero, 32); }},
-        {"QUV_UI_Modes_Deer.png", [] { return sampleart::roundIcon("鹿", palette::kGrass, 32); }},
-        {"QUV_UI_Modes_Tiger.png", [] { return sampleart::roundIcon("虎", palette::kButton, 32); }},
-        {"QUV_UI_Modes_Dragon.png", [] { return sampleart::roundIcon("龙", palette::kHero, 32); }},
-        {"QUV_UI_Modes_HudPlate.png", [] { return sampleart::plate("", 600, 70, palette::kPanel.withAlpha(200)); }},
         {"QUV_UI_Modes_Back.png", [] { return sampleart::roundIcon("返", palette::kPanelLight, 56); }},
         {"QUV_UI_Modes_Close.png", [] { return sampleart::roundIcon("×", palette::kEnemy, 56); }},
         {"QUV_UI_Modes_Confirm.png", [] { return sampleart::button("确定", 160, 64, sampleart::ButtonLook::Normal); }},
@@ -85,6 +79,26 @@ lw::Node sized(lw::Node node, float width, float height)
 lw::Node own(const char* frame, float x, float y)
 {
     return placed("CCSprite", x, y).with(lw::spriteFrame("displayFrame", kSheet, frame));
+}
+
+// The battle panels' pictures.
+std::vector<Picture> panelPictures()
+{
+    return {
+        {"QUV_UI_Modes_Health.png", [] { return sampleart::roundIcon("血", palette::kHeal, 32); }},
+        {"QUV_UI_Modes_Deer.png", [] { return sampleart::roundIcon("鹿", palette::kGrass, 32); }},
+        {"QUV_UI_Modes_Tiger.png", [] { return sampleart::roundIcon("虎", palette::kButton, 32); }},
+        {"QUV_UI_Modes_Dragon.png", [] { return sampleart::roundIcon("龙", palette::kHero, 32); }},
+        {"QUV_UI_Modes_HudPlate.png", [] { return sampleart::plate("", 600, 70, palette::kPanel.withAlpha(200)); }},
+        {"QUV_UI_Modes_HudAttack.png", [] { return sampleart::roundIcon("攻", palette::kEnemy, 32); }},
+        {"QUV_UI_Modes_HudDefence.png", [] { return sampleart::roundIcon("防", palette::kHero, 32); }},
+        {"QUV_UI_Modes_HudTreasure.png", [] { return sampleart::roundIcon("宝", palette::kGold, 56); }},
+    };
+}
+
+lw::Node panelPicture(const char* frame, float x, float y)
+{
+    return placed("CCSprite", x, y).with(lw::spriteFrame("displayFrame", kBattleSheet, frame));
 }
 
 lw::Node bound(lw::Node node, const char* member)
@@ -312,14 +326,14 @@ lw::Node panelFile(const char* file, const char* member)
 lw::Node ladderPanelLayout()
 {
     return lw::Node("GGZJBuffPanelControl")
-        .withChild(own("QUV_UI_Modes_HudPlate.png", 0, 0))
+        .withChild(panelPicture("QUV_UI_Modes_HudPlate.png", 0, 0))
         .withChild(label("m_MissionTitleLabel", -200, 15, 20))
         .withChild(label("m_TaskInfoLabel", -200, -15, 18))
-        .withChild(bound(own("QUV_UI_Modes_Health.png", -60, 0), "m_HealthIcon"))
+        .withChild(bound(panelPicture("QUV_UI_Modes_Health.png", -60, 0), "m_HealthIcon"))
         .withChild(label("m_HealthLabel", -20, 0, 18))
-        .withChild(bound(own("QUV_UI_Modes_Attack.png", 40, 0), "m_AttackIcon"))
+        .withChild(bound(panelPicture("QUV_UI_Modes_HudAttack.png", 40, 0), "m_AttackIcon"))
         .withChild(label("m_AttackLabel", 80, 0, 18))
-        .withChild(bound(own("QUV_UI_Modes_Defence.png", 140, 0), "m_DefenceIcon"))
+        .withChild(bound(panelPicture("QUV_UI_Modes_HudDefence.png", 140, 0), "m_DefenceIcon"))
         .withChild(label("m_DefenceLabel", 180, 0, 18))
         .withChild(label("m_TimeLabel", 250, 0, 20));
 }
@@ -327,27 +341,29 @@ lw::Node ladderPanelLayout()
 lw::Node invasionPanelLayout()
 {
     return lw::Node("NMRQSceneTitlePanelControl")
-        .withChild(own("QUV_UI_Modes_HudPlate.png", 0, 0))
+        .withChild(panelPicture("QUV_UI_Modes_HudPlate.png", 0, 0))
         .withChild(label(nullptr, -200, 0, 20, "营地"))
         .withChild(label("m_HomeHealthLabel", -120, 0, 22))
-        .withChild(own("QUV_UI_Modes_Treasure.png", 60, 0).with(lw::scaleLock("scale", 0.6f, 0.6f)))
+        .withChild(panelPicture("QUV_UI_Modes_HudTreasure.png", 60, 0).with(lw::scaleLock("scale", 0.6f, 0.6f)))
         .withChild(label("m_TreasureCountLabel", 130, 0, 22));
 }
 
 lw::Node huntPanelLayout()
 {
     return lw::Node("XTDWSceneTitlePanelControl")
-        .withChild(own("QUV_UI_Modes_HudPlate.png", 0, 0))
+        .withChild(panelPicture("QUV_UI_Modes_HudPlate.png", 0, 0))
         .withChild(label("m_TimeLabel", -220, 0, 22))
-        .withChild(own("QUV_UI_Modes_Deer.png", -100, 0))
+        .withChild(panelPicture("QUV_UI_Modes_Deer.png", -100, 0))
         .withChild(label("m_ItemLabelDeer", -60, 0, 20))
-        .withChild(own("QUV_UI_Modes_Tiger.png", 20, 0))
+        .withChild(panelPicture("QUV_UI_Modes_Tiger.png", 20, 0))
         .withChild(label("m_ItemLabelTiger", 60, 0, 20))
-        .withChild(own("QUV_UI_Modes_Dragon.png", 140, 0))
+        .withChild(panelPicture("QUV_UI_Modes_Dragon.png", 140, 0))
         .withChild(label("m_ItemLabelDragon", 180, 0, 20));
 }
 
 } // namespace
+
+std::vector<sampleart::Picture> battlePanelPictures() { return panelPictures(); }
 
 lw::Node ladderPanel() { return panelFile("QUV_UIControl_GGZJBuffPanel.ccbi", "m_GGZJBuffPanel"); }
 

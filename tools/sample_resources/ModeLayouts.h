@@ -4,12 +4,14 @@
 // pages and result menus, the invasion's copper popup, the ladder's start page, summary,
 // result menu and ranking with its row, and the three panels the battle scene shows in
 // its modes, written with the layout writer over a sheet drawn here
-// ("QUV_Texture_UI_Modes.plist", read by the layouts that name it).
+// ("QUV_Texture_UI_Modes.plist", read by the layouts that name it); the panels' pictures
+// are in the battle atlas "QUV_Texture_Skill", which every battle loads and releases.
 
 #include <string>
 #include <vector>
 
 #include "LayoutWriter.h"
+#include "SpriteSheet.h"
 
 namespace modelayouts {
 
@@ -20,5 +22,7 @@ void writeModeLayouts(const std::string& root, std::vector<std::string>& failure
 layoutwriter::Node ladderPanel();
 layoutwriter::Node invasionPanel();
 layoutwriter::Node huntPanel();
+// Their pictures.
+std::vector<sampleart::Picture> battlePanelPictures();
 
 } // namespace modelayouts

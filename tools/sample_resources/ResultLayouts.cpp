@@ -16,7 +16,11 @@ using sampleart::Colour;
 using sampleart::Image;
 namespace palette = sampleart::palette;
 
-const char* const kSheet = "QUV_Texture_UI_Results.plist";
+// The panels and popups come up after a battle, once the menu's sheets are back: their
+// pictures are in a sheet the splash preloads. The banner plays in the battle, so its
+// pictures are in a battle atlas, loaded for the battle and released after it.
+const char* const kSheet = "QUV_Texture_UI_3.plist";
+const char* const kBannerSheet = "QUV_Texture_Skill.plist";
 // Frames the game preloads (the stamps, the banner's state words, the bar) and the kit's
 // button faces, whose frames only place the items until the screens dress them.
 const char* const kInterfaceSheet = "QUV_Texture_UI.plist";
@@ -60,12 +64,9 @@ Image beam(int width, int height)
     return image;
 }
 
-struct Picture {
-    std::string frame;
-    std::function<Image()> paint;
-};
+using sampleart::Picture;
 
-std::vector<Picture> pictures()
+std::vector<Picture> bannerPictures()
 {
     return {
         {"QUV_UI_Result_LightWin.png", [] { return rays(420, palette::kGold); }},
@@ -75,6 +76,12 @@ std::vector<Picture> pictures()
         {"QUV_UI_Result_TextBattle.png", [] { return ribbon("战斗", 200, 90, palette::kGold); }},
         {"QUV_UI_Result_TextBattleFail.png", [] { return ribbon("战斗", 200, 90, kDusk); }},
         {"QUV_UI_Result_TextFail.png", [] { return ribbon("失败", 200, 90, kDefeat); }},
+    };
+}
+
+std::vector<Picture> pictures()
+{
+    return {
         {"QUV_UI_Result_Panel.png", [] { return sampleart::panel(560, 760); }},
         {"QUV_UI_Result_PopupPanel.png", [] { return sampleart::panel(440, 560); }},
         {"QUV_UI_Result_LevelPanel.png", [] { return sampleart::panel(480, 300); }},
@@ -123,6 +130,7 @@ lw::Node picture(const char* sheet, const char* frame, float x, float y)
 }
 
 lw::Node own(const char* frame, float x, float y) { return picture(kSheet, frame, x, y); }
+lw::Node bannerPicture(const char* frame, float x, float y) { return picture(kBannerSheet, frame, x, y); }
 
 // A label; bound to the screen when a member is named, showing `initial` until then.
 lw::Node text(const char* member, float x, float y, float fontSize, const char* initial = "", float width = 0)
@@ -173,17 +181,17 @@ lw::Node banner()
     return sized(lw::Node("BattleFinishControl"), 640, 960)
         .withChild(sized(at(lw::Node("CCNode"), 0, 0), 640, 960)
                        .member(lw::kDocumentRoot, "m_AnimateContainerWin")
-                       .withChild(own("QUV_UI_Result_LightWin.png", 320, 560).member(lw::kDocumentRoot, "m_BodyLightWin"))
-                       .withChild(own("QUV_UI_Result_Star.png", 320, 700).member(lw::kDocumentRoot, "m_BodyStarWin"))
-                       .withChild(own("QUV_UI_Result_TextBattle.png", 224, 560).member(lw::kDocumentRoot, "m_BodyTextBattleWin"))
+                       .withChild(bannerPicture("QUV_UI_Result_LightWin.png", 320, 560).member(lw::kDocumentRoot, "m_BodyLightWin"))
+                       .withChild(bannerPicture("QUV_UI_Result_Star.png", 320, 700).member(lw::kDocumentRoot, "m_BodyStarWin"))
+                       .withChild(bannerPicture("QUV_UI_Result_TextBattle.png", 224, 560).member(lw::kDocumentRoot, "m_BodyTextBattleWin"))
                        .withChild(picture(kInterfaceSheet, "QUV_UI_BattleWin2.png", 416, 560)
                                       .member(lw::kDocumentRoot, "m_BodyTextStateWin")))
         .withChild(sized(at(lw::Node("CCNode"), 0, 0), 640, 960)
                        .member(lw::kDocumentRoot, "m_AnimateContainerFail")
-                       .withChild(own("QUV_UI_Result_LightFail.png", 320, 560).member(lw::kDocumentRoot, "m_BodyLightFail"))
-                       .withChild(own("QUV_UI_Result_TextBattleFail.png", 224, 560)
+                       .withChild(bannerPicture("QUV_UI_Result_LightFail.png", 320, 560).member(lw::kDocumentRoot, "m_BodyLightFail"))
+                       .withChild(bannerPicture("QUV_UI_Result_TextBattleFail.png", 224, 560)
                                       .member(lw::kDocumentRoot, "m_BodyTextBattleFail"))
-                       .withChild(own("QUV_UI_Result_TextFail.png", 416, 560).member(lw::kDocumentRoot, "m_BodyTextStateFail")));
+                       .withChild(bannerPicture("QUV_UI_Result_TextFail.png", 416, 560).member(lw::kDocumentRoot, "m_BodyTextStateFail")));
 }
 
 // One caption and its value on a row of a panel.
@@ -308,13 +316,12 @@ void writeLayout(const std::string& root, const std::string& name, const lw::Nod
 
 } // namespace
 
+std::vector<sampleart::Picture> resultPictures() { return pictures(); }
+
+std::vector<sampleart::Picture> battleBannerPictures() { return bannerPictures(); }
+
 void writeResultLayouts(const std::string& root, std::vector<std::string>& failures)
 {
-    sampleart::SpriteSheet sheet;
-    for (const Picture& each : pictures())
-        sheet.add(each.frame, each.paint());
-    if (!sheet.write(root, "QUV_Texture_UI_Results"))
-        failures.push_back(kSheet);
     writeLayout(root, "QUV_UIControl_BattleFinish", banner(), failures);
     writeLayout(root, "QUV_UIControl_Jiesuan_Win", victory(), failures);
     writeLayout(root, "QUV_UIControl_Jiesuan_Lose", defeat(), failures);

@@ -9,6 +9,10 @@
 #include "EquipmentLayouts.h"
 #include "SummonShopLayouts.h"
 #include "HeroLayouts.h"
+#include "ModeLayouts.h"
+#include "ResultLayouts.h"
+#include "SampleLayouts.h"
+#include "SampleMedia.h"
 #include "SampleFormats.h"
 #include "Painters.h"
 #include "SampleCampaign.h"
@@ -186,17 +190,26 @@ void writeEffects(const std::string& root, std::vector<std::string>& failures)
     items.add("QUV_Item_Shadow.png", shadow);
     items.add("QUV_Item_Star.png", effectFrame(EffectStyle::Sparkle, palette::kGold, 32, 0, 1));
 
-    writeSheet(skill, root, "QUV_Texture_Skill", failures);
+    // The battle scene's own pictures, its mode panels' and its finish banner's go with the
+    // skills into the battle atlas, so the battle's screens read no sheet of their own and
+    // leave nothing behind when the atlas is released after the battle.
+    skill.add(samplelayouts::battleScenePictures());
+    skill.add(modelayouts::battlePanelPictures());
+    skill.add(resultlayouts::battleBannerPictures());
+    // So are the damage and heal numbers' glyphs, the page their fonts name.
+    skill.add(samplemedia::battleFontPictures());
+    SheetLayout skillLayout;
+    if (skill.write(root, "QUV_Texture_Skill", true, &skillLayout))
+        samplemedia::writeBattleFonts(root, "QUV_Texture_Skill.pvr.ccz", skillLayout, failures);
+    else
+        failures.push_back("QUV_Texture_Skill.plist");
     writeSheet(effect, root, "QUV_Texture_Effect", failures);
     writeSheet(items, root, "QUV_Texture_Item_1", failures);
     writeList(animations, root, "SkillAnimation.plist", failures);
 }
 
 // A frame of the interface and how it is drawn.
-struct UiFrame {
-    std::string name;
-    std::function<Image()> paint;
-};
+using UiFrame = Picture;
 
 Image starImage(int size, Colour colour)
 {
@@ -305,8 +318,14 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
         ui3.push_back({std::string("QUV_UI_Award_") + award[0] + ".png",
                        [=] { return roundIcon(word, palette::kGold.shade(-0.2f), 48); }});
     }
+    // The result panels and popups, shown after a battle, from the home menu's own sheets.
+    const std::vector<Picture> results = resultlayouts::resultPictures();
+    ui3.insert(ui3.end(), results.begin(), results.end());
     auto& ui4 = sheets["QUV_Texture_UI_4"];
     ui4 = {{"QUV_UI_Chapter_Name_Background.png", [] { return plate("", 240, 56, palette::kPanel); }}};
+    // The new player's menu, the home menu and its panels.
+    const std::vector<Picture> screens = samplelayouts::roadScreenPictures();
+    ui4.insert(ui4.end(), screens.begin(), screens.end());
     auto& ui5 = sheets["QUV_Texture_UI_5"];
     ui5 = {{"QUV_Effect_Dianjiang_Light.png", [] { return effectFrame(EffectStyle::Glow, palette::kGold, 128, 2, 3); }},
            {"QUV_Effect_Dianjiang_Light2.png", [] { return effectFrame(EffectStyle::Burst, palette::kGold, 128, 2, 3); }}};
@@ -387,8 +406,7 @@ void writeInterface(const std::string& root, std::vector<std::string>& failures)
 {
     for (const auto& [stem, frames] : interfaceFrames()) {
         SpriteSheet sheet;
-        for (const UiFrame& frame : frames)
-            sheet.add(frame.name, frame.paint());
+        sheet.add(frames);
         writeSheet(sheet, root, stem, failures);
     }
     // Card and interface animations of the shared list; their frames are in the cards'

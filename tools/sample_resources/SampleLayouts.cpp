@@ -101,10 +101,7 @@ const std::vector<Face>& faces()
 }
 
 // The overlays' own pictures.
-struct Picture {
-    std::string frame;
-    std::function<Image()> paint;
-};
+using sampleart::Picture;
 
 Image arrow(int width, int height, Colour colour)
 {
@@ -244,7 +241,8 @@ lw::Node badge() { return lw::Node("BadgeControl").withChild(label("m_BadgeLabel
 
 // ---- The start road and the home menu ----
 
-const char* const kScreensSheet = "QUV_Texture_UI_Screens.plist";
+// The start road's and the home menu's pictures, in a sheet the splash preloads.
+const char* const kScreensSheet = "QUV_Texture_UI_4.plist";
 // The splash's art, in the two sheets the flow loads before the splash shows.
 const char* const kStartViewSheet = "QUV_Texture_Start_View.plist";
 const char* const kLogoSheet = "QUV_Texture_Logo.plist";
@@ -585,7 +583,8 @@ lw::Node heroChoiceNode(const char* stem, bool selected)
 
 // ---- The battle ----
 
-const char* const kBattleSheet = "QUV_Texture_UI_Battle.plist";
+// In a battle atlas: loaded by the loading view before the battle, released after it.
+const char* const kBattleSheet = "QUV_Texture_Skill.plist";
 
 lw::Node battleSprite(const std::string& name, float x, float y) { return sheetSprite(kBattleSheet, name, x, y); }
 
@@ -747,7 +746,6 @@ void writeLayouts(const std::string& root, std::vector<std::string>& failures)
     writeLayout(root, "QUV_UIControl_GuideTip", tip(), failures);
     writeLayout(root, "QUV_UIControl_Badge", badge(), failures);
 
-    writeSheet(root, kScreensSheet, screenPictures(), failures);
     writeSheet(root, kStartViewSheet, startViewPictures(), failures);
     writeSheet(root, kLogoSheet, logoPictures(), failures);
     sampleart::AnimationList logoAnimations;
@@ -771,7 +769,6 @@ void writeLayouts(const std::string& root, std::vector<std::string>& failures)
     writeLayout(root, "QUV_UIControl_MainMenu", mainPanel(), failures);
     writeLayout(root, "QUV_UIControl_Settings", settings(), failures);
 
-    writeSheet(root, kBattleSheet, battlePictures(), failures);
     writeLayout(root, "QUV_GameScene", battleScene(), failures);
     writeLayout(root, "QUV_UIControl_BattleGuide_SlideRight",
                 battleGuide("BattleGuideSlideRightControl", "向右滑动，队伍就转向右方前进", 0, false), failures);
@@ -787,6 +784,10 @@ void writeLayouts(const std::string& root, std::vector<std::string>& failures)
     writeLayout(root, "QUV_Menu_Loading", loadingView(), failures);
     writeCampaignLayouts(root, failures);
 }
+
+std::vector<sampleart::Picture> roadScreenPictures() { return screenPictures(); }
+
+std::vector<sampleart::Picture> battleScenePictures() { return battlePictures(); }
 
 std::vector<std::string> buttonFaceLayouts()
 {

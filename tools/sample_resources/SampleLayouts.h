@@ -10,9 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "SpriteSheet.h"
+
 namespace samplelayouts {
 
 void writeLayouts(const std::string& root, std::vector<std::string>& failures);
+
+// The new player's menu's and the home menu's pictures, which the preloaded
+// "QUV_Texture_UI_4" holds, and the battle scene's, which the battle atlas "QUV_Texture_Skill"
+// holds (their layouts name those sheets).
+std::vector<sampleart::Picture> roadScreenPictures();
+std::vector<sampleart::Picture> battleScenePictures();
 
 // The button faces' layout files, each a sprite.
 std::vector<std::string> buttonFaceLayouts();

@@ -23,43 +23,79 @@ struct Glyph {
     Image picture;
 };
 
-// A font whose glyphs are drawn one by one in an installed font and packed in a row of
-// pages; the description in the text form the engine reads.
-bool writeFont(const std::string& root, const std::string& name, const std::string& characters, float pixelSize,
-               Colour colour)
+// A font's glyphs, drawn one by one in an installed font, in a row on one strip.
+struct FontLook {
+    const char* name;
+    const char* characters;
+    float pixelSize;
+    Colour colour;
+};
+
+int cellOf(const FontLook& font) { return int(font.pixelSize * 1.3f); }
+
+Image fontStrip(const FontLook& font)
 {
-    const int cell = int(pixelSize * 1.3f);
-    std::vector<Glyph> glyphs;
-    for (size_t i = 0; i < characters.size(); ++i) {
-        Glyph glyph{static_cast<unsigned char>(characters[i]), Image(cell, cell)};
-        glyph.picture.text(characters.substr(i, 1), 0, 0, float(cell), float(cell), pixelSize, colour, true,
-                           "DejaVu Sans");
-        glyphs.push_back(std::move(glyph));
-    }
+    const int cell = cellOf(font);
+    const std::string characters = font.characters;
     int width = 64;
-    while (width < int(glyphs.size()) * (cell + 2))
+    while (width < int(characters.size()) * (cell + 2))
         width *= 2;
-    Image page(width, cell + 2);
-    std::string description = "info face=\"Sample\" size=" + std::to_string(int(pixelSize)) +
+    Image strip(width, cell + 2);
+    for (size_t i = 0; i < characters.size(); ++i) {
+        Image glyph(cell, cell);
+        glyph.text(characters.substr(i, 1), 0, 0, float(cell), float(cell), font.pixelSize, font.colour, true,
+                   "DejaVu Sans");
+        strip.paste(glyph, 1 + int(i) * (cell + 2), 1);
+    }
+    return strip;
+}
+
+// The description in the text form the engine reads, for a strip placed at (x, y) of the
+// page, a texture of the given size.
+std::string fontDescription(const FontLook& font, const std::string& page, int x, int y, int pageWidth,
+                            int pageHeight)
+{
+    const int cell = cellOf(font);
+    const std::string characters = font.characters;
+    std::string description = "info face=\"Sample\" size=" + std::to_string(int(font.pixelSize)) +
                               " bold=1 italic=0 charset=\"\" unicode=0 stretchH=100 smooth=1 aa=1 padding=0,0,0,0"
                               " spacing=2,2\n";
     description += "common lineHeight=" + std::to_string(cell) + " base=" + std::to_string(int(cell * 0.8f)) +
-                   " scaleW=" + std::to_string(width) + " scaleH=" + std::to_string(page.height()) +
+                   " scaleW=" + std::to_string(pageWidth) + " scaleH=" + std::to_string(pageHeight) +
                    " pages=1 packed=0\n";
-    const std::string pageName = name.substr(0, name.size() - 4) + ".png";
-    description += "page id=0 file=\"" + pageName + "\"\n";
-    description += "chars count=" + std::to_string(glyphs.size()) + "\n";
-    int x = 1;
-    for (const Glyph& glyph : glyphs) {
-        page.paste(glyph.picture, x, 1);
+    description += "page id=0 file=\"" + page + "\"\n";
+    description += "chars count=" + std::to_string(characters.size()) + "\n";
+    for (size_t i = 0; i < characters.size(); ++i) {
         // Digits are narrower than their cell: advance by most of it.
-        description += "char id=" + std::to_string(glyph.id) + " x=" + std::to_string(x) + " y=1 width=" +
-                       std::to_string(cell) + " height=" + std::to_string(cell) + " xoffset=0 yoffset=0 xadvance=" +
-                       std::to_string(int(cell * 0.72f)) + " page=0 chnl=15\n";
-        x += cell + 2;
+        description += "char id=" + std::to_string(static_cast<unsigned char>(characters[i])) +
+                       " x=" + std::to_string(x + 1 + int(i) * (cell + 2)) + " y=" + std::to_string(y + 1) +
+                       " width=" + std::to_string(cell) + " height=" + std::to_string(cell) +
+                       " xoffset=0 yoffset=0 xadvance=" + std::to_string(int(cell * 0.72f)) + " page=0 chnl=15\n";
     }
+    return description;
+}
+
+// A font on a page of its own.
+bool writeFont(const std::string& root, const FontLook& font)
+{
+    const std::string name = font.name;
+    const Image page = fontStrip(font);
+    const std::string pageName = name.substr(0, name.size() - 4) + ".png";
     return sampleformats::writeFile(root, pageName, sampleformats::pngBytes(page.width(), page.height(), page.rgba())) &&
-           sampleformats::writeFile(root, name, description);
+           sampleformats::writeFile(root, name, fontDescription(font, pageName, 0, 0, page.width(), page.height()));
+}
+
+// The battle's damage and heal numbers. Their strips are frames of the battle atlas, the
+// page their descriptions name, so a number shown in a battle reads no texture of its own.
+const FontLook kBattleFonts[] = {
+    {"diaoxue.fnt", "-+0123456789", 28, sampleart::palette::kEnemy.shade(0.2f)},
+    {"jiaxue.fnt", "-+0123456789", 28, sampleart::palette::kHeal},
+};
+
+std::string stripFrame(const FontLook& font)
+{
+    const std::string name = font.name;
+    return "QUV_Font_" + name.substr(0, name.size() - 4) + "_Strip.png";
 }
 
 void put(host::PlistValue& dictionary, const std::string& key, double value)
@@ -204,14 +240,32 @@ std::vector<float> effect(double length, double from, double to, double noiseSha
 
 } // namespace
 
+std::vector<sampleart::Picture> battleFontPictures()
+{
+    std::vector<sampleart::Picture> pictures;
+    for (const FontLook& font : kBattleFonts)
+        pictures.push_back({stripFrame(font), [font] { return fontStrip(font); }});
+    return pictures;
+}
+
+void writeBattleFonts(const std::string& root, const std::string& page, const sampleart::SheetLayout& sheet,
+                      std::vector<std::string>& failures)
+{
+    for (const FontLook& font : kBattleFonts) {
+        const auto placed = sheet.origins.find(stripFrame(font));
+        if (placed == sheet.origins.end() ||
+            !sampleformats::writeFile(root, font.name,
+                                      fontDescription(font, page, placed->second.first, placed->second.second,
+                                                      sheet.width, sheet.height)))
+            failures.push_back(font.name);
+    }
+}
+
 void writeFonts(const std::string& root, std::vector<std::string>& failures)
 {
-    if (!writeFont(root, "diaoxue.fnt", "-+0123456789", 28, sampleart::palette::kEnemy.shade(0.2f)))
-        failures.push_back("diaoxue.fnt");
-    if (!writeFont(root, "jiaxue.fnt", "-+0123456789", 28, sampleart::palette::kHeal))
-        failures.push_back("jiaxue.fnt");
-    if (!writeFont(root, "QUV_Font_Number.fnt", "-+/0123456789:x%", 24, sampleart::palette::kText))
-        failures.push_back("QUV_Font_Number.fnt");
+    const FontLook number = {"QUV_Font_Number.fnt", "-+/0123456789:x%", 24, sampleart::palette::kText};
+    if (!writeFont(root, number))
+        failures.push_back(number.name);
 }
 
 void writeParticles(const std::string& root, std::vector<std::string>& failures)

@@ -1,6 +1,7 @@
 #include "SpriteSheet.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "SampleFormats.h"
 #include "host/PropertyList.h"
@@ -17,8 +18,33 @@ struct Placement {
     int x, y;
 };
 
-// Shelves of frames, tallest first, in the narrowest power-of-two square that holds them.
-bool pack(const std::vector<std::pair<std::string, Image>>& frames, std::vector<Placement>& placements, int& side)
+// Shelves of frames, tallest first, in a texture of the given sides.
+bool packInto(const std::vector<std::pair<std::string, Image>>& frames, const std::vector<size_t>& order, int width,
+              int height, std::vector<Placement>& placements)
+{
+    placements.clear();
+    int x = 0, y = 0, shelf = 0;
+    for (size_t index : order) {
+        const Image& image = frames[index].second;
+        if (x + image.width() + kPadding > width) {
+            x = 0;
+            y += shelf;
+            shelf = 0;
+        }
+        if (image.width() + kPadding > width || y + image.height() + kPadding > height)
+            return false;
+        placements.push_back({index, x + kPadding / 2, y + kPadding / 2});
+        x += image.width() + kPadding;
+        shelf = std::max(shelf, image.height() + kPadding);
+    }
+    return true;
+}
+
+// The smallest texture of power-of-two sides that holds the frames (a 2048 x 2048 RGBA
+// sheet is 16 MB, so a sheet holds no more than its frames need); of two the same size,
+// the squarer.
+bool pack(const std::vector<std::pair<std::string, Image>>& frames, std::vector<Placement>& placements, int& width,
+          int& height)
 {
     std::vector<size_t> order(frames.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -26,28 +52,22 @@ bool pack(const std::vector<std::pair<std::string, Image>>& frames, std::vector<
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return frames[a].second.height() > frames[b].second.height();
     });
-    for (side = 64; side <= kMaxSide; side *= 2) {
-        placements.clear();
-        int x = 0, y = 0, shelf = 0;
-        bool fits = true;
-        for (size_t index : order) {
-            const Image& image = frames[index].second;
-            if (x + image.width() + kPadding > side) {
-                x = 0;
-                y += shelf;
-                shelf = 0;
-            }
-            if (image.width() + kPadding > side || y + image.height() + kPadding > side) {
-                fits = false;
-                break;
-            }
-            placements.push_back({index, x + kPadding / 2, y + kPadding / 2});
-            x += image.width() + kPadding;
-            shelf = std::max(shelf, image.height() + kPadding);
-        }
-        if (fits)
+    std::vector<std::pair<int, int>> sides;
+    for (int w = 64; w <= kMaxSide; w *= 2)
+        for (int h = 64; h <= kMaxSide; h *= 2)
+            sides.emplace_back(w, h);
+    std::stable_sort(sides.begin(), sides.end(), [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+        const long long areaA = 1LL * a.first * a.second, areaB = 1LL * b.first * b.second;
+        if (areaA != areaB)
+            return areaA < areaB;
+        return std::abs(a.first - a.second) < std::abs(b.first - b.second);
+    });
+    for (const auto& [w, h] : sides)
+        if (packInto(frames, order, w, h, placements)) {
+            width = w;
+            height = h;
             return true;
-    }
+        }
     return false;
 }
 
@@ -75,13 +95,25 @@ bool writePlist(const std::string& root, const std::string& name, const host::Pl
 
 void SpriteSheet::add(const std::string& frameName, Image picture) { m_frames.emplace_back(frameName, std::move(picture)); }
 
-bool SpriteSheet::write(const std::string& root, const std::string& stem, bool pvr) const
+void SpriteSheet::add(const std::vector<Picture>& pictures)
+{
+    for (const Picture& picture : pictures)
+        add(picture.frame, picture.paint());
+}
+
+bool SpriteSheet::write(const std::string& root, const std::string& stem, bool pvr, SheetLayout* layout) const
 {
     std::vector<Placement> placements;
-    int side = 0;
-    if (!pack(m_frames, placements, side))
+    int width = 0, height = 0;
+    if (!pack(m_frames, placements, width, height))
         return false;
-    Image texture(side, side);
+    Image texture(width, height);
+    if (layout) {
+        layout->width = width;
+        layout->height = height;
+        for (const Placement& placement : placements)
+            layout->origins[m_frames[placement.frame].first] = {placement.x, placement.y};
+    }
     host::PlistValue frames = host::PlistValue::makeDictionary();
     for (const Placement& placement : placements) {
         const auto& [name, image] = m_frames[placement.frame];
@@ -98,13 +130,13 @@ bool SpriteSheet::write(const std::string& root, const std::string& stem, bool p
     host::PlistValue metadata = host::PlistValue::makeDictionary();
     put(metadata, "format", host::PlistValue::makeInteger(2));
     put(metadata, "realTextureFileName", host::PlistValue::makeString(textureName));
-    put(metadata, "size", host::PlistValue::makeString(sizeText(side, side)));
+    put(metadata, "size", host::PlistValue::makeString(sizeText(width, height)));
     put(metadata, "textureFileName", host::PlistValue::makeString(textureName));
     host::PlistValue sheet = host::PlistValue::makeDictionary();
     put(sheet, "frames", frames);
     put(sheet, "metadata", metadata);
-    const std::string bytes = pvr ? sampleformats::cczBytes(sampleformats::pvrRgba8888(side, side, texture.rgba()))
-                                  : sampleformats::pngBytes(side, side, texture.rgba());
+    const std::string bytes = pvr ? sampleformats::cczBytes(sampleformats::pvrRgba8888(width, height, texture.rgba()))
+                                  : sampleformats::pngBytes(width, height, texture.rgba());
     return sampleformats::writeFile(root, textureName, bytes) && writePlist(root, stem + ".plist", sheet);
 }
 

@@ -14,6 +14,13 @@ namespace cc {
 namespace {
 
 CCTextureCache* g_sharedTextureCache = NULL;
+CCTextureCache::FileLoadObserver g_fileLoadObserver;
+
+void reportFileLoad(const std::string& key)
+{
+    if (g_fileLoadObserver)
+        g_fileLoadObserver(key);
+}
 
 std::string lowerCase(const std::string& s)
 {
@@ -79,6 +86,7 @@ CCTexture2D* CCTextureCache::addImage(const char* path)
     if (!texture->initWithImage(image.get()))
         return NULL;
     m_pTextures->setObject(texture.get(), fullPath);
+    reportFileLoad(fullPath);
     return texture.get();  // the dictionary keeps it
 }
 
@@ -103,6 +111,7 @@ CCTexture2D* CCTextureCache::addFileTexture(const char* path, bool (CCTexture2D:
     if (!((*texture).*init)(fullPath.c_str()))
         return NULL;
     m_pTextures->setObject(texture.get(), path);
+    reportFileLoad(path);
     return static_cast<CCTexture2D*>(texture.detach()->autorelease());
 }
 
@@ -123,6 +132,8 @@ CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key)
     m_pTextures->setObject(texture.get(), fullKey);
     return static_cast<CCTexture2D*>(texture.detach()->autorelease());
 }
+
+void CCTextureCache::setFileLoadObserver(FileLoadObserver observer) { g_fileLoadObserver = std::move(observer); }
 
 CCTexture2D* CCTextureCache::textureForKey(const char* key)
 {

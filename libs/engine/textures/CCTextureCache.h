@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "cocoa/CCObject.h"
 #include "cocoa/CCRefPtr.h"
 
@@ -37,6 +40,12 @@ public:
     // Removes every entry holding the texture.
     void removeTexture(CCTexture2D* texture);
     void removeTextureForKey(const char* textureKeyName);
+
+    // Told of each texture made from a file in one call (read, decoded and uploaded at
+    // once, unlike the sliced loads of CCTextureLoad), with the key it is cached under;
+    // for measurements and tests that look for such loads in a frame. Empty: nobody.
+    using FileLoadObserver = std::function<void(const std::string& key)>;
+    static void setFileLoadObserver(FileLoadObserver observer);
 
 private:
     CCTextureCache(const CCTextureCache&) = delete;

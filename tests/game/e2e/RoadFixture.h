@@ -24,6 +24,7 @@
 
 #include "../flow/FlowTestSupport.h"
 #include "Battle/BattleGuideControls.h"
+#include "Data/GameResourceLoader.h"
 #include "Battle/Character.h"
 #include "Battle/GameLayer.h"
 #include "Battle/GameScene.h"
@@ -40,6 +41,7 @@
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "HttpFront.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "textures/CCTextureCache.h"
 #include "Network/NetworkManager.h"
 #include "Player/GameAchievement.h"
 #include "SampleCampaign.h"
@@ -107,6 +109,12 @@ protected:
         ASSERT_TRUE(failures.empty()) << failures.front();
         m_Database = m_Folders->data() + "standin.sqlite3";
         startServer();
+        // Every texture read from a file in one go, outside the preloading and the
+        // loading views' swaps, once the splash has preloaded: a stall inside a frame.
+        cc::CCTextureCache::setFileLoadObserver([this](const std::string& key) {
+            if (m_Preloaded && !GameResourceLoader::isLoadingStaged())
+                m_LoadsInFrames.push_back(key.substr(key.rfind('/') + 1));
+        });
     }
 
     // Only the sample set: none of the flow suite's own files.
@@ -114,6 +122,7 @@ protected:
 
     void TearDown() override
     {
+        cc::CCTextureCache::setFileLoadObserver(nullptr);
         stopServer();
         QuvUtils::setDeviceIdentityProvider(nullptr);
         FlowTest::TearDown();
@@ -160,6 +169,7 @@ protected:
         UIServices::install();
         installCampaignScreens(FlowScreens::shared());
         installResultScreens(FlowScreens::shared());
+        m_Preloaded = false;
         flow()->startSplashLoadingView();
         m_SceneRunning = true;
         director->drawScene();
@@ -186,6 +196,7 @@ protected:
         SplashLoadingView* splash = shown<SplashLoadingView>();
         for (int frame = 0; splash && frame < 200 && !splash->getStartMenuItem()->isVisible(); ++frame)
             tick(1.0f / 60);
+        m_Preloaded = splash && splash->getStartMenuItem()->isVisible();
         return splash;
     }
 
@@ -555,6 +566,15 @@ protected:
         const std::vector<std::string> lines = missingFileLines(m_Log->text);
         EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
     }
+
+    // No texture was read from a file inside a screen's frame since the splash preloaded.
+    void expectNoLoadsInFrames() const
+    {
+        EXPECT_TRUE(m_LoadsInFrames.empty()) << testing::PrintToString(m_LoadsInFrames);
+    }
+
+    bool m_Preloaded = false;
+    std::vector<std::string> m_LoadsInFrames;
 
     RoadAccount m_Road;
     std::vector<std::string> m_Lessons;

@@ -90,6 +90,7 @@ TEST_F(StartRoadTest, NewPlayerSignsUpWinsTheFirstStageBySwipesAndSignsInAgainAf
     EXPECT_GE(after->getRows()[0].m_State, int(StageChallengeInfo::kStatePassed));
     // Every file of the road came from the sample set.
     expectNoMissingFiles();
+    expectNoLoadsInFrames();
     EXPECT_TRUE(alerts().empty());
 }
 
