@@ -55,8 +55,14 @@ void IBattleWidgets::install(IBattleWidgets* widgets) { s_widgets = widgets; }
 void ChainedBattleWidgets::installOverCurrent()
 {
     IBattleWidgets& current = IBattleWidgets::current();
-    if (&current == this)
-        return;
+    // Already in the chain (a restart installs the screens again, in their order): linking
+    // again would make these their own predecessor, and every call would go round for ever.
+    for (IBattleWidgets* link = &current; link;) {
+        if (link == this)
+            return;
+        ChainedBattleWidgets* chained = dynamic_cast<ChainedBattleWidgets*>(link);
+        link = chained ? chained->m_Previous : nullptr;
+    }
     m_Previous = &current;
     IBattleWidgets::install(this);
 }

@@ -75,7 +75,7 @@ public:
 // subclass answers it.
 class ChainedBattleWidgets : public IBattleWidgets {
 public:
-    // Installs these over the current widgets, unless they are the current ones already.
+    // Installs these over the current widgets, unless they are among them already.
     void installOverCurrent();
 
     BattleFinishBanner* createFinishBanner() override { return m_Previous->createFinishBanner(); }
