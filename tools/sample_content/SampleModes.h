@@ -27,8 +27,8 @@ struct InvasionSettings {
     int stamina = 5;
     int dailyRuns = 3;
     int treasurePrice = 10;
-    int homeLife = 2000;
-    int lanes = 3;
+    int homeLife = 1500;
+    int lanes = 2;
     int normalRows = 2;
     int hardRows = 1;
     int firstWaves = 4;

@@ -207,13 +207,12 @@ Npc_Route_Table = {{birth_pos = {x = 480, y = 1150}, move_type = 0}, {birth_pos 
 const char* const kNmrq = R"(_map_height_var = 1408
 _music_var = 12
 _mapid_var = {2, 2}
-rush_interval = 15
+rush_interval = 10
 add_attack = 5
 add_life = 10
 NormalEnimy_Table = {
-  {npc1 = {id = 201, level = 2}, npc2 = {id = 201, level = 2}, speed = 60, drop_type = 1, mine_num = 1, damage_home = 50},
-  {npc1 = {id = 202, level = 3}, npc2 = {id = 202, level = 3}, npc3 = {id = 203, level = 3}, speed = 50, drop_type = 1,
-   mine_num = 2, damage_home = 80},
+  {npc1 = {id = 207, level = 1}, npc2 = {id = 207, level = 1}, speed = 50, drop_type = 1, mine_num = 1, damage_home = 60},
+  {npc1 = {id = 201, level = 1}, npc2 = {id = 207, level = 1}, speed = 50, drop_type = 1, mine_num = 2, damage_home = 80},
 }
 SuperEnimy_Table = {{npc1 = {id = 204, level = 5}, npc2 = {id = 202, level = 4}, speed = 50, max = 2}}
 Enimy_pos = {{x = 200, y = 160}, {x = 480, y = 160}, {x = 760, y = 160}}
