@@ -253,4 +253,28 @@ TEST(TextRenderer, ShadowIsAThirdOpaqueBlackMovedByTheOffset)
     EXPECT_LT(blurred.at(glyph.right + 6, glyph.bottom + 4)[3], 85);
 }
 
+// Text may come in any size (a layout's labels): faces of ever new sizes are closed once
+// no call uses them, all but the ones used last, and a renderer whose face was closed
+// meanwhile looks it up again and draws as before.
+TEST(TextRenderer, FacesOfEverNewSizesAreNotKeptOpen)
+{
+    const char* const sample = "Ab\xE4\xB8\xAD";  // Latin and a fallback's ideograph
+    TextRenderer kept;
+    ASSERT_TRUE(kept.setFont(kLatin, 20));
+    Bitmap before(60, 30), after(60, 30);
+    kept.draw(sample, 0, 0, 60, 30, TextAlignment::Left, TextPaint(), before.canvas());
+    const uint64_t closedBefore = TextRenderer::closedFaces();
+    for (int size = 21; size < 221; ++size) {
+        TextRenderer text;
+        ASSERT_TRUE(text.setFont(kLatin, float(size)));
+        EXPECT_GT(text.measure(sample, 1e9f, 1e9f).width, float(size));
+    }
+    EXPECT_LE(TextRenderer::openFaces(), TextRenderer::kKeptFaces);
+    EXPECT_GE(TextRenderer::closedFaces() - closedBefore, 2 * 200 - TextRenderer::kKeptFaces);
+    kept.draw(sample, 0, 0, 60, 30, TextAlignment::Left, TextPaint(), after.canvas());
+    EXPECT_FALSE(inkBox(after).empty());
+    EXPECT_EQ(after.pixels, before.pixels);
+    EXPECT_NEAR(kept.lineHeight(), renderer(20).lineHeight(), 0.01f);
+}
+
 } // namespace

@@ -1,7 +1,9 @@
 #include "host/text/FontLibrary.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 namespace host {
 namespace {
@@ -68,8 +70,10 @@ FT_Face FontLibrary::faceFor(const FileKey& file, float pixelSize)
     const long size64 = std::lround(pixelSize * 64.0f);
     auto key = std::make_pair(file, size64);
     auto found = m_faces.find(key);
-    if (found != m_faces.end())
-        return found->second;
+    if (found != m_faces.end()) {
+        found->second.lastUse = ++m_uses;
+        return found->second.face;
+    }
     FT_Face face = nullptr;
     if (FT_New_Face(m_library, file.first.c_str(), file.second, &face) != 0)
         return nullptr;
@@ -77,8 +81,36 @@ FT_Face FontLibrary::faceFor(const FileKey& file, float pixelSize)
         FT_Done_Face(face);
         return nullptr;
     }
-    m_faces.emplace(key, face);
+    m_faces.emplace(key, CachedFace{face, ++m_uses});
     return face;
+}
+
+void FontLibrary::release()
+{
+    if (m_holders > 0 && --m_holders == 0)
+        trim();
+}
+
+void FontLibrary::trim()
+{
+    if (m_faces.size() <= kKeptFaces)
+        return;
+    std::vector<uint64_t> uses;
+    uses.reserve(m_faces.size());
+    for (const auto& entry : m_faces)
+        uses.push_back(entry.second.lastUse);
+    // Faces used before the kKeptFaces-th most recent use go.
+    std::nth_element(uses.begin(), uses.end() - kKeptFaces, uses.end());
+    const uint64_t oldestKept = *(uses.end() - kKeptFaces);
+    for (auto it = m_faces.begin(); it != m_faces.end();) {
+        if (it->second.lastUse < oldestKept) {
+            FT_Done_Face(it->second.face);
+            it = m_faces.erase(it);
+            ++m_closed;
+        } else {
+            ++it;
+        }
+    }
 }
 
 FT_Face FontLibrary::namedFace(const std::string& name, float pixelSize)

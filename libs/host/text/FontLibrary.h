@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -14,14 +15,28 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "host/text/TextRenderer.h"
+
 namespace host {
 
-// The process's fonts: one FreeType library, faces cached per file and pixel size
-// for the life of the process, and a fallback chain for characters the chosen
-// font lacks (the game's text is Simplified Chinese). Main thread only.
+// The process's fonts: one FreeType library, faces cached per file and pixel size,
+// and a fallback chain for characters the chosen font lacks (the game's text is
+// Simplified Chinese). Main thread only.
 class FontLibrary {
 public:
+    // A face costs a few hundred KB and text may come in any size (a layout's labels):
+    // once no renderer holds the library, only the faces used last are kept open.
+    static constexpr size_t kKeptFaces = TextRenderer::kKeptFaces;
+
     static FontLibrary& instance();
+
+    // A renderer holds the library while a call uses faces from it: no face is closed
+    // until the last holder lets go, so faces stay valid within a call only.
+    void hold() { ++m_holders; }
+    void release();
+    size_t faceCount() const { return m_faces.size(); }
+    // How many faces were closed so far.
+    uint64_t closedFaces() const { return m_closed; }
 
     // The face of an installed font whose family, full or PostScript name is
     // `name` (letter case ignored); null when none is installed.
@@ -41,10 +56,20 @@ private:
     bool ready() const { return m_library && m_config; }
     FT_Face faceFor(const FileKey& file, float pixelSize);
     static bool fileOf(FcPattern* pattern, FileKey& out);
+    // Closes all but the kKeptFaces faces used last.
+    void trim();
+
+    struct CachedFace {
+        FT_Face face;
+        uint64_t lastUse;
+    };
 
     FT_Library m_library = nullptr;
     FcConfig* m_config = nullptr;
-    std::map<std::pair<FileKey, long>, FT_Face> m_faces;     // by 26.6 pixel size
+    std::map<std::pair<FileKey, long>, CachedFace> m_faces;  // by 26.6 pixel size
+    uint64_t m_uses = 0;
+    uint64_t m_closed = 0;
+    int m_holders = 0;
     std::map<std::string, FileKey> m_named;                  // lower-case name -> file
     std::set<std::string> m_missing;                          // names known not to be installed
     FcFontSet* m_fallbacks = nullptr;                        // sorted by preference

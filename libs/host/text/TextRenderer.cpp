@@ -200,9 +200,34 @@ void gaussianBlur(std::vector<float>& values, int width, int height, float radiu
 } // namespace
 
 struct TextRenderer::Impl {
-    FT_Face primary = nullptr;
+    std::string name;  // of the font asked for; empty for the system font
+    bool found = false;
     float size = 0;
+    // The font's face during a call. Faces may be closed between calls, so each call
+    // holds the library and looks its face up again.
+    mutable FT_Face primary = nullptr;
     mutable std::unordered_map<uint64_t, float> advances;  // by face slot and glyph
+    mutable uint64_t closedFaces = 0;  // the library's count when `advances` was filled
+
+    class Use {
+    public:
+        explicit Use(const Impl& impl)
+        {
+            FontLibrary& library = FontLibrary::instance();
+            library.hold();
+            impl.primary = !impl.found ? nullptr
+                           : impl.name.empty() ? library.systemFace(impl.size)
+                                               : library.namedFace(impl.name, impl.size);
+            // A closed face's slot may be another face's now.
+            if (library.closedFaces() != impl.closedFaces) {
+                impl.advances.clear();
+                impl.closedFaces = library.closedFaces();
+            }
+        }
+        ~Use() { FontLibrary::instance().release(); }
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+    };
 
     Glyph glyphFor(uint32_t cp) const
     {
@@ -257,32 +282,52 @@ struct TextRenderer::Impl {
     }
 };
 
+size_t TextRenderer::openFaces() { return FontLibrary::instance().faceCount(); }
+uint64_t TextRenderer::closedFaces() { return FontLibrary::instance().closedFaces(); }
+
 TextRenderer::TextRenderer() : m_impl(new Impl) {}
 TextRenderer::~TextRenderer() = default;
 
 bool TextRenderer::setFont(std::string_view name, float pixelSize)
 {
-    m_impl->primary = FontLibrary::instance().namedFace(std::string(name), pixelSize);
+    m_impl->name = std::string(name);
     m_impl->size = pixelSize;
+    m_impl->found = !name.empty();
+    const Impl::Use use(*m_impl);
+    m_impl->found = m_impl->primary != nullptr;
     m_impl->advances.clear();
-    return m_impl->primary != nullptr;
+    return m_impl->found;
 }
 
 bool TextRenderer::setSystemFont(float pixelSize)
 {
-    m_impl->primary = FontLibrary::instance().systemFace(pixelSize);
+    m_impl->name.clear();
     m_impl->size = pixelSize;
+    m_impl->found = true;
+    const Impl::Use use(*m_impl);
+    m_impl->found = m_impl->primary != nullptr;
     m_impl->advances.clear();
-    return m_impl->primary != nullptr;
+    return m_impl->found;
 }
 
-bool TextRenderer::hasFont() const { return m_impl->primary != nullptr; }
-float TextRenderer::lineHeight() const { return m_impl->lineHeight(); }
-float TextRenderer::ascender() const { return m_impl->ascender(); }
+bool TextRenderer::hasFont() const { return m_impl->found; }
+
+float TextRenderer::lineHeight() const
+{
+    const Impl::Use use(*m_impl);
+    return m_impl->lineHeight();
+}
+
+float TextRenderer::ascender() const
+{
+    const Impl::Use use(*m_impl);
+    return m_impl->ascender();
+}
 
 TextSize TextRenderer::measure(std::string_view text, float maxWidth, float maxHeight) const
 {
     TextSize size;
+    const Impl::Use use(*m_impl);
     if (!m_impl->primary)
         return size;
     const size_t fitting = m_impl->linesFitting(maxHeight);
@@ -299,6 +344,7 @@ TextSize TextRenderer::measure(std::string_view text, float maxWidth, float maxH
 void TextRenderer::draw(std::string_view text, float x, float y, float width, float height, TextAlignment alignment,
                         const TextPaint& paint, const Canvas& canvas) const
 {
+    const Impl::Use use(*m_impl);
     if (!m_impl->primary || !canvas.pixels || canvas.width <= 0 || canvas.height <= 0 ||
         size_t(canvas.width) * size_t(canvas.height) > kMaxCanvasPixels)
         return;

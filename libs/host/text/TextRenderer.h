@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -46,6 +47,12 @@ public:
     // The most pixels a canvas may have: drawing works in float planes several times the
     // canvas's size, so a larger one is refused (draw does nothing) before any is made.
     static constexpr size_t kMaxCanvasPixels = size_t(2048) * 2048;
+
+    // Faces are opened per font file and pixel size; once no call uses them, only the
+    // kKeptFaces used last stay open. The faces open now, and those closed so far.
+    static constexpr size_t kKeptFaces = 32;
+    static size_t openFaces();
+    static uint64_t closedFaces();
 
     TextRenderer();
     ~TextRenderer();
