@@ -61,6 +61,15 @@ inline std::string nameOf(CCObject* object);
 // A node that takes everything a layout offers, as a screen does.
 class Probe : public CCNode, public CCBMemberVariableAssigner, public CCBSelectorResolver, public CCNodeLoaderListener {
 public:
+    Probe() { ++alive(); }
+    ~Probe() override { --alive(); }
+    // Probes not yet destroyed.
+    static int& alive()
+    {
+        static int count = 0;
+        return count;
+    }
+
     static Probe* create()
     {
         Probe* probe = new Probe();

@@ -303,5 +303,38 @@ TEST_F(HostileTest, MissingFilesAreLookedForOnceAndTheirLinesCapped)
     EXPECT_EQ(logged("sfx/also-gone.wav"), 1);
 }
 
+// An embedded layout whose timeline plays on load starts playing only once the whole read
+// succeeds: a read refused after it leaves nothing running that would keep its nodes.
+TEST_F(HostileTest, ARefusedReadLeavesNoEmbeddedTimelineRunning)
+{
+    lw::Document moving = document(
+        tagged("Probe", 7).animate(0, {"position", lw::kPosition, {lw::pairAt(0, 0, 0), lw::pairAt(1, 10, 20)}}));
+    moving.sequences = {lw::sequence(0, "move", 1)};
+    moving.autoPlaySequenceId = 0;
+    writeLayout("anim/moving.ccbi", moving);
+    auto embedding = [](const std::string& file) { return lw::Node("CCBFile").with(lw::ccbFile("ccbFile", file)); };
+
+    const int alive = Probe::alive();
+    cc::CCPoolManager::sharedPoolManager()->push();
+    lines.clear();
+    EXPECT_EQ(read(document(lw::Node("CCNode").withChild(embedding("anim/moving")).withChild(embedding("anim/gone")))),
+              nullptr);
+    EXPECT_EQ(lines.size(), 1u);
+    cc::CCPoolManager::sharedPoolManager()->pop();
+    EXPECT_EQ(Probe::alive(), alive);
+
+    // Read whole, the embedded timeline plays as the tree runs.
+    CCNode* root = read(document(lw::Node("CCNode").withChild(embedding("anim/moving"))));
+    ASSERT_NE(root, nullptr);
+    stage(root);
+    tick(0);
+    tick(0.5f);
+    ASSERT_EQ(root->getChildrenCount(), 1u);
+    Probe* probe = dynamic_cast<Probe*>(root->getChildren()->objectAtIndex(0));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_NEAR(probe->getPosition().x, 5, 0.5f);
+    EXPECT_NEAR(probe->getPosition().y, 10, 0.5f);
+}
+
 } // namespace
 } // namespace ccbtest
