@@ -1,9 +1,13 @@
 // Layouts of arbitrary bytes, read as the game reads them: the reader either refuses the
 // file or builds a tree, whose timelines then play for a few frames. The input is the
 // layout "fuzz.ccbi" among small resources of every kind a layout names (a sprite sheet,
-// a bitmap font, an image, an embedded layout), so mutations reach the loaders, the
-// embedding of itself and of others, and the timeline player. A real GL context is made,
-// as textures and labels need one.
+// a bitmap font, an image, embedded layouts), so mutations reach the loaders, the
+// embedding of itself and of others, and the timeline player. The embedded layouts
+// include ones that reach the read's bounds when named a few times: 2,000 nodes, 30,000
+// keyframes, an emitter of 16,384 particles, a fan of ten of the 2,000-node layout, and
+// a chain nine layouts deep ("parts/d1" to "parts/d9"). Each input checks what a read may
+// make: a tree within the node budget and a few dozen log lines at most. A real GL
+// context is made, as textures and labels need one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +20,7 @@
 #include <sanitizer/lsan_interface.h>
 
 #include "CCBReader/CCBReader.h"
+#include "LayoutWriter.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "CCDirector.h"
 #include "CCScheduler.h"
@@ -26,6 +31,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCFileUtils.h"
+#include "support/ccLog.h"
 
 namespace {
 
@@ -58,14 +64,73 @@ std::string whitePng(unsigned width, unsigned height)
     return out;
 }
 
-// The layout "parts/badge.ccbi": a node with one child, made by hand.
+namespace lw = layoutwriter;
+
+// The layout "parts/badge.ccbi": a node with one child.
 std::string badgeLayout()
 {
-    const unsigned char bytes[] = {0x69, 0x62, 0x63, 0x63, 0x0C, 0x00, 0x02, 0x00, 0x06, 'C', 'C', 'N', 'o',
-                                   'd',  'e',  0x01, 0x02, 0x01, 0x01, 0x01, 0x01, 0x01, 0x02, 0x01, 0x01,
-                                   0x01, 0x01, 0x01, 0x01};
-    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    lw::Document badge;
+    badge.root = lw::Node("CCNode");
+    badge.root.withChild(lw::Node("CCNode"));
+    return lw::write(badge);
 }
+
+lw::Node embedding(const std::string& name) { return lw::Node("CCBFile").with(lw::ccbFile("ccbFile", name)); }
+
+// Layouts that reach the read's budgets when named a few times.
+void writeBudgetLayouts()
+{
+    lw::Document wide;  // 2,000 nodes: ten of them fill the node budget
+    wide.root = lw::Node("CCNode");
+    for (int i = 0; i < 1999; ++i)
+        wide.root.withChild(lw::Node("CCNode"));
+    writeFile("parts/wide.ccbi", lw::write(wide));
+
+    lw::Document fan;  // ten of "parts/wide" and itself: past the node budget
+    fan.root = lw::Node("CCNode");
+    for (int i = 0; i < 10; ++i)
+        fan.root.withChild(embedding("parts/wide"));
+    writeFile("parts/fan.ccbi", lw::write(fan));
+
+    lw::Document keys;  // 30,000 keyframes played on load: four of them pass the budget
+    keys.sequences = {lw::sequence(0, "run", 30000)};
+    keys.autoPlaySequenceId = 0;
+    lw::AnimatedProperty path{"position", lw::kPosition, {}};
+    for (int i = 0; i < 30000; ++i)
+        path.keyframes.push_back(lw::pairAt(float(i), float(i % 7), float(i % 5)));
+    keys.root = lw::Node("CCNode");
+    keys.root.animate(0, path);
+    writeFile("parts/keys.ccbi", lw::write(keys));
+
+    lw::Document sparks;  // an emitter at its cap: seven of them pass the particle budget
+    sparks.root = lw::Node("CCParticleSystemQuad");
+    sparks.root.with(lw::integer("totalParticles", 16384))
+        .with(lw::floatVar("life", 1, 0.5f))
+        .with(lw::texture("texture", "fx/spark.png"));
+    writeFile("parts/sparks.ccbi", lw::write(sparks));
+
+    // "parts/d1" embeds "parts/d2" and so on to "parts/d9": named from the input, "parts/d2"
+    // is 8 levels below it (accepted) and "parts/d1" 9 (refused).
+    for (int level = 1; level <= 9; ++level) {
+        lw::Document chain;
+        chain.root = lw::Node("CCNode");
+        if (level < 9)
+            chain.root.withChild(embedding("parts/d" + std::to_string(level + 1)));
+        writeFile("parts/d" + std::to_string(level) + ".ccbi", lw::write(chain));
+    }
+}
+
+int countNodes(cc::CCNode* node)
+{
+    int count = 1;
+    if (cc::CCArray* children = node->getChildren())
+        for (unsigned i = 0; i < children->count(); ++i)
+            count += countNodes(static_cast<cc::CCNode*>(children->objectAtIndex(i)));
+    return count;
+}
+
+// Log lines of the input being run.
+size_t g_logLines = 0;
 
 // The window system's and the font lookup's libraries keep what they allocate when they
 // start, some of it where no suppression can name it: they start here, unwatched.
@@ -131,7 +196,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
                                "char id=50 x=8 y=0 width=6 height=10 xoffset=0 yoffset=0 xadvance=7 page=0\n");
     writeFile("fx/spark.png", whitePng(4, 4));
     writeFile("parts/badge.ccbi", badgeLayout());
-    host::Log::setSink([](std::string_view) {});
+    writeBudgetLayouts();
+    host::Log::setSink([](std::string_view) { ++g_logLines; });
     return 0;
 }
 
@@ -141,11 +207,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     writeFile("fuzz.ccbi", std::string(reinterpret_cast<const char*>(data), size));
     cc::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    g_logLines = 0;
 
     cc::extension::CCBReader* reader =
         new cc::extension::CCBReader(cc::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary());
     cc::CCNode* root = reader->readNodeGraphFromFile("fuzz", nullptr, cc::CCSize(320, 480));
     reader->release();
+    // However many files it names or refuses, a read logs a few lines, and its tree stays
+    // within the budget (the scene adds nothing to it).
+    if (g_logLines > 3 * cc::CCRefusalCap::kShownLines) {
+        std::fprintf(stderr, "a layout read logged %zu lines\n", g_logLines);
+        std::abort();
+    }
+    if (root && countNodes(root) > int(cc::extension::CCBReader::kMaxNodes)) {
+        std::fprintf(stderr, "a layout read made %d nodes\n", countNodes(root));
+        std::abort();
+    }
     if (root) {
         cc::CCScene* scene = cc::CCScene::create();
         scene->addChild(root);

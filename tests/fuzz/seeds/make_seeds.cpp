@@ -449,6 +449,43 @@ void ccbiSeeds()
     scripted.scriptControlled = true;
     scripted.root.controller = "Screen";
     seed("ext_ccbi", "script-controlled", lw::write(scripted));
+
+    // At the read's bounds, over the target's budget layouts: just within and just past
+    // each (the node, keyframe and particle budgets, the embedding depth), and a flood of
+    // images, sheets and sounds that are not there.
+    const struct {
+        const char* name;
+        const char* embedded;
+        int times;
+    } bounds[] = {
+        {"nodes-within", "parts/wide", 9},  {"nodes-past", "parts/fan", 1},
+        {"keyframes-within", "parts/keys", 3}, {"keyframes-past", "parts/keys", 4},
+        {"particles-within", "parts/sparks", 6}, {"particles-past", "parts/sparks", 7},
+        {"depth-8", "parts/d2", 1},          {"depth-9", "parts/d1", 1},
+    };
+    for (const auto& bound : bounds) {
+        lw::Document document;
+        document.root = lw::Node("CCNode");
+        for (int i = 0; i < bound.times; ++i)
+            document.root.withChild(lw::Node("CCBFile").with(lw::ccbFile("ccbFile", bound.embedded)));
+        seed("ext_ccbi", std::string("bound-") + bound.name, lw::write(document));
+    }
+    lw::Document missing;
+    lw::Sequence noises;
+    noises.duration = 1;
+    noises.name = "noises";
+    for (int i = 0; i < 200; ++i)
+        noises.sounds.push_back({float(i) / 200, "sfx/none" + std::to_string(i) + ".wav", 1, 0, 1});
+    missing.sequences = {noises};
+    missing.autoPlaySequenceId = 0;
+    missing.root = lw::Node("CCNode");
+    for (int i = 0; i < 200; ++i) {
+        const std::string n = std::to_string(i);
+        missing.root.withChild(lw::Node("CCSprite").with(lw::spriteFrame("displayFrame", "", "fx/none" + n + ".png")));
+        missing.root.withChild(
+            lw::Node("CCSprite").with(lw::spriteFrame("displayFrame", "ui/none" + n + ".plist", "f0.png")));
+    }
+    seed("ext_ccbi", "missing-names", lw::write(missing));
 }
 
 } // namespace
