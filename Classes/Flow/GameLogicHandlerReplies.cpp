@@ -265,12 +265,14 @@ void GameLogicHandler::applyFightTeamReply(const Json::Value& reply)
 {
     data()->setPlayerZhandouli(QuvJson::uint64Of(reply, "force"));
     std::vector<unsigned long long> order;
+    // However many heroes a reply names that the account does not hold, it logs a few lines.
+    CCRefusalCap refusals("更新上阵武将信息");
     for (const Json::Value& entry : QuvJson::arrayMember(reply, "characters")) {
         const uint64_t heroUid = QuvJson::uint64Of(entry, "uid");
         CharacterAttribute* hero = account()->getHero(heroUid);
         // A hero the account does not hold is left out of the order.
         if (!hero) {
-            CCLog("更新上阵武将信息: no hero %llu", static_cast<unsigned long long>(heroUid));
+            CCLogRefusal("更新上阵武将信息", "no hero %llu", static_cast<unsigned long long>(heroUid));
             continue;
         }
         order.push_back(heroUid);

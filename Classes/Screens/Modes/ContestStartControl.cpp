@@ -3,8 +3,10 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "actions/CCActionInstant.h"
+#include "Battle/Team.h"
 #include "Battle/TeamManager.h"
 #include "Data/CharacterAttribute.h"
 #include "Data/EquipAttribute.h"
@@ -51,10 +53,30 @@ void showAlert(const std::string& text, AlertControlResponder* responder, int ta
 }
 
 // The opponent's team from the start reply: its items, then its heroes wearing them.
+// What a team can field: more heroes than a team holds, or items than they can wear, are
+// not made (each a hero's tables and six log lines).
+const size_t kMaxOpponentHeroes = Team::kMaxMembers;
+const size_t kMaxOpponentItems = kMaxOpponentHeroes * 3;
+
+// The first `most` entries of a reply's list, with one line when there are more.
+std::vector<const Json::Value*> takeFirst(const Json::Value& list, size_t most, const char* what)
+{
+    std::vector<const Json::Value*> taken;
+    for (const Json::Value& entry : list) {
+        if (taken.size() == most) {
+            CCLogRefusal("arena opponent", "names %u %s; the first %zu are taken", list.size(), what, most);
+            break;
+        }
+        taken.push_back(&entry);
+    }
+    return taken;
+}
+
 void fillOpponentTeam(JWCPlayer& opponent, const Json::Value& reply)
 {
     std::map<uint64_t, EquipAttribute*> items;
-    for (const Json::Value& entry : QuvJson::arrayMember(reply, "equipments")) {
+    for (const Json::Value* listed : takeFirst(QuvJson::arrayMember(reply, "equipments"), kMaxOpponentItems, "items")) {
+        const Json::Value& entry = *listed;
         EquipAttribute* item = EquipAttribute::create(unsigned(QuvJson::intOf(entry, "model_id")),
                                                       unsigned(std::max(1, QuvJson::intOf(entry, "level"))));
         if (!item)
@@ -68,7 +90,8 @@ void fillOpponentTeam(JWCPlayer& opponent, const Json::Value& reply)
         for (const Json::Value& uid : QuvJson::arrayMember(link, "equipment_uid"))
             worn[QuvJson::uint64Of(link, "character_uid")].push_back(QuvJson::toUInt64(uid));
     ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
-    for (const Json::Value& entry : QuvJson::arrayMember(reply, "characters")) {
+    for (const Json::Value* listed : takeFirst(QuvJson::arrayMember(reply, "characters"), kMaxOpponentHeroes, "heroes")) {
+        const Json::Value& entry = *listed;
         auto* hero = new CharacterAttribute(CharacterAttribute::kCharacterEnemy,
                                             unsigned(QuvJson::intOf(entry, "model_id")),
                                             unsigned(std::max(1, QuvJson::intOf(entry, "level"))));

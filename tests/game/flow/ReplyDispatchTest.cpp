@@ -1,6 +1,7 @@
 // The flow controller's reply dispatch: the player actions screens start through it,
 // the answers to its alerts, the account bind, and the refused sessions and versions.
 #include "FlowTestSupport.h"
+#include "LogCapture.h"
 #include "Data/CharacterAttribute.h"
 #include "Data/HumanPlayer.h"
 #include "Flow/SplashLoadingView.h"
@@ -10,6 +11,7 @@
 #include "Network/LoginData.h"
 #include "Network/NetworkTask.h"
 #include "Network/NetworkTaskResult.h"
+#include "support/ccLog.h"
 
 using namespace cc;
 using namespace flowtest;
@@ -138,6 +140,32 @@ TEST_F(ReplyDispatchTest, FightOrderReplyTakesOnlyHeldHeroes)
     ASSERT_EQ(account()->m_HeroFightOrder.size(), 2u);
     EXPECT_EQ(account()->m_HeroFightOrder[0], first);
     EXPECT_EQ(account()->m_HeroFightOrder[1], second);
+}
+
+// A reply naming thousands of heroes the account does not hold logs a few lines, not
+// one for each.
+TEST_F(ReplyDispatchTest, FightOrderReplyOfManyUnheldHeroesLogsAFewLines)
+{
+    CharacterAttribute* held = data()->addHero(1001, 11, 1, 2, 0);
+    ASSERT_TRUE(held);
+    std::string characters;
+    for (int i = 0; i < 2000; ++i)
+        characters += "{\"uid\": " + std::to_string(50000 + i) + "}, ";
+    reply("PUT", "characters/battle",
+          HttpReply::json(200, "{\"force\": 1, \"characters\": [" + characters + "{\"uid\": 1001}]}"));
+    testsupport::LogCapture log;
+    flow()->uploadTeamArrange();
+    deliverAll();
+    ASSERT_EQ(account()->m_HeroFightOrder.size(), 1u);
+    EXPECT_EQ(account()->m_HeroFightOrder[0], held);
+    size_t lines = 0, unheld = 0;
+    for (size_t at = 0; (at = log.text.find('\n', at)) != std::string::npos; ++at)
+        ++lines;
+    for (size_t at = 0; (at = log.text.find("no hero", at)) != std::string::npos; ++at)
+        ++unheld;
+    EXPECT_EQ(unheld, size_t(cc::CCRefusalCap::kShownLines));
+    EXPECT_LE(lines, size_t(cc::CCRefusalCap::kShownLines) + 5) << log.text;
+    EXPECT_NE(log.text.find("1980 further refusal lines not shown"), std::string::npos) << log.text;
 }
 
 TEST_F(ReplyDispatchTest, SummonsShowTheEffectOfTheirHeroCount)

@@ -169,6 +169,32 @@ TEST_F(ArenaPageTest, ChallengeStartsTheChosenOpponentAfterAReload)
     EXPECT_TRUE(logged("$$$ JWC Player $$$"));
 }
 
+// A start reply naming thousands of heroes and items makes the opponent a team can field
+// (16 heroes, 48 items), with one line for each list cut short.
+TEST_F(ArenaPageTest, AnOpponentOfThousandsOfHeroesIsCut)
+{
+    ContestStartControl* page = openArena();
+    ASSERT_NE(page, nullptr);
+    std::string heroes, items;
+    for (int i = 0; i < 5000; ++i) {
+        heroes += std::string(i ? ", " : "") + "{\"uid\": " + std::to_string(100 + i) +
+                  ", \"model_id\": 11, \"level\": 1, \"quality\": 1, \"quality_level\": 0}";
+        items += std::string(i ? ", " : "") + "{\"uid\": " + std::to_string(9000 + i) + ", \"model_id\": 1, \"level\": 1}";
+    }
+    reply("POST", "challenges",
+          HttpReply::json(200, "{\"challenge_uid\": 7, \"characters\": [" + heroes + "], \"equipments\": [" + items +
+                                   "], \"equipments_map_characters\": []}"));
+    page->onContestTableCellChallenge(row(page, 3));
+    deliverAll();
+    JWCPlayer* opponent = TeamManager::sharedManager()->getJWCTarget();
+    ASSERT_NE(opponent, nullptr);
+    EXPECT_EQ(opponent->m_Heroes.size(), 16u);
+    EXPECT_LE(opponent->m_Equips.size(), 48u);
+    EXPECT_EQ(timesLogged("$$$ JWC Player $$$"), 16);
+    EXPECT_EQ(timesLogged("names 5000 heroes; the first 16 are taken"), 1);
+    EXPECT_EQ(timesLogged("names 5000 items; the first 48 are taken"), 1);
+}
+
 // A refused start leaves the page ready to try again: a busy opponent is a hint, a moved
 // rank an alert whose confirm reloads the list, anything else an alert with the status.
 TEST_F(ArenaPageTest, RefusedStartsLeaveThePageReady)

@@ -287,6 +287,14 @@ protected:
     }
 
     bool logged(const std::string& text) const { return m_Log->text.find(text) != std::string::npos; }
+    // How often the text was logged.
+    int timesLogged(const std::string& text) const
+    {
+        int times = 0;
+        for (size_t at = 0; (at = m_Log->text.find(text, at)) != std::string::npos; at += text.size())
+            ++times;
+        return times;
+    }
 
     // Plays the frames of music through the loopback output, a hundredth of a second at
     // a time, as the audio device would pull them.
