@@ -51,6 +51,31 @@ private:
     int& m_depth;
 };
 
+// A node record read in vain: the node it made is dropped with what it scheduled and
+// ran (an emitter schedules its update when made, an embedded layout may play), which the
+// scheduler and the action manager would otherwise hold for ever.
+class DroppedUnlessKept {
+public:
+    explicit DroppedUnlessKept(CCRefPtr<CCNode>& node) : m_node(node) {}
+    ~DroppedUnlessKept()
+    {
+        if (m_kept || !m_node)
+            return;
+        m_node->cleanup();
+        if (CCBFile* placeholder = dynamic_cast<CCBFile*>(m_node.get()))
+            if (CCNode* embedded = placeholder->getCCBFileNode())
+                embedded->cleanup();
+    }
+    DroppedUnlessKept(const DroppedUnlessKept&) = delete;
+    DroppedUnlessKept& operator=(const DroppedUnlessKept&) = delete;
+
+    void keep() { m_kept = true; }
+
+private:
+    CCRefPtr<CCNode>& m_node;
+    bool m_kept = false;
+};
+
 CCArray* stringsOf(const std::vector<std::string>& names)
 {
     CCArray* array = CCArray::createWithCapacity(unsigned(names.size()));
@@ -523,6 +548,7 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent)
         refuse("the loader of %s made no node", className.c_str());
         return NULL;
     }
+    DroppedUnlessKept dropped(node);
 
     if (!m_pAnimationManager->getRootNode())
         m_pAnimationManager->setRootNode(node.get());
@@ -540,11 +566,12 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent)
 
     const bool isPlaceholder = dynamic_cast<CCBFile*>(node.get()) != NULL;
     if (isPlaceholder) {
-        node.reset(replacePlaceholder(node.get(), pParent));
-        if (!node) {
+        CCNode* embedded = replacePlaceholder(node.get(), pParent);
+        if (!embedded) {
             m_pAnimatedProps = NULL;
             return NULL;
         }
+        node.reset(embedded);
     }
 
     if (memberVarAssignmentType != kCCBTargetTypeNone)
@@ -570,6 +597,7 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent)
             m_pCCNodeLoaderListener->onNodeLoaded(node.get(), ccNodeLoader);
     }
     // The node lives on in the pool (and in its parent once added).
+    dropped.keep();
     return node.get();
 }
 

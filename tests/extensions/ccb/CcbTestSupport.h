@@ -161,13 +161,15 @@ inline std::string nameOf(CCObject* object)
 }
 
 // Loads Probes; a screen's loader is one of these. A shy loader's probes decline every
-// member and custom property.
+// member and custom property; a ticking loader's are scheduled for updates when made, as
+// an emitter is.
 class ProbeLoader : public CCNodeLoader {
 public:
-    static ProbeLoader* loader(bool shy = false)
+    static ProbeLoader* loader(bool shy = false, bool ticking = false)
     {
         ProbeLoader* loader = newAutoreleasedLoader<ProbeLoader>();
         loader->m_shy = shy;
+        loader->m_ticking = ticking;
         return loader;
     }
 
@@ -176,11 +178,14 @@ protected:
     {
         Probe* probe = Probe::create();
         probe->takesMembers = probe->takesCustomProperties = !m_shy;
+        if (m_ticking)
+            probe->scheduleUpdate();
         return probe;
     }
 
 private:
     bool m_shy = false;
+    bool m_ticking = false;
 };
 
 // An owner object that is a probe in everything but being a node.
@@ -311,6 +316,7 @@ protected:
             m_library.reset(CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
             m_library->registerCCNodeLoader("Probe", ProbeLoader::loader());
             m_library->registerCCNodeLoader("ShyProbe", ProbeLoader::loader(true));
+            m_library->registerCCNodeLoader("TickingProbe", ProbeLoader::loader(false, true));
         }
         return m_library.get();
     }

@@ -303,6 +303,37 @@ TEST_F(HostileTest, MissingFilesAreLookedForOnceAndTheirLinesCapped)
     EXPECT_EQ(logged("sfx/also-gone.wav"), 1);
 }
 
+// The nodes of a refused read go with it: none is kept by the scheduler (an emitter is
+// scheduled when made) or by running actions, in the layout or in those it embeds, wherever
+// the read stops.
+TEST_F(HostileTest, ARefusedReadKeepsNoneOfItsNodes)
+{
+    auto embedding = [](const std::string& file) { return lw::Node("CCBFile").with(lw::ccbFile("ccbFile", file)); };
+    writeLayout("tick/one.ccbi", document(lw::Node("TickingProbe").withChild(lw::Node("TickingProbe"))));
+    writeLayout("tick/broken.ccbi", document(lw::Node("TickingProbe").withChild(embedding("tick/gone"))));
+    const struct {
+        const char* name;
+        lw::Node root;
+    } cases[] = {
+        {"a sibling after them fails",
+         lw::Node("CCNode").withChild(lw::Node("TickingProbe")).withChild(embedding("tick/one")).withChild(
+             embedding("tick/gone"))},
+        {"a child of theirs fails", lw::Node("TickingProbe").withChild(lw::Node("TickingProbe").withChild(embedding("tick/gone")))},
+        {"the embedded layout fails", lw::Node("CCNode").withChild(embedding("tick/broken"))},
+        {"the root is a placeholder", embedding("tick/one")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int alive = Probe::alive();
+        cc::CCPoolManager::sharedPoolManager()->push();
+        lines.clear();
+        EXPECT_EQ(read(document(c.root)), nullptr);
+        EXPECT_EQ(lines.size(), 1u);
+        cc::CCPoolManager::sharedPoolManager()->pop();
+        EXPECT_EQ(Probe::alive(), alive);
+    }
+}
+
 // An embedded layout whose timeline plays on load starts playing only once the whole read
 // succeeds: a read refused after it leaves nothing running that would keep its nodes.
 TEST_F(HostileTest, ARefusedReadLeavesNoEmbeddedTimelineRunning)
