@@ -387,4 +387,18 @@ void AccountStore::rollback()
         Statement(m_db, "ROLLBACK").run();
 }
 
+bool AccountStore::transaction(const std::function<void()>& work, std::string& error)
+{
+    try {
+        begin();
+        work();
+        commit();
+        return true;
+    } catch (const std::exception& e) {
+        rollback();
+        error = e.what();
+        return false;
+    }
+}
+
 } // namespace standin

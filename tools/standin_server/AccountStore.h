@@ -5,6 +5,7 @@
 // becomes part of SQL. One connection, used by one thread at a time (the server holds a lock).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -111,6 +112,9 @@ public:
     void begin();
     void commit();
     void rollback();
+    // Runs the work as a whole: committed when it returns, rolled back when a statement of
+    // it fails (false, with the reason).
+    bool transaction(const std::function<void()>& work, std::string& error);
 
 private:
     sqlite3* m_db = nullptr;

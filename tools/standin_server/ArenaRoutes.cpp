@@ -29,8 +29,6 @@ CREATE TABLE IF NOT EXISTS arena_challenges (
 )";
 
 enum ArenaSubError {
-    kArenaBadRequest = 4001,
-    kArenaNoSession = 4010,
     kNoChallengesLeft = 4090,
     kNotAbove = 4091,
     kUnknownOpponent = 4092,
@@ -38,7 +36,6 @@ enum ArenaSubError {
     kRankChanged = 4094,
     kUnknownChallenge = 4095,
     kChallengeClosed = 4096,
-    kArenaNoIngots = 4060,
     kNoArenaPurchases = 4097,
     kUnknownOffer = 4098,
     kTooFewPoints = 4099,
@@ -196,7 +193,7 @@ ServerReply GameServer::arenaChallenge(Call& call)
     if (fields.ok() && type != "player" && type != "npc")
         fields.fail("\"type\" must be \"player\" or \"npc\"");
     if (!fields.ok())
-        return refusal(400, kArenaBadRequest, "请求格式不正确：" + fields.reason());
+        return badRequest(fields.reason());
     ArenaEntry self = arenaEntry(m_store, call.account, now(), today());
     if (self.remaining() < 1)
         return refusal(403, kNoChallengesLeft, "今日挑战次数已用完");
@@ -276,7 +273,7 @@ ServerReply GameServer::arenaFinish(Call& call)
     bool win = false;
     fields.boolean("win", win);
     if (!fields.ok())
-        return refusal(400, kArenaBadRequest, "请求格式不正确：" + fields.reason());
+        return badRequest(fields.reason());
     uint64_t id = 0;
     if (!parseId(call.segments[1], id))
         return refusal(404, kUnknownChallenge, "没有这场挑战");
@@ -293,7 +290,7 @@ ServerReply GameServer::arenaFinish(Call& call)
 
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refusal(401, kArenaNoSession, "登录已失效，请重新登录");
+        return noSession();
     ArenaEntry self = arenaEntry(m_store, call.account, now(), today());
     // A win over an entry still above takes its rank; the loser moves to the winner's.
     if (win) {
@@ -328,7 +325,7 @@ ServerReply GameServer::arenaChallengeShop(Call& call)
     const sample::ArenaRules& rules = sample::arenaRules();
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refusal(401, kArenaNoSession, "登录已失效，请重新登录");
+        return noSession();
     ArenaEntry self = arenaEntry(m_store, call.account, now(), today());
     Json::Value body(Json::objectValue);
     if (call.request.method == "GET") {
@@ -342,7 +339,7 @@ ServerReply GameServer::arenaChallengeShop(Call& call)
     if (self.buys >= rules.purchasesPerDay)
         return refusal(423, kNoArenaPurchases, "今日购买次数已达上限");
     if (account->ingots < rules.purchasePrice)
-        return refusal(403, kArenaNoIngots, "元宝不足");
+        return noIngots();
     account->ingots -= rules.purchasePrice;
     self.bought += rules.challengesPerPurchase;
     ++self.buys;
@@ -358,7 +355,7 @@ ServerReply GameServer::pointsShop(Call& call)
 {
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refusal(401, kArenaNoSession, "登录已失效，请重新登录");
+        return noSession();
     ArenaEntry self = arenaEntry(m_store, call.account, now(), today());
     Json::Value body(Json::objectValue);
     if (call.request.method == "GET") {
@@ -379,7 +376,7 @@ ServerReply GameServer::pointsShop(Call& call)
     int64_t amount = 0;
     fields.integer("amount", amount, 1, 1000);
     if (!fields.ok())
-        return refusal(400, kArenaBadRequest, "请求格式不正确：" + fields.reason());
+        return badRequest(fields.reason());
     const std::vector<sample::PointsOffer>& offers = sample::pointsOffers();
     const auto offer = std::find_if(offers.begin(), offers.end(),
                                     [amount](const sample::PointsOffer& o) { return o.pills == amount; });

@@ -25,7 +25,6 @@ CREATE TABLE IF NOT EXISTS book_held_models (
 )";
 
 enum BookSubError {
-    kBookBadRequest = 4001,
     kUnknownVolume = 4100,
     kUnknownGroup = 4101,
     kGroupActive = 4102,
@@ -153,7 +152,7 @@ ServerReply GameServer::bookActivate(Call& call)
 {
     bool force = false;
     if (!call.queryFlag("force", force))
-        return refusal(400, kBookBadRequest, "请求格式不正确：缺少 force");
+        return badRequest("缺少 force");
     const std::string& idText = call.segments[1];
     const sample::CollectionGroup* group = nullptr;
     for (const sample::CollectionGroup& candidate : sample::collectionGroups())

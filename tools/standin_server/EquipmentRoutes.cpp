@@ -17,7 +17,6 @@ namespace {
 
 // Sub-error codes; the client knows 3008 (the highest level) by number.
 enum EquipmentSubError {
-    kBadEquipmentRequest = 4001,
     kAtHighestLevel = 3008,
     kNotYourItem = 4070,
     kNotEnoughPieces = 4071,
@@ -43,21 +42,6 @@ CREATE TABLE IF NOT EXISTS pieces (
 )";
 
 const char* const kSlotNames[] = {"", "arm", "armor", "ornament"};
-
-Json::Value uint64Value(uint64_t value) { return Json::Value(static_cast<Json::UInt64>(value)); }
-Json::Value int64Value(int64_t value) { return Json::Value(static_cast<Json::Int64>(value)); }
-
-ServerReply jsonReply(const Json::Value& body)
-{
-    ServerReply reply;
-    reply.body = writeJson(body);
-    return reply;
-}
-
-ServerReply badEquipmentRequest(const std::string& reason)
-{
-    return GameServer::refusal(400, kBadEquipmentRequest, "请求格式不正确：" + reason);
-}
 
 // The "equipments" list of a request: 1 to kMaxItemsARequest distinct uids, in order.
 bool readUidList(const Json::Value& body, std::vector<uint64_t>& uids, std::string& reason)
@@ -158,21 +142,21 @@ void GameServer::fillEquipment(uint64_t account, Json::Value& player)
     Json::Value list(Json::arrayValue), links(Json::arrayValue), pieceList(Json::arrayValue);
     for (const Item& each : items(account)) {
         Json::Value entry(Json::objectValue);
-        entry["uid"] = uint64Value(each.uid);
+        entry["uid"] = uint64Json(each.uid);
         entry["model_id"] = each.model;
         entry["level"] = each.level;
         list.append(entry);
         if (each.hero) {
             Json::Value link(Json::objectValue);
-            link["character_uid"] = uint64Value(each.hero);
-            link["equipment_uid"] = uint64Value(each.uid);
+            link["character_uid"] = uint64Json(each.hero);
+            link["equipment_uid"] = uint64Json(each.uid);
             links.append(link);
         }
     }
     for (const auto& held : pieces(account)) {
         Json::Value entry(Json::objectValue);
         entry["id"] = held.first;
-        entry["amount"] = int64Value(held.second);
+        entry["amount"] = int64Json(held.second);
         pieceList.append(entry);
     }
     player["equipments"] = list;
@@ -186,7 +170,7 @@ Json::Value GameServer::wornItems(uint64_t account, uint64_t hero)
     for (const Item& each : items(account))
         if (each.hero == hero) {
             Json::Value entry(Json::objectValue);
-            entry["uid"] = uint64Value(each.uid);
+            entry["uid"] = uint64Json(each.uid);
             list.append(entry);
         }
     return list;
@@ -209,12 +193,12 @@ ServerReply GameServer::combinePieces(Call& call)
     addPieces(call.account, made->id, -needed);
     const uint64_t uid = addItem(call.account, made->id, 1, 0);
     Json::Value body(Json::objectValue);
-    body["equipment"]["uid"] = uint64Value(uid);
+    body["equipment"]["uid"] = uint64Json(uid);
     body["equipment"]["model"] = made->id;
     body["equipment"]["level"] = 1;
     body["piece"]["model"] = made->id;
-    body["piece"]["amount"] = int64Value(owned - needed);
-    return jsonReply(body);
+    body["piece"]["amount"] = int64Json(owned - needed);
+    return json(200, body);
 }
 
 // PUT equipments/<uid>/level/preview and PUT equipments/<uid>/level.
@@ -232,30 +216,30 @@ ServerReply GameServer::strengthen(Call& call)
     const bool preview = call.segments.size() == 4;
     Json::Value force(Json::arrayValue);
     Json::Value amount(Json::objectValue);
-    amount["amount"] = int64Value(sample::equipmentValue(*model, next));
+    amount["amount"] = int64Json(sample::equipmentValue(*model, next));
     force.append(amount);
     Json::Value body(Json::objectValue);
     if (preview) {
-        body["price"]["amount"] = int64Value(price);
+        body["price"]["amount"] = int64Json(price);
         body["equipment"]["level"] = next;
         body["equipment"]["force"] = force;
-        return jsonReply(body);
+        return json(200, body);
     }
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refusal(401, 4010, "登录已失效，请重新登录");
+        return noSession();
     if (account->coppers < price)
         return refusal(403, kNotEnoughCoppers, "铜钱不足");
     account->coppers -= price;
     m_store.updateAccount(*account);
     StoreStatement update(m_store.database(), "UPDATE equipments SET level = ?1 WHERE uid = ?2 AND account = ?3");
     update.bind(1, next).bind(2, uid).bind(3, call.account).run();
-    body["coppers"] = int64Value(account->coppers);
-    body["force"] = int64Value(combatPower(call.account));
-    body["equipment"]["uid"] = uint64Value(uid);
+    body["coppers"] = int64Json(account->coppers);
+    body["force"] = int64Json(combatPower(call.account));
+    body["equipment"]["uid"] = uint64Json(uid);
     body["equipment"]["level"] = next;
     body["equipment"]["force"] = force;
-    return jsonReply(body);
+    return json(200, body);
 }
 
 // PUT characters/<uid>/equipments: the hero's whole new set, one item a slot; items another
@@ -271,7 +255,7 @@ ServerReply GameServer::replaceEquipment(Call& call)
         return refusal(403, kNotYourEquipmentHero, "武将不属于你");
     const Json::Value& list = call.body["equipments"];
     if (!list.isArray() || list.size() > 3)
-        return badEquipmentRequest("\"equipments\" must list at most 3 items");
+        return badRequest("\"equipments\" must list at most 3 items");
     std::vector<uint64_t> chosen;
     std::set<int> slots;
     for (const Json::Value& entry : list) {
@@ -281,7 +265,7 @@ ServerReply GameServer::replaceEquipment(Call& call)
         fields.text("type", slot, 16);
         fields.unsignedId("uid", uid);
         if (!entry.isObject() || !fields.ok())
-            return badEquipmentRequest(fields.ok() ? "an entry is not an object" : fields.reason());
+            return badRequest(fields.ok() ? "an entry is not an object" : fields.reason());
         const std::optional<Item> held = item(call.account, uid);
         const sample::EquipmentModel* model = held ? sample::equipmentModel(held->model) : nullptr;
         if (!model)
@@ -297,8 +281,8 @@ ServerReply GameServer::replaceEquipment(Call& call)
         on.bind(1, hero).bind(2, call.account).bind(3, uid).run();
     }
     Json::Value body(Json::objectValue);
-    body["force"] = int64Value(combatPower(call.account));
-    return jsonReply(body);
+    body["force"] = int64Json(combatPower(call.account));
+    return json(200, body);
 }
 
 std::map<uint64_t, int64_t> GameServer::salePrices(uint64_t account, const std::vector<uint64_t>& uids)
@@ -322,7 +306,7 @@ ServerReply GameServer::valueEquipment(Call& call)
     std::vector<uint64_t> uids;
     std::string reason;
     if (!readUidList(call.body, uids, reason))
-        return badEquipmentRequest(reason);
+        return badRequest(reason);
     const std::map<uint64_t, int64_t> prices = salePrices(call.account, uids);
     Json::Value list(Json::arrayValue);
     for (uint64_t uid : uids) {
@@ -330,13 +314,13 @@ ServerReply GameServer::valueEquipment(Call& call)
         if (price == prices.end())
             continue;
         Json::Value entry(Json::objectValue);
-        entry["uid"] = uint64Value(uid);
-        entry["price"]["amount"] = int64Value(price->second);
+        entry["uid"] = uint64Json(uid);
+        entry["price"]["amount"] = int64Json(price->second);
         list.append(entry);
     }
     Json::Value body(Json::objectValue);
     body["equipments"] = list;
-    return jsonReply(body);
+    return json(200, body);
 }
 
 // DELETE equipments: every listed item goes (worn ones are taken off first) for copper; one
@@ -346,13 +330,13 @@ ServerReply GameServer::sellEquipment(Call& call)
     std::vector<uint64_t> uids;
     std::string reason;
     if (!readUidList(call.body, uids, reason))
-        return badEquipmentRequest(reason);
+        return badRequest(reason);
     const std::map<uint64_t, int64_t> prices = salePrices(call.account, uids);
     if (prices.size() != uids.size())
         return refusal(403, kNotYourItem, "装备不属于你");
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refusal(401, 4010, "登录已失效，请重新登录");
+        return noSession();
     int64_t total = 0;
     for (const auto& price : prices) {
         StoreStatement erase(m_store.database(), "DELETE FROM equipments WHERE account = ?1 AND uid = ?2");
@@ -362,10 +346,10 @@ ServerReply GameServer::sellEquipment(Call& call)
     account->coppers += total;
     m_store.updateAccount(*account);
     Json::Value body(Json::objectValue);
-    body["coppers"] = int64Value(account->coppers);
+    body["coppers"] = int64Json(account->coppers);
     body["price"]["money"] = "copper";
-    body["price"]["amount"] = int64Value(total);
-    return jsonReply(body);
+    body["price"]["amount"] = int64Json(total);
+    return json(200, body);
 }
 
 } // namespace standin

@@ -14,28 +14,21 @@ namespace standin {
 
 namespace {
 
-// Sub-error codes of the refusals; the client knows 4014, 4015 and 4022 by number.
+// Sub-error codes of the sign-in's, the home menu's and the campaign's refusals beside the
+// shared ones; the client knows 4014, 4015 and 4022 by number.
 enum SubError {
-    kBadRequest = 4001,
     kTooLarge = 4002,
-    kNoSession = 4010,
     kNicknameTaken = 4014,
     kAccountExists = 4015,
     kNoAccount = 4016,
     kNotAStartingHero = 4017,
     kNicknameRefused = 4022,
     kStageLocked = 4030,
-    kNoPowers = 4031,
     kNoTimesLeft = 4032,
     kUnknownReinforcement = 4033,
     kNotYourAccount = 4034,
     kTimesLeft = 4035,
-    kUnknownBattle = 4040,
-    kBattleClosed = 4041,
-    kNotYourHero = 4050,
-    kNoIngots = 4060,
     kNoPurchasesLeft = 4061,
-    kUnknownPath = 4004,
     kWrongMethod = 4005,
     kServerFault = 5000,
 };
@@ -43,8 +36,6 @@ enum SubError {
 // Starting values of a new account.
 constexpr int64_t kStartCoppers = 1000;
 constexpr int64_t kStartIngots = 50;
-// A full stamina bar, as the client draws it.
-constexpr int64_t kMaxPowers = 30;
 constexpr int64_t kSecondsPerPower = 300;
 constexpr size_t kMaxFightOrder = 5;
 constexpr size_t kMaxNicknameCharacters = 12;
@@ -70,9 +61,6 @@ const char* reasonText(int status)
     }
 }
 
-ServerReply refuse(int status, int subCode, const std::string& subDescription);
-ServerReply badRequest(const std::string& reason);
-
 } // namespace
 
 // The error object the client reads: {"error": {"code", "desc", "sub_error": {"code", "desc"}}}.
@@ -89,13 +77,6 @@ ServerReply GameServer::refusal(int status, int subCode, const std::string& subD
 }
 
 namespace {
-
-ServerReply refuse(int status, int subCode, const std::string& subDescription)
-{
-    return GameServer::refusal(status, subCode, subDescription);
-}
-
-ServerReply badRequest(const std::string& reason) { return refuse(400, kBadRequest, "请求格式不正确：" + reason); }
 
 const char* statusName(int rank)
 {
@@ -201,7 +182,7 @@ ServerReply GameServer::handle(const ServerRequest& request)
         return refuse(413, kTooLarge, "请求过大");
     Call call{request, {}, {}, Json::Value(), 0};
     if (!splitTarget(request.target, call.segments, call.query))
-        return refuse(404, kUnknownPath, "没有这个接口");
+        return unknownPath();
     std::lock_guard<std::mutex> lock(m_mutex);
     try {
         m_store.begin();
@@ -330,13 +311,13 @@ ServerReply GameServer::dispatch(Call& call)
         }
     }
     if (!found)
-        return pathKnown ? refuse(405, kWrongMethod, "不支持这种请求") : refuse(404, kUnknownPath, "没有这个接口");
+        return pathKnown ? refuse(405, kWrongMethod, "不支持这种请求") : unknownPath();
 
     if (found->needsSession) {
         const std::string token = cookieValue(call.request.cookie, kSessionCookie);
         const std::optional<uint64_t> account = token.size() == 32 ? m_store.sessionAccount(token) : std::nullopt;
         if (!account)
-            return refuse(401, kNoSession, "登录已失效，请重新登录");
+            return noSession();
         call.account = *account;
     }
     if (found->readsBody && !parseJson(call.request.body, call.body))
@@ -462,7 +443,7 @@ ServerReply GameServer::playerData(Call& call)
 {
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refuse(401, kNoSession, "登录已失效，请重新登录");
+        return noSession();
     refillPowers(*account);
     m_store.updateAccount(*account);
     Json::Value body(Json::objectValue);
@@ -511,7 +492,7 @@ ServerReply GameServer::guide(Call& call)
         return refuse(403, kNotYourAccount, "不能查看其他账号");
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refuse(401, kNoSession, "登录已失效，请重新登录");
+        return noSession();
     if (call.request.method == "GET") {
         Json::Value body(Json::objectValue);
         body["step"] = account->guideStep;
@@ -535,7 +516,7 @@ ServerReply GameServer::settings(Call& call)
 {
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refuse(401, kNoSession, "登录已失效，请重新登录");
+        return noSession();
     if (call.request.method == "GET") {
         Json::Value body(Json::objectValue);
         body["music"] = account->music;
@@ -649,7 +630,7 @@ ServerReply GameServer::powerShop(Call& call)
 {
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refuse(401, kNoSession, "登录已失效，请重新登录");
+        return noSession();
     refillPowers(*account);
     if (account->powerBuysDay != today()) {
         account->powerBuysDay = today();
@@ -668,7 +649,7 @@ ServerReply GameServer::powerShop(Call& call)
     if (account->powerBuys >= kPowerBuysPerDay)
         return refuse(403, kNoPurchasesLeft, "今日购买次数已用完");
     if (account->ingots < kPowerPrice)
-        return refuse(403, kNoIngots, "元宝不足");
+        return noIngots();
     account->ingots -= kPowerPrice;
     account->powers += kPowerPoints;
     ++account->powerBuys;
@@ -778,7 +759,7 @@ ServerReply GameServer::openCampaignBattle(Call& call)
 
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refuse(401, kNoSession, "登录已失效，请重新登录");
+        return noSession();
     StageRecord record = m_store.stage(call.account, degree, stage->chapter, stage->section)
                              .value_or(StageRecord{degree, stage->chapter, stage->section, "", 0, today()});
     if (record.day != today()) {
@@ -789,7 +770,7 @@ ServerReply GameServer::openCampaignBattle(Call& call)
         return refuse(403, kNoTimesLeft, "今日挑战次数已用完");
     refillPowers(*account);
     if (account->powers < stage->power)
-        return refuse(403, kNoPowers, "体力不足");
+        return noPowers();
     ++record.times;
     if (record.status.empty())
         record.status = "miss";
@@ -821,7 +802,7 @@ ServerReply GameServer::finishCampaignBattle(Call& call)
 {
     uint64_t id = 0;
     if (!parseId(call.segments[1], id))
-        return refuse(404, kUnknownBattle, "没有这场战斗");
+        return unknownBattle();
     FieldReader fields(call.body);
     std::string result;
     fields.text("result", result, 16);
@@ -844,14 +825,14 @@ ServerReply GameServer::finishCampaignBattle(Call& call)
 
     const std::optional<Battle> battle = m_store.battle(id);
     if (!battle || battle->account != call.account)
-        return refuse(404, kUnknownBattle, "没有这场战斗");
+        return unknownBattle();
     if (battle->closed)
-        return refuse(409, kBattleClosed, "这场战斗已经结束");
+        return battleClosed();
     m_store.closeBattle(id);
     const sample::Stage* stage = sample::findStage(battle->chapter, battle->section);
     std::optional<Account> account = m_store.accountById(call.account);
     if (!stage || !account)
-        return refuse(404, kUnknownBattle, "没有这场战斗");
+        return unknownBattle();
     refillPowers(*account);
 
     // A quit battle is taken without rewards.
@@ -953,14 +934,14 @@ ServerReply GameServer::stageTimesShop(Call& call)
         return refuse(403, kStageLocked, "该关卡尚未开启");
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refuse(401, kNoSession, "登录已失效，请重新登录");
+        return noSession();
     std::optional<StageRecord> record = m_store.stage(call.account, key.degree, key.chapter, key.section);
     // Only a count that is used up today is cleared: nothing is sold for nothing.
     if (!record || record->day != today() || record->times < stage->challengeTimes)
         return refuse(403, kTimesLeft, "今日还有挑战次数");
     refillPowers(*account);
     if (account->ingots < kStageTimesPrice)
-        return refuse(403, kNoIngots, "元宝不足");
+        return noIngots();
     account->ingots -= kStageTimesPrice;
     record->times = 0;
     m_store.updateAccount(*account);

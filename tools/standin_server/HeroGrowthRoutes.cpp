@@ -18,11 +18,8 @@ namespace {
 
 // Sub-error codes; the client knows 3004 (the level cap) and 3010 (too low to dismantle).
 enum GrowthSubError {
-    kBadGrowthRequest = 4001,
-    kGrowthNoSession = 4010,
     kLevelCap = 3004,
     kTooLowToDismantle = 3010,
-    kNotYourGrowthHero = 4050,
     kNotAMaterial = 4080,
     kGrowthCoppers = 4081,
     kHighestStep = 4082,
@@ -33,15 +30,6 @@ enum GrowthSubError {
 
 // Materials fed at once; the client has far fewer slots.
 constexpr size_t kMaxMaterials = 16;
-
-ServerReply refuseGrowth(int status, int code, const std::string& text) { return GameServer::refusal(status, code, text); }
-
-ServerReply growthReply(const Json::Value& body)
-{
-    ServerReply reply;
-    reply.body = writeJson(body);
-    return reply;
-}
 
 const sample::EvolveStep* stepTo(int rating)
 {
@@ -150,7 +138,7 @@ ServerReply GameServer::upgradeMaterials(Call& call)
 {
     const std::optional<Hero> hero = ownedHero(call.account, call.segments[1]);
     if (!hero)
-        return refuseGrowth(403, kNotYourGrowthHero, "没有这个武将");
+        return refuse(403, kNotYourHero, "没有这个武将");
     std::vector<Hero> materials;
     for (const Hero& other : m_store.heroes(call.account))
         if (other.quality < 4 && isUpgradeMaterial(call.account, other, hero->uid))
@@ -161,7 +149,7 @@ ServerReply GameServer::upgradeMaterials(Call& call)
         uids.append(uint64Json(m.uid));
     Json::Value body(Json::objectValue);
     body["stuffs"]["characters"] = uids;
-    return growthReply(body);
+    return json(200, body);
 }
 
 // GET characters/<uid>/level/full/preview: the experience from the hero's level to the cap.
@@ -169,13 +157,13 @@ ServerReply GameServer::upgradeFullPreview(Call& call)
 {
     const std::optional<Hero> hero = ownedHero(call.account, call.segments[1]);
     if (!hero)
-        return refuseGrowth(403, kNotYourGrowthHero, "没有这个武将");
+        return refuse(403, kNotYourHero, "没有这个武将");
     int64_t full = 0;
     for (int level = hero->level; level < sample::kHeroLevelCap; ++level)
         full += sample::heroLevelExperience(level);
     Json::Value body(Json::objectValue);
     body["exp"]["full"] = int64Json(full);
-    return growthReply(body);
+    return json(200, body);
 }
 
 // PUT characters/<uid>/level/preview and PUT characters/<uid>/level with {"characters": [uids]}.
@@ -184,23 +172,23 @@ ServerReply GameServer::upgradeHero(Call& call)
     const bool preview = call.segments.back() == "preview";
     std::optional<Hero> hero = ownedHero(call.account, call.segments[1]);
     if (!hero)
-        return refuseGrowth(403, kNotYourGrowthHero, "没有这个武将");
+        return refuse(403, kNotYourHero, "没有这个武将");
     const Json::Value& list = call.body.isObject() ? call.body["characters"] : Json::Value::nullSingleton();
     if (!list.isArray() || list.empty() || list.size() > kMaxMaterials)
-        return refuseGrowth(400, kBadGrowthRequest, "请求格式不正确：\"characters\" must list 1 to 16 heroes");
+        return badRequest("\"characters\" must list 1 to 16 heroes");
     const std::vector<Hero> owned = m_store.heroes(call.account);
     std::vector<Hero> materials;
     std::set<uint64_t> seen;
     for (const Json::Value& value : list) {
         if (!value.isUInt64() || !seen.insert(value.asUInt64()).second)
-            return refuseGrowth(400, kBadGrowthRequest, "请求格式不正确：\"characters\" must hold distinct hero ids");
+            return badRequest("\"characters\" must hold distinct hero ids");
         auto found = std::find_if(owned.begin(), owned.end(), [&](const Hero& h) { return h.uid == value.asUInt64(); });
         if (found == owned.end() || !isUpgradeMaterial(call.account, *found, hero->uid))
-            return refuseGrowth(403, kNotAMaterial, "这个武将不能被吞噬");
+            return refuse(403, kNotAMaterial, "这个武将不能被吞噬");
         materials.push_back(*found);
     }
     if (hero->level >= sample::kHeroLevelCap)
-        return refuseGrowth(403, kLevelCap, "武将等级已达上限");
+        return refuse(403, kLevelCap, "武将等级已达上限");
     const Feeding f = feed(*hero, materials);
     Json::Value body(Json::objectValue);
     if (preview) {
@@ -212,11 +200,11 @@ ServerReply GameServer::upgradeHero(Call& call)
         result["exp"] = int64Json(f.left);
         result["level"] = f.level;
         body["character"] = result;
-        return growthReply(body);
+        return json(200, body);
     }
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account || account->coppers < f.price)
-        return refuseGrowth(403, kGrowthCoppers, "铜钱不足");
+        return refuse(403, kGrowthCoppers, "铜钱不足");
     account->coppers -= f.price;
     m_store.updateAccount(*account);
     hero->level = f.level;
@@ -227,7 +215,7 @@ ServerReply GameServer::upgradeHero(Call& call)
     body["force"] = int64Json(combatPower(call.account));
     body["character"]["level"] = hero->level;
     body["character"]["exp"] = int64Json(hero->experience);
-    return growthReply(body);
+    return json(200, body);
 }
 
 // GET characters/<uid>/rating/preview and PUT characters/<uid>/rating: the next step takes
@@ -237,13 +225,13 @@ ServerReply GameServer::evolveHero(Call& call)
     const bool preview = call.segments.back() == "preview";
     std::optional<Hero> hero = ownedHero(call.account, call.segments[1]);
     if (!hero)
-        return refuseGrowth(403, kNotYourGrowthHero, "没有这个武将");
+        return refuse(403, kNotYourHero, "没有这个武将");
     const sample::EvolveStep* step = stepTo(hero->qualityLevel + 1);
     if (!step)
-        return refuseGrowth(403, kHighestStep, "已进阶到最高");
+        return refuse(403, kHighestStep, "已进阶到最高");
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refuseGrowth(401, kGrowthNoSession, "登录已失效，请重新登录");
+        return noSession();
     const std::vector<uint64_t> team = m_store.fightOrder(call.account);
     std::vector<Hero> cards;
     for (const Hero& other : m_store.heroes(call.account))
@@ -264,14 +252,14 @@ ServerReply GameServer::evolveHero(Call& call)
         after["exp"] = int64Json(hero->experience);
         after["rating"] = step->star;
         body["character"] = after;
-        return growthReply(body);
+        return json(200, body);
     }
     if (account->coppers < step->copper)
-        return refuseGrowth(403, kGrowthCoppers, "铜钱不足");
+        return refuse(403, kGrowthCoppers, "铜钱不足");
     if (account->pills < step->pills)
-        return refuseGrowth(403, kGrowthPills, "进阶丹不足");
+        return refuse(403, kGrowthPills, "进阶丹不足");
     if (static_cast<int>(cards.size()) < step->cards)
-        return refuseGrowth(403, kGrowthCards, "同名武将卡不足");
+        return refuse(403, kGrowthCards, "同名武将卡不足");
     account->coppers -= step->copper;
     account->pills -= step->pills;
     m_store.updateAccount(*account);
@@ -293,7 +281,7 @@ ServerReply GameServer::evolveHero(Call& call)
     body["characters"]["deleted"] = deleted;
     body["character"]["uid"] = uint64Json(hero->uid);
     body["character"]["rating"] = hero->qualityLevel;
-    return growthReply(body);
+    return json(200, body);
 }
 
 // GET characters/<uid>/recover/preview and PUT characters/<uid>/recover: a hero from level 30
@@ -304,9 +292,9 @@ ServerReply GameServer::dismantleHero(Call& call)
     const bool preview = call.segments.back() == "preview";
     std::optional<Hero> hero = ownedHero(call.account, call.segments[1]);
     if (!hero)
-        return refuseGrowth(403, kNotYourGrowthHero, "没有这个武将");
+        return refuse(403, kNotYourHero, "没有这个武将");
     if (hero->level < sample::kDismantleLevel)
-        return refuseGrowth(403, kTooLowToDismantle, "30级以上才能卸甲");
+        return refuse(403, kTooLowToDismantle, "30级以上才能卸甲");
     int64_t pills = 0;
     int cards = hero->level / 10;
     for (const sample::EvolveStep& step : sample::evolveSteps())
@@ -324,11 +312,11 @@ ServerReply GameServer::dismantleHero(Call& call)
         given["model"] = hero->model;
         given["amount"] = cards;
         body["stuffs"]["characters"].append(given);
-        return growthReply(body);
+        return json(200, body);
     }
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account || account->ingots < price)
-        return refuseGrowth(403, kGrowthIngots, "元宝不足");
+        return refuse(403, kGrowthIngots, "元宝不足");
     account->ingots -= price;
     account->pills += pills;
     m_store.updateAccount(*account);
@@ -357,7 +345,7 @@ ServerReply GameServer::dismantleHero(Call& call)
     body["character"]["level"] = 1;
     body["character"]["rating"] = 0;
     body["stuffs"]["characters"] = heroes;
-    return growthReply(body);
+    return json(200, body);
 }
 
 } // namespace standin

@@ -85,12 +85,9 @@ void GameServer::handOverItems(uint64_t account, const std::vector<uint64_t>& be
 bool GameServer::seedHeroKeeper(std::string& error)
 {
     const sample::HeroKeeper& keeper = sample::heroKeeper();
-    try {
-        m_store.begin();
-        if (m_store.accountByDevice(keeper.device)) {
-            m_store.commit();
-            return true;
-        }
+    return m_store.transaction([&] {
+        if (m_store.accountByDevice(keeper.device))
+            return;
         Account account;
         account.device = keeper.device;
         account.nickname = keeper.nickname;
@@ -98,7 +95,7 @@ bool GameServer::seedHeroKeeper(std::string& error)
         account.coppers = keeper.coppers;
         account.ingots = keeper.ingots;
         account.pills = keeper.pills;
-        account.powers = 30;  // a full bar
+        account.powers = kMaxPowers;
         account.powersAt = now();
         account.guideFinished = true;
         const uint64_t id = m_store.createAccount(account);
@@ -122,13 +119,7 @@ bool GameServer::seedHeroKeeper(std::string& error)
             for (const sample::KeeperItem& each : keeper.items)
                 addItem(id, each.model, each.level, each.wearer >= 0 ? heroes[size_t(each.wearer)] : 0);
         }
-        m_store.commit();
-    } catch (const std::exception& e) {
-        m_store.rollback();
-        error = e.what();
-        return false;
-    }
-    return true;
+    }, error);
 }
 
 } // namespace standin

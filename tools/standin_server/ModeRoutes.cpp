@@ -36,13 +36,8 @@ const char* const kLadder = "ladder";
 const char* const kInvasion = "invasion";
 const char* const kHunt = "hunt";
 
-// Sub-error codes of the modes' refusals.
+// Sub-error codes of the modes' own refusals.
 enum ModeError {
-    kModeBadRequest = 4001,
-    kModeNoSession = 4010,
-    kModeNoPowers = 4031,
-    kModeUnknownBattle = 4040,
-    kModeBattleClosed = 4041,
     kNoTries = 4070,
     kNotEnoughPoints = 4071,
     kNoRunsLeft = 4072,
@@ -78,16 +73,7 @@ struct ModeBattle {
 
 // ---- The modes' store ----
 
-bool GameServer::openModeTables(std::string& error)
-{
-    char* message = nullptr;
-    if (sqlite3_exec(m_store.database(), kModeSchema, nullptr, nullptr, &message) != SQLITE_OK) {
-        error = message ? message : "cannot make the modes' tables";
-        sqlite3_free(message);
-        return false;
-    }
-    return true;
-}
+bool GameServer::openModeTables(std::string& error) { return m_store.execute(kModeSchema, error); }
 
 namespace {
 
@@ -189,10 +175,6 @@ void updateModeBattle(sqlite3* db, const ModeBattle& battle)
     put.bind(1, battle.closed).bind(2, battle.waves).bind(3, battle.id).run();
 }
 
-ServerReply modeRefusal(int status, int code, const char* text) { return GameServer::refusal(status, code, text); }
-
-ServerReply unknownBattle() { return modeRefusal(404, kModeUnknownBattle, "没有这场战斗"); }
-
 // The open battle of the mode and account the path names; the refusal when there is none.
 std::optional<ServerReply> openBattleOf(sqlite3* db, const std::string& segment, uint64_t account, const char* mode,
                                         ModeBattle& out)
@@ -201,7 +183,7 @@ std::optional<ServerReply> openBattleOf(sqlite3* db, const std::string& segment,
     if (!battle)
         return unknownBattle();
     if (battle->closed)
-        return modeRefusal(409, kModeBattleClosed, "这场战斗已经结束");
+        return battleClosed();
     out = *battle;
     return std::nullopt;
 }
@@ -280,15 +262,15 @@ ServerReply GameServer::openLadderLevel(Call& call)
     if (fields.ok() && (ladderPrice(attack) < 0 || ladderPrice(defence) < 0))
         fields.fail("a bonus is 0, 20, 50 or 100 percent");
     if (!fields.ok())
-        return GameServer::refusal(400, kModeBadRequest, "请求格式不正确：" + fields.reason());
+        return badRequest(fields.reason());
     sqlite3* db = m_store.database();
     const LadderDay record = ladderDay(db, call.account, today());
     if (record.lost >= sample::ladder().dailyTries)
-        return modeRefusal(403, kNoTries, "今日挑战次数已用完");
+        return refuse(403, kNoTries, "今日挑战次数已用完");
     auto points = ladderPoints(db, call.account);
     const int64_t price = ladderPrice(attack) + ladderPrice(defence);
     if (points < price)
-        return modeRefusal(403, kNotEnoughPoints, "积分不足");
+        return refuse(403, kNotEnoughPoints, "积分不足");
     points -= price;
     putLadderPoints(db, call.account, points);
     putLadderDay(db, call.account, today(), record);
@@ -304,14 +286,14 @@ ServerReply GameServer::finishLadderLevel(Call& call)
     bool pass = false;
     fields.boolean("pass", pass);
     if (!fields.ok())
-        return GameServer::refusal(400, kModeBadRequest, "请求格式不正确：" + fields.reason());
+        return badRequest(fields.reason());
     sqlite3* db = m_store.database();
     ModeBattle battle;
     if (std::optional<ServerReply> refused = closeBattleOf(db, call.segments[1], call.account, kLadder, battle))
         return *refused;
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return modeRefusal(401, kModeNoSession, "登录已失效，请重新登录");
+        return noSession();
     const sample::LadderSettings& settings = sample::ladder();
     LadderDay record = ladderDay(db, call.account, today());
     auto points = ladderPoints(db, call.account);
@@ -350,7 +332,7 @@ ServerReply GameServer::ladderTops(Call& call)
 {
     const std::string& which = call.segments[2];
     if (which != "today" && which != "yesterday")
-        return modeRefusal(404, 4004, "没有这个接口");
+        return unknownPath();
     const int64_t day = which == "today" ? today() : today() - 1;
     sqlite3* db = m_store.database();
     Json::Value top(Json::arrayValue);
@@ -398,13 +380,13 @@ ServerReply GameServer::openModeRun(Call& call, const char* mode, int stamina, i
     sqlite3* db = m_store.database();
     const int runs = modeRuns(db, call.account, mode, today());
     if (runs >= allowed)
-        return modeRefusal(423, kNoRunsLeft, "今日次数已用完");
+        return refuse(423, kNoRunsLeft, "今日次数已用完");
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return modeRefusal(401, kModeNoSession, "登录已失效，请重新登录");
+        return noSession();
     refillPowers(*account);
     if (account->powers < stamina)
-        return modeRefusal(403, kModeNoPowers, "体力不足");
+        return noPowers();
     account->powers -= stamina;
     m_store.updateAccount(*account);
     putModeRuns(db, call.account, mode, today(), runs + 1);
@@ -449,14 +431,14 @@ ServerReply GameServer::finishInvasion(Call& call)
     if (fields.ok() && !squads.isNull() && !squads.isArray())
         fields.fail("\"npcs\" must be a list");
     if (!fields.ok())
-        return GameServer::refusal(400, kModeBadRequest, "请求格式不正确：" + fields.reason());
+        return badRequest(fields.reason());
     sqlite3* db = m_store.database();
     ModeBattle battle;
     if (std::optional<ServerReply> refused = closeBattleOf(db, call.segments[1], call.account, kInvasion, battle))
         return *refused;
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return modeRefusal(401, kModeNoSession, "登录已失效，请重新登录");
+        return noSession();
     // Two treasures a wave the home met, less one for each squad that reached it; waves
     // the server never sent count nothing.
     const int64_t waves = std::min<int64_t>(released, battle.waves);
@@ -509,14 +491,14 @@ ServerReply GameServer::finishHunt(Call& call)
 {
     const Json::Value& kept = call.body.isObject() ? call.body["loots"] : Json::Value::nullSingleton();
     if (!kept.isNull() && (!kept.isArray() || kept.size() > 100))
-        return GameServer::refusal(400, kModeBadRequest, "请求格式不正确：\"loots\" must be a short list");
+        return badRequest("\"loots\" must be a short list");
     sqlite3* db = m_store.database();
     ModeBattle battle;
     if (std::optional<ServerReply> refused = closeBattleOf(db, call.segments[1], call.account, kHunt, battle))
         return *refused;
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return modeRefusal(401, kModeNoSession, "登录已失效，请重新登录");
+        return noSession();
     // Only a prize the run carried is given, and each once.
     std::set<std::pair<int, unsigned>> carried;
     std::istringstream prizes(battle.prizes);

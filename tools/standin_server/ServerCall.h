@@ -64,4 +64,34 @@ inline ServerReply noContent()
 inline Json::Value uint64Json(uint64_t value) { return Json::Value(static_cast<Json::UInt64>(value)); }
 inline Json::Value int64Json(int64_t value) { return Json::Value(static_cast<Json::Int64>(value)); }
 
+// A full stamina bar, as the client draws it.
+constexpr int64_t kMaxPowers = 30;
+
+// Sub-error codes that mean the same in every area's refusals; each area numbers its own
+// beside these.
+enum SharedSubError {
+    kBadRequest = 4001,
+    kUnknownPath = 4004,
+    kNoSession = 4010,
+    kNoPowers = 4031,
+    kUnknownBattle = 4040,
+    kBattleClosed = 4041,
+    kNotYourHero = 4050,
+    kNoIngots = 4060,
+};
+
+inline ServerReply refuse(int status, int subCode, const std::string& subDescription)
+{
+    return GameServer::refusal(status, subCode, subDescription);
+}
+
+// The refusals every area gives in the same words.
+inline ServerReply badRequest(const std::string& reason) { return refuse(400, kBadRequest, "请求格式不正确：" + reason); }
+inline ServerReply unknownPath() { return refuse(404, kUnknownPath, "没有这个接口"); }
+inline ServerReply noSession() { return refuse(401, kNoSession, "登录已失效，请重新登录"); }
+inline ServerReply noPowers() { return refuse(403, kNoPowers, "体力不足"); }
+inline ServerReply noIngots() { return refuse(403, kNoIngots, "元宝不足"); }
+inline ServerReply unknownBattle() { return refuse(404, kUnknownBattle, "没有这场战斗"); }
+inline ServerReply battleClosed() { return refuse(409, kBattleClosed, "这场战斗已经结束"); }
+
 } // namespace standin

@@ -19,8 +19,6 @@ namespace standin {
 namespace {
 
 enum ShopSubError {
-    kBadShopRequest = 4001,
-    kShopNoIngots = 4060,
     kNoFriendPoints = 4062,
     kNoTalvek = 4080,
     kNoCopperDrawsLeft = 4081,
@@ -169,13 +167,13 @@ ServerReply GameServer::summon(Call& call)
     FieldReader fields(call.body);
     std::string category;
     if (!fields.text("category", category, 16))
-        return refusal(400, kBadShopRequest, "请求格式不正确：" + fields.reason());
+        return badRequest(fields.reason());
     const DrawKind* kind = drawKind(category);
     if (!kind)
-        return refusal(400, kBadShopRequest, "没有这种点将");
+        return refusal(400, kBadRequest, "没有这种点将");
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refusal(401, 4010, "登录已失效，请重新登录");
+        return noSession();
     SummonState state = readSummonState(m_store.database(), call.account);
     const int64_t time = now();
     if (countdown(*kind, state, time) == 0) {
@@ -186,7 +184,7 @@ ServerReply GameServer::summon(Call& call)
         account->friendPoints -= kind->price;
     } else {
         if (account->ingots < kind->price)
-            return refusal(403, kShopNoIngots, "元宝不足");
+            return noIngots();
         account->ingots -= kind->price;
     }
 
@@ -264,16 +262,16 @@ ServerReply GameServer::openBag(Call& call)
     FieldReader fields(call.body);
     std::string type;
     if (!fields.text("type", type, 16))
-        return refusal(400, kBadShopRequest, "请求格式不正确：" + fields.reason());
+        return badRequest(fields.reason());
     const BagKind* bag = nullptr;
     for (const BagKind& each : kBags)
         if (type == each.type)
             bag = &each;
     if (!bag)
-        return refusal(400, kBadShopRequest, "没有这种锦囊");
+        return refusal(400, kBadRequest, "没有这种锦囊");
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refusal(401, 4010, "登录已失效，请重新登录");
+        return noSession();
     int64_t orders = talvek(call.account);
     if (std::string(bag->money) == "talvek") {
         if (orders < bag->price)
@@ -281,7 +279,7 @@ ServerReply GameServer::openBag(Call& call)
         orders -= bag->price;
     } else {
         if (account->ingots < bag->price)
-            return refusal(403, kShopNoIngots, "元宝不足");
+            return noIngots();
         account->ingots -= bag->price;
     }
 
@@ -335,7 +333,7 @@ ServerReply GameServer::copperDraw(Call& call)
 {
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refusal(401, 4010, "登录已失效，请重新登录");
+        return noSession();
     StoreStatement query(m_store.database(), "SELECT day, done FROM copper_draws WHERE account = ?1");
     query.bind(1, call.account);
     int done = query.step() && query.integer(0) == today() ? static_cast<int>(query.integer(1)) : 0;
@@ -343,7 +341,7 @@ ServerReply GameServer::copperDraw(Call& call)
         if (done >= kCopperDrawsADay)
             return refusal(423, kNoCopperDrawsLeft, "今日招财次数已满");
         if (account->ingots < copperDrawPrice(done))
-            return refusal(403, kShopNoIngots, "元宝不足");
+            return noIngots();
         account->ingots -= copperDrawPrice(done);
         account->coppers += copperDrawYield(done);
         ++done;

@@ -43,7 +43,6 @@ CREATE TABLE IF NOT EXISTS gift_redemptions (
 )";
 
 enum SocialError {
-    kSocialBadRequest = 4001,
     kNoSuchCode = 3001,
     kNoSuchPlayer = 4070,
     kFriendsFull = 4071,
@@ -69,8 +68,6 @@ constexpr size_t kSearchResults = 20;
 constexpr size_t kMaxSearchBytes = 64;
 constexpr size_t kMaxCodeBytes = 32;
 const char* const kSamplePrefix = "sample-player:";
-
-ServerReply refuse(int status, int code, const std::string& text) { return GameServer::refusal(status, code, text); }
 
 // A path segment as the client percent-encoded it; false for a broken escape or a byte
 // that is not clean text.
@@ -173,22 +170,7 @@ Json::Value achievementItems(size_t place)
 
 bool GameServer::openSocial(std::string& error)
 {
-    char* message = nullptr;
-    if (sqlite3_exec(m_store.database(), kSocialSchema, nullptr, nullptr, &message) != SQLITE_OK) {
-        error = message ? message : "cannot create the social tables";
-        sqlite3_free(message);
-        return false;
-    }
-    try {
-        m_store.begin();
-        seedSamplePlayers();
-        m_store.commit();
-    } catch (const std::exception& e) {
-        m_store.rollback();
-        error = e.what();
-        return false;
-    }
-    return true;
+    return m_store.execute(kSocialSchema, error) && m_store.transaction([this] { seedSamplePlayers(); }, error);
 }
 
 void GameServer::seedSamplePlayers()
@@ -327,7 +309,7 @@ ServerReply GameServer::friendSearch(Call& call)
 {
     std::string name;
     if (!decodeSegment(call.segments[2], name, kMaxSearchBytes))
-        return refuse(400, kSocialBadRequest, "搜索的名字不正确");
+        return refuse(400, kBadRequest, "搜索的名字不正确");
     StoreStatement query(m_store.database(),
                          "SELECT id FROM accounts WHERE id != ?1 AND instr(nickname, ?2) > 0 ORDER BY id LIMIT ?3");
     query.bind(1, call.account).bind(2, name).bind(3, static_cast<int64_t>(kSearchResults));
@@ -473,10 +455,10 @@ ServerReply GameServer::receivedPowers(Call& call)
     }
     std::vector<uint64_t> senders;
     if (!uidList(call.body, senders))
-        return refuse(400, kSocialBadRequest, "请求格式不正确");
+        return refuse(400, kBadRequest, "请求格式不正确");
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refuse(401, 4010, "登录已失效，请重新登录");
+        return noSession();
     refillPowers(*account);
     int64_t collected = 0;
     for (uint64_t sender : senders) {
@@ -510,7 +492,7 @@ ServerReply GameServer::sentPowers(Call& call)
     }
     std::vector<uint64_t> receivers;
     if (!uidList(call.body, receivers))
-        return refuse(400, kSocialBadRequest, "请求格式不正确");
+        return refuse(400, kBadRequest, "请求格式不正确");
     for (uint64_t receiver : receivers) {
         if (!areFriends(call.account, receiver))
             return refuse(404, kNotFriends, "你们不是好友");
@@ -643,7 +625,7 @@ ServerReply GameServer::awardClaim(Call& call)
     const int64_t amount = query.integer(1);
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refuse(401, 4010, "登录已失效，请重新登录");
+        return noSession();
     if (stuff == "gold")
         account->ingots += amount;
     else if (stuff == "copper")
@@ -702,7 +684,7 @@ ServerReply GameServer::achievementList(Call& call)
     const Json::Value& type = call.body.isObject() ? call.body["type"] : Json::Value::nullSingleton();
     const AchievementKind* kind = type.isString() ? achievementKind(type.asString()) : nullptr;
     if (!kind)
-        return refuse(400, kSocialBadRequest, "没有这种成就");
+        return refuse(400, kBadRequest, "没有这种成就");
     Json::Value infos(Json::arrayValue);
     for (size_t place = 0; place < kind->params.size(); ++place) {
         const int64_t param = kind->params[place];
@@ -732,7 +714,7 @@ ServerReply GameServer::achievementClaim(Call& call)
     fields.unsignedId("param", param);
     const AchievementKind* kind = fields.ok() ? achievementKind(key) : nullptr;
     if (!kind)
-        return refuse(400, kSocialBadRequest, "没有这种成就");
+        return refuse(400, kBadRequest, "没有这种成就");
     const auto found = std::find(kind->params.begin(), kind->params.end(), static_cast<int64_t>(param));
     if (found == kind->params.end())
         return refuse(404, kNoSuchAward, "没有这个奖励");
@@ -743,7 +725,7 @@ ServerReply GameServer::achievementClaim(Call& call)
         return refuse(403, kNotReached, "还没有达到领取条件");
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refuse(401, 4010, "登录已失效，请重新登录");
+        return noSession();
     for (const Json::Value& item : achievementItems(static_cast<size_t>(found - kind->params.begin()))) {
         const int64_t num = item["num"].asInt64();
         if (item["type"].asInt() == 6)
@@ -775,7 +757,7 @@ ServerReply GameServer::giftRedeem(Call& call)
         return refuse(403, kRedeemedAlready, "已达兑换次数上限");
     std::optional<Account> account = m_store.accountById(call.account);
     if (!account)
-        return refuse(401, 4010, "登录已失效，请重新登录");
+        return noSession();
     refillPowers(*account);
     account->ingots += gift->ingots;
     account->coppers += gift->coppers;
