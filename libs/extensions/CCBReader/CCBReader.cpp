@@ -258,17 +258,12 @@ CCNode* CCBReader::readNodeGraphFromData(CCData* pData, CCObject* pOwner, const 
 
     CCDictionary* animationManagers = CCDictionary::create();
     CCNode* nodeGraph = readFileWithCleanUp(true, animationManagers);
-    std::vector<CCRefPtr<CCBAnimationManager>> autoPlays;
-    autoPlays.swap(m_pBudget->autoPlays);
     if (!nodeGraph) {
         if (m_bFailed && !m_strFailure.empty())
             CCLogRefusal(m_strFileName, "%s", m_strFailure.c_str());
         return NULL;
     }
 
-    // Embedded layouts first, in the order they were read, then this one.
-    for (const CCRefPtr<CCBAnimationManager>& manager : autoPlays)
-        manager->runAnimationsForSequenceIdTweenDuration(manager->getAutoPlaySequenceId(), 0);
     if (m_pAnimationManager->getAutoPlaySequenceId() != -1 && !m_bJSControlled)
         m_pAnimationManager->runAnimationsForSequenceIdTweenDuration(m_pAnimationManager->getAutoPlaySequenceId(), 0);
 
@@ -721,7 +716,7 @@ CCNode* CCBReader::readSubFile(const std::string& ccbFileName, CCNode* pParent)
 
     CCBAnimationManager* manager = reader->getAnimationManager();
     if (manager->getAutoPlaySequenceId() != -1)
-        m_pBudget->autoPlays.emplace_back(manager);
+        manager->runAnimationsForSequenceIdTweenDuration(manager->getAutoPlaySequenceId(), 0);
 
     if (reader->isJSControlled() && m_bJSControlled && !reader->m_pOwner) {
         m_ownerCallbackNames.insert(m_ownerCallbackNames.end(), reader->m_ownerCallbackNames.begin(),

@@ -266,10 +266,6 @@ private:
         // Files looked up in vain, and sprite sheets loaded, during the read.
         std::set<std::string> missing;
         std::set<std::string> loadedSheets;
-        // Embedded layouts' timelines that play on load, started once the whole read
-        // succeeds: started earlier, a refused read would leave their nodes held by the
-        // running actions.
-        std::vector<CCRefPtr<CCBAnimationManager>> autoPlays;
     };
 
     CCRefPtr<CCData> m_pData;

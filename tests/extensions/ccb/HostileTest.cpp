@@ -334,8 +334,8 @@ TEST_F(HostileTest, ARefusedReadKeepsNoneOfItsNodes)
     }
 }
 
-// An embedded layout whose timeline plays on load starts playing only once the whole read
-// succeeds: a read refused after it leaves nothing running that would keep its nodes.
+// An embedded layout whose timeline plays on load starts playing as it is read: a read
+// refused after it stops it, leaving nothing running that would keep its nodes.
 TEST_F(HostileTest, ARefusedReadLeavesNoEmbeddedTimelineRunning)
 {
     lw::Document moving = document(
