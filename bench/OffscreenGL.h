@@ -9,9 +9,12 @@
 #include <cstdlib>
 
 #include "CCConfiguration.h"
+#include "CCDirector.h"
 #include "math/kmGL.h"
 #include "math/kmMat4.h"
 #include "host/Window.h"
+#include "platform/linux/CCEGLView.h"
+#include "platform/linux/EAGLView.h"
 
 namespace bench {
 
@@ -26,6 +29,24 @@ inline bool openOffscreenWindow(host::Window& window)
         return false;
     }
     cc::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+    return true;
+}
+
+// The offscreen window with the director drawing on it: the game's 640 x 960 design size
+// shown whole, the 2D projection. False, with the reason on standard error, when there is
+// no context or surface.
+inline bool openOffscreenDirector(host::Window& window)
+{
+    if (!openOffscreenWindow(window))
+        return false;
+    if (!cc::EAGLView::create(&window)) {
+        std::fprintf(stderr, "no GL surface over the window\n");
+        return false;
+    }
+    cc::CCDirector* director = cc::CCDirector::sharedDirector();
+    director->setOpenGLView(cc::CCEGLView::sharedOpenGLView());
+    cc::CCEGLView::sharedOpenGLView()->setDesignResolutionSize(640, 960, cc::kResolutionShowAll);
+    director->setProjection(cc::kCCDirectorProjection2D);
     return true;
 }
 

@@ -4,7 +4,6 @@
 // does: only the cells in view exist and the rows in view are found by binary search.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
@@ -13,8 +12,6 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "host/Device.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "platform/linux/CCEGLView.h"
-#include "platform/linux/EAGLView.h"
 #include "touch_dispatcher/CCTouch.h"
 
 using namespace cc;
@@ -53,16 +50,8 @@ struct Setup {
 
     Setup()
     {
-        if (!bench::openOffscreenWindow(window))
+        if (!bench::openOffscreenDirector(window))
             return;
-        if (!EAGLView::create(&window)) {
-            std::fprintf(stderr, "no GL surface over the window\n");
-            return;
-        }
-        CCDirector* director = CCDirector::sharedDirector();
-        director->setOpenGLView(CCEGLView::sharedOpenGLView());
-        CCEGLView::sharedOpenGLView()->setDesignResolutionSize(640, 960, kResolutionShowAll);
-        director->setProjection(kCCDirectorProjection2D);
         host::Device::setDisplayDPI(160);
         ok = true;
     }

@@ -4,88 +4,34 @@
 // under 1 ms). Over the sample set, on the offscreen GL context.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <random>
-#include <string>
 #include <vector>
 
 #include <json/json.h>
 
-#include "CCDirector.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCRefPtr.h"
 #include "Data/CharacterAttribute.h"
 #include "Data/EquipAttribute.h"
-#include "Data/GameConfig.h"
-#include "Data/ObjParseEngine.h"
-#include "Data/ResourceManage.h"
-#include "Helper/QuvUtils.h"
-#include "host/Device.h"
-#include "host/Paths.h"
-#include "host/Window.h"
-#include "OffscreenGL.h"
-#include "platform/CCFileUtils.h"
-#include "platform/linux/CCEGLView.h"
-#include "platform/linux/EAGLView.h"
 #include "Player/GameAchievement.h"
 #include "Player/GameDataManager.h"
 #include "SampleEquipment.h"
-#include "SampleResources.h"
+#include "SampleSetWorld.h"
 #include "Screens/Equipment/EquipAssetsTableControl.h"
 #include "Screens/Equipment/EquipSellTableControl.h"
-#include "sprite_nodes/CCSpriteFrameCache.h"
-#include "UI/UIServices.h"
 
 using namespace cc;
 
 namespace {
 
 constexpr int kItems = 3000;
-constexpr int kPlatformIPhone = 4;
 
-struct World {
-    host::Window window;
-    std::string root;
-    bool ok = false;
-
-    World()
+struct World : bench::SampleSetWorld {
+    World() : SampleSetWorld("equip", {})
     {
-        if (!bench::openOffscreenWindow(window))
-            return;
-        if (!EAGLView::create(&window)) {
-            std::fprintf(stderr, "no GL surface over the window\n");
-            return;
-        }
-        CCDirector* director = CCDirector::sharedDirector();
-        director->setOpenGLView(CCEGLView::sharedOpenGLView());
-        CCEGLView::sharedOpenGLView()->setDesignResolutionSize(640, 960, kResolutionShowAll);
-        director->setProjection(kCCDirectorProjection2D);
-        host::Device::setDisplayDPI(160);
-
-        char pattern[] = "/tmp/orvandel-bench-equip-XXXXXX";
-        root = std::string(mkdtemp(pattern)) + "/";
-        const std::vector<std::string> failures = sampleresources::writeSampleResources(root);
-        if (!failures.empty()) {
-            std::fprintf(stderr, "sample set not written: %s\n", failures.front().c_str());
-            return;
-        }
-        host::Paths::setResourceRoot(root);
-        CCFileUtils::purgeFileUtils();
-        QuvUtils::initResourceScale(kPlatformIPhone, nullptr);
-        ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
-        if (!tables->loadNpcBase("NpcBase.obj") || !tables->loadEquipBase("EquipBase.obj"))
-            return;
-        GameDataManager::sharedManager()->m_GameConfig->m_ScriptConfig.loadConfig();
-        UIServices::install();
-        for (const char* sheet : {"QUV_Texture_UI.plist", "QUV_Texture_UI_2.plist", "QUV_Texture_Cards_1.plist"})
-            CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
-        fillAccount();
-        ok = true;
+        if (ok)
+            fillAccount();
     }
-
-    ~World() { std::filesystem::remove_all(root); }
 
     // 3,000 items of the sample models at random levels, a fifth worn by five heroes, and a
     // few kinds of pieces.

@@ -7,11 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <random>
-#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "CCDirector.h"
@@ -19,81 +16,31 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCRefPtr.h"
 #include "Data/CharacterAttribute.h"
-#include "Data/GameConfig.h"
-#include "Data/ObjParseEngine.h"
-#include "Data/ResourceManage.h"
 #include "GUI/CCScrollView/CCTableView.h"
-#include "Helper/QuvUtils.h"
-#include "host/Device.h"
-#include "host/Paths.h"
-#include "host/Window.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "OffscreenGL.h"
-#include "platform/CCFileUtils.h"
-#include "platform/linux/CCEGLView.h"
-#include "platform/linux/EAGLView.h"
 #include "Player/GameAchievement.h"
 #include "Player/GameDataManager.h"
 #include "SampleCampaign.h"
-#include "SampleResources.h"
+#include "SampleSetWorld.h"
 #include "Screens/Hero/HeroReplaceTableControl.h"
 #include "Screens/Hero/NPCAssetsTableControl.h"
-#include "sprite_nodes/CCSpriteFrameCache.h"
-#include "UI/UIServices.h"
 
 using namespace cc;
 using cc::extension::CCTableView;
 
 namespace {
 
-constexpr int kPlatformIPhone = 4;
 constexpr float kScrollStep = 25;  // points a frame: a brisk drag, a new row every third frame
 
-struct World {
-    host::Window window;
-    std::string root;
+struct World : bench::SampleSetWorld {
     int heroes = -1;
     int fighting = -1;
-    bool ok = false;
 
     World()
+        : SampleSetWorld("heroes", {"QUV_Texture_UI_Hero.plist", "QUV_Texture_UI_HeroGrowth.plist",
+                                    "QUV_Texture_UI_Controls.plist"})
     {
-        if (!bench::openOffscreenWindow(window))
-            return;
-        if (!EAGLView::create(&window)) {
-            std::fprintf(stderr, "no GL surface over the window\n");
-            return;
-        }
-        CCDirector* director = CCDirector::sharedDirector();
-        director->setOpenGLView(CCEGLView::sharedOpenGLView());
-        CCEGLView::sharedOpenGLView()->setDesignResolutionSize(640, 960, kResolutionShowAll);
-        director->setProjection(kCCDirectorProjection2D);
-        host::Device::setDisplayDPI(160);
-
-        char pattern[] = "/tmp/orvandel-bench-heroes-XXXXXX";
-        root = std::string(mkdtemp(pattern)) + "/";
-        const std::vector<std::string> failures = sampleresources::writeSampleResources(root);
-        if (!failures.empty()) {
-            std::fprintf(stderr, "sample set not written: %s\n", failures.front().c_str());
-            return;
-        }
-        host::Paths::setResourceRoot(root);
-        CCFileUtils::purgeFileUtils();
-        QuvUtils::initResourceScale(kPlatformIPhone, nullptr);
-        ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
-        if (!tables->loadNpcBase("NpcBase.obj") || !tables->loadEquipBase("EquipBase.obj") ||
-            !tables->loadDataModel("DataModel.obj"))
-            return;
-        GameDataManager::sharedManager()->loadScriptConfig();
-        UIServices::install();
-        for (const char* sheet : {"QUV_Texture_UI.plist", "QUV_Texture_UI_2.plist", "QUV_Texture_Cards_1.plist",
-                                  "QUV_Texture_UI_Hero.plist", "QUV_Texture_UI_HeroGrowth.plist",
-                                  "QUV_Texture_UI_Controls.plist"})
-            CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
-        ok = true;
     }
-
-    ~World() { std::filesystem::remove_all(root); }
 
     // The account with `count` heroes of the sample models at random levels and evolutions
     // (the first of each model in turn, so that ten heroes hold every model), the first
@@ -174,107 +121,85 @@ struct Scroller {
     }
 };
 
-void BM_OpenRoster(benchmark::State& state)
+// The pages as their openers leave them: read, rows sorted and the first screen of cells built.
+NPCAssetsTableControl* openRoster()
 {
-    if (!ready(state, kRosterFighters))
-        return;
-    for (auto _ : state) {
-        // As the home menu's entry opens it: read, then both tabs' rows sorted and shown.
-        CCRefPtr<NPCAssetsTableControl> roster(NPCAssetsTableControl::control());
-        if (!roster) {
-            state.SkipWithError("the roster did not open");
-            return;
-        }
+    NPCAssetsTableControl* roster = NPCAssetsTableControl::control();
+    if (roster) {
+        roster->setPosition(CCPoint(320, 480));  // where the home menu shows it
         roster->updateTable();
-        benchmark::DoNotOptimize(roster->getHeroTable()->usedCellCount());
-        state.PauseTiming();
-        if (roster->getHeroes().size() != size_t(state.range(0)))
-            state.SkipWithError("not every hero is listed");
-        // The page leaves the account's observers with its last reference.
-        roster.reset();
-        CCPoolManager::sharedPoolManager()->pop();
-        state.ResumeTiming();
     }
-    state.counters["heroes"] = double(state.range(0));
+    return roster;
 }
+CCTableView* heroTable(NPCAssetsTableControl* roster) { return roster->getHeroTable(); }
 
-void BM_OpenReplaceTable(benchmark::State& state)
+HeroReplaceTableControl* openReplaceTable()
 {
-    if (!ready(state, kReplaceFighters))
-        return;
-    for (auto _ : state) {
-        CCRefPtr<HeroReplaceTableControl> table(HeroReplaceTableControl::control());
-        if (!table) {
-            state.SkipWithError("the replace table did not open");
-            return;
-        }
+    HeroReplaceTableControl* table = HeroReplaceTableControl::control();
+    if (table) {
         table->addHeroes();
         table->show();
-        benchmark::DoNotOptimize(table->getTableView()->usedCellCount());
+    }
+    return table;
+}
+CCTableView* replaceTable(HeroReplaceTableControl* table) { return table->getTableView(); }
+
+template <class Page>
+void measureOpening(benchmark::State& state, Page* (*open)(), CCTableView* (*tableOf)(Page*))
+{
+    if (!ready(state, std::is_same<Page, NPCAssetsTableControl>::value ? kRosterFighters : kReplaceFighters))
+        return;
+    unsigned int rows = 0;
+    for (auto _ : state) {
+        CCRefPtr<Page> page(open());
+        if (!page || !tableOf(page.get())) {
+            state.SkipWithError("the page did not open");
+            return;
+        }
+        benchmark::DoNotOptimize(tableOf(page.get())->usedCellCount());
         state.PauseTiming();
-        state.counters["rows"] = table->getNumOfHeroes();
-        table.reset();
+        rows = page->numberOfCellsInTableView(tableOf(page.get()));
+        // A page leaves the account's observers with its last reference.
+        page.reset();
         CCPoolManager::sharedPoolManager()->pop();
         state.ResumeTiming();
     }
     state.counters["heroes"] = double(state.range(0));
+    state.counters["rows"] = rows;
 }
 
-void BM_ScrollRosterFrame(benchmark::State& state)
+template <class Page>
+void measureScrolling(benchmark::State& state, Page* (*open)(), CCTableView* (*tableOf)(Page*))
 {
-    if (!ready(state, kRosterFighters))
+    if (!ready(state, std::is_same<Page, NPCAssetsTableControl>::value ? kRosterFighters : kReplaceFighters))
         return;
     CCRefPtr<CCScene> scene(CCScene::create());
-    CCRefPtr<NPCAssetsTableControl> roster(NPCAssetsTableControl::control());
-    if (!roster) {
-        state.SkipWithError("the roster did not open");
+    CCRefPtr<Page> page(open());
+    if (!page || !tableOf(page.get())) {
+        state.SkipWithError("the page did not open");
         return;
     }
-    roster->setPosition(CCPoint(320, 480));
-    scene->addChild(roster.get());
+    scene->addChild(page.get());
     scene->onEnter();
-    roster->updateTable();
-    Scroller scroller{roster->getHeroTable(), roster.get()};
+    Scroller scroller{tableOf(page.get()), page.get()};
     int64_t frames = 0;
     for (auto _ : state) {
         scroller.frame();
         ++frames;
     }
+    state.counters["rows"] = page->numberOfCellsInTableView(scroller.table);
     state.counters["cells_in_use"] = scroller.table->usedCellCount();
     state.counters["points_per_frame"] = frames ? scroller.travelled / double(frames) : 0;
     scene->onExit();
     scene = nullptr;
-    roster.reset();
+    page.reset();
     CCPoolManager::sharedPoolManager()->pop();
 }
 
-void BM_ScrollReplaceTableFrame(benchmark::State& state)
-{
-    if (!ready(state, kReplaceFighters))
-        return;
-    CCRefPtr<CCScene> scene(CCScene::create());
-    CCRefPtr<HeroReplaceTableControl> table(HeroReplaceTableControl::control());
-    if (!table) {
-        state.SkipWithError("the replace table did not open");
-        return;
-    }
-    scene->addChild(table.get());
-    scene->onEnter();
-    table->addHeroes();
-    table->getTableView()->reloadData();
-    Scroller scroller{table->getTableView(), table.get()};
-    int64_t frames = 0;
-    for (auto _ : state) {
-        scroller.frame();
-        ++frames;
-    }
-    state.counters["rows"] = table->getNumOfHeroes();
-    state.counters["points_per_frame"] = frames ? scroller.travelled / double(frames) : 0;
-    scene->onExit();
-    scene = nullptr;
-    table.reset();
-    CCPoolManager::sharedPoolManager()->pop();
-}
+void BM_OpenRoster(benchmark::State& state) { measureOpening(state, &openRoster, &heroTable); }
+void BM_OpenReplaceTable(benchmark::State& state) { measureOpening(state, &openReplaceTable, &replaceTable); }
+void BM_ScrollRosterFrame(benchmark::State& state) { measureScrolling(state, &openRoster, &heroTable); }
+void BM_ScrollReplaceTableFrame(benchmark::State& state) { measureScrolling(state, &openReplaceTable, &replaceTable); }
 
 } // namespace
 

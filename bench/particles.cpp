@@ -6,7 +6,6 @@
 
 #include <GLES2/gl2.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "CCDirector.h"
@@ -14,8 +13,6 @@
 #include "host/Window.h"
 #include "particle_nodes/CCParticleBatchNode.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
-#include "platform/linux/CCEGLView.h"
-#include "platform/linux/EAGLView.h"
 #include "textures/CCTexture2D.h"
 
 using namespace cc;
@@ -42,17 +39,8 @@ struct Scene {
 
     Scene()
     {
-        if (!bench::openOffscreenWindow(window))
+        if (!bench::openOffscreenDirector(window))
             return;
-        if (!EAGLView::create(&window)) {
-            std::fprintf(stderr, "no GL surface over the window\n");
-            return;
-        }
-        CCDirector* director = CCDirector::sharedDirector();
-        director->setOpenGLView(CCEGLView::sharedOpenGLView());
-        CCEGLView::sharedOpenGLView()->setDesignResolutionSize(640, 960, kResolutionShowAll);
-        director->setProjection(kCCDirectorProjection2D);
-
         // A soft round spark, 16 x 16.
         std::vector<unsigned char> pixels(16 * 16 * 4);
         for (int y = 0; y < 16; ++y) {

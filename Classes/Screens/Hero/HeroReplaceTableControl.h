@@ -2,15 +2,9 @@
 
 #include <vector>
 
-#include "CCBReader/CCBMemberVariableAssigner.h"
-#include "CCBReader/CCBSelectorResolver.h"
 #include "CCBReader/CCLayerLoader.h"
-#include "CCBReader/CCNodeLoader.h"
-#include "CCBReader/CCNodeLoaderListener.h"
-#include "cocoa/CCRefPtr.h"
 #include "Flow/GuideFocusObject.h"
-#include "GUI/CCScrollView/CCTableView.h"
-#include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "Screens/Hero/HeroPickTable.h"
 #include "Screens/Hero/HeroReplaceCell.h"
 #include "UI/ScreenLoader.h"
 
@@ -31,15 +25,14 @@ public:
 // The modal list of heroes that may join the fight team: the best hero of each model
 // that is neither fighting nor an experience hero, strongest first. A pick goes to the
 // responder, which closes the table; a tap outside the list closes it.
-class HeroReplaceTableControl : public cc::CCLayer,
-                                public cc::extension::CCTableViewDataSource,
-                                public cc::extension::CCTableViewDelegate,
-                                public cc::extension::CCBSelectorResolver,
-                                public cc::extension::CCBMemberVariableAssigner,
-                                public cc::extension::CCNodeLoaderListener,
+class HeroReplaceTableControl : public HeroPickTable<HeroReplaceTableControl, HeroReplaceCell>,
                                 public HeroReplaceCellResponder,
                                 public GuideFocusObject {
 public:
+    static constexpr const char* kLayout = "QUV_UIControl_HeroReplaceTable.ccbi";
+    static constexpr float kCellWidth = 280;
+    static constexpr int kListPriority = -129;
+
     // The tutorial points at the first row's pick button.
     enum { kGuideFirstHero = 11 };
 
@@ -47,7 +40,6 @@ public:
     static const char* className() { return "HeroReplaceTableControl"; }
     // "QUV_UIControl_HeroReplaceTable.ccbi"; null, with a log line, when it cannot be read.
     static HeroReplaceTableControl* control();
-    ~HeroReplaceTableControl() override;
 
     bool init() override;
     void onEnter() override;
@@ -63,27 +55,15 @@ public:
     CharacterAttribute* getReplacedHero() const { return m_ReplacedHero; }
     void addHeroes();
     unsigned int getNumOfHeroes() const { return unsigned(m_Heroes.size()); }
-    const std::vector<CharacterAttribute*>& getHeroes() const { return m_Heroes; }
     // Adds the table over the running scene and fills the list.
     void show();
 
     void onBlankMenuItem(cc::CCObject* sender);
     void onHeroReplaceCellClickReplace(HeroReplaceCell* cell) override;
 
-    cc::CCSize cellSizeForTable(cc::extension::CCTableView* table) override;
-    cc::extension::CCTableViewCell* tableCellAtIndex(cc::extension::CCTableView* table, unsigned int idx) override;
-    unsigned int numberOfCellsInTableView(cc::extension::CCTableView* table) override;
-    void tableCellTouched(cc::extension::CCTableView*, cc::extension::CCTableViewCell*) override {}
-    void scrollViewDidScroll(cc::extension::CCScrollView*) override {}
-    void scrollViewDidZoom(cc::extension::CCScrollView*) override {}
-
-    cc::SEL_MenuHandler onResolveCCBCCMenuItemSelector(cc::CCObject* target, const char* name) override;
-    cc::SEL_CCControlHandler onResolveCCBCCControlSelector(cc::CCObject* target, const char* name) override;
     bool onAssignCCBMemberVariable(cc::CCObject* target, const char* name, cc::CCNode* node) override;
     void onNodeLoaded(cc::CCNode* node, cc::extension::CCNodeLoader* loader) override;
 
-    cc::extension::CCTableView* getTableView() const { return m_TableView.get(); }
-    cc::CCNode* getTableContainer() const { return m_TableContainer; }
     cc::CCMenu* getBlankMenu() const { return m_BlankMenu; }
     cc::CCMenu* getPlaceholderMenu() const { return m_PlaceholderMenu; }
 
@@ -93,9 +73,6 @@ private:
     HeroReplaceTableControlResponder* m_Responder = nullptr;
     CharacterAttribute* m_ReplacedHero = nullptr;
     // Not retained: children of the table's own tree.
-    cc::CCNode* m_TableContainer = nullptr;
-    cc::CCRefPtr<cc::extension::CCTableView> m_TableView;
-    std::vector<CharacterAttribute*> m_Heroes;
     cc::CCMenu* m_BlankMenu = nullptr;
     cc::CCMenu* m_PlaceholderMenu = nullptr;
 };
