@@ -1,12 +1,16 @@
 // The hero roster page and the hero replace table with 1,000 heroes (the most the player
 // data holds) against 10: opening each (the layout read, the rows sorted, the first screen
 // of cells built; goal: under 16 ms) and a scrolling frame (the content moved by 25 points,
-// the rows entering the view filled, the scheduler's step and the page drawn; goal: within
-// 1.2 times the same frame with 10 heroes). Over the sample set, on the offscreen GL context.
+// the rows entering the view filled, the scheduler's step and the page drawn to the end;
+// goal: within 1.2 times the same frame with 10 heroes). Over the sample set, on the
+// offscreen GL context.
 #include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <type_traits>
 #include <vector>
@@ -29,6 +33,10 @@ using namespace cc;
 using cc::extension::CCTableView;
 
 namespace {
+
+// Mesa's software renderer draws on the calling thread, so that a frame's processor time
+// holds its drawing too and the figures do not depend on how busy the machine is.
+[[maybe_unused]] const int kDrawOnThisThread = setenv("LP_NUM_THREADS", "0", 1);
 
 constexpr float kScrollStep = 25;  // points a frame: a brisk drag, a new row every third frame
 
@@ -117,6 +125,7 @@ struct Scroller {
         table->setContentOffset(CCPoint(offset.x, y));
         CCDirector::sharedDirector()->getScheduler()->update(1.0f / 60);
         page->visit();
+        glFinish();
         CCPoolManager::sharedPoolManager()->pop();
     }
 };
