@@ -49,9 +49,11 @@ UnitValues heroValues(const UnitModel& model, int level, int rating)
                       value(base.defence, growth.defence)};
 }
 
+// A white material is worth a new hero's first level, so the recruit the first stage gives
+// lifts the starting hero to level 2.
 int materialExperience(int quality)
 {
-    static const int kExperience[] = {0, 20, 40, 80, 160};
+    static const int kExperience[] = {0, 30, 40, 80, 160};
     return quality >= 1 && quality <= 4 ? kExperience[quality] : kExperience[1];
 }
 

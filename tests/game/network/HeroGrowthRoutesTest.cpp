@@ -94,7 +94,7 @@ TEST_F(HeroGrowthRoutesTest, FeedingHeroesPreviewsChargesAndKeepsTheNewLevel)
     EXPECT_EQ(preview["exp"]["count"].asInt(), gained);
     EXPECT_FALSE(preview["exp"]["waste"].asBool());
     EXPECT_FALSE(preview["purple"]["contain"].asBool());
-    // 140 experience: level 1 needs 30, level 2 needs 84, so level 3 with 26.
+    // 150 experience: level 1 needs 30, level 2 needs 84, so level 3 with 36.
     EXPECT_EQ(preview["character"]["level"].asInt(), 3);
     EXPECT_EQ(preview["character"]["exp"].asInt(), gained - 30 - 84);
     const sample::UnitValues values = sample::heroValues(*sample::unitModel(102), 3, 0);
