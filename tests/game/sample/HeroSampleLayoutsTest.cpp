@@ -1,6 +1,7 @@
 // The sample set's hero screens read through the screens themselves and drawn: the
 // fight-team panel with the sample heroes' cards, the card page with its review panel and
 // strip (sub-files) and the light's animation from the shared list, and the roster's rows.
+#include "cocoa/CCRefPtr.h"
 #include "Data/ObjParseEngine.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -41,13 +42,33 @@ protected:
         for (unsigned model : {102u, 103u, 104u})
             data->m_GameAchievement->appendFightHero(data->m_GameAchievement->getHero(model * 10));
     }
+
+    // The screens are never in a running scene, so nothing removes them with a cleanup:
+    // their looping actions would keep them (and the action manager they hold) to the end.
+    void TearDown() override
+    {
+        for (const CCRefPtr<CCNode>& screen : m_Screens)
+            screen->cleanup();
+        m_Screens.clear();
+        SampleSetTest::TearDown();
+    }
+
+    template <class Screen>
+    Screen* kept(Screen* screen)
+    {
+        if (screen)
+            m_Screens.emplace_back(screen);
+        return screen;
+    }
+
+    std::vector<CCRefPtr<CCNode>> m_Screens;
 };
 
 TEST_F(HeroSampleLayoutsTest, TeamCardPageAndRosterReadTheirMembersAndDraw)
 {
     ASSERT_NE(CCAnimationCache::sharedAnimationCache()->animationByName("QUV_Anim_Hero_Light_Background"), nullptr);
 
-    HeroTeamControl* team = HeroTeamControl::control();
+    HeroTeamControl* team = kept(HeroTeamControl::control());
     ASSERT_NE(team, nullptr);
     ASSERT_NE(team->getTeamMenu(), nullptr);
     EXPECT_EQ(team->getTeamMenu()->getChildrenCount(), 5u);
@@ -58,7 +79,7 @@ TEST_F(HeroSampleLayoutsTest, TeamCardPageAndRosterReadTheirMembersAndDraw)
     EXPECT_FALSE(team->slotItem(4)->isVisible());
     EXPECT_GT(drawnPixels(team), 20);
 
-    HeroCardInfoControl* page = HeroCardInfoControl::control();
+    HeroCardInfoControl* page = kept(HeroCardInfoControl::control());
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->getCardReview(), nullptr);
     ASSERT_NE(page->getSwitchTeamControl(), nullptr);
@@ -74,7 +95,7 @@ TEST_F(HeroSampleLayoutsTest, TeamCardPageAndRosterReadTheirMembersAndDraw)
     page->setPosition(CCPoint(320, 480));
     EXPECT_GT(drawnPixels(page), 100);
 
-    NPCAssetsTableControl* roster = NPCAssetsTableControl::control();
+    NPCAssetsTableControl* roster = kept(NPCAssetsTableControl::control());
     ASSERT_NE(roster, nullptr);
     roster->updateTable();
     ASSERT_EQ(roster->getHeroes().size(), 4u);
