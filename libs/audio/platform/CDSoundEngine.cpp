@@ -87,7 +87,7 @@ CDSoundEngine::~CDSoundEngine()
     alGetError();
     alcMakeContextCurrent(previous == alContext(context) ? nullptr : previous);
     alcDestroyContext(alContext(context));
-    alcCloseDevice(static_cast<ALCdevice*>(device));
+    host::AudioDevice::release(static_cast<ALCdevice*>(device));
 }
 
 bool CDSoundEngine::_initOpenAL()
@@ -103,7 +103,7 @@ bool CDSoundEngine::_initOpenAL()
     if (s_mixerOutputRate)
         s_mixerOutputRate(s_mixerSampleRate);
 
-    ALCdevice* newDevice = host::AudioDevice::open();
+    ALCdevice* newDevice = host::AudioDevice::acquire();
     if (!newDevice)
         return false;
     // Without that extension (OpenAL Soft) a configured rate is asked of the context.
@@ -112,7 +112,7 @@ bool CDSoundEngine::_initOpenAL()
     ALCcontext* newContext = alcCreateContext(newDevice, askRate ? rateAttributes : nullptr);
     if (!newContext) {
         // No context means no sound at all: not functioning.
-        alcCloseDevice(newDevice);
+        host::AudioDevice::release(newDevice);
         return false;
     }
     device = newDevice;

@@ -14,6 +14,8 @@ namespace {
 std::mutex g_mutex;
 bool g_missing = false;
 std::function<ALCdevice*()> g_opener;
+ALCdevice* g_device = nullptr;
+int g_users = 0;
 
 // ALSA's error handler, silent. Its lines name configuration steps that failed, which say
 // nothing more than "no device" to a player.
@@ -38,18 +40,35 @@ void AudioDevice::quietLibraries()
     });
 }
 
-ALCdevice* AudioDevice::open()
+ALCdevice* AudioDevice::acquire()
 {
     quietLibraries();
     std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_device) {
+        ++g_users;
+        return g_device;
+    }
     if (g_missing)
         return nullptr;
-    ALCdevice* device = g_opener ? g_opener() : alcOpenDevice(nullptr);
-    if (!device) {
+    g_device = g_opener ? g_opener() : alcOpenDevice(nullptr);
+    if (!g_device) {
         g_missing = true;
         Log::write(Log::Level::Warning, "Audio: no sound device; the game plays without sound\n");
+        return nullptr;
     }
-    return device;
+    g_users = 1;
+    return g_device;
+}
+
+void AudioDevice::release(ALCdevice* device)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!device || device != g_device || g_users <= 0)
+        return;
+    if (--g_users == 0) {
+        alcCloseDevice(g_device);
+        g_device = nullptr;
+    }
 }
 
 bool AudioDevice::missing()

@@ -13,6 +13,7 @@ struct Output {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool loopback = false;
+    bool shared = false;  // the device is the shared one, not a loopback of our own
     int loopbackRate = 44100;
     int users = 0;
     PFNALCSETTHREADCONTEXTPROC setThreadContext = nullptr;
@@ -41,10 +42,13 @@ void closeOutput(Output& out)
 {
     if (out.context)
         alcDestroyContext(out.context);
-    if (out.device)
+    if (out.device && out.shared)
+        AudioDevice::release(out.device);
+    else if (out.device)
         alcCloseDevice(out.device);
     out.context = nullptr;
     out.device = nullptr;
+    out.shared = false;
 }
 
 bool openOutput(Output& out)
@@ -68,9 +72,10 @@ bool openOutput(Output& out)
                                      ALC_FREQUENCY, out.loopbackRate, 0};
         out.context = alcCreateContext(out.device, attributes);
     } else {
-        out.device = AudioDevice::open();
+        out.device = AudioDevice::acquire();
         if (!out.device)
             return false;
+        out.shared = true;
         out.context = alcCreateContext(out.device, nullptr);
     }
     if (!out.context) {

@@ -2,7 +2,8 @@
 
 namespace host {
 
-// The OpenAL device and context that music plays on. They are kept apart from
+// The OpenAL context that music plays on, on the device the sound effects share
+// (AudioDevice), or on a loopback device of its own. It is kept apart from
 // the sound effects' context so that the effects' listener gain (their master
 // volume and mute) and the effects' context switches leave music alone, as a
 // separate audio player would. Opened by the first music player and closed
