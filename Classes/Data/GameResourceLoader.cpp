@@ -5,6 +5,7 @@
 #include "Data/IGameDataContext.h"
 #include "Data/ObjParseEngine.h"
 #include "Data/ResourceManage.h"
+#include "host/Memory.h"
 #include "support/ccLog.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -214,7 +215,12 @@ void GameResourceLoader::releaseResourceAfterBattle()
     for (const std::string& list : battleAnimationFiles())
         ResourceManage::removeAnimationsOfFile(list.c_str());
     releaseTextures(battleAtlases());
+    // The battle's textures and nodes are freed as this frame ends; the frame after gives
+    // their heap back.
+    scheduler()->scheduleSelector(schedule_selector(GameResourceLoader::giveBackFreedHeap), this, 0, 0, 0, false);
 }
+
+void GameResourceLoader::giveBackFreedHeap(float) { host::Memory::giveBackFreedHeap(); }
 
 void GameResourceLoader::loadResourceAfterBattle()
 {

@@ -44,6 +44,8 @@ public:
     void udpateLoadAnimations(float dt);
     void updateLoadConfigs(float dt);
     void loadComplete(float dt);
+    // Run once on the frame after the battle's atlases are released.
+    void giveBackFreedHeap(float dt);
 
     // Menu atlases out before a battle, battle atlases in; the reverse afterwards.
     void releaseResourceForBattle();
