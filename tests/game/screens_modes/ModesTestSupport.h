@@ -15,6 +15,7 @@
 #include "Data/LuaEngine.h"
 #include "Flow/MainMenu.h"
 #include "ModeLayouts.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 #include "Screens/Modes/DailyTaskControl.h"
 #include "Screens/Modes/ModeScreens.h"
 #include "UI/CustomActions.h"
@@ -85,6 +86,12 @@ protected:
         cc::CCFileUtils::sharedFileUtils()->addSearchPath(m_Folders->resources() + "/CCBFiles");
         battlefixtures::writeSceneLayouts(
             *m_Folders, {modelayouts::ladderPanel(), modelayouts::invasionPanel(), modelayouts::huntPanel()});
+        // The panels' pictures, which the game finds in its battle atlas (this suite's
+        // battle atlas is the battle fixtures' own).
+        sampleart::SpriteSheet panels;
+        panels.add(modelayouts::battlePanelPictures());
+        ASSERT_TRUE(panels.write(m_Folders->resources(), "ModePanels"));
+        cc::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("ModePanels.plist");
         // The ladder's slider pieces, which the game preloads with the ladder's sheet.
         loadSheet("ladder.plist", {FrameArt("QUV_UI_GGZJ_Scroll_Bar_Grey.png", 200, 16, kGrey),
                                    FrameArt("QUV_UI_GGZJ_Scroll_Bar_Light.png", 200, 16, kRed),
