@@ -13,9 +13,10 @@ using sampleart::Colour;
 using sampleart::Image;
 namespace palette = sampleart::palette;
 
-// The chapter map, the stage list and the picker: a menu atlas the splash preloads,
-// released for a battle and loaded again in the view after it.
-const char* const kCampaignSheet = "QUV_Texture_Chaptermap_1.plist";
+// The chapter map, the stage list and the picker: a sheet the splash preloads and no
+// battle releases, so the view after a battle has no large sheet to load again, and the
+// fire's animation in the shared list keeps no released texture alive.
+const char* const kCampaignSheet = "QUV_Texture_UI_5.plist";
 const char* const kControlsSheet = "QUV_Texture_UI_Controls.plist";
 const char* const kListSheet = "QUV_Texture_UI_2.plist";
 const char* const kUiSheet = "QUV_Texture_UI.plist";

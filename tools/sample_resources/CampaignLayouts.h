@@ -3,9 +3,9 @@
 // The campaign road's part of the sample set: the chapter map with its normal and elite
 // backgrounds, a chapter's stage list and its row, the reinforcement picker and its row,
 // and the small card they show, written with the layout writer. Their pictures, the cities
-// and the fire over them go into the chapter map's preloaded sheet
-// ("QUV_Texture_Chaptermap_1.plist"), so no screen of the road reads a sheet of its own; the
-// fire's animation goes into the shared animation list.
+// and the fire over them go into a preloaded sheet that no battle releases
+// ("QUV_Texture_UI_5.plist"), so no screen of the road reads a sheet of its own; the fire's
+// animation goes into the shared animation list.
 
 #include <functional>
 #include <string>

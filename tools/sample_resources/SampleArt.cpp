@@ -390,9 +390,10 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
     }
     chapterMap.push_back({"QUV_UI_Battle_Tab_Normal.png", [] { return plate("普通", 140, 56, palette::kButton); }});
     chapterMap.push_back({"QUV_UI_Battle_Tab_Supper.png", [=] { return plate("精英", 140, 56, red); }});
-    // The cities and their fire, which the map looks up by name.
-    for (const samplelayouts::CampaignPicture& picture : samplelayouts::chapterMapPictures())
-        chapterMap.push_back({picture.frame, picture.paint});
+    // The campaign screens' pictures, the cities and their fire, which the map looks up by
+    // name, in a sheet no battle releases: the fire's animation holds its frames.
+    const std::vector<Picture> campaign = samplelayouts::chapterMapPictures();
+    sheets["QUV_Texture_UI_5"].insert(sheets["QUV_Texture_UI_5"].end(), campaign.begin(), campaign.end());
 
     // Loose item icons of the interface.
     sheets["QUV_Texture_Item_2"] = {
