@@ -206,7 +206,7 @@ TEST_F(SampleLayoutsTest, CampaignRoadScreensReadTheirMembersAndDrawTheMap)
     ASSERT_TRUE(tables->loadEquipBase("EquipBase.obj"));
     GameDataManager::sharedManager()->loadScriptConfig();
     for (const char* sheet : {"QUV_Texture_UI.plist", "QUV_Texture_UI_2.plist", "QUV_Texture_UI_4.plist",
-                              "QUV_Texture_Cards_1.plist", "QUV_Texture_Chaptermap_1.plist"})
+                              "QUV_Texture_UI_5.plist", "QUV_Texture_Cards_1.plist", "QUV_Texture_Chaptermap_1.plist"})
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
     CCAnimationCache::sharedAnimationCache()->addAnimationsWithFile("Animations.plist");
     CCAnimation* fire = CCAnimationCache::sharedAnimationCache()->animationByName("QUV_Effect_City_OnFire");
