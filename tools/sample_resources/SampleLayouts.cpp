@@ -262,15 +262,26 @@ lw::Node sized(lw::Node node, float width, float height)
 }
 
 // A landscape at dusk: sky, two ranges of hills and a road, in the set's colours.
+// Full-screen backgrounds are plain shapes: drawn at a quarter of the screen's pixels and
+// shown at twice their size, they look the same for a quarter of the texture.
+constexpr float kBackgroundScale = 2;
+
 Image landscape(Colour skyTop, Colour skyBottom, Colour far, Colour near)
 {
-    Image image(640, 960);
-    image.verticalGradient(0, 0, 640, 960, skyTop, skyBottom);
-    image.polygon({0, 560, 120, 470, 260, 540, 400, 440, 520, 520, 640, 470, 640, 960, 0, 960}, far);
-    image.polygon({0, 700, 160, 620, 330, 690, 480, 610, 640, 680, 640, 960, 0, 960}, near);
-    image.polygon({300, 960, 340, 700, 350, 700, 420, 960}, palette::kTrim.shade(-0.3f));
+    const auto scaled = [](std::vector<float> points) {
+        for (float& point : points)
+            point /= kBackgroundScale;
+        return points;
+    };
+    Image image(int(640 / kBackgroundScale), int(960 / kBackgroundScale));
+    image.verticalGradient(0, 0, float(image.width()), float(image.height()), skyTop, skyBottom);
+    image.polygon(scaled({0, 560, 120, 470, 260, 540, 400, 440, 520, 520, 640, 470, 640, 960, 0, 960}), far);
+    image.polygon(scaled({0, 700, 160, 620, 330, 690, 480, 610, 640, 680, 640, 960, 0, 960}), near);
+    image.polygon(scaled({300, 960, 340, 700, 350, 700, 420, 960}), palette::kTrim.shade(-0.3f));
     return image;
 }
+
+lw::Node background(lw::Node sprite) { return sprite.with(lw::scaleLock("scale", kBackgroundScale, kBackgroundScale)); }
 
 Image title(const std::string& text, int width, int height)
 {
@@ -415,7 +426,7 @@ lw::Document splash()
     document.root =
         sized(lw::Node("SplashLoadingView"), 640, 960)
         .with(lw::point("anchorPoint", 0.5f, 0.5f))
-        .withChild(sheetSprite(kStartViewSheet, "QUV_UI_Splash_Background.png", 320, 480).member(lw::kDocumentRoot, "m_Background"))
+        .withChild(background(sheetSprite(kStartViewSheet, "QUV_UI_Splash_Background.png", 320, 480)).member(lw::kDocumentRoot, "m_Background"))
         .withChild(sheetSprite(kStartViewSheet, "QUV_UI_Splash_RaysA.png", 320, 700)
                        .with(lw::degrees("rotation", 0))
                        .animate(0, raysTurn)
@@ -454,7 +465,7 @@ lw::Node startMenu()
         x += 204;
     }
     return lw::Node("StartMenu")
-        .withChild(screenSprite("QUV_UI_Start_Background.png", 320, 480))
+        .withChild(background(screenSprite("QUV_UI_Start_Background.png", 320, 480)))
         .withChild(screenSprite("QUV_UI_Start_Title.png", 320, 860))
         .withChild(heroes)
         .withChild(screenSprite("QUV_UI_Start_Description.png", 320, 430))
@@ -505,7 +516,7 @@ lw::Node snsLogin()
 lw::Node homeMenu()
 {
     return lw::Node("MainMenu")
-        .withChild(screenSprite("QUV_UI_Home_Background.png", 320, 480).member(lw::kDocumentRoot, "m_MainmenuBackground"))
+        .withChild(background(screenSprite("QUV_UI_Home_Background.png", 320, 480)).member(lw::kDocumentRoot, "m_MainmenuBackground"))
         .withChild(sized(at(lw::Node("CCNode"), 0, 0), 640, 960).member(lw::kDocumentRoot, "m_MainLayer"))
         .withChild(at(lw::Node("CCBFile"), 0, 880)
                        .with(lw::ccbFile("ccbFile", "QUV_UIControl_PlayerInfo.ccbi"))
