@@ -8,6 +8,8 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCRefPtr.h"
 #include "platform/CCImage.h"
+#include "support/CCWorkSlice.h"
+#include "textures/CCTextureLoad.h"
 
 namespace cc {
 class CCTextureCacheTestPeer {
@@ -110,6 +112,36 @@ TEST_F(TextureCacheTest, FailedLoadsLeaveNoEntryAndAreTriedAgain)
     ASSERT_NE(texture, nullptr);
     draw(texture);
     EXPECT_EQ(texel(0, 0), (Pixel{4, 5, 6, 255}));
+}
+
+// The observer hears of every texture read from a file in one call, once, by its key: not
+// of a texture already cached, a decoded image handed in, or a load spread over slices.
+TEST_F(TextureCacheTest, FileLoadObserverHearsOfLoadsInOneCallOnly)
+{
+    std::vector<std::string> heard;
+    CCTextureCache::setFileLoadObserver([&heard](const std::string& key) { heard.push_back(key); });
+    const std::string pvr = texturetest::pvrV2(2, 2, 0x12, texturetest::bytesOf(fixtures::solid(2, 2, {0, 0, 250, 255})));
+    const std::string png = write("Once.png", this->png({1, 2, 3, 255}));
+    const std::string whole = write("Whole.pvr.ccz", texturetest::ccz(pvr));
+    write("Sliced.pvr.ccz", texturetest::ccz(pvr));
+
+    ASSERT_NE(cache()->addImage("Once.png"), nullptr);
+    ASSERT_NE(cache()->addImage("Once.png"), nullptr);
+    ASSERT_NE(cache()->addImage("Whole.pvr.ccz"), nullptr);
+    std::string decoded = this->png({4, 5, 6, 255});
+    CCRefPtr<CCImage> image = CCRefPtr<CCImage>::adopt(new CCImage());
+    ASSERT_TRUE(image->initWithImageData(&decoded[0], int(decoded.size())));
+    ASSERT_NE(cache()->addUIImage(image.get(), "Decoded.png"), nullptr);
+    cc::CCTextureLoad sliced("Sliced.pvr.ccz");
+    while (!sliced.resume(cc::CCWorkSlice::unlimited())) {
+    }
+    EXPECT_NE(sliced.texture(), nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{png, whole}));
+
+    CCTextureCache::setFileLoadObserver(nullptr);
+    write("Unheard.png", this->png({7, 8, 9, 255}));
+    EXPECT_NE(cache()->addImage("Unheard.png"), nullptr);
+    EXPECT_EQ(heard.size(), 2u);
 }
 
 TEST_F(TextureCacheTest, TextureForKeyNeverLoads)
