@@ -97,10 +97,12 @@ std::vector<Picture> pictures()
         {"QUV_UI_Result_Ingot.png", [] { return sampleart::roundIcon("元", palette::kGold, 48); }},
         {"QUV_UI_Result_Copper.png", [] { return sampleart::roundIcon("铜", palette::kTrim.shade(-0.2f), 48); }},
         {"QUV_UI_Result_Conquered.png", [] { return sampleart::plate("已攻占", 200, 60, palette::kHeal.shade(-0.35f), 30); }},
+        // Drawn at half the screen's size and shown at twice it: a gradient and a glow look
+        // the same for a quarter of the texture.
         {"QUV_UI_Result_ChapterBackground.png", [] {
-             Image image(640, 960);
-             image.verticalGradient(0, 0, 640, 960, Colour::rgb(0x2a3a5c), Colour::rgb(0x6b4a2f));
-             image.radialGlow(320, 300, 300, palette::kGold.withAlpha(120), palette::kGold.withAlpha(0));
+             Image image(320, 480);
+             image.verticalGradient(0, 0, 320, 480, Colour::rgb(0x2a3a5c), Colour::rgb(0x6b4a2f));
+             image.radialGlow(160, 150, 150, palette::kGold.withAlpha(120), palette::kGold.withAlpha(0));
              return image;
          }},
         {"QUV_UI_Result_Beam.png", [] { return beam(60, 200); }},
@@ -254,7 +256,7 @@ lw::Node defeat()
 lw::Node chapterComplete()
 {
     return sized(lw::Node("ChapterCompleteMenu"), 640, 960)
-        .withChild(own("QUV_UI_Result_ChapterBackground.png", 320, 480))
+        .withChild(own("QUV_UI_Result_ChapterBackground.png", 320, 480).with(lw::scaleLock("scale", 2, 2)))
         .withChild(text("m_TitleLabel", 320, 820, 34))
         .withChild(own("QUV_UI_Result_Conquered.png", 320, 740).member(lw::kDocumentRoot, "m_PassConditionPass"))
         .withChild(text("m_CongratulationLabel", 320, 620, 24, "", 520))
