@@ -5,6 +5,9 @@
 // - BM_ReadLayoutFile: readNodeGraphFromFile, as the game reads a screen (file lookup,
 //   file read and the whole read, timeline start included). Goal: under 5 ms a read.
 // - BM_ReadLayoutBytes: the same from bytes already in memory.
+// - BM_BuildByCode: the floor the read is held to: the same nodes with the same properties
+//   from the same sheet and font, made by calls, and the same fifty sprites animated by
+//   actions. Goal: the read within 1.5x of it.
 // The tree is taken down outside the timed part.
 #include <benchmark/benchmark.h>
 
@@ -17,15 +20,21 @@
 #include <vector>
 
 #include "CCBReader/CCBReader.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInterval.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "CCDirector.h"
 #include "LayoutWriter.h"
 #include "OffscreenGL.h"
 #include "TempFolderAtExit.h"
 #include "base_nodes/CCNode.h"
+#include "label_nodes/CCLabelBMFont.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "host/Paths.h"
 #include "platform/CCFileUtils.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 
 using namespace cc;
 using namespace cc::extension;
@@ -216,5 +225,52 @@ void BM_ReadLayoutBytes(benchmark::State& state)
     });
 }
 BENCHMARK(BM_ReadLayoutBytes)->Unit(benchmark::kMillisecond);
+
+// The layout's screen made by calls: the sizes and positions the reader works out from its
+// percentages, the frames taken from the cache the read filled.
+CCNode* buildScreen()
+{
+    CCLayer* root = CCLayer::create();
+    root->setContentSize(CCSize(640, 960));
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    int animated = 0;
+    for (int g = 0; g < kGroups; ++g) {
+        CCNode* group = CCNode::create();
+        group->setPosition(CCPoint(float(g * 60), 40));
+        group->setContentSize(CCSize(60, 900));
+        for (int s = 0; s < kSpritesPerGroup; ++s) {
+            CCSprite* sprite = CCSprite::createWithSpriteFrame(
+                frames->spriteFrameByName(("f" + std::to_string((g * 25 + s) % 64) + ".png").c_str()));
+            sprite->setPosition(CCPoint(18, float(s * 36) * 9));
+            sprite->setAnchorPoint(CCPoint(0.5f, 0.5f));
+            sprite->setScaleX(1);
+            sprite->setScaleY(1);
+            sprite->setOpacity(255);
+            if (animated < kAnimatedSprites && s % 5 == 0) {
+                sprite->setPosition(CCPoint(18, 0));
+                sprite->runAction(CCEaseOut::create(CCMoveTo::create(1, CCPoint(18, 180)), 2));
+                sprite->setOpacity(0);
+                sprite->runAction(CCFadeTo::create(0.5f, 255));
+                ++animated;
+            }
+            group->addChild(sprite);
+        }
+        for (int l = 0; l < kLabelsPerGroup; ++l) {
+            CCLabelBMFont* label = CCLabelBMFont::create(std::to_string(g * 100 + l).c_str(), "ui/digits.fnt");
+            label->setPosition(CCPoint(10, float(l * 36 + 18)));
+            group->addChild(label);
+        }
+        root->addChild(group);
+    }
+    return root;
+}
+
+void BM_BuildByCode(benchmark::State& state)
+{
+    if (context().ok)
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("ui/sheet.plist");
+    readLayouts(state, [](Context&) { return buildScreen(); });
+}
+BENCHMARK(BM_BuildByCode)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -370,7 +370,33 @@ std::string CCFileUtils::resolveResourceName(const std::string& name, const std:
     return resolved;
 }
 
-bool CCFileUtils::isSafeResourceName(const std::string& name) { return !resolveResourceName(name).empty(); }
+// The same verdict as resolveResourceName(name) without building the resolved name: readers
+// check every name a layout or list holds.
+bool CCFileUtils::isSafeResourceName(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos)
+        return false;
+    size_t depth = 0;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = name.find('/', start);
+        if (slash == std::string::npos)
+            slash = name.size();
+        const size_t length = slash - start;
+        const bool dot = length == 1 && name[start] == '.';
+        const bool dotDot = length == 2 && name[start] == '.' && name[start + 1] == '.';
+        if (dotDot) {
+            if (depth == 0)
+                return false;
+            --depth;
+        } else if (length > 0 && !dot) {
+            ++depth;
+        }
+        if (slash == name.size())
+            return length > 0 && !dot && !dotDot;  // the last part names a file
+        start = slash + 1;
+    }
+}
 
 std::string CCFileUtils::fullPathOfSearchPath(const std::string& searchPath)
 {

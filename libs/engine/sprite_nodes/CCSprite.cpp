@@ -6,7 +6,6 @@
 #include "CCDirector.h"
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
-#include "platform/CCImage.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
@@ -22,23 +21,6 @@
 namespace cc {
 
 namespace {
-
-const char* const kWhiteTextureKey = "cc_2x2_white_image";
-
-// The texture shown by sprites without one: 2 x 2 opaque white pixels, made once and
-// kept in the texture cache.
-CCTexture2D* whiteTexture()
-{
-    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
-    if (CCTexture2D* texture = cache->textureForKey(kWhiteTextureKey))
-        return texture;
-    unsigned char pixels[16];
-    std::memset(pixels, 0xFF, sizeof pixels);
-    CCRefPtr<CCImage> image = CCRefPtr<CCImage>::adopt(new CCImage());
-    if (!image->initWithImageData(pixels, sizeof pixels, CCImage::kFmtRawData, 2, 2, 8))
-        return NULL;
-    return cache->addUIImage(image.get(), kWhiteTextureKey);
-}
 
 template <class Init>
 CCSprite* createSprite(Init init)
@@ -189,7 +171,7 @@ void CCSprite::setTexture(CCTexture2D* texture)
     if (m_pobBatchNode)
         return;
     if (!texture)
-        texture = whiteTexture();
+        texture = CCTextureCache::sharedTextureCache()->whiteTexture();
     if (texture != m_pobTexture.get()) {
         m_pobTexture.reset(texture);
         updateBlendFunc();

@@ -98,12 +98,11 @@ bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity
         CCLogRefusal("texture atlas", "no memory for %u quads", capacity);
     } else {
         setupIndices();
-        if (setupVBOandVAO()) {
-            m_bDirty = true;
-            return true;
-        }
-        CCLogRefusal("texture atlas", "GL has no memory for %u quads", capacity);
-        freeGL();
+        // The GL buffers are made at the first draw: a layout makes many atlases (every
+        // label) whose quads change before anything is drawn, or that are never drawn.
+        m_uUploadedQuads = 0;
+        m_bDirty = true;
+        return true;
     }
     std::free(m_pQuads);
     std::free(m_pIndices);
@@ -239,7 +238,7 @@ bool CCTextureAtlas::resizeCapacity(unsigned int newCapacity)
     m_pIndices = indices;
     m_uCapacity = newCapacity;
     setupIndices();
-    if (!mapBuffers()) {
+    if (hasGL() && !mapBuffers()) {
         CCLogRefusal("texture atlas", "GL has no memory to grow from %u to %u quads", oldCapacity, newCapacity);
         std::free(m_pQuads);
         std::free(m_pIndices);
@@ -307,6 +306,11 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start)
         n = m_uCapacity - start;
     if (n == 0)
         return;
+    if (!hasGL() && !setupVBOandVAO()) {
+        CCLogRefusal("texture atlas", "GL has no memory for %u quads", m_uCapacity);
+        freeGL();
+        return;
+    }
 
     ccGLBindTexture2D(m_pTexture->getName());
 

@@ -28,9 +28,9 @@ public:
     // An autoreleased atlas, or null when it cannot be made.
     static CCTextureAtlas* createWithTexture(CCTexture2D* texture, unsigned int capacity);
 
-    // Retains the texture (null allowed) and makes room for `capacity` zeroed quads.
-    // False, holding nothing, when the capacity is beyond kMaxQuads or the memory or
-    // the GL buffers cannot be had.
+    // Retains the texture (null allowed) and makes room for `capacity` zeroed quads; the
+    // GL buffers follow at the first draw. False, holding nothing, when the capacity is
+    // beyond kMaxQuads or the memory cannot be had.
     bool initWithTexture(CCTexture2D* texture, unsigned int capacity);
 
     // Copies the quad to `index`; the quads in use grow to cover it.
@@ -95,6 +95,7 @@ private:
     // Creates the buffers (and vertex array object) and fills them from memory; false
     // when GL runs out of memory.
     bool setupVBOandVAO();
+    bool hasGL() const { return m_pBuffersVBO[0] != 0; }
     // Re-specifies both buffers at the current capacity; false when GL runs out of memory.
     bool mapBuffers();
     void freeGL();

@@ -1,6 +1,7 @@
 #include "textures/CCTextureCache.h"
 
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ std::string lowerCase(const std::string& s)
 }
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+// No file has this name, so its full path is the name itself.
+const std::string kWhiteTextureKey = "cc_2x2_white_image";
 
 } // namespace
 
@@ -134,6 +138,22 @@ CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key)
 }
 
 void CCTextureCache::setFileLoadObserver(FileLoadObserver observer) { g_fileLoadObserver = std::move(observer); }
+
+CCTexture2D* CCTextureCache::whiteTexture()
+{
+    if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(kWhiteTextureKey)))
+        return cached;
+    unsigned char pixels[16];
+    std::memset(pixels, 0xFF, sizeof pixels);
+    CCRefPtr<CCImage> image = CCRefPtr<CCImage>::adopt(new CCImage());
+    if (!image->initWithImageData(pixels, sizeof pixels, CCImage::kFmtRawData, 2, 2, 8))
+        return NULL;
+    CCRefPtr<CCTexture2D> texture = CCRefPtr<CCTexture2D>::adopt(new CCTexture2D());
+    if (!texture->initWithImage(image.get()))
+        return NULL;
+    m_pTextures->setObject(texture.get(), kWhiteTextureKey);
+    return static_cast<CCTexture2D*>(texture.detach()->autorelease());
+}
 
 CCTexture2D* CCTextureCache::textureForKey(const char* key)
 {

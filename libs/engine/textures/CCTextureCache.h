@@ -35,6 +35,11 @@ public:
     // key the texture is not cached and the caller owns its one reference.
     CCTexture2D* addUIImage(CCImage* image, const char* key);
 
+    // The 2 x 2 opaque white texture that sprites without one show, made on first use and
+    // filed under "cc_2x2_white_image". Asks the file system nothing: every sprite made
+    // before its frame is set comes here.
+    CCTexture2D* whiteTexture();
+
     // The cached texture for the full path of key, or null; never loads.
     CCTexture2D* textureForKey(const char* key);
     // Removes every entry holding the texture.

@@ -761,45 +761,57 @@ unsigned long CCBReader::bytesLeft() const
 
 // ---- primitive items ----
 
-bool CCBReader::getBit()
-{
-    if (bytesLeft() == 0) {
-        refuse("the file ends inside a record");
-        return false;
-    }
-    const bool bit = (m_pBytes[m_nCurrentByte] & (1 << m_nCurrentBit)) != 0;
-    if (++m_nCurrentBit >= 8) {
-        m_nCurrentBit = 0;
-        ++m_nCurrentByte;
-    }
-    return bit;
-}
-
 int CCBReader::readInt(bool pSigned)
 {
     if (m_bFailed)
         return 0;
+    // An Elias gamma code: n zero bits, a one, then the n bits below it, highest first.
+    // Bits are taken from the lowest of each byte up; the code ends on a byte boundary.
+    // Zero bits are counted a byte at a time: every property costs several codes.
+    unsigned long byte = static_cast<unsigned long>(m_nCurrentByte);
+    int bit = m_nCurrentBit;
     int numBits = 0;
-    while (!getBit()) {
-        if (m_bFailed)
-            return 0;
+    for (;;) {
         // A wider code cannot come from a 32-bit value.
-        if (++numBits > 32) {
+        if (numBits > 32) {
             refuse("an Integer longer than 32 bits");
             return 0;
         }
+        if (byte >= m_nSize) {
+            refuse("the file ends inside a record");
+            return 0;
+        }
+        const unsigned int rest = unsigned(m_pBytes[byte]) >> bit;
+        if (rest != 0) {
+            const int zeros = __builtin_ctz(rest);
+            numBits += zeros;
+            bit += zeros + 1;
+            break;
+        }
+        numBits += 8 - bit;
+        bit = 0;
+        ++byte;
+    }
+    if (numBits > 32) {
+        refuse("an Integer longer than 32 bits");
+        return 0;
     }
     uint64_t current = uint64_t(1) << numBits;
     for (int a = numBits - 1; a >= 0; --a) {
-        if (getBit())
+        if (bit == 8) {
+            bit = 0;
+            ++byte;
+        }
+        if (byte >= m_nSize) {
+            refuse("the file ends inside a record");
+            return 0;
+        }
+        if ((m_pBytes[byte] >> bit) & 1)
             current |= uint64_t(1) << a;
+        ++bit;
     }
-    if (m_nCurrentBit != 0) {
-        m_nCurrentBit = 0;
-        ++m_nCurrentByte;
-    }
-    if (m_bFailed)
-        return 0;
+    m_nCurrentByte = int(byte + (bit != 0 ? 1 : 0));
+    m_nCurrentBit = 0;
 
     const uint32_t v = uint32_t(current);
     if (!pSigned)

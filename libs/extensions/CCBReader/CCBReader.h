@@ -250,7 +250,6 @@ private:
     void offerCustomProperties(CCNode* node, CCNodeLoader* loader);
     // A CCBFile placeholder makes way for the root of its embedded layout.
     CCNode* replacePlaceholder(CCNode* placeholder, CCNode* pParent);
-    bool getBit();
     unsigned long bytesLeft() const;
     // Starts the budget of a new outermost read.
     void beginRead();

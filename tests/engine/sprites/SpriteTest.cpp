@@ -58,6 +58,14 @@ TEST_F(SpriteNodeTest, WithoutTextureShowsTheCachedWhiteTexture)
     EXPECT_EQ(CCSprite::create("missing.png"), nullptr);
     EXPECT_EQ(CCSprite::createWithSpriteFrameName("unknown.png"), nullptr);
     EXPECT_EQ(CCSprite::createWithSpriteFrame(nullptr), nullptr);
+
+    // Taken out of the cache, it is made again and filed again; sprites keep the one they hold.
+    cc::CCTextureCache::sharedTextureCache()->removeTextureForKey("cc_2x2_white_image");
+    CCTexture2D* again = CCSprite::create()->getTexture();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, white);
+    EXPECT_EQ(first->getTexture(), white);
+    EXPECT_EQ(cc::CCTextureCache::sharedTextureCache()->textureForKey("cc_2x2_white_image"), again);
 }
 
 TEST_F(SpriteNodeTest, TextureCoordinatesStayHalfATexelInsideAndFollowFlips)

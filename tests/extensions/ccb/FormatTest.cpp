@@ -2,6 +2,7 @@
 // the conversions of positions, sizes and scales against their container.
 #include "CcbTestSupport.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace ccbtest {
@@ -95,6 +96,18 @@ TEST_F(FormatTest, IntegersDecodeInBothFormsAndEndOnAByte)
         EXPECT_EQ(static_cast<CCBSequence*>(managerOf(root)->getSequences()->objectAtIndex(0))->getSequenceId(),
                   row.unsignedValue);
         EXPECT_EQ(root->getTag(), row.signedValue);
+    }
+
+    // Long codes cross bytes: up to 32 zero bits, the one and 32 bits below it (nine bytes).
+    for (int32_t v : {1000, 1000000, -1000000, INT32_MAX, INT32_MIN + 1}) {
+        lw::ByteWriter asSigned, asUnsigned;
+        asSigned.putSigned(v);
+        asUnsigned.putUnsigned(uint32_t(v));
+        SCOPED_TRACE(hex(asSigned.bytes()) + " / " + hex(asUnsigned.bytes()));
+        CCNode* root = read(handMade(asUnsigned.bytes(), lw::kInteger, "tag", asSigned.bytes()));
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(static_cast<CCBSequence*>(managerOf(root)->getSequences()->objectAtIndex(0))->getSequenceId(), v);
+        EXPECT_EQ(root->getTag(), v);
     }
 
     lw::ByteWriter w;
