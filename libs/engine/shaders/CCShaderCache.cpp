@@ -119,7 +119,8 @@ CCGLProgram* CCShaderCache::programForKey(const char* key)
 {
     if (!key || !m_pPrograms)
         return nullptr;
-    return static_cast<CCGLProgram*>(m_pPrograms->objectForKey(key));
+    m_lookupKey.assign(key);
+    return static_cast<CCGLProgram*>(m_pPrograms->objectForKey(m_lookupKey));
 }
 
 } // namespace cc

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "cocoa/CCObject.h"
 #include "cocoa/CCRefPtr.h"
 
@@ -49,6 +51,9 @@ private:
     CCShaderCache& operator=(const CCShaderCache&) = delete;
 
     CCRefPtr<CCDictionary> m_pPrograms;
+    // The key of the last lookup, kept so that its storage is reused: every sprite made
+    // asks for its program by a name too long for a string's inline buffer.
+    std::string m_lookupKey;
 };
 
 } // namespace cc

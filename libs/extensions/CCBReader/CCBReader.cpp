@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <endian.h>
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCBReader/CCBFile.h"
@@ -31,6 +32,26 @@ namespace extension {
 namespace {
 
 float s_resolutionScale = 1.0f;
+
+// An Integer from its code (the value plus one for unsigned ones; signed ones zig-zag:
+// 2n + 1 for n >= 0, -2n below).
+int decodedInt(uint32_t code, bool isSigned)
+{
+    if (!isSigned)
+        return int(code - 1);
+    if (code & 1)
+        return int(code / 2);
+    return -int(code / 2);
+}
+
+// The 32 bits in the opposite order.
+uint32_t reversedBits(uint32_t value)
+{
+    value = (value >> 1 & 0x55555555u) | (value & 0x55555555u) << 1;
+    value = (value >> 2 & 0x33333333u) | (value & 0x33333333u) << 2;
+    value = (value >> 4 & 0x0F0F0F0Fu) | (value & 0x0F0F0F0Fu) << 4;
+    return __builtin_bswap32(value);
+}
 
 // Node records open at once, across embedded layouts, and layouts embedded in one another.
 const int kMaxNodeDepth = 64;
@@ -481,8 +502,10 @@ CCBKeyframe* CCBReader::readKeyframe(int type)
 
 bool CCBReader::readAnimatedProperties(CCNode* node)
 {
-    CCDictionary* seqs = CCDictionary::create();
     const unsigned int numSequence = readCount();
+    if (numSequence == 0)
+        return !m_bFailed;  // most nodes: nothing to keep
+    CCDictionary* seqs = CCDictionary::create();
     for (unsigned int i = 0; i < numSequence && !m_bFailed; ++i) {
         const int seqId = readInt(false);
         CCDictionary* seqNodeProps = CCDictionary::create();
@@ -770,6 +793,22 @@ int CCBReader::readInt(bool pSigned)
     // Zero bits are counted a byte at a time: every property costs several codes.
     unsigned long byte = static_cast<unsigned long>(m_nCurrentByte);
     int bit = m_nCurrentBit;
+    if (m_nCurrentByte >= 0 && byte + 8 <= m_nSize) {
+        // Eight bytes at hand hold every code of up to 28 bits: no bounds to check per bit.
+        uint64_t window;
+        std::memcpy(&window, m_pBytes + byte, sizeof window);
+        window = le64toh(window) >> bit;
+        const int zeros = window ? __builtin_ctzll(window) : 64;
+        if (bit + 2 * zeros + 1 <= 64 && zeros <= 32) {
+            uint64_t current = uint64_t(1) << zeros;
+            if (zeros > 0)
+                current |= uint64_t(reversedBits(uint32_t(window >> (zeros + 1))) >> (32 - zeros));
+            const int used = bit + 2 * zeros + 1;
+            m_nCurrentByte = int(byte + unsigned(used + 7) / 8);
+            m_nCurrentBit = 0;
+            return decodedInt(uint32_t(current), pSigned);
+        }
+    }
     int numBits = 0;
     for (;;) {
         // A wider code cannot come from a 32-bit value.
@@ -796,29 +835,30 @@ int CCBReader::readInt(bool pSigned)
         refuse("an Integer longer than 32 bits");
         return 0;
     }
+    if (bit == 8) {
+        bit = 0;
+        ++byte;
+    }
     uint64_t current = uint64_t(1) << numBits;
-    for (int a = numBits - 1; a >= 0; --a) {
-        if (bit == 8) {
-            bit = 0;
-            ++byte;
-        }
-        if (byte >= m_nSize) {
+    if (numBits > 0) {
+        const unsigned long needed = (unsigned(bit) + unsigned(numBits) + 7) / 8;
+        if (byte + needed > m_nSize) {
             refuse("the file ends inside a record");
             return 0;
         }
-        if ((m_pBytes[byte] >> bit) & 1)
-            current |= uint64_t(1) << a;
-        ++bit;
+        uint64_t chunk = 0;
+        for (unsigned long i = 0; i < needed; ++i)
+            chunk |= uint64_t(m_pBytes[byte + i]) << (8 * i);
+        // The first bit read is the value's highest.
+        const uint32_t low = uint32_t(chunk >> bit);
+        current |= uint64_t(reversedBits(low) >> (32 - numBits));
+        byte += (unsigned(bit) + unsigned(numBits)) / 8;
+        bit = (bit + numBits) % 8;
     }
     m_nCurrentByte = int(byte + (bit != 0 ? 1 : 0));
     m_nCurrentBit = 0;
 
-    const uint32_t v = uint32_t(current);
-    if (!pSigned)
-        return int(v - 1);
-    if (v & 1)
-        return int(v / 2);
-    return -int(v / 2);
+    return decodedInt(uint32_t(current), pSigned);
 }
 
 unsigned int CCBReader::readCount()

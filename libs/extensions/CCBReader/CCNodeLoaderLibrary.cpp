@@ -97,7 +97,7 @@ CCNodeLoader* CCNodeLoaderLibrary::getCCNodeLoader(const char* pClassName)
 
 void CCNodeLoaderLibrary::purge(bool releaseCCNodeLoaders)
 {
-    std::map<std::string, CCNodeLoader*> loaders;
+    std::map<std::string, CCNodeLoader*, std::less<>> loaders;
     loaders.swap(m_loaders);
     if (releaseCCNodeLoaders) {
         for (auto& entry : loaders)

@@ -38,7 +38,8 @@ private:
     CCNodeLoaderLibrary(const CCNodeLoaderLibrary&) = delete;
     CCNodeLoaderLibrary& operator=(const CCNodeLoaderLibrary&) = delete;
 
-    std::map<std::string, CCNodeLoader*> m_loaders;
+    // Found by the class name as read, without making a string of it.
+    std::map<std::string, CCNodeLoader*, std::less<>> m_loaders;
 };
 
 } // namespace extension
