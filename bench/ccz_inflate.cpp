@@ -2,20 +2,21 @@
 //   0: every .pvr.ccz the sample set writes (mostly empty sheets: they compress 80 to 1);
 //   1: one dense 2048 x 2048 RGBA sheet made here (gradients with noise in the low bits,
 //      clear margins round 128 x 128 frames), nearer drawn art (about 2 to 1).
-// - BM_InflateZlibWhole: the engine's CCZ inflater (zlib) in one call, as a sheet read
-//   inside a frame is inflated.
-// - BM_InflateZlibSliced: the same in 64 KiB slices of output, as the staged load spreads
-//   a large sheet over frames (each slice is where a frame may end).
-// - BM_InflateLibdeflate: the same zlib streams through libdeflate's whole-buffer
-//   decompressor into a buffer of the stated length. It has no streaming interface: a
-//   sheet is one uninterruptible call.
+// - BM_ZlibWhole: zlib's inflate over a whole sheet in one call (how the engine inflated
+//   a sheet read inside a frame before).
+// - BM_LibdeflateWhole: libdeflate's whole-buffer decompressor over the same zlib stream
+//   into a buffer of the stated length. It has no streaming interface: a sheet is one
+//   uninterruptible call.
+// - BM_EngineWhole: the engine's CCZ inflater asked for all of it (a sheet read inside a
+//   frame), which now takes libdeflate.
+// - BM_EngineSliced: the same in 64 KiB slices of output, as the staged load spreads a
+//   large sheet over frames (each slice is where a frame may end); this stays on zlib.
 // Bytes per second count the inflated bytes; `largest_ms` is the best time to inflate the
 // largest sheet whole (what one frame carries when it cannot be sliced).
 #include <benchmark/benchmark.h>
 
-#ifdef BENCH_HAVE_LIBDEFLATE
 #include <libdeflate.h>
-#endif
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -167,7 +168,46 @@ void inflateAll(benchmark::State& state, Inflate inflate)
     state.counters["largest_ms"] = largestMs;
 }
 
-void BM_InflateZlibWhole(benchmark::State& state)
+// A buffer for the output, as the engine hands it on (malloc'd, to free()).
+struct Output {
+    explicit Output(size_t length) : bytes(static_cast<unsigned char*>(std::malloc(length))) {}
+    ~Output() { std::free(bytes); }
+    unsigned char* bytes;
+};
+
+void BM_ZlibWhole(benchmark::State& state)
+{
+    inflateAll(state, [](const Sheet& sheet) {
+        Output out(sheet.inflatedLength);
+        z_stream stream = {};
+        if (inflateInit(&stream) != Z_OK)
+            return false;
+        stream.next_in = const_cast<Bytef*>(bytesOf(sheet) + kHeaderLength);
+        stream.avail_in = uInt(sheet.bytes.size() - kHeaderLength);
+        stream.next_out = out.bytes;
+        stream.avail_out = uInt(sheet.inflatedLength);
+        const int result = inflate(&stream, Z_FINISH);
+        const bool whole = result == Z_STREAM_END && stream.total_out == sheet.inflatedLength;
+        inflateEnd(&stream);
+        return whole;
+    });
+}
+BENCHMARK(BM_ZlibWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LibdeflateWhole(benchmark::State& state)
+{
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    inflateAll(state, [decompressor](const Sheet& sheet) {
+        Output out(sheet.inflatedLength);
+        return libdeflate_zlib_decompress(decompressor, bytesOf(sheet) + kHeaderLength,
+                                          sheet.bytes.size() - kHeaderLength, out.bytes, sheet.inflatedLength,
+                                          nullptr) == LIBDEFLATE_SUCCESS;
+    });
+    libdeflate_free_decompressor(decompressor);
+}
+BENCHMARK(BM_LibdeflateWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_EngineWhole(benchmark::State& state)
 {
     inflateAll(state, [](const Sheet& sheet) {
         unsigned char* out = nullptr;
@@ -176,9 +216,9 @@ void BM_InflateZlibWhole(benchmark::State& state)
         return length == int(sheet.inflatedLength);
     });
 }
-BENCHMARK(BM_InflateZlibWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_InflateZlibSliced(benchmark::State& state)
+void BM_EngineSliced(benchmark::State& state)
 {
     inflateAll(state, [](const Sheet& sheet) {
         CCZInflater inflater;
@@ -191,25 +231,6 @@ void BM_InflateZlibSliced(benchmark::State& state)
         return status == CCZInflater::kDone;
     });
 }
-BENCHMARK(BM_InflateZlibSliced)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-#ifdef BENCH_HAVE_LIBDEFLATE
-void BM_InflateLibdeflate(benchmark::State& state)
-{
-    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
-    inflateAll(state, [decompressor](const Sheet& sheet) {
-        // The same output buffer the engine hands on (malloc'd, to free()).
-        unsigned char* out = static_cast<unsigned char*>(std::malloc(sheet.inflatedLength));
-        size_t produced = 0;
-        const libdeflate_result result =
-            libdeflate_zlib_decompress(decompressor, bytesOf(sheet) + kHeaderLength, sheet.bytes.size() - kHeaderLength,
-                                       out, sheet.inflatedLength, &produced);
-        std::free(out);
-        return result == LIBDEFLATE_SUCCESS && produced == sheet.inflatedLength;
-    });
-    libdeflate_free_decompressor(decompressor);
-}
-BENCHMARK(BM_InflateLibdeflate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-#endif
+BENCHMARK(BM_EngineSliced)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <vector>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "host/AtomicFile.h"
@@ -393,6 +394,11 @@ CCZInflater::Status CCZInflater::inflateSome(size_t maxOutput)
     if (!m_stream)
         return m_output ? kDone : kFailed;
     const char* corrupt = m_scrambled ? "corrupt data, or scrambled with another key" : "corrupt or truncated data";
+    // All of it at once: a sheet read inside a frame. The whole-buffer inflater is several
+    // times faster than zlib, which stays for loads spread over frames (it cannot stop
+    // part way).
+    if (maxOutput >= m_expected && m_stream->total_out == 0)
+        return inflateWhole(corrupt);
     size_t budget = std::max<size_t>(maxOutput, 1);
     // With the stated length all produced, one byte of room shows whether the data
     // goes on past it, which makes it corrupt.
@@ -428,6 +434,38 @@ CCZInflater::Status CCZInflater::inflateSome(size_t maxOutput)
         if (budget == 0)
             return kMore;
     }
+}
+
+CCZInflater::Status CCZInflater::inflateWhole(const char* corrupt)
+{
+    const unsigned char* in = m_stream->next_in;
+    size_t inLength = m_stream->avail_in;
+    if (m_file) {
+        // Streamed from the file so far: the rest of it, which open() bounded.
+        const size_t rest = m_file->size() > kCCZHeaderLength ? m_file->size() - kCCZHeaderLength : 0;
+        std::vector<unsigned char> whole(in, in + inLength);  // taken from the file, not yet inflated
+        whole.resize(inLength + rest);
+        whole.resize(inLength + m_file->read(whole.data() + inLength, rest));
+        m_file.reset();
+        m_input.swap(whole);
+        in = m_input.data();
+        inLength = m_input.size();
+    }
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    if (!decompressor)
+        return fail("out of memory");
+    // Exactly the stated length, or the data is refused: shorter would leave the output's
+    // tail undefined, longer is past what the header promised.
+    const libdeflate_result result =
+        libdeflate_zlib_decompress(decompressor, in, inLength, m_output, m_expected, nullptr);
+    libdeflate_free_decompressor(decompressor);
+    m_input.clear();
+    if (result != LIBDEFLATE_SUCCESS)
+        return fail(corrupt);
+    inflateEnd(m_stream);
+    delete m_stream;
+    m_stream = nullptr;
+    return kDone;
 }
 
 unsigned char* CCZInflater::releaseOutput()

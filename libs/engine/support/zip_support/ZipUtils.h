@@ -94,6 +94,8 @@ private:
     // and prepares the output and the stream.
     bool startStream(const unsigned char* stated, unsigned long compressedLength);
     Status fail(const char* reason);
+    // Inflates everything in one call (none produced yet), reading the rest of a file first.
+    Status inflateWhole(const char* corrupt);
     void reset();
 
     std::string m_path;                     // the file, when it is read here
