@@ -98,9 +98,12 @@ const Stage* findStage(int chapter, int section);
 const Stage* nextStage(int chapter, int section);
 
 // Tile maps of the battle field: square tiles, walls around the edge and a few inside.
+// The top edge is two rows deep, so that with the view at the top of the map some of it
+// shows below the battle's bar along the top of the screen.
 constexpr int kTileSize = 64;      // pixels
 constexpr int kMapColumns = 15;
 constexpr int kMapRows = 22;
+constexpr int kTopWallRows = 2;
 constexpr int kMapHeight = kTileSize * kMapRows;  // script y runs down from the top
 struct MapLayout {
     int id;

@@ -253,10 +253,11 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
              glow.radialGlow(48, 48, 48, palette::kGold.withAlpha(200), palette::kGold.withAlpha(0));
              return glow;
          }},
+        // The system bar's selected button: a lit face of the buttons' size, under their word.
         {"QUV_UI_Main_Button_Selected.png", [] {
-             Image glow(120, 120);
-             glow.radialGlow(60, 60, 60, Colour{255, 240, 180, 190}, Colour{255, 240, 180, 0});
-             return glow;
+             Image face = plate("", 80, 80, palette::kPanelLight.shade(0.25f));
+             face.roundFrame(2, 2, 76, 76, 18, 3, palette::kGold);
+             return face;
          }},
         {"QUV_UI_Message_Hint2.png", [=] { return roundIcon("!", red, 28); }},
         {"QUV_UI_Login.png", [] { return button("进入游戏", 220, 72, ButtonLook::Normal); }},
@@ -437,13 +438,15 @@ void writeLooseImages(const std::string& root, std::vector<std::string>& failure
                                   sampleformats::pngBytes(tiles.width(), tiles.height(), tiles.rgba())))
         failures.push_back("QUV_Tiles_Field.png");
     for (const sample::MapLayout& map : sample::maps()) {
-        // Light falls off towards the edges; the mask multiplies the field.
+        // Light falls off towards the edges. The battle blends the mask as source times
+        // destination twice over, so mid grey leaves the field as drawn and white would
+        // double it: the middle is mid grey, the edges darker.
         Image mask(240, 352, Colour{255, 255, 255, 255});
         for (int y = 0; y < mask.height(); ++y)
             for (int x = 0; x < mask.width(); ++x) {
                 const float dx = (x - 120) / 120.0f, dy = (y - 176) / 176.0f;
                 const float light = std::clamp(1.15f - 0.45f * (dx * dx + dy * dy), 0.55f, 1.0f);
-                const uint8_t v = static_cast<uint8_t>(255 * light);
+                const uint8_t v = static_cast<uint8_t>(128 * light);
                 mask.rect(float(x), float(y), 1, 1, {v, v, uint8_t(v * (0.95f + 0.01f * map.id)), 255});
             }
         const std::string name = "light_mask/QUV_Light_Mask_" + std::to_string(map.id) + ".jpg";

@@ -26,6 +26,15 @@ const Colour kGrey = Colour::rgb(0x6a7078);
 const Colour kRed = Colour::rgb(0xc8413a);
 const Colour kBlue = Colour::rgb(0x3f7fd9);
 const Colour kGreen = Colour::rgb(0x4fa05a);
+const Colour kFieldFill = Colour::rgb(0x111722);
+
+// The tutorial's hint beside its arrow, and its tip's panel.
+constexpr int kGuideHintWidth = 420;
+constexpr int kGuideHintHeight = 72;
+constexpr int kGuideTipWidth = 560;
+constexpr int kGuideTipHeight = 300;
+// The battle's bar along the top of the screen.
+constexpr int kBattleTopBarHeight = 80;
 
 // A button face: its layout file, its frame, its word and colour.
 struct Face {
@@ -126,7 +135,8 @@ std::vector<Picture> pictures()
         {"QUV_UI_Hint_Body.png", [] { return sampleart::plate("", 460, 72, palette::kPanel.withAlpha(230)); }},
         {"QUV_UI_Loading_Dot.png", [] { return dot(16, palette::kGold); }},
         {"QUV_UI_Guide_Arrow.png", [] { return arrow(44, 60, palette::kGold); }},
-        {"QUV_UI_Guide_Hint.png", [] { return sampleart::plate("", 300, 64, palette::kPanel); }},
+        {"QUV_UI_Guide_Hint.png", [] { return sampleart::plate("", kGuideHintWidth, kGuideHintHeight, palette::kPanel); }},
+        {"QUV_UI_Guide_Panel.png", [] { return sampleart::panel(kGuideTipWidth, kGuideTipHeight); }},
         {"QUV_UI_Guide_ClickMe.png", [] { return sampleart::roundIcon("点", palette::kGold, 56); }},
         {"QUV_UI_Guide_Next.png", [] { return sampleart::button("继续", 160, 64, sampleart::ButtonLook::Normal); }},
     };
@@ -213,17 +223,27 @@ lw::Node indicator()
         .withChild(label("m_IndicatorLabel", 320, 440, 24));
 }
 
+// The spotlight's arrow is anchored at its base, so the spotlight's placing (at the
+// pointed node's edge, on the side away from the screen's middle) never lays it over the
+// node; the hint is anchored at its middle, so it sits whole beyond the arrow.
 lw::Node spotLight()
 {
     return lw::Node("GuideSpotLightControl")
-        .withChild(sprite("QUV_UI_Guide_Arrow.png", 0, 0).with(lw::integer("tag", 5)).member(lw::kDocumentRoot, "m_ArrowSprite"))
+        .withChild(sprite("QUV_UI_Guide_Arrow.png", 0, 0)
+                       .with(lw::point("anchorPoint", 0.5f, 0))
+                       .with(lw::integer("tag", 5))
+                       .member(lw::kDocumentRoot, "m_ArrowSprite"))
         .withChild(at(lw::Node("CCNode"), 320, 0)
-                       .with(lw::size("contentSize", 300, 64))
+                       .with(lw::size("contentSize", kGuideHintWidth, kGuideHintHeight))
+                       .with(lw::point("anchorPoint", 0.5f, 0.5f))
                        .member(lw::kDocumentRoot, "m_HintNode")
-                       .withChild(sprite("QUV_UI_Guide_Hint.png", 150, 32).member(lw::kDocumentRoot, "m_HintSprite"))
-                       .withChild(label("m_HintLabel", 150, 32, 22, 270)));
+                       .withChild(sprite("QUV_UI_Guide_Hint.png", kGuideHintWidth / 2, kGuideHintHeight / 2)
+                                      .member(lw::kDocumentRoot, "m_HintSprite"))
+                       .withChild(label("m_HintLabel", kGuideHintWidth / 2, kGuideHintHeight / 2, 22, kGuideHintWidth - 30)));
 }
 
+// The tip: its words and button on a panel of its own in the middle of the screen, which
+// also covers whatever panel the screen under it shows there (the battle's pause).
 lw::Node tip()
 {
     return lw::Node("GuideTipControl")
@@ -232,9 +252,10 @@ lw::Node tip()
                        .with(lw::color3("color", 0, 0, 0))
                        .with(lw::byteValue("opacity", 160))
                        .member(lw::kDocumentRoot, "m_BackgroundLayer"))
-        .withChild(label("m_GuideLabel", 320, 560, 28, 520))
-        .withChild(sprite("QUV_UI_Guide_ClickMe.png", 420, 330).member(lw::kDocumentRoot, "m_ClickMeSprite"))
-        .withChild(menu().withChild(menuItem("m_ClickMenuItem", "onMenuItem:", "QUV_UI_Guide_Next.png", 320, 330)));
+        .withChild(sprite("QUV_UI_Guide_Panel.png", 320, 480))
+        .withChild(label("m_GuideLabel", 320, 530, 26, kGuideTipWidth - 80))
+        .withChild(sprite("QUV_UI_Guide_ClickMe.png", 445, 385).member(lw::kDocumentRoot, "m_ClickMeSprite"))
+        .withChild(menu().withChild(menuItem("m_ClickMenuItem", "onMenuItem:", "QUV_UI_Guide_Next.png", 320, 385)));
 }
 
 lw::Node badge() { return lw::Node("BadgeControl").withChild(label("m_BadgeLabel", 0, 0, 18)); }
@@ -289,6 +310,16 @@ Image title(const std::string& text, int width, int height)
     image.roundRect(0, 0, float(width), float(height), 20, palette::kPanel.withAlpha(200));
     image.roundFrame(3, 3, width - 6.0f, height - 6.0f, 18, 3, palette::kTrim);
     image.text(text, 0, 0, float(width), float(height), height * 0.5f, palette::kGold);
+    return image;
+}
+
+// A text field: dark and flat inside a thin trim, so the edit box's light words (the
+// typed name in white, the pale gold hint) read on it.
+Image textField(int width, int height)
+{
+    Image image(width, height);
+    image.roundRect(0, 0, float(width), float(height), 10, palette::kTrim.shade(-0.2f));
+    image.roundRect(3, 3, width - 6.0f, height - 6.0f, 8, kFieldFill);
     return image;
 }
 
@@ -349,7 +380,7 @@ std::vector<Picture> screenPictures()
          [] { return landscape(Colour::rgb(0x3a6ab0), Colour::rgb(0xcfe4f0), Colour::rgb(0x6a8a6a), Colour::rgb(0x5d8a4a)); }},
         {"QUV_UI_Start_Title.png", [] { return title("选择你的英雄", 400, 90); }},
         {"QUV_UI_Start_Description.png", [] { return sampleart::panel(560, 170); }},
-        {"QUV_UI_Name_Field.png", [] { return sampleart::plate("", 320, 60, Colour::rgb(0xf6ecd2)); }},
+        {"QUV_UI_Name_Field.png", [] { return textField(320, 60); }},
         {"QUV_UI_Name_Dice.png", [] { return sampleart::roundIcon("骰", palette::kButton, 64); }},
         {"QUV_UI_Dialog_Panel.png", [] { return sampleart::panel(480, 300); }},
         {"QUV_UI_Info_Bar.png", [] { return sampleart::plate("", 640, 80, palette::kPanel.withAlpha(235)); }},
@@ -610,15 +641,14 @@ Image swipeArrow()
 std::vector<Picture> battlePictures()
 {
     return {
-        {"QUV_UI_Battle_TopBar.png", [] { return sampleart::plate("", 640, 110, palette::kPanel.withAlpha(220)); }},
+        {"QUV_UI_Battle_TopBar.png", [] { return sampleart::plate("", 640, kBattleTopBarHeight, palette::kPanel.withAlpha(220)); }},
         {"QUV_UI_Battle_Pause.png", [] { return sampleart::roundIcon("停", palette::kPanelLight, 64); }},
         {"QUV_UI_Battle_Play.png", [] { return sampleart::roundIcon("续", palette::kButton, 64); }},
         {"QUV_UI_Battle_Stop.png", [] { return sampleart::roundIcon("退", kRed, 64); }},
         {"QUV_UI_Battle_Skip.png", [] { return sampleart::button("跳过", 120, 52, sampleart::ButtonLook::Normal, kGrey); }},
         {"QUV_UI_Battle_Copper.png", [] { return sampleart::roundIcon("铜", palette::kGold, 36); }},
-        {"QUV_UI_Battle_PausePanel.png", [] { return sampleart::panel(460, 300); }},
         {"QUV_UI_Battle_Arrow.png", [] { return swipeArrow(); }},
-        {"QUV_UI_Battle_Guide_Panel.png", [] { return sampleart::plate("", 520, 150, palette::kPanel.withAlpha(235)); }},
+        {"QUV_UI_Battle_Guide_Panel.png", [] { return sampleart::plate("", 560, 110, palette::kPanel.withAlpha(235)); }},
     };
 }
 
@@ -633,19 +663,22 @@ lw::Node battleItem(const char* member, const char* selector, const char* frameN
 // The battle: the field's layer under everything, the bar along the top with the stage's
 // task, time and copper, the mode panels, the player's team display along the bottom, the
 // pause, play, stop and skip items, and the pause layer with its quit and continue items.
+// The pause layer only dims: the tutorial pauses the battle for its lessons, and the head
+// of the line, in the middle of the screen, stays in sight.
 lw::Node battleScene()
 {
+    const float barMiddle = 960 - kBattleTopBarHeight / 2.0f;
     return sized(lw::Node("GameScene"), 640, 960)
         .withChild(sized(at(lw::Node("CCNode"), 0, 0), 640, 960).member(lw::kDocumentRoot, "m_LevelLayer"))
         .withChild(sized(at(lw::Node("CCNode"), 0, 0), 640, 960).member(lw::kDocumentRoot, "m_UILayer"))
-        .withChild(battleSprite("QUV_UI_Battle_TopBar.png", 320, 905))
-        .withChild(label("m_LabelTaskDescription", 320, 935, 24))
+        .withChild(battleSprite("QUV_UI_Battle_TopBar.png", 320, barMiddle))
+        .withChild(label("m_LabelTaskDescription", 320, barMiddle + 18, 22))
         .withChild(at(lw::Node("CCNode"), 0, 0)
                        .member(lw::kDocumentRoot, "m_NormalMissionInfo")
-                       .withChild(label("m_LabelTaskInfo", 320, 890, 20))
-                       .withChild(label("m_LabelTime", 560, 935, 22)))
-        .withChild(battleSprite("QUV_UI_Battle_Copper.png", 40, 935))
-        .withChild(label("m_LabelMoneyCount", 100, 935, 22))
+                       .withChild(label("m_LabelTaskInfo", 320, barMiddle - 18, 18))
+                       .withChild(label("m_LabelTime", 560, barMiddle + 18, 22)))
+        .withChild(battleSprite("QUV_UI_Battle_Copper.png", 40, barMiddle + 18))
+        .withChild(label("m_LabelMoneyCount", 100, barMiddle + 18, 22))
         .withChild(modelayouts::ladderPanel())
         .withChild(modelayouts::invasionPanel())
         .withChild(modelayouts::huntPanel())
@@ -660,8 +693,7 @@ lw::Node battleScene()
                        .with(lw::size("contentSize", 640, 960))
                        .with(lw::color3("color", 0, 0, 0))
                        .with(lw::byteValue("opacity", 150))
-                       .member(lw::kDocumentRoot, "m_PauseLayer")
-                       .withChild(battleSprite("QUV_UI_Battle_PausePanel.png", 320, 480)))
+                       .member(lw::kDocumentRoot, "m_PauseLayer"))
         .withChild(menu()
                        .member(lw::kDocumentRoot, "m_pauseMenu")
                        .withChild(menuItem("m_qauseQuitItem", "onQuitItem:", "QUV_UI_Face_Quit.png", 220, 440))
@@ -685,23 +717,41 @@ lw::Node loadingView()
                        .with(lw::color3("color", palette::kText.r, palette::kText.g, palette::kText.b)));
 }
 
-// A tutorial overlay of the first battle: its words on a plate; a swipe's shows its arrow
-// turned the swipe's way, a tap's has a blank menu over the screen to be tapped anywhere.
+// A tutorial overlay of the first battle: its words on a plate below the top bar; a
+// swipe's shows its arrow turned the swipe's way low on the screen, a tap's has a blank
+// menu over the screen to be tapped anywhere. The middle, where the head of the line
+// runs, is left clear.
 lw::Node battleGuide(const char* className, const char* words, float arrowDegrees, bool tap)
 {
     lw::Node guide = lw::Node(className)
-                         .withChild(battleSprite("QUV_UI_Battle_Guide_Panel.png", 320, 620))
-                         .withChild(at(lw::Node("CCLabelTTF"), 320, 620)
+                         .withChild(battleSprite("QUV_UI_Battle_Guide_Panel.png", 320, 760))
+                         .withChild(at(lw::Node("CCLabelTTF"), 320, 760)
                                         .with(lw::fontTTF("fontName", kFont))
                                         .with(lw::floatScale("fontSize", 26))
-                                        .with(lw::size("dimensions", 480, 0))
+                                        .with(lw::size("dimensions", 500, 0))
                                         .with(lw::text("string", words))
                                         .with(lw::color3("color", palette::kText.r, palette::kText.g, palette::kText.b)));
     if (tap)
         guide.withChild(sized(at(lw::Node("CCMenu"), 0, 0), 640, 960).member(lw::kDocumentRoot, "m_BlankMenu"));
     else
-        guide.withChild(battleSprite("QUV_UI_Battle_Arrow.png", 320, 440).with(lw::degrees("rotation", arrowDegrees)));
+        guide.withChild(battleSprite("QUV_UI_Battle_Arrow.png", 320, 190).with(lw::degrees("rotation", arrowDegrees)));
     return guide;
+}
+
+// The system bar's buttons carry their word as a child of the face, so the bar's
+// selected look (its own frame in place of the face's) keeps the word.
+bool isSystemButton(const Face& face) { return std::string(face.layout).rfind("QUV_Sprite_SystemButton_", 0) == 0; }
+
+lw::Node faceLayout(const Face& face)
+{
+    lw::Node node = sprite(face.frame, 0, 0);
+    if (isSystemButton(face))
+        node.withChild(at(lw::Node("CCLabelTTF"), face.width / 2.0f, face.height / 2.0f)
+                           .with(lw::fontTTF("fontName", kFont))
+                           .with(lw::floatScale("fontSize", face.width * 0.3f))
+                           .with(lw::text("string", face.label))
+                           .with(lw::color3("color", palette::kText.r, palette::kText.g, palette::kText.b)));
+    return node;
 }
 
 void writeDocument(const std::string& root, const std::string& name, const lw::Document& document,
@@ -738,6 +788,8 @@ void writeLayouts(const std::string& root, std::vector<std::string>& failures)
     std::vector<Picture> controls = pictures();
     for (const Face& face : faces())
         controls.push_back({face.frame, [face] {
+                                if (isSystemButton(face))
+                                    return sampleart::plate("", face.width, face.height, face.colour);
                                 // Square faces carry their word smaller, to fit its two characters.
                                 return face.width == face.height
                                            ? sampleart::plate(face.label, face.width, face.height, face.colour,
@@ -748,7 +800,7 @@ void writeLayouts(const std::string& root, std::vector<std::string>& failures)
     writeSheet(root, kSheet, controls, failures);
 
     for (const Face& face : faces())
-        writeLayout(root, face.layout, sprite(face.frame, 0, 0), failures);
+        writeLayout(root, face.layout, faceLayout(face), failures);
     writeLayout(root, "QUV_UIControl_Alert", alert(), failures);
     writeLayout(root, "QUV_UIControl_Hint", hint(), failures);
     writeLayout(root, "QUV_UIControl_LoadingEffect", loadingEffect(), failures);

@@ -55,8 +55,9 @@ std::string waveRow(const sample::Wave& wave, bool withAi)
             row += point(p.first, p.second) + ", ";
         row += "}";
     }
-    // Roaming waves keep to the upper two thirds of the field.
-    row += ",\n   random_range = {x1 = 128, y1 = 128, x2 = " + std::to_string(sample::kMapColumns * 64 - 128) +
+    // Roaming waves keep to the upper two thirds of the field, a tile off the walls.
+    row += ",\n   random_range = {x1 = 128, y1 = " + std::to_string((sample::kTopWallRows + 1) * sample::kTileSize) +
+           ", x2 = " + std::to_string(sample::kMapColumns * 64 - 128) +
            ", y2 = " + std::to_string(sample::kMapHeight * 2 / 3) + "}},\n";
     return row;
 }
@@ -259,7 +260,9 @@ Xtdw_Guide_Table = {{type = 1, text = "围猎开放了：在限定时间内尽�
 // picker's first choice, 7 and 8 the defeat and victory panels' confirm). Each list leads by
 // spotlights to the next battle: a spotlight used leaves the others' buttons asleep until the
 // next spotlight, so no list may end away from a battle, and a spotlight whose node is not on
-// the screen swallows every touch, so a list a restart resumes starts at the home menu.
+// the screen swallows every touch, so a list a restart resumes starts at the home menu. A
+// spotlight's words name what it points at, as the screen shows it, so the words and the
+// light always agree on the next step.
 struct GuideStep {
     int type;
     std::string text;
@@ -279,28 +282,30 @@ std::string guideScript()
 {
     const int kStageSpots[] = {5, 12, 29};
     const char* const kNumbers[] = {"一", "二", "三"};
-    const char* const kFailWords[] = {"胜败乃兵家常事，再来一次吧。", "敌人越来越多，试试绕到它们背后。",
-                                      "先解决弓手，再对付冲过来的敌人。"};
-    const char* const kWinWords[] = {"旗开得胜！击败敌人会掉落补给，记得拾取。", "干得好！新加入的武将会跟在队伍后面。",
-                                     "新手指引到此结束，祝主公武运昌隆！"};
-    const GuideStep setOut{2, "出征", 6};
+    const char* const kFailWords[] = {"胜败乃兵家常事。", "敌人越来越多，试试绕到它们背后。", "先解决弓手，再对付冲过来的敌人。"};
+    const char* const kWinWords[] = {"旗开得胜！点「确定」回营，再向第二关进发。",
+                                     "干得好！新加入的武将会跟在队伍后面。点「确定」回营。",
+                                     "新手指引到此结束，祝主公武运昌隆！点「确定」回营。"};
+    const std::string chapter = std::string("选择第一章「") + sample::campaign().front().name + "」";
+    auto stageWords = [&](const char* verb, int stage) {
+        return std::string(verb) + "第" + kNumbers[stage] + "关「" + sample::findStage(1, stage + 1)->name + "」";
+    };
+    const GuideStep setOut{2, "点「不要助战」出征", 6};
     std::string s = guideTable("Pass1_Before_Table",
-                               {{2, "欢迎你，主公！雾沼一带匪患不绝，点击这里出征。", 2},
-                                {2, "选择第一章「雾沼」", 4},
-                                {2, "选择第一关「芦苇渡口」", kStageSpots[0]},
-                                {2, "这次先独自出征", 6},
+                               {{2, "欢迎你，主公！雾沼一带匪患不绝，点「征战」出征。", 2},
+                                {2, chapter, 4},
+                                {2, stageWords("选择", 0), kStageSpots[0]},
+                                {2, "这次先独自出征：点「不要助战」", 6},
                                 {1, "在屏幕上滑动手指，队伍就会朝那个方向转弯。别让队首撞上墙壁！", 0}});
-    const char* const kBefore[] = {nullptr, "继续向雾沼深处进发，挑战第二关。", "前方的哨塔里有弓手，小心远处的泥弹。"};
+    const char* const kBefore[] = {nullptr, "第二关在等你：点「征战」出发。", "第三关的哨塔里有弓手，小心远处的泥弹。点「征战」出发。"};
     for (int stage = 0; stage < 3; ++stage) {
         const std::string pass = "Pass" + std::to_string(stage + 1);
         // A later stage's way starts at the home menu, where a restart resumes it.
         if (kBefore[stage])
-            s += guideTable(pass + "_Before_Table", {{2, kBefore[stage], 2},
-                                                     {2, "选择第一章「雾沼」", 4},
-                                                     {2, std::string("选择第") + kNumbers[stage] + "关", kStageSpots[stage]},
-                                                     setOut});
-        s += guideTable(pass + "_Fail_Table", {{2, kFailWords[stage], 7},
-                                               {2, std::string("再次挑战第") + kNumbers[stage] + "关", kStageSpots[stage]},
+            s += guideTable(pass + "_Before_Table",
+                            {{2, kBefore[stage], 2}, {2, chapter, 4}, {2, stageWords("选择", stage), kStageSpots[stage]}, setOut});
+        s += guideTable(pass + "_Fail_Table", {{2, std::string(kFailWords[stage]) + "点「确定」再试一次。", 7},
+                                               {2, stageWords("再次挑战", stage), kStageSpots[stage]},
                                                setOut});
         s += guideTable(pass + "_Succeed_Table", {{2, kWinWords[stage], 8}});
     }

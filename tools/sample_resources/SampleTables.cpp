@@ -135,7 +135,7 @@ void writeMaps(const std::string& root, std::vector<std::string>& failures)
         for (int row = 0; row < rows; ++row)
             for (int column = 0; column < columns; ++column) {
                 const size_t i = size_t(row) * columns + column;
-                const bool edge = row == 0 || column == 0 || row == rows - 1 || column == columns - 1;
+                const bool edge = row < sample::kTopWallRows || column == 0 || row == rows - 1 || column == columns - 1;
                 const uint32_t h = static_cast<uint32_t>(row * 131 + column * 71 + map.id * 37) % 11;
                 ground[i] = column == map.startColumn ? 3 : h == 0 ? 2 : h == 1 && map.id % 2 ? 5 : 1;
                 if (edge)

@@ -181,7 +181,7 @@ TEST_F(SampleLayoutsTest, BattleSceneAndItsTutorialOverlaysReadTheirMembers)
     kmGLLoadIdentity();
     battle->visit();
     // The dark blue top bar over the field's place, the field itself still empty.
-    const testsupport::Pixel bar = testsupport::readPixel(200, 880);
+    const testsupport::Pixel bar = testsupport::readPixel(200, 920);
     EXPECT_TRUE(bar.b > bar.r + 15 && bar.b > 40) << bar;
     EXPECT_EQ(testsupport::readPixel(320, 480).a, 0);
 

@@ -1,0 +1,160 @@
+// The sample stages' battle fields as a newcomer meets them: the way the line starts is
+// open for seconds, and the walls at the top of the field are not hidden under the
+// battle's bar along the top.
+#include <algorithm>
+#include <string>
+
+#include "Battle/GameScene.h"
+#include "Battle/Team.h"
+#include "Data/GameConfig.h"
+#include "Data/GameLevel.h"
+#include "Data/LuaEngine.h"
+#include "Data/ResourceManage.h"
+#include "Data/ScriptConfig.h"
+#include "Player/GameDataManager.h"
+#include "SampleCampaign.h"
+#include "SampleSetTest.h"
+#include "UI/SceneManager.h"
+#include "cocoa/CCDictionary.h"
+#include "cocoa/CCRefPtr.h"
+#include "math/kmGL.h"
+#include "tilemap_parallax_nodes/CCTMXLayer.h"
+#include "tilemap_parallax_nodes/CCTMXObjectGroup.h"
+#include "tilemap_parallax_nodes/CCTMXTiledMap.h"
+
+using namespace cc;
+
+namespace {
+
+constexpr float kScreenHeight = 960;
+
+// A stage's map as the battle reads it: its wall layer and where the line starts, in the
+// field's points (y up from the map's bottom, as the battle places units).
+struct Field {
+    CCTMXTiledMap* map = nullptr;
+    CCTMXLayer* walls = nullptr;
+    CCPoint born;
+    float height = 0;
+
+    bool wallAt(const CCPoint& at) const
+    {
+        const CCSize tiles = map->getMapSize();
+        const float tile = float(sample::kTileSize);
+        if (at.x < 0 || at.y < 0 || at.x >= tiles.width * tile || at.y >= height)
+            return false;
+        return walls->tileGIDAt(CCPoint(float(int(at.x / tile)), float(int((height - at.y) / tile)))) != 0;
+    }
+
+    // Seconds until the line's head, running from `from` along `step` (a unit vector) at
+    // `speed` points a second, reaches a wall; `cap` when none comes sooner.
+    float secondsToWall(CCPoint from, const CCPoint& step, float speed, float cap = 30) const
+    {
+        for (float t = 0; t < cap; t += 1.0f / 60)
+            if (wallAt(from + step * (speed * t)))
+                return t;
+        return cap;
+    }
+};
+
+class SampleFieldsTest : public sampletest::SampleSetTest {
+protected:
+    void SetUp() override
+    {
+        sampletest::ensureSampleApplication();
+        SampleSetTest::SetUp();
+        // The scripts' scale comes first, as at start-up.
+        GameDataManager::sharedManager()->m_GameConfig->m_ScriptConfig.loadConfig();
+    }
+
+    Field field(int chapter, int section)
+    {
+        Field f;
+        GameLevel level;
+        EXPECT_TRUE(level.loadFromLuaEngine(ResourceManage::sharedResourceMange()->getLuaEngine(), chapter, section));
+        f.map = ResourceManage::sharedResourceMange()->loadMap(("map_" + std::to_string(level.m_MapId) + ".tmx").c_str());
+        if (!f.map)
+            return f;
+        f.walls = f.map->layerNamed("stop");
+        f.height = f.map->getMapSize().height * sample::kTileSize;
+        CCDictionary* born = f.map->objectGroupNamed("PlayerStart")->objectNamed("BornPoint");
+        f.born = CCPoint(born->valueForKey("x")->floatValue(), born->valueForKey("y")->floatValue());
+        return f;
+    }
+
+    // The player's line runs at its team's own speed.
+    static float lineSpeed()
+    {
+        CCRefPtr<Team> line = CCRefPtr<Team>::adopt(new Team(nullptr, Team::kPlayerTeamID));
+        return float(line->getMoveSpeed());
+    }
+
+    // The lowest screen row the battle's bar along the top covers: the bar drawn alone
+    // over a clear screen, read back down its left part.
+    int topBarBottom()
+    {
+        GameScene* battle = GameScene::gameScene();
+        EXPECT_NE(battle, nullptr);
+        if (!battle)
+            return 0;
+        clear();
+        kmGLMatrixMode(KM_GL_MODELVIEW);
+        kmGLLoadIdentity();
+        battle->visit();
+        int y = int(kScreenHeight) - 1;
+        while (y > 0 && testsupport::readPixel(200, y).a != 0)
+            --y;
+        return y + 1;
+    }
+};
+
+TEST_F(SampleFieldsTest, EveryStageStartsWithSecondsOfOpenGroundAhead)
+{
+    const float speed = lineSpeed();
+    ASSERT_GT(speed, 0);
+    for (const sample::Chapter& chapter : sample::campaign())
+        for (const sample::Stage& stage : chapter.stages) {
+            SCOPED_TRACE(std::to_string(stage.chapter) + "-" + std::to_string(stage.section));
+            const Field f = field(stage.chapter, stage.section);
+            ASSERT_TRUE(f.map && f.walls);
+            // The line starts heading up.
+            EXPECT_GE(f.secondsToWall(f.born, CCPoint(0, 1), speed), 4.0f);
+        }
+}
+
+TEST_F(SampleFieldsTest, NoWallHidesUnderTheBattlesTopBar)
+{
+    const float barBottom = float(topBarBottom());
+    ASSERT_GT(barBottom, kScreenHeight / 2);
+    ASSERT_LT(barBottom, kScreenHeight);
+    const float tile = float(sample::kTileSize);
+    for (const sample::MapLayout& layout : sample::maps()) {
+        SCOPED_TRACE("map " + std::to_string(layout.id));
+        CCTMXTiledMap* map = ResourceManage::sharedResourceMange()->loadMap(("map_" + std::to_string(layout.id) + ".tmx").c_str());
+        ASSERT_NE(map, nullptr);
+        CCTMXLayer* walls = map->layerNamed("stop");
+        ASSERT_NE(walls, nullptr);
+        const CCSize tiles = map->getMapSize();
+        const float height = tiles.height * tile;
+        const float born = height - (layout.startRow + 0.5f) * tile;
+        // The view at the start (centred on the line within the map) and at the map's top.
+        const float views[] = {std::clamp(born - kScreenHeight / 2, 0.0f, height - kScreenHeight), height - kScreenHeight};
+        for (float bottom : views)
+            for (int row = 0; row < int(tiles.height); ++row)
+                for (int column = 0; column < int(tiles.width); ++column) {
+                    if (walls->tileGIDAt(CCPoint(float(column), float(row))) == 0)
+                        continue;
+                    // A wall reaching under the bar shows at least half of itself below it,
+                    // unless the wall below it does.
+                    const float low = height - (row + 1) * tile - bottom, high = low + tile;
+                    if (high <= barBottom || low >= kScreenHeight)
+                        continue;
+                    const bool shownBelow = row + 1 < int(tiles.height) &&
+                                            walls->tileGIDAt(CCPoint(float(column), float(row + 1))) != 0 &&
+                                            barBottom - (low - tile) >= tile / 2;
+                    EXPECT_TRUE(barBottom - low >= tile / 2 || shownBelow)
+                        << "wall at column " << column << ", row " << row << " in the view from " << bottom;
+                }
+    }
+}
+
+} // namespace
