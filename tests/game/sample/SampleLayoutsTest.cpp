@@ -49,43 +49,7 @@ using namespace cc;
 
 namespace {
 
-// The kit's shared classes installed and its main scene running, as after start-up.
-class SampleLayoutsTest : public sampletest::SampleSetTest {
-protected:
-    void SetUp() override
-    {
-        sampletest::ensureSampleApplication();
-        SampleSetTest::SetUp();
-        UIServices::install();
-        scene = SceneManager::sharedManager()->getMainScene();
-        director->runWithScene(scene);
-        director->drawScene();
-    }
-
-    void TearDown() override
-    {
-        director->end();
-        director->mainLoop();
-        director = CCDirector::sharedDirector();
-        SampleSetTest::TearDown();
-    }
-
-    void tick(float seconds)
-    {
-        for (; seconds > 1e-6f; seconds -= 1.0f / 60)
-            director->getScheduler()->update(1.0f / 60);
-    }
-
-    void drawScene()
-    {
-        clear();
-        kmGLMatrixMode(KM_GL_MODELVIEW);
-        kmGLLoadIdentity();
-        scene->visit();
-    }
-
-    CCScene* scene = nullptr;
-};
+class SampleLayoutsTest : public sampletest::SampleSceneTest {};
 
 bool near(const testsupport::Pixel& pixel, uint32_t rgb, int tolerance = 24)
 {

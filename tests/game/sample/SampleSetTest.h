@@ -21,7 +21,11 @@
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/user_default/CCUserDefault.h"
 #include "textures/CCTextureCache.h"
+#include "CCDirector.h"
+#include "CCScheduler.h"
 #include "UI/SceneManager.h"
+#include "UI/UIServices.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
 
 namespace sampletest {
 
@@ -87,6 +91,45 @@ protected:
 
     static inline testsupport::TempFolders* s_folders = nullptr;
     static inline std::vector<std::string> s_failures;
+};
+
+// The kit's shared classes installed and its main scene running, as after start-up.
+class SampleSceneTest : public SampleSetTest {
+protected:
+    void SetUp() override
+    {
+        ensureSampleApplication();
+        SampleSetTest::SetUp();
+        UIServices::install();
+        scene = SceneManager::sharedManager()->getMainScene();
+        director->runWithScene(scene);
+        director->drawScene();
+    }
+
+    void TearDown() override
+    {
+        director->end();
+        director->mainLoop();
+        director = cc::CCDirector::sharedDirector();
+        SampleSetTest::TearDown();
+    }
+
+    // The scheduler driven in frames of 1/60 s.
+    void tick(float seconds)
+    {
+        for (; seconds > 1e-6f; seconds -= 1.0f / 60)
+            director->getScheduler()->update(1.0f / 60);
+    }
+
+    void drawScene()
+    {
+        clear();
+        cc::kmGLMatrixMode(cc::KM_GL_MODELVIEW);
+        cc::kmGLLoadIdentity();
+        scene->visit();
+    }
+
+    cc::CCScene* scene = nullptr;
 };
 
 } // namespace sampletest

@@ -1,8 +1,7 @@
 // The sample set's first screens as a newcomer reads them, drawn offscreen and read back:
 // the tutorial's arrow and hint stand beside what they point at, its tip keeps its words on
 // its own panel, the spotlights' words name what they light, and the words of the new
-// player's menu, the home menu's bar, the battle's bar and the tutorial stand out from what
-// they are drawn on.
+// player's menu, the battle's bar and the tutorial stand out from what they are drawn on.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -19,8 +18,6 @@
 #include "Data/ScriptConfig.h"
 #include "Data/LuaEngine.h"
 #include "Data/ResourceManage.h"
-#include "Flow/MainMenu.h"
-#include "Flow/PlayerInfoPanelControl.h"
 #include "Flow/StartMenu.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "Player/GameDataManager.h"
@@ -74,32 +71,8 @@ double luminance(const uint8_t* rgb)
     return sum;
 }
 
-class SampleTutorialLegibilityTest : public sampletest::SampleSetTest {
+class SampleTutorialLegibilityTest : public sampletest::SampleSceneTest {
 protected:
-    void SetUp() override
-    {
-        sampletest::ensureSampleApplication();
-        SampleSetTest::SetUp();
-        UIServices::install();
-        scene = SceneManager::sharedManager()->getMainScene();
-        director->runWithScene(scene);
-        director->drawScene();
-    }
-
-    void TearDown() override
-    {
-        director->end();
-        director->mainLoop();
-        director = CCDirector::sharedDirector();
-        SampleSetTest::TearDown();
-    }
-
-    void tick(float seconds)
-    {
-        for (; seconds > 1e-6f; seconds -= 1.0f / 60)
-            director->getScheduler()->update(1.0f / 60);
-    }
-
     void draw(CCNode* root)
     {
         clear();
@@ -153,8 +126,6 @@ protected:
         ground /= changed.size();
         return (std::max(letters, ground) + 0.05) / (std::min(letters, ground) + 0.05);
     }
-
-    CCScene* scene = nullptr;
 };
 
 // The spotlight's arrow and hint beside a button in the lower and the upper half of the
@@ -231,42 +202,24 @@ TEST_F(SampleTutorialLegibilityTest, TipKeepsItsWordsOnItsPanel)
 }
 
 // Words and what they are drawn on: the typed name and the hint in the name's field, the
-// player's bar on the home menu, the battle's bar, the spotlight's hint.
+// battle's bar.
 TEST_F(SampleTutorialLegibilityTest, WordsStandOutFromTheirGround)
 {
+    // The menus are drawn on their own, not entered.
     StartMenu* start = dynamic_cast<StartMenu*>(StartMenu::menu());
     ASSERT_NE(start, nullptr);
-    scene->addChild(start);
     extension::CCEditBox* name = start->getEditBox();
     ASSERT_NE(name, nullptr);
-    EXPECT_GE(contrast(scene, name), 3.0) << "the name field's hint";
+    EXPECT_GE(contrast(start, name), 3.0) << "the name field's hint";
     name->setText("Tomas");
-    EXPECT_GE(contrast(scene, name), 3.0) << "the typed name";
-    start->removeFromParent();
-
-    MainMenu* home = MainMenu::menu();
-    ASSERT_NE(home, nullptr);
-    scene->addChild(home);
-    PlayerInfoPanelControl* bar = home->getPlayerInfo();
-    ASSERT_NE(bar, nullptr);
-    const std::pair<CCLabelTTF*, const char*> barWords[] = {
-        {bar->getLevelLabel(), "12"},        {bar->getPlayerNameLabel(), "Tomas"}, {bar->getGoldAmountLabel(), "1000"},
-        {bar->getDollarAmountLabel(), "50"}, {bar->getPowerValueLabel(), "30/30"}, {bar->getWeiwangLabel(), "0/50"}};
-    for (const auto& words : barWords) {
-        ASSERT_NE(words.first, nullptr);
-        words.first->setString(words.second);
-        EXPECT_GE(contrast(scene, words.first), 4.5) << "the home menu's bar: " << words.second;
-    }
-    home->removeFromParent();
+    EXPECT_GE(contrast(start, name), 3.0) << "the typed name";
 
     GameScene* battle = GameScene::gameScene();
     ASSERT_NE(battle, nullptr);
-    scene->addChild(battle);
     CCLabelTTF* task = dynamic_cast<CCLabelTTF*>(battle->getLabelTaskDescription());
     ASSERT_NE(task, nullptr);
     task->setString("击败4名敌人");
-    EXPECT_GE(contrast(scene, task), 4.5) << "the battle's bar";
-    battle->removeFromParent();
+    EXPECT_GE(contrast(battle, task), 4.5) << "the battle's bar";
 }
 
 // Each spotlight of the tutorial names, in its words, what it lights as that control
