@@ -161,7 +161,7 @@ const std::vector<MapLayout>& maps()
     // The line starts heading up its start column; no start column runs into a wall
     // within seconds.
     static const std::vector<MapLayout> layouts = {
-        {1, {{3, 9}, {4, 9}, {11, 9}, {12, 9}, {12, 14}}, 7, 20},
+        {1, {{3, 9}, {4, 9}, {12, 9}, {13, 9}, {12, 14}}, 7, 20},
         {2, {{3, 8}, {3, 9}, {11, 8}, {11, 9}, {2, 13}, {3, 13}, {11, 13}, {12, 13}}, 7, 18},
         {3, {{2, 10}, {3, 10}, {4, 10}, {10, 10}, {11, 10}, {12, 10}}, 7, 18},
         {4, {{5, 5}, {9, 5}, {5, 14}, {9, 14}}, 7, 18},
