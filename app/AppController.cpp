@@ -74,6 +74,9 @@ AppController::~AppController()
     if (m_frameLimit)
         CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(m_frameLimit.get());
     m_frameLimit = nullptr;
+    if (m_measureRun)
+        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(m_measureRun.get());
+    m_measureRun = nullptr;
     // The transport's worker must not outlive the process's exit-time cleanup of the TLS
     // library, which it may be using for a transfer in flight.
     QuvHttpClient::destroyInstance();
@@ -112,6 +115,7 @@ bool AppController::didFinishLaunching()
         m_frameLimit = CCRefPtr<FrameLimit>::adopt(new FrameLimit(m_settings.frames));
         CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(m_frameLimit.get(), 0, false);
     }
+    m_measureRun = CCRefPtr<MeasureRun>::adopt(MeasureRun::startFromEnvironment());
     // A window is not a phone screen: the phone's screen is shown whole in it, bordered, at
     // any size and after any resize, unless the game lays a design resolution of its own.
     CCEGLView::sharedOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, kResolutionShowAll);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "MeasureRun.h"
 #include "Settings.h"
 #include "cocoa/CCRefPtr.h"
 #include "host/Events.h"
@@ -53,4 +54,5 @@ private:
     host::Window* m_window;
     std::unique_ptr<cc::EAGLView> m_view;
     cc::CCRefPtr<FrameLimit> m_frameLimit;
+    cc::CCRefPtr<MeasureRun> m_measureRun;
 };
