@@ -496,7 +496,7 @@ void GameScene::startBattleGuide()
         m_ControlMenu->setTouchEnabled(false);
     if (m_SlideLayer)
         m_SlideLayer->setTouchEnabled(false);
-    scheduleOnce(schedule_selector(GameScene::showSlideRightGuide), 1.5f);
+    scheduleOnce(schedule_selector(GameScene::showSlideRightGuide), kRunBeforeSlideRightGuide);
 }
 
 template <class Control>
@@ -542,7 +542,7 @@ void GameScene::afterSlideRightGuide(float)
         m_SlideLayer->setTouchEnabled(false);  // the resume turned it back on
     if (m_GameLayer)
         m_GameLayer->handleSlide(CCPoint(10, 0));
-    scheduleOnce(schedule_selector(GameScene::showSlideUpGuide), 1.0f);
+    scheduleOnce(schedule_selector(GameScene::showSlideUpGuide), kRunBeforeSlideUpGuide);
 }
 
 void GameScene::showSlideUpGuide(float) { showGuide<BattleGuideSlideUpControl>(); }
@@ -560,7 +560,7 @@ void GameScene::afterSlideUpGuide(float)
         m_SlideLayer->setTouchEnabled(false);
     if (m_GameLayer)
         m_GameLayer->handleSlide(CCPoint(0, 10));
-    scheduleOnce(schedule_selector(GameScene::showEatXiangbingGuide), 2.0f);
+    scheduleOnce(schedule_selector(GameScene::showEatXiangbingGuide), kRunBeforeEachTapGuide);
 }
 
 void GameScene::showEatXiangbingGuide(float) { showGuide<BattleGuideEatXiangbingControl>(); }
@@ -574,7 +574,7 @@ void GameScene::onBattleGuideEatXiangbing(BattleGuideEatXiangbingControl* contro
 void GameScene::afterEatXiangbingGuide(float)
 {
     resumeGameScene();
-    scheduleOnce(schedule_selector(GameScene::showCollideGuide), 2.0f);
+    scheduleOnce(schedule_selector(GameScene::showCollideGuide), kRunBeforeEachTapGuide);
 }
 
 void GameScene::showCollideGuide(float) { showGuide<BattleGuideCollideControl>(); }
@@ -588,7 +588,7 @@ void GameScene::onBattleGuideCollide(BattleGuideCollideControl* control)
 void GameScene::afterCollideGuide(float)
 {
     resumeGameScene();
-    scheduleOnce(schedule_selector(GameScene::showEatItemGuide), 2.0f);
+    scheduleOnce(schedule_selector(GameScene::showEatItemGuide), kRunBeforeEachTapGuide);
 }
 
 void GameScene::showEatItemGuide(float) { showGuide<BattleGuideEatItemControl>(); }

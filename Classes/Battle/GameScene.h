@@ -45,6 +45,12 @@ public:
     static constexpr const char* kLayoutFile = "QUV_GameScene.ccbi";
     // The tutorial step from which the pause menu offers quitting.
     static constexpr int kQuitItemGuideStep = 1600;
+    // Seconds of battle the line runs, steered by the first battle's lessons, before the
+    // swipe-right lesson (heading as it started), before the swipe-up lesson (heading right),
+    // and before each of the three tap lessons (heading up).
+    static constexpr float kRunBeforeSlideRightGuide = 1.5f;
+    static constexpr float kRunBeforeSlideUpGuide = 1.0f;
+    static constexpr float kRunBeforeEachTapGuide = 2.0f;
 
     // The scene read from its layout; null when it cannot be read or is of another class.
     static GameScene* gameScene();

@@ -2,6 +2,10 @@
 
 namespace sample {
 
+namespace {
+constexpr int kFirstStageMap = 5;
+}
+
 const std::vector<UnitModel>& heroModels()
 {
     static const std::vector<UnitModel> models = {
@@ -78,8 +82,9 @@ std::vector<Chapter> makeCampaign()
 
     Chapter fen{1, "雾沼", "芦苇深处的沼泽，雾气终日不散。", 90, 70, 20, 2000, {}};
     fen.stages = {
-        {1, 1, "芦苇渡口", 3, 10, 120, 30, 300, 11, 1, 4,
-         {patrol(1, 560, 760, {recruit, recruit}, 820, 760), patrol(8, 240, 420, {recruit, recruit}, 720, 420)},
+        // Its own tall map: the battle's lessons steer the line up the field for seconds.
+        {1, 1, "芦苇渡口", 3, 10, 120, 30, 300, 11, kFirstStageMap, 4,
+         {patrol(1, 560, 1912, {recruit, recruit}, 820, 1912), patrol(8, 240, 1572, {recruit, recruit}, 720, 1572)},
          {{1, 2, true, 106}, {2, 1, false, 3}},
          107, 0},
         {1, 2, "沉木小径", 3, 10, 120, 35, 350, 11, 2, 5,
@@ -165,8 +170,20 @@ const std::vector<MapLayout>& maps()
         {2, {{3, 8}, {3, 9}, {11, 8}, {11, 9}, {2, 13}, {3, 13}, {11, 13}, {12, 13}}, 7, 18},
         {3, {{2, 10}, {3, 10}, {4, 10}, {10, 10}, {11, 10}, {12, 10}}, 7, 18},
         {4, {{5, 5}, {9, 5}, {5, 14}, {9, 14}}, 7, 18},
+        // The first stage: the lessons run the line up its start column, a few tiles right,
+        // then up columns 10 and 11 for six seconds; those stay open to the top wall, with
+        // seconds to spare after the last lesson.
+        {kFirstStageMap, {{3, 10}, {4, 10}, {13, 15}, {13, 16}, {3, 21}, {4, 21}, {13, 26}, {3, 30}}, 7, 38, 40},
     };
     return layouts;
+}
+
+const MapLayout* findMap(int id)
+{
+    for (const MapLayout& map : maps())
+        if (map.id == id)
+            return &map;
+    return nullptr;
 }
 
 const std::vector<int>& playerLevelExperience()

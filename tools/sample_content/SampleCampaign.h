@@ -102,15 +102,20 @@ const Stage* nextStage(int chapter, int section);
 // shows below the battle's bar along the top of the screen.
 constexpr int kTileSize = 64;      // pixels
 constexpr int kMapColumns = 15;
-constexpr int kMapRows = 22;
+constexpr int kMapRows = 22;       // most maps; the first stage's is taller
 constexpr int kTopWallRows = 2;
 constexpr int kMapHeight = kTileSize * kMapRows;  // script y runs down from the top
 struct MapLayout {
     int id;
     std::vector<std::pair<int, int>> innerWalls;  // (column, row) from the top left
     int startColumn, startRow;                     // where the player's line begins
+    int rows = kMapRows;
+
+    int height() const { return rows * kTileSize; }
 };
 const std::vector<MapLayout>& maps();
+// The map of this id, or null.
+const MapLayout* findMap(int id);
 
 // Player experience needed to leave each level (index 0 is level 1).
 const std::vector<int>& playerLevelExperience();

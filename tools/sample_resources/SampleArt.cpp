@@ -441,10 +441,13 @@ void writeLooseImages(const std::string& root, std::vector<std::string>& failure
         // Light falls off towards the edges. The battle blends the mask as source times
         // destination twice over, so mid grey leaves the field as drawn and white would
         // double it: the middle is mid grey, the edges darker.
-        Image mask(240, 352, Colour{255, 255, 255, 255});
+        // The battle scales the mask to the map's width, keeping its shape: a quarter of
+        // the map's points either way.
+        Image mask(sample::kMapColumns * size / 4, map.height() / 4, Colour{255, 255, 255, 255});
+        const float halfWidth = mask.width() / 2.0f, halfHeight = mask.height() / 2.0f;
         for (int y = 0; y < mask.height(); ++y)
             for (int x = 0; x < mask.width(); ++x) {
-                const float dx = (x - 120) / 120.0f, dy = (y - 176) / 176.0f;
+                const float dx = (x - halfWidth) / halfWidth, dy = (y - halfHeight) / halfHeight;
                 const float light = std::clamp(1.15f - 0.45f * (dx * dx + dy * dy), 0.55f, 1.0f);
                 const uint8_t v = static_cast<uint8_t>(128 * light);
                 mask.rect(float(x), float(y), 1, 1, {v, v, uint8_t(v * (0.95f + 0.01f * map.id)), 255});

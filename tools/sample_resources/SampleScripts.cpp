@@ -40,7 +40,7 @@ std::string npcEntries(const std::vector<sample::WaveUnit>& units, bool withType
     return out;
 }
 
-std::string waveRow(const sample::Wave& wave, bool withAi)
+std::string waveRow(const sample::Wave& wave, bool withAi, int mapHeight)
 {
     std::string row = "  {time = " + std::to_string(wave.time) + ", x = " + std::to_string(wave.x) +
                       ", y = " + std::to_string(wave.y) + ", direction = " + std::to_string(wave.direction) + ",\n   " +
@@ -58,23 +58,25 @@ std::string waveRow(const sample::Wave& wave, bool withAi)
     // Roaming waves keep to the upper two thirds of the field, a tile off the walls.
     row += ",\n   random_range = {x1 = 128, y1 = " + std::to_string((sample::kTopWallRows + 1) * sample::kTileSize) +
            ", x2 = " + std::to_string(sample::kMapColumns * 64 - 128) +
-           ", y2 = " + std::to_string(sample::kMapHeight * 2 / 3) + "}},\n";
+           ", y2 = " + std::to_string(mapHeight * 2 / 3) + "}},\n";
     return row;
 }
 
 std::string levelScript(const sample::Chapter& chapter, const sample::Stage& stage)
 {
+    const sample::MapLayout* map = sample::findMap(stage.mapId);
+    const int mapHeight = map ? map->height() : sample::kMapHeight;
     std::ostringstream s;
     s << "-- " << chapter.name << " " << stage.chapter << "-" << stage.section << "\n";
     s << "_chapter_value_var = " << stage.chapter << "\n_chapter_stage_var = " << stage.section
       << "\n_chapter_name_var = " << quoted(stage.name) << "\n_chapter_pic_var = " << stage.chapter
       << "\n_chapter_power_var = " << stage.power << "\n_chapter_challengetimes_var = " << stage.challengeTimes
-      << "\n_mapid_var = {" << stage.mapId << ", " << stage.mapId << "}\n_map_height_var = " << sample::kMapHeight
+      << "\n_mapid_var = {" << stage.mapId << ", " << stage.mapId << "}\n_map_height_var = " << mapHeight
       << "\n_time_limit_var = " << stage.timeLimit << "\n_reward_exp_var = " << stage.rewardExp
       << "\n_reward_money_var = " << stage.rewardMoney << "\n_music_var = " << stage.music << "\n";
     s << "Rush_Table = {\n";
     for (const sample::Wave& wave : stage.waves)
-        s << waveRow(wave, true);
+        s << waveRow(wave, true, mapHeight);
     s << "}\n";
     // What a won battle may bring, as the stage screen shows it: type 1 hero, 2 soul.
     s << "Normal_Award_Table = {money = " << stage.rewardMoney << ", dropnormal = {";

@@ -128,8 +128,9 @@ void writeTables(const std::string& root, std::vector<std::string>& failures)
 
 void writeMaps(const std::string& root, std::vector<std::string>& failures)
 {
-    const int columns = sample::kMapColumns, rows = sample::kMapRows, size = sample::kTileSize;
+    const int columns = sample::kMapColumns, size = sample::kTileSize;
     for (const sample::MapLayout& map : sample::maps()) {
+        const int rows = map.rows;
         // Tile ids: 1 grass, 2 flowers, 3 path, 4 stone, 5 reeds, 6 water (the picture's order).
         std::vector<uint32_t> ground(size_t(columns) * rows), walls(ground.size(), 0);
         for (int row = 0; row < rows; ++row)

@@ -96,6 +96,8 @@ struct RoadAccount {
 class RoadFixture : public flowtest::FlowTest {
 protected:
     static constexpr int kPlatformIPhone = 4;
+    // The tutorial's step while the first battle's lessons run.
+    static constexpr int kLessonsStep = 10000;
 
     // This device, as the program's start-up names it.
     static QuvDeviceIdentity thisDevice() { return QuvDeviceIdentity(0, "e2e-device-0001"); }
@@ -319,10 +321,39 @@ protected:
         return found;
     }
 
-    // Frames of the battle, as a newcomer plays it: the tutorial's overlays are followed
-    // (two swipes, then three taps anywhere), and otherwise the line is steered by swipes
-    // towards the enemies, until a result view opens, `stop` says so, or 3 minutes of battle
-    // have run. True when a result view opened.
+    // Whether the first battle's lessons steer the line: the tutorial's step from the
+    // opening tip's confirm to the last lesson's tap.
+    static bool lessonsSteer()
+    {
+        const GuideModel* guide = GuideModel::sharedModel();
+        return !guide->m_MainFinished && guide->m_Step == kLessonsStep;
+    }
+
+    // Whether the head of the line reaches into a wall: its collision point or any side of
+    // its collision box (a line stopped by a wall keeps its box in it).
+    static bool headOnWall(GameLayer* field)
+    {
+        Team* line = field->getPlayerTeam();
+        Character* head = line ? line->getLeader() : nullptr;
+        if (!head)
+            return false;
+        cc::CCRect box;
+        head->getCollisionRect(box);
+        const float midX = box.getMinX() + box.size.width / 2, midY = box.getMinY() + box.size.height / 2;
+        const cc::CCPoint probes[] = {head->getCollisionPosition(), cc::CCPoint(midX, box.getMaxY()),
+                                      cc::CCPoint(midX, box.getMinY()), cc::CCPoint(box.getMinX(), midY),
+                                      cc::CCPoint(box.getMaxX(), midY)};
+        for (const cc::CCPoint& at : probes)
+            if (field->isInTileForPosition(at))
+                return true;
+        return false;
+    }
+
+    // Frames of the battle, as a newcomer plays it: while the tutorial's lessons steer, the
+    // thumb does only what their overlays say (two swipes, then three taps anywhere);
+    // afterwards the line is steered by swipes towards the enemies, until a result view
+    // opens, `stop` says so, or 3 minutes of battle have run. Frames the lessons leave the
+    // head on a wall are counted. True when a result view opened.
     bool playBattleBySwipes(std::vector<std::string>& lessons, const std::function<bool()>& stop = nullptr)
     {
         SwipePilot pilot;
@@ -334,6 +365,11 @@ protected:
             GameScene* scene = SceneManager::sharedManager()->currentGameScene();
             if (!scene || !scene->getGameLayer() || GameStateModel::sharedModel()->isLevelCompleted())
                 continue;
+            const bool taught = lessonsSteer();
+            if (taught) {
+                ++m_LessonFrames;
+                m_LessonWallFrames += headOnWall(scene->getGameLayer());
+            }
             if (battleOverlay<BattleGuideSlideRightControl>(scene)) {
                 lessons.push_back("swipe right");
                 swipe(QUV_DIRECT_RIGHT);
@@ -343,7 +379,7 @@ protected:
             } else if (battleOverlay<BattleGuideTapControl>(scene)) {
                 lessons.push_back("tap");
                 tap(320, 480);
-            } else if (scene->getSlideLayer()->isTouchEnabled()) {
+            } else if (!taught && scene->getSlideLayer()->isTouchEnabled()) {
                 Team* line = scene->getGameLayer()->getPlayerTeam();
                 const QUV_DIRECT way = pilot.choose(scene->getGameLayer());
                 if (line && line->getLeader() && way != line->getDirect()) {
@@ -507,6 +543,9 @@ protected:
         EXPECT_TRUE(m_Grass.g > m_Grass.r + 30 && m_Grass.g > m_Grass.b + 30) << m_Grass;
 
         ASSERT_TRUE(playBattleBySwipes(m_Lessons)) << "the battle never ended";
+        // Following the lessons never runs the line into a wall.
+        EXPECT_GT(m_LessonFrames, 0);
+        EXPECT_EQ(m_LessonWallFrames, 0) << "of " << m_LessonFrames << " frames under the lessons";
         JiesuanWinControl* victory = resultPanel<JiesuanWinControl>();
         ASSERT_NE(victory, nullptr) << "the battle is lost";
         EXPECT_EQ(victory->getTongqianGetAfterBattleLabel()->getString(),
@@ -579,6 +618,9 @@ protected:
     RoadAccount m_Road;
     std::vector<std::string> m_Lessons;
     int m_Swipes = 0;
+    // Battle frames while the lessons steered, and those of them with the head on a wall.
+    int m_LessonFrames = 0;
+    int m_LessonWallFrames = 0;
     testsupport::Pixel m_Grass{};
 
     std::string m_Database;

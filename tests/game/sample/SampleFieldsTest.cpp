@@ -54,6 +54,15 @@ struct Field {
                 return t;
         return cap;
     }
+
+    // The same for the head's reach: a quarter tile ahead of it and to either side.
+    float secondsToWallForHead(const CCPoint& from, const CCPoint& step, float speed) const
+    {
+        const float reach = sample::kTileSize / 4.0f;
+        const CCPoint ahead = step * reach, side = CCPoint(step.y, step.x) * reach;
+        return std::min({secondsToWall(from + ahead, step, speed), secondsToWall(from + ahead + side, step, speed),
+                         secondsToWall(from + ahead - side, step, speed)});
+    }
 };
 
 class SampleFieldsTest : public sampletest::SampleSetTest {
@@ -119,6 +128,34 @@ TEST_F(SampleFieldsTest, EveryStageStartsWithSecondsOfOpenGroundAhead)
             // The line starts heading up.
             EXPECT_GE(f.secondsToWall(f.born, CCPoint(0, 1), speed), 4.0f);
         }
+}
+
+// The first battle's lessons steer the line on their own: it runs up from the start, turns
+// right at the swipe-right lesson, up at the swipe-up lesson and runs on through the three
+// tap lessons; then the newcomer takes over, and needs a moment to do so.
+TEST_F(SampleFieldsTest, TheFirstBattlesLessonsLeadTheLineIntoNoWall)
+{
+    const float speed = lineSpeed();
+    ASSERT_GT(speed, 0);
+    const Field f = field(1, 1);
+    ASSERT_TRUE(f.map && f.walls);
+    constexpr float kNewcomersMoment = 2.0f;
+    struct Leg {
+        CCPoint way;
+        float seconds;
+        const char* until;
+    };
+    const Leg legs[] = {
+        {CCPoint(0, 1), GameScene::kRunBeforeSlideRightGuide, "the swipe-right lesson"},
+        {CCPoint(1, 0), GameScene::kRunBeforeSlideUpGuide, "the swipe-up lesson"},
+        {CCPoint(0, 1), 3 * GameScene::kRunBeforeEachTapGuide + kNewcomersMoment, "the newcomer steers"},
+    };
+    CCPoint head = f.born;
+    for (const Leg& leg : legs) {
+        EXPECT_GE(f.secondsToWallForHead(head, leg.way, speed), leg.seconds)
+            << "running from " << head.x << ", " << head.y << " until " << leg.until;
+        head = head + leg.way * (speed * leg.seconds);
+    }
 }
 
 TEST_F(SampleFieldsTest, NoWallHidesUnderTheBattlesTopBar)

@@ -136,7 +136,7 @@ TEST_F(SampleResourcesTest, EveryStageScriptHoldsItsWavesOnItsMap)
                 EXPECT_GT(at.x, sample::kTileSize);
                 EXPECT_LT(at.x, (sample::kMapColumns - 1) * sample::kTileSize);
                 EXPECT_GT(at.y, sample::kTileSize);
-                EXPECT_LT(at.y, sample::kMapHeight - sample::kTileSize);
+                EXPECT_LT(at.y, sample::findMap(stage.mapId)->height() - sample::kTileSize);
             }
             EXPECT_EQ(level.m_PassCondition.num, stage.passNumber);
             int enemies = 0;
@@ -165,8 +165,12 @@ TEST_F(SampleResourcesTest, EveryStageScriptHoldsItsWavesOnItsMap)
             EXPECT_EQ(walls->tileGIDAt(CCPoint(int(x / sample::kTileSize),
                                                int((tiles.height * sample::kTileSize - y) / sample::kTileSize))),
                       0u);
-            EXPECT_TRUE(CCFileUtils::sharedFileUtils()->isFileExist(
-                path("QUV_Light_Mask_" + std::to_string(level.m_MaskId) + ".jpg")));
+            // The light mask, scaled to the map's width, covers its height too.
+            CCTexture2D* mask = CCTextureCache::sharedTextureCache()->addImage(
+                ("QUV_Light_Mask_" + std::to_string(level.m_MaskId) + ".jpg").c_str());
+            ASSERT_NE(mask, nullptr);
+            const CCSize maskSize = mask->getContentSize();
+            EXPECT_FLOAT_EQ(maskSize.height * (tiles.width / maskSize.width), tiles.height);
         }
 }
 
