@@ -238,8 +238,14 @@ TEST_F(FrameLoopTest, ServicesAreOwnedAndReplaceable)
     // The action manager updates before everything else, at the lowest priority.
     CCActionManager* actions = director->getActionManager();
     ASSERT_NE(actions, nullptr);
-    // The director, the scheduler and the three statistics labels, nodes that hold it too.
-    EXPECT_EQ(actions->retainCount(), 5u);
+    // Every node holds it, so a node made and dropped leaves the count where it was.
+    const unsigned held = actions->retainCount();
+    EXPECT_GE(held, 2u);  // the director and the scheduler
+    CCNode* node = new CCNode();
+    EXPECT_EQ(node->getActionManager(), actions);
+    EXPECT_EQ(actions->retainCount(), held + 1);
+    node->release();
+    EXPECT_EQ(actions->retainCount(), held);
 
     CCKeypadDispatcher* keypad = director->getKeypadDispatcher();
     ASSERT_NE(keypad, nullptr);
