@@ -18,6 +18,10 @@ namespace samplelayouts {
 
 using CampaignPicture = sampleart::Picture;
 
+// The plate under each city with its name ("QUV_UI_Chapter_Name_Background.png"); the map
+// hangs it 0.7 of its height up into the city's picture, whose bottom is left clear for it.
+constexpr int kNamePlateWidth = 160, kNamePlateHeight = 36;
+
 void writeCampaignLayouts(const std::string& root, std::vector<std::string>& failures);
 
 // The screens' pictures, the cities (open and locked, by chapter picture) and the fire's frames.

@@ -198,6 +198,43 @@ TEST_F(SampleLayoutsTest, CampaignRoadScreensReadTheirMembersAndDrawTheMap)
     EXPECT_GT(city.r, city.b) << "fire or walls over the city, not the blue-green map: " << city;
     const testsupport::Pixel ground = testsupport::readPixel(40, 300);
     EXPECT_GT(ground.g, ground.r) << "the map's fields: " << ground;
+    {
+        // The city's name plate hangs below the town, covering none of it: where the plate
+        // lies, the city drawn without it shows only the map.
+        CCMenuItemImage* item = map->getChapterItem(0, 1);
+        CCSprite* plate = nullptr;
+        CCArray* children = item->getChildren();
+        for (unsigned int i = 0; children && i < children->count() && !plate; ++i) {
+            CCSprite* sprite = dynamic_cast<CCSprite*>(children->objectAtIndex(i));
+            if (sprite && sprite->getChildren() && sprite->getChildren()->count() > 0 &&
+                dynamic_cast<CCLabelTTF*>(sprite->getChildren()->objectAtIndex(0)))
+                plate = sprite;
+        }
+        ASSERT_NE(plate, nullptr);
+        const CCSize size = plate->getContentSize();
+        const CCPoint low = plate->convertToWorldSpace(CCPointZero);
+        const CCPoint high = plate->convertToWorldSpace(CCPoint(size.width, size.height));
+        auto plateArea = [&] {
+            drawScene();
+            std::vector<testsupport::Pixel> pixels;
+            for (int y = int(low.y) + 1; y < int(high.y); y += 2)
+                for (int x = int(low.x) + 1; x < int(high.x); x += 2)
+                    pixels.push_back(testsupport::readPixel(x, y));
+            return pixels;
+        };
+        plate->setVisible(false);
+        const std::vector<testsupport::Pixel> withCity = plateArea();
+        item->setVisible(false);
+        const std::vector<testsupport::Pixel> mapOnly = plateArea();
+        item->setVisible(true);
+        plate->setVisible(true);
+        ASSERT_EQ(withCity.size(), mapOnly.size());
+        ASSERT_FALSE(withCity.empty());
+        int covered = 0;
+        for (size_t i = 0; i < withCity.size(); ++i)
+            covered += !testsupport::nearPixel(withCity[i], mapOnly[i], 6);
+        EXPECT_EQ(covered, 0) << "of " << withCity.size() << " points under the plate from " << low.y << " to " << high.y;
+    }
 
     ChapterInfoControl* stages = ChapterInfoControl::control();
     ASSERT_NE(stages, nullptr);
