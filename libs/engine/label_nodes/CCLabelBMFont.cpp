@@ -121,9 +121,10 @@ bool CCLabelBMFont::initWithString(const char* str, const char* fntFile, float w
     if (!str)
         str = "";
     // The text's bytes only size the first atlas, which grows as glyphs arrive: a text
-    // longer than one atlas holds still makes a label.
+    // longer than one atlas holds still makes a label. A label made empty (as a layout
+    // makes it, before its font and text) has no quads until it has glyphs to place.
     const size_t capacity = std::min<size_t>(std::strlen(str), CCTextureAtlas::kMaxQuads);
-    if (!CCSpriteBatchNode::initWithTexture(texture, unsigned(capacity)))
+    if (!CCSpriteBatchNode::initWithAtlasOf(texture, unsigned(capacity)))
         return false;
 
     m_fWidth = width;
@@ -165,6 +166,23 @@ std::vector<CCSprite*> CCLabelBMFont::glyphsByTag()
     return glyphs;
 }
 
+void CCLabelBMFont::reserveGlyphs(const std::vector<CCSprite*>& glyphs)
+{
+    unsigned int missing = 0;
+    for (size_t i = 0; i < m_sString.size(); ++i)
+        if (m_sString[i] != kLineFeed && (i >= glyphs.size() || !glyphs[i]))
+            ++missing;
+    // The atlas grows once for the whole text, not a step per glyph; what a full atlas
+    // cannot take is refused glyph by glyph as before.
+    const unsigned int total = m_pobTextureAtlas->getTotalQuads();
+    missing = std::min(missing, CCTextureAtlas::kMaxQuads - total);
+    if (missing == 0 || !reserveQuads(missing))
+        return;
+    for (CCArray* list : {m_pChildren.get(), m_pobDescendants.get()})
+        if (list)
+            ccArrayReserve(list->data, list->count() + missing);
+}
+
 void CCLabelBMFont::createFontChars()
 {
     const unsigned int length = unsigned(m_sString.size());
@@ -191,6 +209,7 @@ void CCLabelBMFont::createFontChars()
     const ccBMFontDef* lastPlaced = NULL;
 
     std::vector<CCSprite*> glyphs = glyphsByTag();
+    reserveGlyphs(glyphs);
     for (unsigned int i = 0; i < length; ++i) {
         const unsigned short c = m_sString[i];
         if (c == kLineFeed) {

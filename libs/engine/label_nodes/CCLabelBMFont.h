@@ -93,6 +93,8 @@ protected:
     // Makes text the label's text (with needUpdateLabel) or the laid-out text, hides
     // every glyph sprite and lays out again.
     void replaceText(std::vector<unsigned short> text, bool needUpdateLabel);
+    // Room in the atlas for the glyph sprites the laid-out text still lacks.
+    void reserveGlyphs(const std::vector<CCSprite*>& glyphs);
     // Glyph sprites by tag (null where there is none), from the children.
     std::vector<CCSprite*> glyphsByTag();
     // Breaks the display text at the width, between words or anywhere.

@@ -70,9 +70,12 @@ bool CCSpriteBatchNode::init()
 
 bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, unsigned int capacity)
 {
+    return initWithAtlasOf(texture, capacity == 0 ? kDefaultCapacity : capacity);
+}
+
+bool CCSpriteBatchNode::initWithAtlasOf(CCTexture2D* texture, unsigned int capacity)
+{
     m_blendFunc = kCCBlendFuncDefault;
-    if (capacity == 0)
-        capacity = kDefaultCapacity;
     m_pobTextureAtlas = CCRefPtr<CCTextureAtlas>::adopt(new CCTextureAtlas());
     // A batch node without its atlas could never take a sprite.
     if (!m_pobTextureAtlas->initWithTexture(texture, capacity))

@@ -68,6 +68,9 @@ public:
     ccBlendFunc getBlendFunc() override { return m_blendFunc; }
 
 protected:
+    // An atlas of exactly `capacity` quads, none for 0: for a node that reserves its quads
+    // once it knows how many sprites it will hold.
+    bool initWithAtlasOf(CCTexture2D* texture, unsigned int capacity);
     // Grows the atlas, a third at a time, until `extra` more quads fit.
     bool reserveQuads(unsigned int extra);
     void appendSubtree(CCSprite* sprite);

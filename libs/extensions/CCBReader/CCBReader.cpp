@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <endian.h>
+#include <typeinfo>
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCBReader/CCBFile.h"
@@ -96,6 +97,30 @@ private:
     CCRefPtr<CCNode>& m_node;
     bool m_kept = false;
 };
+
+// What the read asks of a node's class, found once per class: a dynamic_cast across a
+// sprite's several bases costs more than the rest of its record, and a layout holds few
+// classes. A cast's outcome depends only on the object's class.
+struct NodeClass {
+    const std::type_info* type;
+    bool placeholder;
+    bool listener;
+    bool assigner;
+};
+
+NodeClass classOf(CCNode* node)
+{
+    thread_local std::vector<NodeClass> known;
+    const std::type_info& type = typeid(*node);
+    for (const NodeClass& entry : known)
+        if (entry.type == &type || *entry.type == type)
+            return entry;
+    const NodeClass found = {&type, dynamic_cast<CCBFile*>(node) != NULL,
+                             dynamic_cast<CCNodeLoaderListener*>(node) != NULL,
+                             dynamic_cast<CCBMemberVariableAssigner*>(node) != NULL};
+    known.push_back(found);
+    return found;
+}
 
 CCArray* stringsOf(const std::vector<std::string>& names)
 {
@@ -582,7 +607,7 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent)
         return NULL;
     }
 
-    const bool isPlaceholder = dynamic_cast<CCBFile*>(node.get()) != NULL;
+    const bool isPlaceholder = classOf(node.get()).placeholder;
     if (isPlaceholder) {
         CCNode* embedded = replacePlaceholder(node.get(), pParent);
         if (!embedded) {
@@ -609,8 +634,8 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent)
         return NULL;
 
     if (!isPlaceholder) {
-        if (CCNodeLoaderListener* listener = dynamic_cast<CCNodeLoaderListener*>(node.get()))
-            listener->onNodeLoaded(node.get(), ccNodeLoader);
+        if (classOf(node.get()).listener)
+            dynamic_cast<CCNodeLoaderListener*>(node.get())->onNodeLoaded(node.get(), ccNodeLoader);
         else if (m_pCCNodeLoaderListener)
             m_pCCNodeLoaderListener->onNodeLoaded(node.get(), ccNodeLoader);
     }
@@ -669,9 +694,9 @@ void CCBReader::bindMember(CCNode* node, int memberType, const std::string& memb
 void CCBReader::offerCustomProperties(CCNode* node, CCNodeLoader* loader)
 {
     CCDictionary* customProperties = loader->getCustomProperties();
-    CCBMemberVariableAssigner* assigner = dynamic_cast<CCBMemberVariableAssigner*>(node);
-    if (!customProperties || customProperties->count() == 0 || !assigner)
+    if (!customProperties || customProperties->count() == 0 || !classOf(node).assigner)
         return;
+    CCBMemberVariableAssigner* assigner = dynamic_cast<CCBMemberVariableAssigner*>(node);
     CCDictElement* element = NULL;
     CCDICT_FOREACH(customProperties, element)
     {

@@ -58,6 +58,14 @@ void ccArrayDoubleCapacity(ccArray* arr)
     arr->max = newMax;
 }
 
+void ccArrayReserve(ccArray* arr, unsigned int capacity)
+{
+    if (capacity <= arr->max)
+        return;
+    arr->arr = growSlots(arr->arr, arr->max, capacity);
+    arr->max = capacity;
+}
+
 void ccArrayEnsureExtraCapacity(ccArray* arr, unsigned int extra)
 {
     while (arr->max < arr->num + extra) {

@@ -20,6 +20,8 @@ inline constexpr unsigned int CC_INVALID_INDEX = UINT_MAX;
 ccArray* ccArrayNew(unsigned int capacity);
 void ccArrayFree(ccArray*& arr);
 void ccArrayDoubleCapacity(ccArray* arr);
+// Grows to exactly `capacity` slots when it has fewer.
+void ccArrayReserve(ccArray* arr, unsigned int capacity);
 void ccArrayEnsureExtraCapacity(ccArray* arr, unsigned int extra);
 unsigned int ccArrayGetIndexOfObject(ccArray* arr, CCObject* object);
 bool ccArrayContainsObject(ccArray* arr, CCObject* object);
