@@ -23,26 +23,27 @@ CCArray::~CCArray()
     ccArrayFree(data);
 }
 
+// The constructors make the storage: an init after them would make it twice.
 CCArray* CCArray::create()
 {
     CCArray* pArray = new CCArray();
-    if (pArray->init()) {
-        pArray->autorelease();
-        return pArray;
-    }
-    pArray->release();
-    return NULL;
+    pArray->autorelease();
+    return pArray;
 }
 
 CCArray* CCArray::create(CCObject* pObject, ...)
 {
-    CCArray* pArray = create();
-    if (pArray == NULL || pObject == NULL) {
-        // The empty array is left to the pool.
+    if (pObject == NULL)
         return NULL;
-    }
     va_list args;
     va_start(args, pObject);
+    va_list counted;
+    va_copy(counted, args);
+    unsigned int count = 1;
+    while (va_arg(counted, CCObject*) != NULL)
+        ++count;
+    va_end(counted);
+    CCArray* pArray = createWithCapacity(count);
     for (CCObject* p = pObject; p != NULL; p = va_arg(args, CCObject*)) {
         pArray->addObject(p);
     }
@@ -52,13 +53,9 @@ CCArray* CCArray::create(CCObject* pObject, ...)
 
 CCArray* CCArray::createWithCapacity(unsigned int capacity)
 {
-    CCArray* pArray = new CCArray();
-    if (pArray->initWithCapacity(capacity)) {
-        pArray->autorelease();
-        return pArray;
-    }
-    pArray->release();
-    return NULL;
+    CCArray* pArray = new CCArray(capacity);
+    pArray->autorelease();
+    return pArray;
 }
 
 CCArray* CCArray::createWithArray(CCArray* otherArray)

@@ -49,6 +49,14 @@ CCTexture2D* pageTexture(const char* fntFile, CCBMFontConfiguration* configurati
     return texture;
 }
 
+// The page of a label without a font, which has nothing to draw: one empty texture
+// serves them all (a layout makes each label so before its font arrives).
+CCTexture2D* emptyPage()
+{
+    static CCTexture2D* const page = new CCTexture2D();
+    return page;
+}
+
 } // namespace
 
 CCLabelBMFont::CCLabelBMFont()
@@ -114,8 +122,7 @@ bool CCLabelBMFont::initWithString(const char* str, const char* fntFile, float w
         if (!texture)
             return false;
     } else {
-        texture = new CCTexture2D();
-        texture->autorelease();
+        texture = emptyPage();
     }
 
     if (!str)
@@ -138,7 +145,11 @@ bool CCLabelBMFont::initWithString(const char* str, const char* fntFile, float w
     m_obAnchorPoint = CCPoint(0.5f, 0.5f);
     m_tImageOffset = imageOffset;
 
-    setString(str, true);
+    // An empty text on a new label lays out nothing.
+    if (*str || !m_sInitialString.empty() || !m_sString.empty())
+        setString(str, true);
+    else
+        m_sInitialStringUTF8.clear();
     return true;
 }
 

@@ -92,8 +92,11 @@ bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity
     m_uCapacity = capacity;
     m_pTexture.reset(texture);
 
-    m_pQuads = static_cast<ccV3F_C4B_T2F_Quad*>(std::calloc(capacity, kQuadBytes));
-    m_pIndices = static_cast<GLushort*>(std::calloc(capacity, kIndexBytesPerQuad));
+    // An atlas of no quads (a label before its text) holds no memory until it grows.
+    if (capacity > 0) {
+        m_pQuads = static_cast<ccV3F_C4B_T2F_Quad*>(std::calloc(capacity, kQuadBytes));
+        m_pIndices = static_cast<GLushort*>(std::calloc(capacity, kIndexBytesPerQuad));
+    }
     if (capacity > 0 && (!m_pQuads || !m_pIndices)) {
         CCLogRefusal("texture atlas", "no memory for %u quads", capacity);
     } else {

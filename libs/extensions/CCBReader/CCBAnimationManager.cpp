@@ -1,5 +1,6 @@
 #include "CCBReader/CCBAnimationManager.h"
 
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -236,21 +237,20 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int nSeqId, fl
         CCRefPtr<CCDictionary> seqProps(dynamic_cast<CCDictionary*>(m_nodes[i].sequences->objectForKey(nSeqId)));
         node->stopAllActions();
 
-        std::set<std::string> animatedNames;
         CCDictElement* element = NULL;
         CCDICT_FOREACH(seqProps.get(), element)
         {
             CCBSequenceProperty* prop = dynamic_cast<CCBSequenceProperty*>(element->getObject());
             if (!prop)
                 continue;
-            animatedNames.insert(element->getStrKeyString());
             setFirstFrame(node, prop, fTweenDuration);
             runAction(node, prop, fTweenDuration);
         }
 
         CCDICT_FOREACH(baseValues.get(), element)
         {
-            if (animatedNames.count(element->getStrKeyString()) == 0 && element->getObject())
+            CCObject* animated = seqProps ? seqProps->objectForKey(element->getStrKeyString()) : NULL;
+            if (!dynamic_cast<CCBSequenceProperty*>(animated) && element->getObject())
                 setAnimatedProperty(element->getStrKey(), node, element->getObject(), fTweenDuration);
         }
     }
@@ -334,40 +334,40 @@ CCActionInterval* CCBAnimationManager::getAction(CCBKeyframe* pKeyframe0, CCBKey
                                                  const char* pPropName, CCNode* pNode)
 {
     const float duration = pKeyframe1->getTime() - (pKeyframe0 ? pKeyframe0->getTime() : 0);
-    const std::string name = pPropName;
+    const char* name = pPropName;
     CCObject* value = pKeyframe1->getValue();
     CCBValue* number = dynamic_cast<CCBValue*>(value);
     float x = 0, y = 0;
 
-    if (number && name == "rotation")
+    if (number && std::strcmp(name, "rotation") == 0)
         return CCBRotateTo::create(duration, number->getFloatValue());
-    if (number && name == "rotationX")
+    if (number && std::strcmp(name, "rotationX") == 0)
         return CCBRotateXTo::create(duration, number->getFloatValue());
-    if (number && name == "rotationY")
+    if (number && std::strcmp(name, "rotationY") == 0)
         return CCBRotateYTo::create(duration, number->getFloatValue());
-    if (number && name == "opacity")
+    if (number && std::strcmp(name, "opacity") == 0)
         return CCFadeTo::create(duration, number->getByteValue());
-    if (name == "color") {
+    if (std::strcmp(name, "color") == 0) {
         if (ccColor3BWapper* color = dynamic_cast<ccColor3BWapper*>(value))
             return CCTintTo::create(duration, color->getColor().r, color->getColor().g, color->getColor().b);
-    } else if (number && name == "visible") {
+    } else if (number && std::strcmp(name, "visible") == 0) {
         CCFiniteTimeAction* change = number->getBoolValue() ? static_cast<CCFiniteTimeAction*>(CCShow::create())
                                                             : static_cast<CCFiniteTimeAction*>(CCHide::create());
         return CCSequence::createWithTwoActions(CCDelayTime::create(duration), change);
-    } else if (name == "displayFrame") {
+    } else if (std::strcmp(name, "displayFrame") == 0) {
         return CCSequence::createWithTwoActions(CCDelayTime::create(duration),
                                                 CCBSetSpriteFrame::create(dynamic_cast<CCSpriteFrame*>(value)));
-    } else if (name == "position" && pairOf(value, &x, &y)) {
+    } else if (std::strcmp(name, "position") == 0 && pairOf(value, &x, &y)) {
         const CCSize& container = getContainerSize(pNode->getParent());
         return CCMoveTo::create(duration, getAbsolutePosition(CCPoint(x, y), storedType(pNode, pPropName), container,
                                                               pPropName));
-    } else if (name == "scale" && pairOf(value, &x, &y)) {
+    } else if (std::strcmp(name, "scale") == 0 && pairOf(value, &x, &y)) {
         if (storedType(pNode, pPropName) == kCCBScaleTypeMultiplyResolution) {
             x *= CCBReader::getResolutionScale();
             y *= CCBReader::getResolutionScale();
         }
         return CCScaleTo::create(duration, x, y);
-    } else if (name == "skew" && pairOf(value, &x, &y)) {
+    } else if (std::strcmp(name, "skew") == 0 && pairOf(value, &x, &y)) {
         return CCSkewTo::create(duration, x, y);
     }
     CCLogRefusal("layout timeline", "CCBReader: Failed to create animation for property: %s", pPropName);
@@ -426,46 +426,46 @@ void CCBAnimationManager::setAnimatedProperty(const char* pPropName, CCNode* pNo
         return;
     }
 
-    const std::string name = pPropName;
+    const char* name = pPropName;
     CCBValue* number = dynamic_cast<CCBValue*>(pValue);
     float x = 0, y = 0;
-    if (name == "position") {
+    if (std::strcmp(name, "position") == 0) {
         if (pairOf(pValue, &x, &y)) {
             const CCSize& container = getContainerSize(pNode->getParent());
             pNode->setPosition(getAbsolutePosition(CCPoint(x, y), storedType(pNode, pPropName), container, pPropName));
         }
-    } else if (name == "scale") {
+    } else if (std::strcmp(name, "scale") == 0) {
         if (pairOf(pValue, &x, &y))
             setRelativeScale(pNode, x, y, storedType(pNode, pPropName), pPropName);
-    } else if (name == "skew") {
+    } else if (std::strcmp(name, "skew") == 0) {
         if (pairOf(pValue, &x, &y)) {
             pNode->setSkewX(x);
             pNode->setSkewY(y);
         }
-    } else if (name == "rotation") {
+    } else if (std::strcmp(name, "rotation") == 0) {
         if (number)
             pNode->setRotation(number->getFloatValue());
-    } else if (name == "rotationX") {
+    } else if (std::strcmp(name, "rotationX") == 0) {
         if (number)
             pNode->setRotationX(number->getFloatValue());
-    } else if (name == "rotationY") {
+    } else if (std::strcmp(name, "rotationY") == 0) {
         if (number)
             pNode->setRotationY(number->getFloatValue());
-    } else if (name == "opacity") {
+    } else if (std::strcmp(name, "opacity") == 0) {
         CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(pNode);
         if (number && rgba)
             rgba->setOpacity(number->getByteValue());
-    } else if (name == "color") {
+    } else if (std::strcmp(name, "color") == 0) {
         CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(pNode);
         ccColor3BWapper* color = dynamic_cast<ccColor3BWapper*>(pValue);
         if (color && rgba)
             rgba->setColor(color->getColor());
-    } else if (name == "displayFrame") {
+    } else if (std::strcmp(name, "displayFrame") == 0) {
         CCSprite* sprite = dynamic_cast<CCSprite*>(pNode);
         CCSpriteFrame* frame = dynamic_cast<CCSpriteFrame*>(pValue);
         if (sprite && frame)
             sprite->setDisplayFrame(frame);
-    } else if (name == "visible") {
+    } else if (std::strcmp(name, "visible") == 0) {
         if (number)
             pNode->setVisible(number->getBoolValue());
     } else {

@@ -34,26 +34,6 @@ namespace {
 
 float s_resolutionScale = 1.0f;
 
-// An Integer from its code (the value plus one for unsigned ones; signed ones zig-zag:
-// 2n + 1 for n >= 0, -2n below).
-int decodedInt(uint32_t code, bool isSigned)
-{
-    if (!isSigned)
-        return int(code - 1);
-    if (code & 1)
-        return int(code / 2);
-    return -int(code / 2);
-}
-
-// The 32 bits in the opposite order.
-uint32_t reversedBits(uint32_t value)
-{
-    value = (value >> 1 & 0x55555555u) | (value & 0x55555555u) << 1;
-    value = (value >> 2 & 0x33333333u) | (value & 0x33333333u) << 2;
-    value = (value >> 4 & 0x0F0F0F0Fu) | (value & 0x0F0F0F0Fu) << 4;
-    return __builtin_bswap32(value);
-}
-
 // Node records open at once, across embedded layouts, and layouts embedded in one another.
 const int kMaxNodeDepth = 64;
 const size_t kMaxSubFileDepth = 8;
@@ -112,8 +92,12 @@ NodeClass classOf(CCNode* node)
 {
     thread_local std::vector<NodeClass> known;
     const std::type_info& type = typeid(*node);
+    // A class has one type_info in this program: names are compared only when none matches.
     for (const NodeClass& entry : known)
-        if (entry.type == &type || *entry.type == type)
+        if (entry.type == &type)
+            return entry;
+    for (const NodeClass& entry : known)
+        if (*entry.type == type)
             return entry;
     const NodeClass found = {&type, dynamic_cast<CCBFile*>(node) != NULL,
                              dynamic_cast<CCNodeLoaderListener*>(node) != NULL,
@@ -140,7 +124,6 @@ CCBReader::CCBReader(CCNodeLoaderLibrary* pCCNodeLoaderLibrary, CCBMemberVariabl
       m_nSize(0),
       m_nCurrentByte(-1),
       m_nCurrentBit(-1),
-      m_pAnimatedProps(NULL),
       m_pCCNodeLoaderLibrary(pCCNodeLoaderLibrary),
       m_pCCNodeLoaderListener(pCCNodeLoaderListener),
       m_pCCBMemberVariableAssigner(pCCBMemberVariableAssigner),
@@ -159,7 +142,6 @@ CCBReader::CCBReader(CCBReader* pCCBReader)
       m_nCurrentByte(-1),
       m_nCurrentBit(-1),
       m_loadedSpriteSheets(pCCBReader->m_loadedSpriteSheets),
-      m_pAnimatedProps(NULL),
       m_pCCNodeLoaderLibrary(pCCBReader->m_pCCNodeLoaderLibrary),
       m_pCCNodeLoaderListener(pCCBReader->m_pCCNodeLoaderListener),
       m_pCCBMemberVariableAssigner(pCCBReader->m_pCCBMemberVariableAssigner),
@@ -249,6 +231,26 @@ void CCBReader::beginRead()
 {
     m_pBudget = std::make_shared<ReadBudget>();
     m_nDepth = 0;
+}
+
+CCNodeLoader* CCBReader::loaderFor(const std::string& className)
+{
+    // Class names come from the string cache: a layout names a few classes many times.
+    for (const auto& entry : m_loadersByName)
+        if (entry.first == &className)
+            return entry.second;
+    CCNodeLoader* loader = m_pCCNodeLoaderLibrary->getCCNodeLoader(className.c_str());
+    if (loader)
+        m_loadersByName.emplace_back(&className, loader);
+    return loader;
+}
+
+bool CCBReader::isAnimatedProperty(const char* name) const
+{
+    for (const std::string* animated : m_animatedProps)
+        if (*animated == name)
+            return true;
+    return false;
 }
 
 bool CCBReader::chargeKeyframes(unsigned int count)
@@ -390,6 +392,8 @@ bool CCBReader::readStringCache()
 {
     const unsigned int numStrings = readCount();
     m_vStringCache.clear();
+    m_loadersByName.clear();
+    m_pLastSheet = NULL;
     m_vStringCache.reserve(numStrings);
     for (unsigned int i = 0; i < numStrings && !m_bFailed; ++i)
         m_vStringCache.push_back(readUTF8());
@@ -472,10 +476,9 @@ CCArray* CCBReader::readSoundValue()
                            CCString::createWithFormat("%f", pan), CCString::createWithFormat("%f", gain), NULL);
 }
 
-CCBKeyframe* CCBReader::readKeyframe(int type)
+CCRefPtr<CCBKeyframe> CCBReader::readKeyframe(int type)
 {
-    CCBKeyframe* keyframe = new CCBKeyframe();
-    keyframe->autorelease();
+    CCRefPtr<CCBKeyframe> keyframe = CCRefPtr<CCBKeyframe>::adopt(new CCBKeyframe());
     keyframe->setTime(readFloat());
     const int easingType = readInt(false);
     float easingOpt = 0;
@@ -530,30 +533,34 @@ bool CCBReader::readAnimatedProperties(CCNode* node)
     const unsigned int numSequence = readCount();
     if (numSequence == 0)
         return !m_bFailed;  // most nodes: nothing to keep
-    CCDictionary* seqs = CCDictionary::create();
+    // The records live in the manager: none of them passes through the autorelease pool.
+    CCRefPtr<CCDictionary> seqs = CCRefPtr<CCDictionary>::adopt(new CCDictionary());
     for (unsigned int i = 0; i < numSequence && !m_bFailed; ++i) {
         const int seqId = readInt(false);
-        CCDictionary* seqNodeProps = CCDictionary::create();
+        CCRefPtr<CCDictionary> seqNodeProps = CCRefPtr<CCDictionary>::adopt(new CCDictionary());
         const unsigned int numProps = readCount();
         for (unsigned int j = 0; j < numProps && !m_bFailed; ++j) {
             CCRefPtr<CCBSequenceProperty> seqProp = CCRefPtr<CCBSequenceProperty>::adopt(new CCBSequenceProperty());
             const std::string& name = readCachedString();
             seqProp->setName(name.c_str());
             seqProp->setType(readInt(false));
-            m_pAnimatedProps->insert(name);
+            if (std::find(m_animatedProps.begin(), m_animatedProps.end(), &name) == m_animatedProps.end())
+                m_animatedProps.push_back(&name);
             const unsigned int numKeyframes = readCount();
             if (!chargeKeyframes(numKeyframes))
                 break;
+            CCArray* keyframes = seqProp->getKeyframes();
+            ccArrayReserve(keyframes->data, numKeyframes);
             for (unsigned int k = 0; k < numKeyframes && !m_bFailed; ++k)
-                seqProp->getKeyframes()->addObject(readKeyframe(seqProp->getType()));
+                keyframes->addObject(readKeyframe(seqProp->getType()).get());
             seqNodeProps->setObject(seqProp.get(), name);
         }
-        seqs->setObject(seqNodeProps, long(seqId));
+        seqs->setObject(seqNodeProps.get(), long(seqId));
     }
     if (m_bFailed)
         return false;
     if (numSequence > 0)
-        m_pAnimationManager->addNode(node, seqs);
+        m_pAnimationManager->addNode(node, seqs.get());
     return true;
 }
 
@@ -576,7 +583,7 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent)
     if (m_bFailed)
         return NULL;
 
-    CCNodeLoader* ccNodeLoader = m_pCCNodeLoaderLibrary->getCCNodeLoader(className.c_str());
+    CCNodeLoader* ccNodeLoader = loaderFor(className);
     if (!ccNodeLoader) {
         CCLogRefusal(m_strFileName, "no corresponding node loader for %s", className.c_str());
         stopReading();
@@ -598,12 +605,11 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent)
     if (m_bJSControlled && node.get() == m_pAnimationManager->getRootNode())
         m_pAnimationManager->setDocumentControllerName(jsControlledName);
 
-    std::set<std::string> animatedProps;
-    m_pAnimatedProps = &animatedProps;
+    m_animatedProps.clear();
     const bool read = readAnimatedProperties(node.get()) && (ccNodeLoader->parseProperties(node.get(), pParent, this),
                                                              !m_bFailed);
     if (!read) {
-        m_pAnimatedProps = NULL;
+        m_animatedProps.clear();
         return NULL;
     }
 
@@ -611,7 +617,7 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent)
     if (isPlaceholder) {
         CCNode* embedded = replacePlaceholder(node.get(), pParent);
         if (!embedded) {
-            m_pAnimatedProps = NULL;
+            m_animatedProps.clear();
             return NULL;
         }
         node.reset(embedded);
@@ -621,7 +627,7 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent)
         bindMember(node.get(), memberVarAssignmentType, memberVarAssignmentName);
     if (!m_bJSControlled)
         offerCustomProperties(node.get(), ccNodeLoader);
-    m_pAnimatedProps = NULL;
+    m_animatedProps.clear();
 
     const unsigned int numChildren = readCount();
     for (unsigned int i = 0; i < numChildren; ++i) {
@@ -809,31 +815,12 @@ unsigned long CCBReader::bytesLeft() const
 
 // ---- primitive items ----
 
-int CCBReader::readInt(bool pSigned)
+int CCBReader::readIntByBytes(bool pSigned)
 {
     if (m_bFailed)
         return 0;
-    // An Elias gamma code: n zero bits, a one, then the n bits below it, highest first.
-    // Bits are taken from the lowest of each byte up; the code ends on a byte boundary.
-    // Zero bits are counted a byte at a time: every property costs several codes.
     unsigned long byte = static_cast<unsigned long>(m_nCurrentByte);
     int bit = m_nCurrentBit;
-    if (m_nCurrentByte >= 0 && byte + 8 <= m_nSize) {
-        // Eight bytes at hand hold every code of up to 28 bits: no bounds to check per bit.
-        uint64_t window;
-        std::memcpy(&window, m_pBytes + byte, sizeof window);
-        window = le64toh(window) >> bit;
-        const int zeros = window ? __builtin_ctzll(window) : 64;
-        if (bit + 2 * zeros + 1 <= 64 && zeros <= 32) {
-            uint64_t current = uint64_t(1) << zeros;
-            if (zeros > 0)
-                current |= uint64_t(reversedBits(uint32_t(window >> (zeros + 1))) >> (32 - zeros));
-            const int used = bit + 2 * zeros + 1;
-            m_nCurrentByte = int(byte + unsigned(used + 7) / 8);
-            m_nCurrentBit = 0;
-            return decodedInt(uint32_t(current), pSigned);
-        }
-    }
     int numBits = 0;
     for (;;) {
         // A wider code cannot come from a 32-bit value.
@@ -898,15 +885,11 @@ unsigned int CCBReader::readCount()
     return count;
 }
 
-unsigned char CCBReader::readByte()
+unsigned char CCBReader::refuseByte()
 {
-    if (m_bFailed)
-        return 0;
-    if (bytesLeft() == 0) {
+    if (!m_bFailed)
         refuse("the file ends inside a record");
-        return 0;
-    }
-    return m_pBytes[m_nCurrentByte++];
+    return 0;
 }
 
 bool CCBReader::readBool()
@@ -914,35 +897,20 @@ bool CCBReader::readBool()
     return readByte() != 0;
 }
 
-float CCBReader::readFloat()
+float CCBReader::readFullFloat()
 {
-    const unsigned char type = readByte();
-    switch (type) {
-    case kCCBFloat0:
+    if (m_bFailed)
         return 0;
-    case kCCBFloat1:
-        return 1;
-    case kCCBFloatMinus1:
-        return -1;
-    case kCCBFloat05:
-        return 0.5f;
-    case kCCBFloatInteger:
-        return float(readInt(true));
-    default: {
-        if (m_bFailed)
-            return 0;
-        if (bytesLeft() < 4) {
-            refuse("the file ends inside a record");
-            return 0;
-        }
-        const unsigned char* p = m_pBytes + m_nCurrentByte;
-        const uint32_t bits = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-        m_nCurrentByte += 4;
-        float value = 0;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
+    if (bytesLeft() < 4) {
+        refuse("the file ends inside a record");
+        return 0;
     }
-    }
+    const unsigned char* p = m_pBytes + m_nCurrentByte;
+    const uint32_t bits = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    m_nCurrentByte += 4;
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 std::string CCBReader::readUTF8()
@@ -961,17 +929,12 @@ std::string CCBReader::readUTF8()
     return std::string(text, strnlen(text, numBytes));
 }
 
-const std::string& CCBReader::readCachedString()
+const std::string& CCBReader::refuseCachedString(unsigned int index)
 {
     static const std::string empty;
-    const unsigned int index = unsigned(readInt(false));
-    if (m_bFailed)
-        return empty;
-    if (index >= m_vStringCache.size()) {
+    if (!m_bFailed)
         refuse("string %u is beyond the %zu strings of the cache", index, m_vStringCache.size());
-        return empty;
-    }
-    return m_vStringCache[index];
+    return empty;
 }
 
 // ---- resources named by the layout ----
@@ -990,14 +953,18 @@ CCSpriteFrame* CCBReader::spriteFrameFor(const std::string& spriteSheet, const s
         const CCSize size = texture->getContentSize();
         return CCSpriteFrame::createWithTexture(texture, CCRect(0, 0, size.width, size.height));
     }
-    const std::string path = m_strCCBRootPath + spriteSheet;
     CCSpriteFrameCache* frameCache = CCSpriteFrameCache::sharedSpriteFrameCache();
-    if (m_loadedSpriteSheets.count(path) == 0 && m_pBudget->loadedSheets.count(path) == 0) {
-        if (!checkResourceName(path))
-            return NULL;
-        frameCache->addSpriteFramesWithFile(path.c_str());
-        m_loadedSpriteSheets.insert(path);
-        m_pBudget->loadedSheets.insert(path);
+    // A layout takes most of its frames from one sheet, named by one string of the cache.
+    if (&spriteSheet != m_pLastSheet) {
+        const std::string path = m_strCCBRootPath + spriteSheet;
+        if (m_loadedSpriteSheets.count(path) == 0 && m_pBudget->loadedSheets.count(path) == 0) {
+            if (!checkResourceName(path))
+                return NULL;
+            frameCache->addSpriteFramesWithFile(path.c_str());
+            m_loadedSpriteSheets.insert(path);
+            m_pBudget->loadedSheets.insert(path);
+        }
+        m_pLastSheet = &spriteSheet;
     }
     return frameCache->spriteFrameByName(spriteFile.c_str());
 }

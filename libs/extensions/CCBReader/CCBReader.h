@@ -1,5 +1,9 @@
 #pragma once
 
+#include <endian.h>
+
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -154,13 +158,45 @@ public:
     static void setResolutionScale(float scale);
 
     // Primitive items at the current position. After a read failed they answer 0 or
-    // empty and the failure stays.
-    int readInt(bool pSigned);
-    float readFloat();
-    unsigned char readByte();
+    // empty and the failure stays. Every property costs several of them: the common
+    // cases are decoded inline, the rest (and every refusal) out of line.
+    int readInt(bool pSigned)
+    {
+        int value = 0;
+        return readIntInWindow(pSigned, value) ? value : readIntByBytes(pSigned);
+    }
+    float readFloat()
+    {
+        switch (readByte()) {
+        case kCCBFloat0:
+            return 0;
+        case kCCBFloat1:
+            return 1;
+        case kCCBFloatMinus1:
+            return -1;
+        case kCCBFloat05:
+            return 0.5f;
+        case kCCBFloatInteger:
+            return float(readInt(true));
+        default:
+            return readFullFloat();
+        }
+    }
+    unsigned char readByte()
+    {
+        if (!m_bFailed && m_nCurrentByte >= 0 && static_cast<unsigned long>(m_nCurrentByte) < m_nSize)
+            return m_pBytes[m_nCurrentByte++];
+        return refuseByte();
+    }
     bool readBool();
     std::string readUTF8();
-    const std::string& readCachedString();
+    const std::string& readCachedString()
+    {
+        const unsigned int index = unsigned(readInt(false));
+        if (!m_bFailed && index < m_vStringCache.size())
+            return m_vStringCache[index];
+        return refuseCachedString(index);
+    }
     // An unsigned count of items of at least a byte each: more than the bytes left fails
     // the read.
     unsigned int readCount();
@@ -194,8 +230,8 @@ public:
     CCDictionary* getAnimationManagers() const { return m_pAnimationManagers.get(); }
     CCBMemberVariableAssigner* getCCBMemberVariableAssigner() const { return m_pCCBMemberVariableAssigner; }
     CCBSelectorResolver* getCCBSelectorResolver() const { return m_pCCBSelectorResolver; }
-    // The names the node being read animates; null between node records.
-    std::set<std::string>* getAnimatedProperties() const { return m_pAnimatedProps; }
+    // Whether the node being read animates the property; false between node records.
+    bool isAnimatedProperty(const char* name) const;
     std::set<std::string>& getLoadedSpriteSheet() { return m_loadedSpriteSheets; }
     CCObject* getOwner() const { return m_pOwner.get(); }
     const std::string& getCCBRootPath() const { return m_strCCBRootPath; }
@@ -235,7 +271,9 @@ private:
     bool readStringCache();
     bool readSequences();
     CCNode* readNodeGraph(CCNode* pParent);
-    CCBKeyframe* readKeyframe(int type);
+    // The library's loader of a class name from the string cache.
+    CCNodeLoader* loaderFor(const std::string& className);
+    CCRefPtr<CCBKeyframe> readKeyframe(int type);
     bool readCallbackKeyframesForSeq(CCBSequence* seq);
     bool readSoundKeyframesForSeq(CCBSequence* seq);
     // The keyframes of a callback or sound channel; null for none or a failed read.
@@ -251,6 +289,53 @@ private:
     // A CCBFile placeholder makes way for the root of its embedded layout.
     CCNode* replacePlaceholder(CCNode* placeholder, CCNode* pParent);
     unsigned long bytesLeft() const;
+    // An Integer whose code lies in the eight bytes at hand (every code of up to 28 bits
+    // does): an Elias gamma code, n zero bits, a one, then the n bits below it, highest
+    // first, taken from the lowest bit of each byte up and ending on a byte boundary.
+    bool readIntInWindow(bool pSigned, int& value)
+    {
+        const unsigned long byte = static_cast<unsigned long>(m_nCurrentByte);
+        if (m_bFailed || m_nCurrentByte < 0 || byte + 8 > m_nSize)
+            return false;
+        const int bit = m_nCurrentBit;
+        uint64_t window;
+        std::memcpy(&window, m_pBytes + byte, sizeof window);
+        window = le64toh(window) >> bit;
+        const int zeros = window ? __builtin_ctzll(window) : 64;
+        if (bit + 2 * zeros + 1 > 64 || zeros > 32)
+            return false;
+        uint64_t current = uint64_t(1) << zeros;
+        if (zeros > 0)
+            current |= uint64_t(reversedBits(uint32_t(window >> (zeros + 1))) >> (32 - zeros));
+        const int used = bit + 2 * zeros + 1;
+        m_nCurrentByte = int(byte + unsigned(used + 7) / 8);
+        m_nCurrentBit = 0;
+        value = decodedInt(uint32_t(current), pSigned);
+        return true;
+    }
+    // The same a byte at a time, near the end of the bytes or for a code too long.
+    int readIntByBytes(bool pSigned);
+    float readFullFloat();
+    unsigned char refuseByte();
+    const std::string& refuseCachedString(unsigned int index);
+    // An Integer from its code (the value plus one for unsigned ones; signed ones zig-zag:
+    // 2n + 1 for n >= 0, -2n below).
+    static int decodedInt(uint32_t code, bool isSigned)
+    {
+        if (!isSigned)
+            return int(code - 1);
+        if (code & 1)
+            return int(code / 2);
+        return -int(code / 2);
+    }
+    // The 32 bits in the opposite order.
+    static uint32_t reversedBits(uint32_t value)
+    {
+        value = (value >> 1 & 0x55555555u) | (value & 0x55555555u) << 1;
+        value = (value >> 2 & 0x33333333u) | (value & 0x33333333u) << 2;
+        value = (value >> 4 & 0x0F0F0F0Fu) | (value & 0x0F0F0F0Fu) << 4;
+        return __builtin_bswap32(value);
+    }
     // Starts the budget of a new outermost read.
     void beginRead();
     bool chargeKeyframes(unsigned int count);
@@ -279,7 +364,12 @@ private:
     CCRefPtr<CCObject> m_pOwner;
     CCRefPtr<CCBAnimationManager> m_pAnimationManager;
     CCRefPtr<CCDictionary> m_pAnimationManagers;
-    std::set<std::string>* m_pAnimatedProps;
+    // The names (in the string cache) the node being read animates; a node animates few.
+    std::vector<const std::string*> m_animatedProps;
+    // Loaders already found for class names of the string cache.
+    std::vector<std::pair<const std::string*, CCNodeLoader*>> m_loadersByName;
+    // The sheet name of the cache whose frames were last looked up, known loaded.
+    const std::string* m_pLastSheet = NULL;
 
     CCRefPtr<CCNodeLoaderLibrary> m_pCCNodeLoaderLibrary;
     CCNodeLoaderListener* m_pCCNodeLoaderListener;

@@ -28,8 +28,7 @@ float percentOf(float whole, float percent)
 
 bool isAnimated(CCBReader* reader, const char* name)
 {
-    std::set<std::string>* animated = reader->getAnimatedProperties();
-    return animated && !animated->empty() && animated->count(name) > 0;
+    return reader->isAnimatedProperty(name);
 }
 
 // Whether the name is in the list of extra-property names an embedded root carries.

@@ -1,5 +1,6 @@
 #include "LabelTestSupport.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,40 @@ TEST_F(LabelBMFontTest, FontCanBeGivenAfterCreation)
     EXPECT_FLOAT_EQ(label->getContentSize().width, 42);
     drawAt(label, 100, 100);
     EXPECT_EQ(readPixel(112, 118), kGreen);
+}
+
+// A label made empty and given its font and text afterwards (a layout's order; its atlas
+// is made only once the text is known) is the label made with them: the same glyphs in
+// the same places and the same pixels, for a text of many glyphs and one of several lines.
+TEST_F(LabelBMFontTest, MadeEmptyThenGivenFontAndTextIsTheLabelMadeWithThem)
+{
+    auto pixels = [this](CCLabelBMFont* label) {
+        drawAt(label, 0, 0);
+        std::vector<unsigned char> rgba(640 * 128 * 4);
+        glReadPixels(0, 0, 640, 128, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    };
+    for (const char* text : {"AB", "VAVABBAVBAVABAVAVBBAVABAVBAB", "A\nBV\n\nV", ""}) {
+        SCOPED_TRACE(text);
+        CCLabelBMFont* made = CCLabelBMFont::create(text, "fonts/letters.fnt");
+        CCLabelBMFont* empty = CCLabelBMFont::create();
+        ASSERT_TRUE(made && empty);
+        empty->setFntFile("fonts/letters.fnt");
+        empty->setString(text);
+
+        EXPECT_TRUE(empty->getContentSize().equals(made->getContentSize()));
+        ASSERT_EQ(empty->getChildrenCount(), made->getChildrenCount());
+        for (unsigned i = 0; i < made->getChildrenCount(); ++i) {
+            CCSprite* a = static_cast<CCSprite*>(made->getChildren()->objectAtIndex(i));
+            CCSprite* b = static_cast<CCSprite*>(empty->getChildren()->objectAtIndex(i));
+            EXPECT_EQ(b->getTag(), a->getTag());
+            EXPECT_TRUE(b->getPosition().equals(a->getPosition()));
+            EXPECT_TRUE(b->getTextureRect().equals(a->getTextureRect()));
+        }
+        const std::vector<unsigned char> drawn = pixels(made);
+        EXPECT_EQ(std::any_of(drawn.begin(), drawn.end(), [](unsigned char c) { return c != 0; }), *text != 0);
+        EXPECT_TRUE(pixels(empty) == drawn);
+    }
 }
 
 TEST_F(LabelBMFontTest, FontsThatCannotBeLoadedAreRefused)
