@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -275,6 +277,42 @@ TEST(TextRenderer, FacesOfEverNewSizesAreNotKeptOpen)
     EXPECT_FALSE(inkBox(after).empty());
     EXPECT_EQ(after.pixels, before.pixels);
     EXPECT_NEAR(kept.lineHeight(), renderer(20).lineHeight(), 0.01f);
+}
+
+// How many times each font file is mapped into the process.
+std::map<std::string, int> fontFileMappings()
+{
+    std::map<std::string, int> mappings;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const size_t slash = line.find('/');
+        if (slash == std::string::npos)
+            continue;
+        const std::string path = line.substr(slash);
+        for (const char* extension : {".ttf", ".ttc", ".otf"})
+            if (path.size() > 4 && path.compare(path.size() - 4, 4, extension) == 0)
+                ++mappings[path];
+    }
+    return mappings;
+}
+
+// The faces of one file at many sizes read it through one mapping: pages of a large CJK
+// font read for one size are not resident again for each other size.
+TEST(TextRenderer, FacesOfOneFileShareOneMappingOfIt)
+{
+    const char* const sample = "Ab\xE4\xB8\xAD";  // Latin and a fallback's ideograph
+    std::vector<float> widths;
+    for (int size = 12; size < 20; ++size) {
+        TextRenderer text;
+        ASSERT_TRUE(text.setFont(kLatin, float(size)));
+        widths.push_back(text.measure(sample, 1e9f, 1e9f).width);
+        const std::map<std::string, int> mappings = fontFileMappings();
+        EXPECT_FALSE(mappings.empty());
+        for (const auto& [path, count] : mappings)
+            EXPECT_EQ(count, 1) << path << " at " << size << " pixels";
+    }
+    EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end())) << testing::PrintToString(widths);
+    EXPECT_LT(widths.front(), widths.back());
 }
 
 } // namespace

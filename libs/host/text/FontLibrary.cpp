@@ -1,5 +1,10 @@
 #include "host/text/FontLibrary.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -74,15 +79,58 @@ FT_Face FontLibrary::faceFor(const FileKey& file, float pixelSize)
         found->second.lastUse = ++m_uses;
         return found->second.face;
     }
-    FT_Face face = nullptr;
-    if (FT_New_Face(m_library, file.first.c_str(), file.second, &face) != 0)
+    FT_Face face = openFace(file);
+    if (!face)
         return nullptr;
     if (!FT_IS_SCALABLE(face) || FT_Set_Char_Size(face, 0, size64, 72, 72) != 0) {
-        FT_Done_Face(face);
+        closeFace(face, file.first);
         return nullptr;
     }
     m_faces.emplace(key, CachedFace{face, ++m_uses});
     return face;
+}
+
+FT_Face FontLibrary::openFace(const FileKey& file)
+{
+    MappedFile& mapped = m_files[file.first];
+    if (!mapped.base) {
+        const int fd = ::open(file.first.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info;
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+            void* base = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (base != MAP_FAILED) {
+                mapped.base = base;
+                mapped.size = size_t(info.st_size);
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+        if (!mapped.base) {
+            m_files.erase(file.first);
+            return nullptr;
+        }
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(m_library, static_cast<const FT_Byte*>(mapped.base), FT_Long(mapped.size), file.second,
+                           &face) != 0) {
+        if (mapped.faces == 0) {
+            ::munmap(mapped.base, mapped.size);
+            m_files.erase(file.first);
+        }
+        return nullptr;
+    }
+    ++mapped.faces;
+    return face;
+}
+
+void FontLibrary::closeFace(FT_Face face, const std::string& path)
+{
+    FT_Done_Face(face);
+    auto mapped = m_files.find(path);
+    if (mapped != m_files.end() && --mapped->second.faces == 0) {
+        ::munmap(mapped->second.base, mapped->second.size);
+        m_files.erase(mapped);
+    }
 }
 
 void FontLibrary::release()
@@ -104,7 +152,7 @@ void FontLibrary::trim()
     const uint64_t oldestKept = *(uses.end() - kKeptFaces);
     for (auto it = m_faces.begin(); it != m_faces.end();) {
         if (it->second.lastUse < oldestKept) {
-            FT_Done_Face(it->second.face);
+            closeFace(it->second.face, it->first.first.first);
             it = m_faces.erase(it);
             ++m_closed;
         } else {

@@ -19,8 +19,8 @@
 
 namespace host {
 
-// The process's fonts: one FreeType library, faces cached per file and pixel size,
-// and a fallback chain for characters the chosen font lacks (the game's text is
+// The process's fonts: one FreeType library, faces cached per file and pixel size
+// (the faces of one file read it through one shared mapping), and a fallback chain for characters the chosen font lacks (the game's text is
 // Simplified Chinese). Main thread only.
 class FontLibrary {
 public:
@@ -55,6 +55,11 @@ private:
 
     bool ready() const { return m_library && m_config; }
     FT_Face faceFor(const FileKey& file, float pixelSize);
+    // A face of the file at the font index, read from the file's one mapping (made for its
+    // first face); null when it cannot be read.
+    FT_Face openFace(const FileKey& file);
+    // Closes a face from openFace, and the file's mapping with the last of its faces.
+    void closeFace(FT_Face face, const std::string& path);
     static bool fileOf(FcPattern* pattern, FileKey& out);
     // Closes all but the kKeptFaces faces used last.
     void trim();
@@ -67,6 +72,14 @@ private:
     FT_Library m_library = nullptr;
     FcConfig* m_config = nullptr;
     std::map<std::pair<FileKey, long>, CachedFace> m_faces;  // by 26.6 pixel size
+    // Each file's mapping with the count of faces open on it. A face per size, each mapping
+    // the file for itself, would count the pages read of a large CJK font once per face.
+    struct MappedFile {
+        void* base = nullptr;
+        size_t size = 0;
+        int faces = 0;
+    };
+    std::map<std::string, MappedFile> m_files;
     uint64_t m_uses = 0;
     uint64_t m_closed = 0;
     int m_holders = 0;
