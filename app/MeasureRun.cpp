@@ -14,6 +14,7 @@
 #include "Flow/SplashLoadingView.h"
 #include "Network/QuvHttpClient.h"
 #include "UI/SceneManager.h"
+#include "host/Memory.h"
 #include "host/Paths.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "textures/CCTextureCache.h"
@@ -78,6 +79,9 @@ void MeasureRun::update(float)
 void MeasureRun::stopForMeasuring(const char* where)
 {
     std::printf("orvandel-measure: at %s\n", where);
+    const host::Memory::Use use = host::Memory::current();
+    std::printf("orvandel-measure: heap in use %lld, free %lld\n", static_cast<long long>(use.heapInUseBytes),
+                static_cast<long long>(use.heapFreeBytes));
     std::error_code error;
     const std::string root = host::Paths::resourceRoot();
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {

@@ -7,7 +7,8 @@
 // A run for measuring the program from outside, off unless ORVANDEL_MEASURE names a place.
 // "home": the splash's start item is pressed once the preload shows it; when the home menu
 // has been shown for two seconds of frames with no request in flight, the program prints
-// "orvandel-measure: at home", then "orvandel-measure: texture <path>" for every image of the
+// "orvandel-measure: at home", "orvandel-measure: heap in use <bytes>, free <bytes>" (the
+// allocator's count), then "orvandel-measure: texture <path>" for every image of the
 // resource folder the texture cache holds, then "orvandel-measure: stopped", and stops itself
 // (SIGSTOP) for its parent to read its memory; once continued it runs on as usual.
 class MeasureRun : public cc::CCObject {

@@ -48,6 +48,7 @@ namespace {
 constexpr const char* kDeviceIdentity = "0000BE4C-0000-4000-8000-00000000BE4C";
 constexpr const char* kStop = "orvandel-measure: stopped";
 constexpr const char* kTexture = "orvandel-measure: texture ";
+constexpr const char* kHeap = "orvandel-measure: heap ";
 
 // A child process with its standard output read line by line.
 struct Child {
@@ -188,13 +189,15 @@ ProcessMemory readMemory(pid_t pid)
 
 // Reads the child's lines up to its stop, keeping the textures it names, and waits until it
 // is stopped. False when it ended first.
-bool waitForStop(Child& child, std::vector<std::string>* textures, std::string* failure)
+bool waitForStop(Child& child, std::vector<std::string>* textures, std::string* heap, std::string* failure)
 {
     std::string line;
     bool stopped = false;
     while (!stopped && child.readLine(line)) {
         if (textures && line.compare(0, std::strlen(kTexture), kTexture) == 0)
             textures->push_back(line.substr(std::strlen(kTexture)));
+        if (heap && line.compare(0, std::strlen(kHeap), kHeap) == 0)
+            *heap = line.substr(std::strlen(kHeap));
         stopped = line == kStop;
     }
     if (!stopped) {
@@ -384,11 +387,12 @@ void measure(benchmark::State& state, bool onX)
 
     ProcessMemory home, bare;
     std::vector<std::string> textures;
+    std::string heap;
     for (auto _ : state) {
         Child game = spawn({GAME_PROGRAM, "--resources", resources, "--data", gameData, "--cache", cache, "--server",
                             url, "--window-size", "640x960"},
                            environment, errorLog);
-        const bool stopped = waitForStop(game, &textures, &failure);
+        const bool stopped = waitForStop(game, &textures, &heap, &failure);
         if (stopped)
             home = readMemory(game.pid);
         game.end();
@@ -404,7 +408,7 @@ void measure(benchmark::State& state, bool onX)
         std::map<std::string, std::string> bareEnvironment = environment;
         bareEnvironment["BENCH_GAME_MEMORY_BARE"] = list;
         Child bareProgram = spawn({selfPath()}, bareEnvironment, errorLog);
-        const bool bareStopped = waitForStop(bareProgram, nullptr, &failure);
+        const bool bareStopped = waitForStop(bareProgram, nullptr, nullptr, &failure);
         if (bareStopped)
             bare = readMemory(bareProgram.pid);
         bareProgram.end();
@@ -422,6 +426,7 @@ void measure(benchmark::State& state, bool onX)
 
     std::printf("\n%s, the stand-in server in its own process:\n", onX ? "under Xvfb" : "offscreen video driver");
     printMemory("home menu", home);
+    std::printf("    the program's heap (bytes): %s\n", heap.c_str());
     printMemory("bare program, same textures", bare);
     std::printf("textures held on the home menu: %zu\n", textures.size());
     const double ratio = bare.resident > 0 ? double(home.resident) / double(bare.resident) : 0.0;
