@@ -3,10 +3,12 @@
 
 #include "AppController.h"
 #include "Settings.h"
+#include "host/Memory.h"
 #include "host/Paths.h"
 
 int main(int argc, char** argv)
 {
+    host::Memory::giveBackLargeBlocksOnFree();
     Settings settings;
     std::string error;
     switch (settings.parse(argc, argv, error)) {

@@ -24,4 +24,11 @@ Memory::Use Memory::current()
 
 void Memory::giveBackFreedHeap() { malloc_trim(0); }
 
+void Memory::giveBackLargeBlocksOnFree()
+{
+    // Setting either bound fixes both (the allocator stops moving them).
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 2 << 20);
+}
+
 } // namespace host

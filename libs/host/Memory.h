@@ -18,6 +18,15 @@ public:
     // for reuse, so after a large release (a battle's textures) the process would hold
     // tens of megabytes it no longer uses.
     static void giveBackFreedHeap();
+
+    // Blocks of a megabyte and more (a sheet's inflated bytes, a decoded picture, the GL
+    // driver's texture storage and its temporaries) get mappings of their own, given back
+    // as they are freed, and at most 2 MB lie free at the heap's top. By default the
+    // allocator raises that bound to the largest block freed so far (up to 32 MB), after
+    // which such blocks come from the heap and their space stays with the process once
+    // freed: at home 15 MB, and the released battle atlases' tens of megabytes. For a
+    // program to call once, first thing.
+    static void giveBackLargeBlocksOnFree();
 };
 
 } // namespace host
