@@ -123,7 +123,17 @@ struct ProcessMemory {
     long fileBacked = 0;  // pages of mapped files (code and data of the libraries)
     long shared = 0;      // shared memory (the window's images on an X server)
     std::vector<std::pair<std::string, long>> byMapping;  // resident, largest first
+    double processorSeconds = 0;  // user and system time of all its threads so far
+    long minorFaults = 0;  // pages it was given so far (fresh ones zero-filled)
 };
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 long fieldKb(const std::string& line, const char* name)
 {
@@ -154,6 +164,20 @@ std::string mappingName(const std::string& header)
 ProcessMemory readMemory(pid_t pid)
 {
     ProcessMemory memory;
+    {
+        // Fields 14 and 15 of stat, after the command's closing parenthesis.
+        const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        long ticks[2] = {0, 0};
+        for (int index = 3; index <= 15 && fields >> field; ++index) {
+            if (index == 10)
+                memory.minorFaults = std::atol(field.c_str());
+            if (index >= 14)
+                ticks[index - 14] = std::atol(field.c_str());
+        }
+        memory.processorSeconds = double(ticks[0] + ticks[1]) / double(sysconf(_SC_CLK_TCK));
+    }
     const std::string base = "/proc/" + std::to_string(pid) + "/";
     std::ifstream rollup(base + "smaps_rollup");
     for (std::string line; std::getline(rollup, line);) {
@@ -217,14 +241,6 @@ std::string selfPath()
     char self[4096] = {};
     const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
     return length > 0 ? std::string(self, size_t(length)) : std::string();
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // An X server of our own on a free display, or none.
@@ -426,7 +442,8 @@ void measure(benchmark::State& state, bool onX)
 
     std::printf("\n%s, the stand-in server in its own process:\n", onX ? "under Xvfb" : "offscreen video driver");
     printMemory("home menu", home);
-    std::printf("    the program's heap (bytes): %s\n", heap.c_str());
+    std::printf("    the program's heap (bytes): %s; to here: processor time %.2f s, %ld pages given\n",
+                heap.c_str(), home.processorSeconds, home.minorFaults);
     printMemory("bare program, same textures", bare);
     std::printf("textures held on the home menu: %zu\n", textures.size());
     const double ratio = bare.resident > 0 ? double(home.resident) / double(bare.resident) : 0.0;
