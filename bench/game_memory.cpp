@@ -445,7 +445,28 @@ void measure(benchmark::State& state, bool onX)
     std::printf("    the program's heap (bytes): %s; to here: processor time %.2f s, %ld pages given\n",
                 heap.c_str(), home.processorSeconds, home.minorFaults);
     printMemory("bare program, same textures", bare);
-    std::printf("textures held on the home menu: %zu\n", textures.size());
+    std::printf("textures held on the home menu: %zu\nbeyond the bare program, by mapping:\n", textures.size());
+    {
+        std::map<std::string, long> difference;
+        for (const auto& [name, kb] : home.byMapping)
+            difference[name] += kb;
+        for (const auto& [name, kb] : bare.byMapping)
+            difference[name] -= kb;
+        // The heap and the blocks mapped on their own are one pool to the allocator.
+        difference["[heap] and [anonymous]"] = difference["[heap]"] + difference["[anonymous]"];
+        difference.erase("[heap]");
+        difference.erase("[anonymous]");
+        std::vector<std::pair<std::string, long>> sorted(difference.begin(), difference.end());
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        long rest = 0;
+        for (const auto& [name, kb] : sorted) {
+            if (kb >= 512 || kb <= -512)
+                std::printf("    %+8.1f MB  %s\n", kb / 1024.0, name.c_str());
+            else
+                rest += kb;
+        }
+        std::printf("    %+8.1f MB  the rest\n", rest / 1024.0);
+    }
     const double ratio = bare.resident > 0 ? double(home.resident) / double(bare.resident) : 0.0;
     std::printf("home / bare program: %.2f (goal within 1.2)\n\n", ratio);
     state.counters["home_MB"] = home.resident / 1024.0;
