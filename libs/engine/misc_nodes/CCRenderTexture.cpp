@@ -89,22 +89,19 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
     if (powW == 0 || powH == 0)
         return false;
 
-    void* data = calloc(size_t(powW) * powH, 4);
-    if (!data)
-        return false;
-
+    // The storage is made without pixels and cleared through the framebuffer below: a
+    // zeroed screen-sized buffer on the processor cost more than the rest of the set-up.
     m_ePixelFormat = format;
     CCRefPtr<CCTexture2D> texture = CCRefPtr<CCTexture2D>::adopt(new CCTexture2D());
-    texture->initWithData(data, format, powW, powH, CCSize(float(w), float(h)));
+    texture->initWithData(nullptr, format, powW, powH, CCSize(float(w), float(h)));
 
     GLint oldRBO = 0;
     glGetIntegerv(GL_RENDERBUFFER_BINDING, &oldRBO);
 
     if (hasTileMemory()) {
         m_pTextureCopy = CCRefPtr<CCTexture2D>::adopt(new CCTexture2D());
-        m_pTextureCopy->initWithData(data, format, powW, powH, CCSize(float(w), float(h)));
+        m_pTextureCopy->initWithData(nullptr, format, powW, powH, CCSize(float(w), float(h)));
     }
-    free(data);
 
     glGenFramebuffers(1, &m_uFBO);
     glBindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
@@ -122,6 +119,22 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
 
     // A framebuffer the GPU cannot draw into is a failure, not a texture that stays empty.
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE) {
+        // A new render texture starts transparent, whatever the driver's new storage holds.
+        GLfloat oldClear[4] = {};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, oldClear);
+        GLboolean oldMask[4] = {};
+        glGetBooleanv(GL_COLOR_WRITEMASK, oldMask);
+        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(oldClear[0], oldClear[1], oldClear[2], oldClear[3]);
+        glColorMask(oldMask[0], oldMask[1], oldMask[2], oldMask[3]);
+        if (scissor)
+            glEnable(GL_SCISSOR_TEST);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(oldRBO));
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_nOldFBO));
     if (status != GL_FRAMEBUFFER_COMPLETE) {

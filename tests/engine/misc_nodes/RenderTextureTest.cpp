@@ -108,6 +108,40 @@ TEST_F(RenderTextureTest, SpriteShowsTheTextureUpright)
     EXPECT_EQ(readPixel(168 + 15, 168 + 50), kClear);
 }
 
+TEST_F(RenderTextureTest, NewTextureStartsTransparentAndLeavesTheClearStateAlone)
+{
+    // Textures filled with colour first, so the driver has storage that held colour.
+    for (int i = 0; i < 3; ++i) {
+        CCRefPtr<CCRenderTexture> used(CCRenderTexture::create(96, 96, kCCTexture2DPixelFormat_RGBA8888));
+        ASSERT_TRUE(used);
+        used->beginWithClear(0, 1, 0, 1, 1);
+        used->end();
+    }
+    glClearColor(0.25f, 0.5f, 0.75f, 1);
+    glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_TRUE);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    for (CCTexture2DPixelFormat format : {kCCTexture2DPixelFormat_RGBA8888, kCCTexture2DPixelFormat_RGBA4444}) {
+        SCOPED_TRACE(int(format));
+        CCRenderTexture* rt = CCRenderTexture::create(96, 96, format);
+        ASSERT_NE(rt, nullptr);
+        CCTexture2D* texture = rt->getSprite()->getTexture();
+        for (const auto& at : {std::pair<int, int>{0, 0}, {48, 48}, {95, 95}, {10, 80}})
+            EXPECT_EQ(texturePixel(texture, at.first, at.second), kClear) << at.first << "," << at.second;
+    }
+    GLfloat clear[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[0], 0.25f);
+    EXPECT_EQ(clear[2], 0.75f);
+    GLboolean mask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_EQ(mask[1], GL_FALSE);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+}
+
 TEST_F(RenderTextureTest, BeginAndEndRestoreFramebufferViewportAndMatrices)
 {
     CCRenderTexture* rt = CCRenderTexture::create(32, 16, kCCTexture2DPixelFormat_RGBA8888);
