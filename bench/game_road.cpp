@@ -42,6 +42,13 @@
 
 namespace {
 
+double monotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
 int64_t threadCpuNanos()
 {
     timespec now{};
@@ -173,6 +180,8 @@ std::string demangled(const std::type_info& type)
 struct Frame {
     int index = 0;
     double ourMs = 0, glMs = 0;
+    // The frame's start and end on the monotonic clock, to find it in a profile.
+    double startSeconds = 0, endSeconds = 0;
     std::string where;
     std::vector<std::string> textures;
 };
@@ -196,6 +205,7 @@ public:
         scheduler->scheduleUpdateForTarget(this, -100000, false);
         m_cpuStart = threadCpuNanos();
         m_glStart = g_glNanos;
+        m_wallStart = monotonicSeconds();
         m_textures.clear();
     }
 
@@ -211,12 +221,15 @@ public:
             frame.glMs = gl / 1e6;
             frame.ourMs = (cpu - gl) / 1e6;
             frame.where = m_where();
+            frame.startSeconds = m_wallStart;
+            frame.endSeconds = monotonicSeconds();
             frame.textures.swap(m_textures);
             frames.push_back(std::move(frame));
         }
         m_textures.clear();
         m_cpuStart = threadCpuNanos();
         m_glStart = g_glNanos;
+        m_wallStart = monotonicSeconds();
         // The frame's picture, as the director draws it after the updates.
         if (cc::CCScene* scene = cc::CCDirector::sharedDirector()->getRunningScene()) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -234,6 +247,7 @@ public:
 private:
     std::function<std::string()> m_where;
     int64_t m_cpuStart = 0, m_glStart = 0;
+    double m_wallStart = 0;
     std::vector<std::string> m_textures;
 };
 
@@ -403,6 +417,9 @@ private:
                 read += (read.empty() ? "" : ", ") + texture;
             std::printf("  #%-5d %6.2f ms %6.2f ms  %s%s%s\n", frame.index, frame.ourMs, frame.glMs,
                         frame.where.c_str(), read.empty() ? "" : "; ", read.c_str());
+            // perf record -k mono ... then perf report --time START,END shows the frame alone.
+            if (std::getenv("ORVANDEL_ROAD_FRAME_TIMES"))
+                std::printf("         monotonic %.6f,%.6f\n", frame.startSeconds, frame.endSeconds);
         }
         std::printf("memory (resident, heap in use; live GL textures):\n");
         for (const MemoryAt& at : m_Memory)
