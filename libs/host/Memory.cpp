@@ -1,6 +1,7 @@
 #include "host/Memory.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,6 +30,24 @@ void Memory::giveBackLargeBlocksOnFree()
     // Setting either bound fixes both (the allocator stops moving them).
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     mallopt(M_TRIM_THRESHOLD, 2 << 20);
+}
+
+void Memory::prepareForWriting(void* buffer, size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const size_t kSmallest = size_t(256) * 1024;
+    if (!buffer || bytes < kSmallest || page == 0)
+        return;
+    // madvise takes whole pages: those wholly inside the buffer.
+    const uintptr_t start = (uintptr_t(buffer) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(buffer) + bytes) & ~(page - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);  // a hint: failure changes nothing
+#else
+    (void)buffer;
+    (void)bytes;
+#endif
 }
 
 } // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace host {
@@ -27,6 +28,12 @@ public:
     // freed: at home 15 MB, and the released battle atlases' tens of megabytes. For a
     // program to call once, first thing.
     static void giveBackLargeBlocksOnFree();
+
+    // Maps the pages of a large buffer about to be written in one call, before it is
+    // written: a page touched for the first time is a fault each, which costs far more
+    // than mapping many at once (a decoded 2048 x 1024 sheet is 2,048 pages). Small
+    // buffers and systems without the call are left to fault as usual.
+    static void prepareForWriting(void* buffer, size_t bytes);
 };
 
 } // namespace host

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +52,47 @@ TEST(Memory, LargeBlocksAreGivenBackAsTheyAreFreed)
     EXPECT_LT(heapFree() - freeBefore, int64_t(2 * kMB)) << "32 MB freed";
     EXPECT_LT(host::Memory::current().residentBytes - residentBefore, int64_t(4 * kMB));
     std::free(small);
+}
+
+// Pages of a mapping the system holds in memory now.
+size_t residentPages(void* start, size_t bytes)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((bytes + page - 1) / page);
+    if (mincore(start, bytes, resident.data()) != 0)
+        return 0;
+    size_t count = 0;
+    for (unsigned char flags : resident)
+        count += flags & 1;
+    return count;
+}
+
+TEST(Memory, PreparingABufferForWritingMapsItsPagesAndKeepsWhatItHolds)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t bytes = 256 * page;
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    unsigned char* buffer = static_cast<unsigned char*>(mapped);
+    // Written at its start and its end only: the pages between are not mapped yet.
+    std::memset(buffer, 0x5a, page);
+    std::memset(buffer + bytes - page, 0xa5, page);
+    ASSERT_LT(residentPages(buffer, bytes), bytes / page / 2);
+
+    host::Memory::prepareForWriting(buffer, bytes);
+#ifdef MADV_POPULATE_WRITE
+    // Kernels before 5.14 refuse the call, which is then only a hint that did nothing.
+    if (madvise(buffer, page, MADV_POPULATE_WRITE) == 0) {
+        EXPECT_EQ(residentPages(buffer, bytes), bytes / page);
+    }
+#endif
+    for (size_t i : {size_t(0), page - 1})
+        EXPECT_EQ(buffer[i], 0x5a);
+    for (size_t i : {bytes - page, bytes - 1})
+        EXPECT_EQ(buffer[i], 0xa5);
+    for (size_t i : {page, bytes / 2, bytes - page - 1})
+        EXPECT_EQ(buffer[i], 0) << i;
+    munmap(mapped, bytes);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "CCConfiguration.h"
 #include "CCDirector.h"
+#include "host/Memory.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
@@ -170,6 +171,7 @@ bool CCTexture2D::initPremultipliedATextureWithImage(CCImage* image, unsigned in
         converted.reset(new (std::nothrow) unsigned char[count * bytesPerPixel]);
         if (!converted)
             return false;
+        host::Memory::prepareForWriting(converted.get(), count * bytesPerPixel);
         for (size_t i = 0; i < count; ++i)
             pixel(pixels + i * sourceBytes, converted.get() + i * bytesPerPixel);
         return true;

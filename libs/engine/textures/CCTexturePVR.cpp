@@ -12,6 +12,7 @@
 #include <string>
 
 #include "CCConfiguration.h"
+#include "host/Memory.h"
 #include "host/image/PvrtcDecoder.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
@@ -270,6 +271,7 @@ bool CCTexturePVR::uploadCompressedLevel(unsigned int level, unsigned int w, uns
     // Larger than one chunk: the storage first, then a band of block rows a chunk.
     const unsigned int rows = whole ? h : std::min(host::PvrtcDecoder::bandRows(w, maxBytes), h - m_uploadRow);
     std::unique_ptr<unsigned char[]> rgba(new (std::nothrow) unsigned char[size_t(w) * rows * 4]);
+    host::Memory::prepareForWriting(rgba.get(), size_t(w) * rows * 4);
     if (!rgba || !host::PvrtcDecoder::decodeRows(mipmap.address, mipmap.len, w, h, isTwoBpp(info), info->alpha,
                                                  m_uploadRow, rows, rgba.get()))
         return false;

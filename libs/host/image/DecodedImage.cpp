@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/ReadError.h"
+#include "host/Memory.h"
 
 namespace host {
 
@@ -40,7 +41,9 @@ bool dimensionsAcceptable(unsigned width, unsigned height, unsigned maxDimension
 std::unique_ptr<unsigned char[]> allocateRGBA(unsigned width, unsigned height)
 {
     const size_t bytes = static_cast<size_t>(width) * height * 4;
-    return std::unique_ptr<unsigned char[]>(new (std::nothrow) unsigned char[bytes]);
+    std::unique_ptr<unsigned char[]> pixels(new (std::nothrow) unsigned char[bytes]);
+    Memory::prepareForWriting(pixels.get(), bytes);
+    return pixels;
 }
 
 } // namespace host

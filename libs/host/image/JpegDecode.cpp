@@ -8,6 +8,7 @@
 #include <jerror.h>
 
 #include "host/ReadError.h"
+#include "host/Memory.h"
 #include "host/image/ImageDecoder.h"
 
 namespace host {
@@ -126,6 +127,7 @@ bool run(JpegJob* job)
     job->pixels = new (std::nothrow) unsigned char[static_cast<size_t>(width) * height * 4];
     if (!job->pixels)
         return refuse("out of memory");
+    Memory::prepareForWriting(job->pixels, static_cast<size_t>(width) * height * 4);
     if (cmyk) {
         job->cmykRow = new (std::nothrow) unsigned char[static_cast<size_t>(width) * 4];
         if (!job->cmykRow)

@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include "host/ReadError.h"
+#include "host/Memory.h"
 #include "host/image/ImageDecoder.h"
 
 namespace host {
@@ -109,6 +110,7 @@ bool run(PngJob* job)
     job->rows = new (std::nothrow) png_bytep[height];
     if (!job->pixels || !job->rows)
         return refuse("out of memory");
+    Memory::prepareForWriting(job->pixels, static_cast<size_t>(width) * height * 4);
     for (png_uint_32 y = 0; y < height; ++y)
         job->rows[y] = job->pixels + static_cast<size_t>(y) * width * 4;
     png_read_image(job->png, job->rows);

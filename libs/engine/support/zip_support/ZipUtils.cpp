@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include "host/AtomicFile.h"
+#include "host/Memory.h"
 #include "host/ReadError.h"
 #include "support/ccLog.h"
 #include "support/zip_support/InflateLimit.h"
@@ -348,6 +349,7 @@ bool CCZInflater::startStream(const unsigned char* stated, unsigned long compres
     if (expected == 0 || expected > g_maxInflatedLength || expected > ccMostInflatableFrom(compressedLength))
         return host::refuse(expected == 0 ? "states no data" : "states more data than it can hold or the output cap allows");
     m_output = static_cast<unsigned char*>(std::malloc(expected));
+    host::Memory::prepareForWriting(m_output, expected);
     m_stream = new z_stream();
     if (!m_output || inflateInit(m_stream) != Z_OK) {
         reset();
