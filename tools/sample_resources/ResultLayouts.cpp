@@ -28,6 +28,8 @@ const char* const kControlsSheet = "QUV_Texture_UI_Controls.plist";
 const char* const kFont = "WenQuanYi Zen Hei";
 
 const Colour kDefeat = Colour::rgb(0xc8413a);
+// The banner's lights: drawn this wide, shown at twice it.
+const int kLightSide = 210;
 const Colour kDusk = Colour::rgb(0x5a6478);
 
 // A light of soft rays around a bright core, turned by the banner.
@@ -69,8 +71,11 @@ using sampleart::Picture;
 std::vector<Picture> bannerPictures()
 {
     return {
-        {"QUV_UI_Result_LightWin.png", [] { return rays(420, palette::kGold); }},
-        {"QUV_UI_Result_LightFail.png", [] { return rays(420, kDefeat.shade(-0.2f)); }},
+        // Drawn at half their size and shown at twice it (soft rays look the same), so the
+        // battle atlas that carries them, read in the frame that builds the battle, holds a
+        // quarter as many of their pixels.
+        {"QUV_UI_Result_LightWin.png", [] { return rays(kLightSide, palette::kGold); }},
+        {"QUV_UI_Result_LightFail.png", [] { return rays(kLightSide, kDefeat.shade(-0.2f)); }},
         {"QUV_UI_Result_Star.png",
          [] { return sampleart::effectFrame(sampleart::EffectStyle::Sparkle, Colour{255, 248, 200, 255}, 64, 0, 1); }},
         {"QUV_UI_Result_TextBattle.png", [] { return ribbon("战斗", 200, 90, palette::kGold); }},
@@ -183,14 +188,14 @@ lw::Node banner()
     return sized(lw::Node("BattleFinishControl"), 640, 960)
         .withChild(sized(at(lw::Node("CCNode"), 0, 0), 640, 960)
                        .member(lw::kDocumentRoot, "m_AnimateContainerWin")
-                       .withChild(bannerPicture("QUV_UI_Result_LightWin.png", 320, 560).member(lw::kDocumentRoot, "m_BodyLightWin"))
+                       .withChild(bannerPicture("QUV_UI_Result_LightWin.png", 320, 560).with(lw::scaleLock("scale", 2, 2)).member(lw::kDocumentRoot, "m_BodyLightWin"))
                        .withChild(bannerPicture("QUV_UI_Result_Star.png", 320, 700).member(lw::kDocumentRoot, "m_BodyStarWin"))
                        .withChild(bannerPicture("QUV_UI_Result_TextBattle.png", 224, 560).member(lw::kDocumentRoot, "m_BodyTextBattleWin"))
                        .withChild(picture(kInterfaceSheet, "QUV_UI_BattleWin2.png", 416, 560)
                                       .member(lw::kDocumentRoot, "m_BodyTextStateWin")))
         .withChild(sized(at(lw::Node("CCNode"), 0, 0), 640, 960)
                        .member(lw::kDocumentRoot, "m_AnimateContainerFail")
-                       .withChild(bannerPicture("QUV_UI_Result_LightFail.png", 320, 560).member(lw::kDocumentRoot, "m_BodyLightFail"))
+                       .withChild(bannerPicture("QUV_UI_Result_LightFail.png", 320, 560).with(lw::scaleLock("scale", 2, 2)).member(lw::kDocumentRoot, "m_BodyLightFail"))
                        .withChild(bannerPicture("QUV_UI_Result_TextBattleFail.png", 224, 560)
                                       .member(lw::kDocumentRoot, "m_BodyTextBattleFail"))
                        .withChild(bannerPicture("QUV_UI_Result_TextFail.png", 416, 560).member(lw::kDocumentRoot, "m_BodyTextStateFail")));
