@@ -27,7 +27,11 @@ protected:
 };
 
 // A team whose head stays on a wall is turned at every report but queued once, and is
-// started again once, 2.0 to 2.5 s after the first report, by the half-second timer.
+// started again once by the half-second timer, at the first tick whose clock has passed
+// the report's clock + 2. The test is strict and the clock advances after it, so with ticks
+// of exactly half a second that is the sixth tick; the timer's elapsed time is a little over
+// half a second, which makes it the fifth while the clock is small (it runs on across battles,
+// so in a long process the excess is lost to rounding).
 TEST_F(CollisionTest, TeamStuckOnAWallRestartsOnceAfterTwoSeconds)
 {
     makeField({{12, 20}});  // to the right of the team
@@ -49,8 +53,7 @@ TEST_F(CollisionTest, TeamStuckOnAWallRestartsOnceAfterTwoSeconds)
     }
     ASSERT_GE(restartFrame, 0);
     SCOPED_TRACE(testing::Message() << "restarted at frame " << restartFrame);
-    EXPECT_GE(restartFrame - 7, 120);
-    EXPECT_LE(restartFrame - 7, 150);
+    EXPECT_TRUE(restartFrame == 150 || restartFrame == 180);
 }
 
 // Standing teams and the player's line are answered with nothing; a dead team leaves the

@@ -37,6 +37,7 @@
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/user_default/CCUserDefault.h"
 #include "TempFolders.h"
+#include "UI/HintControl.h"
 #include "TextureFixtures.h"
 #include "textures/CCTextureCache.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -195,6 +196,9 @@ protected:
     void TearDown() override
     {
         IBattleSpriteFactory::install(nullptr);
+        // A hint still rising or fading when a test ends would be the next test's hint.
+        while (HintControl::getSharedHint())
+            HintControl::hideHint();
         SceneManager::purgeSharedManager();
         if (m_SceneRunning) {
             director->end();
