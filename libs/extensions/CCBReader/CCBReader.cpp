@@ -806,13 +806,6 @@ bool CCBReader::checkResourceName(const std::string& name)
     return false;
 }
 
-unsigned long CCBReader::bytesLeft() const
-{
-    if (m_nCurrentByte < 0 || static_cast<unsigned long>(m_nCurrentByte) >= m_nSize)
-        return 0;
-    return m_nSize - static_cast<unsigned long>(m_nCurrentByte);
-}
-
 // ---- primitive items ----
 
 int CCBReader::readIntByBytes(bool pSigned)
@@ -873,16 +866,11 @@ int CCBReader::readIntByBytes(bool pSigned)
     return decodedInt(uint32_t(current), pSigned);
 }
 
-unsigned int CCBReader::readCount()
+unsigned int CCBReader::refuseCount(unsigned int count)
 {
-    const unsigned int count = unsigned(readInt(false));
-    if (m_bFailed)
-        return 0;
-    if (count > bytesLeft()) {
+    if (!m_bFailed)
         refuse("a count of %u exceeds the %lu bytes left", count, bytesLeft());
-        return 0;
-    }
-    return count;
+    return 0;
 }
 
 unsigned char CCBReader::refuseByte()

@@ -199,7 +199,13 @@ public:
     }
     // An unsigned count of items of at least a byte each: more than the bytes left fails
     // the read.
-    unsigned int readCount();
+    unsigned int readCount()
+    {
+        const unsigned int count = unsigned(readInt(false));
+        if (!m_bFailed && count <= bytesLeft())
+            return count;
+        return refuseCount(count);
+    }
 
     // The failure state of the read. refuse records the reason to log (the first one
     // wins); stopReading fails without one, where the line was logged already.
@@ -288,7 +294,13 @@ private:
     void offerCustomProperties(CCNode* node, CCNodeLoader* loader);
     // A CCBFile placeholder makes way for the root of its embedded layout.
     CCNode* replacePlaceholder(CCNode* placeholder, CCNode* pParent);
-    unsigned long bytesLeft() const;
+    unsigned long bytesLeft() const
+    {
+        if (m_nCurrentByte < 0 || static_cast<unsigned long>(m_nCurrentByte) >= m_nSize)
+            return 0;
+        return m_nSize - static_cast<unsigned long>(m_nCurrentByte);
+    }
+    unsigned int refuseCount(unsigned int count);
     // An Integer whose code lies in the eight bytes at hand (every code of up to 28 bits
     // does): an Elias gamma code, n zero bits, a one, then the n bits below it, highest
     // first, taken from the lowest bit of each byte up and ending on a byte boundary.

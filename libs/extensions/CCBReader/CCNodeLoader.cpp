@@ -702,7 +702,7 @@ void CCNodeLoader::onHandlePropTypePosition(CCNode* pNode, CCNode* pParent, cons
                                             CCPoint pPosition, CCBReader* pCCBReader)
 {
     (void)pParent;
-    if (std::string(pPropertyName) == "position")
+    if (std::strcmp(pPropertyName, "position") == 0)
         pNode->setPosition(pPosition);
     else
         unexpectedProperty(pPropertyName, pCCBReader);
@@ -712,7 +712,7 @@ void CCNodeLoader::onHandlePropTypePoint(CCNode* pNode, CCNode* pParent, const c
                                          CCBReader* pCCBReader)
 {
     (void)pParent;
-    if (std::string(pPropertyName) == "anchorPoint")
+    if (std::strcmp(pPropertyName, "anchorPoint") == 0)
         pNode->setAnchorPoint(pPoint);
     else
         unexpectedProperty(pPropertyName, pCCBReader);
@@ -728,7 +728,7 @@ void CCNodeLoader::onHandlePropTypeSize(CCNode* pNode, CCNode* pParent, const ch
                                         CCBReader* pCCBReader)
 {
     (void)pParent;
-    if (std::string(pPropertyName) == "contentSize")
+    if (std::strcmp(pPropertyName, "contentSize") == 0)
         pNode->setContentSize(pSize);
     else
         unexpectedProperty(pPropertyName, pCCBReader);
@@ -738,7 +738,7 @@ void CCNodeLoader::onHandlePropTypeScaleLock(CCNode* pNode, CCNode* pParent, con
                                              float* pScaleLock, CCBReader* pCCBReader)
 {
     (void)pParent;
-    if (std::string(pPropertyName) == "scale") {
+    if (std::strcmp(pPropertyName, "scale") == 0) {
         pNode->setScaleX(pScaleLock[0]);
         pNode->setScaleY(pScaleLock[1]);
     } else {
@@ -780,7 +780,7 @@ void CCNodeLoader::onHandlePropTypeInteger(CCNode* pNode, CCNode* pParent, const
 {
     (void)pParent;
     (void)pCCBReader;
-    if (std::string(pPropertyName) == "tag")
+    if (std::strcmp(pPropertyName, "tag") == 0)
         pNode->setTag(pInteger);
     else
         setCustomProperty(pPropertyName, CCBValue::create(pInteger));
@@ -801,7 +801,7 @@ void CCNodeLoader::onHandlePropTypeFloatXY(CCNode* pNode, CCNode* pParent, const
                                            float* pFloatXY, CCBReader* pCCBReader)
 {
     (void)pParent;
-    if (std::string(pPropertyName) == "skew") {
+    if (std::strcmp(pPropertyName, "skew") == 0) {
         pNode->setSkewX(pFloatXY[0]);
         pNode->setSkewY(pFloatXY[1]);
     } else {
