@@ -10,6 +10,7 @@
 #include "SoundFixtures.h"
 #include "TempFolders.h"
 #include "host/audio/AudioSession.h"
+#include "host/audio/AudioDevice.h"
 #include "host/audio/MusicOutput.h"
 #include "host/audio/MusicPlayer.h"
 #include "platform/CDAudioManager.h"
@@ -135,6 +136,27 @@ TEST_F(AudioManager, PlayingTheLoadedFileAgainRestartsItAndAnotherFileReplacesIt
     EXPECT_EQ(am.backgroundMusic()->audioSourceFilePath(), path("battle.ogg"));
     EXPECT_TRUE(am.isBackgroundMusicPlaying());
     EXPECT_NEAR(musicTime(), 0.0, 0.001);
+}
+
+// On the device the effects share (the null device here), not a loopback: another file
+// takes the output the music already holds, which closes only with its last player.
+TEST(AudioManagerOnTheDevice, AnotherFileKeepsTheMusicOutputOpen)
+{
+    testsupport::TempFolders folders;
+    for (const char* name : {"menu.ogg", "battle.ogg"})
+        ASSERT_TRUE(soundfixtures::writeTone(folders.resources() + name, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, kRate,
+                                             kRate / 10));
+    CDAudioManager am(kCDAudioModeMusicUnlessOtherAudio);
+    const int opened = host::MusicOutput::timesOpened();
+    for (const char* name : {"menu.ogg", "battle.ogg", "menu.ogg"}) {
+        am.playBackgroundMusic(folders.resources() + name, true);
+        if (host::AudioDevice::missing())
+            GTEST_SKIP() << "no audio device";
+        ASSERT_NE(am.backgroundMusic()->audioSourcePlayer(), nullptr) << name;
+        EXPECT_EQ(am.backgroundMusic()->audioSourceFilePath(), folders.resources() + name);
+        EXPECT_TRUE(am.isBackgroundMusicPlaying()) << name;
+    }
+    EXPECT_EQ(host::MusicOutput::timesOpened() - opened, 1);
 }
 
 TEST_F(AudioManager, StopThenResumeDoesNothingButPauseThenResumeContinues)

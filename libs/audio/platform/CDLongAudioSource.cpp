@@ -19,14 +19,14 @@ void CDLongAudioSource::load(const std::string& filePath)
         pause();
         rewind();
     } else {
-        if (state_ != 0) {
-            audioSourcePlayer_.reset();
-            audioSourceFilePath_.clear();
-        }
         audioSourceFilePath_ = filePath;
         const std::string fullPath = CDUtilities::fullPathFromRelativePath(filePath);
         std::string error;
+        // The new player is made while the old one still holds the music output, which
+        // closes with its last player: opening it again costs tens of milliseconds.
+        std::unique_ptr<host::MusicPlayer> previous = std::move(audioSourcePlayer_);
         audioSourcePlayer_ = host::MusicPlayer::create(fullPath, &error);
+        previous.reset();
         // Without a sound device the one line about it has been written already.
         if (!audioSourcePlayer_ && !host::AudioDevice::missing())
             cc::CCLogRefusal(fullPath, "music not loaded: %s", error.c_str());

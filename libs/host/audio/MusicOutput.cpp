@@ -16,6 +16,7 @@ struct Output {
     bool shared = false;  // the device is the shared one, not a loopback of our own
     int loopbackRate = 44100;
     int users = 0;
+    int opened = 0;
     PFNALCSETTHREADCONTEXTPROC setThreadContext = nullptr;
     PFNALCGETTHREADCONTEXTPROC getThreadContext = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
@@ -82,6 +83,7 @@ bool openOutput(Output& out)
         closeOutput(out);
         return false;
     }
+    ++out.opened;
     return true;
 }
 
@@ -136,6 +138,8 @@ void MusicOutput::release()
     if (out.users > 0 && --out.users == 0 && !out.loopback)
         closeOutput(out);
 }
+
+int MusicOutput::timesOpened() { return output().opened; }
 
 MusicOutput::Scope::Scope()
 {

@@ -21,6 +21,8 @@ public:
     // For players: the output is open while acquired.
     static bool acquire();
     static void release();
+    // How many times the output has been opened so far.
+    static int timesOpened();
 
     // Makes the music context current for the calling thread for its lifetime
     // (a thread-local context, so the process-wide current context is untouched).
