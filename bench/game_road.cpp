@@ -458,6 +458,8 @@ BENCHMARK(BM_Road)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // As the program's main does, first thing.
+    host::Memory::giveBackLargeBlocksOnFree();
     if (const char* bare = std::getenv("ORVANDEL_ROAD_BARE"))
         return runBareProgram(bare);
     // The end-to-end suite's surroundings: the offscreen driver, no sound card, and a home
