@@ -212,12 +212,14 @@ lw::Node victory()
 {
     lw::Node slots = menu().member(lw::kDocumentRoot, "m_ItemMenu");
     lw::Node names = at(lw::Node("CCNode"), 0, 0).member(lw::kDocumentRoot, "m_LabelNode");
+    // The won rewards sit above the lower third, where the tutorial's arrow and hint stand
+    // over the confirm button after a won stage.
     for (int tag = 0; tag < 3; ++tag) {
         const float x = 180.0f + 140 * tag;
-        slots.withChild(at(lw::Node("CCMenuItemImage"), x, 300)
+        slots.withChild(at(lw::Node("CCMenuItemImage"), x, 440)
                             .with(lw::spriteFrame("normalSpriteFrame", kSheet, "QUV_UI_Result_Slot.png"))
                             .with(lw::integer("tag", tag)));
-        names.withChild(text(nullptr, x, 225, 20).with(lw::integer("tag", tag)));
+        names.withChild(text(nullptr, x, 364, 20).with(lw::integer("tag", tag)));
     }
     lw::Node panel = sized(lw::Node("JiesuanWinControl"), 640, 960)
                          .withChild(dimmer("m_BackgroundLayer", 150))
@@ -226,15 +228,15 @@ lw::Node victory()
                          .withChild(text("m_TongguanTimeLabel", 320, 790, 22))
                          .withChild(text("m_WujiangNumLabel", 320, 760, 22));
     panel = row(panel, "战斗铜钱", "m_TongqianGetInBattleLabel", 730);
-    panel = row(panel, "关卡铜钱", "m_TongqianGetAfterBattleLabel", 690);
-    panel = row(panel, "获得威望", "m_WeiwangLabel", 650);
-    panel = row(panel, "主公等级", "m_PlayerLevelLabel", 610);
-    panel = row(panel, "战斗力", "m_ZhandouliLabel", 530);
+    panel = row(panel, "关卡铜钱", "m_TongqianGetAfterBattleLabel", 695);
+    panel = row(panel, "获得威望", "m_WeiwangLabel", 660);
+    panel = row(panel, "主公等级", "m_PlayerLevelLabel", 625);
+    panel = row(panel, "战斗力", "m_ZhandouliLabel", 560);
     return panel
-        .withChild(sized(at(lw::Node("CCNode"), 320, 570), 120, 12)
+        .withChild(sized(at(lw::Node("CCNode"), 320, 595), 120, 12)
                        .with(lw::point("anchorPoint", 0.5f, 0.5f))
                        .member(lw::kDocumentRoot, "m_ExpSliderPlaceholder"))
-        .withChild(own("QUV_UI_Result_RewardFrame.png", 320, 290).member(lw::kDocumentRoot, "m_ItemRewardFrame"))
+        .withChild(own("QUV_UI_Result_RewardFrame.png", 320, 432).member(lw::kDocumentRoot, "m_ItemRewardFrame"))
         .withChild(slots)
         .withChild(names)
         .withChild(picture(kInterfaceSheet, "QUV_UI_Perfect.png", 500, 800).member(lw::kDocumentRoot, "m_StatusPerfect"))

@@ -23,6 +23,7 @@
 #include "Player/GameDataManager.h"
 #include "SampleCampaign.h"
 #include "SampleSetTest.h"
+#include "Screens/Campaign/JiesuanWinControl.h"
 #include "UI/GuideSpotLightControl.h"
 #include "UI/GuideTipControl.h"
 #include "UI/SceneManager.h"
@@ -31,8 +32,10 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "math/kmGL.h"
+#include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 
 using namespace cc;
 
@@ -163,6 +166,49 @@ TEST_F(SampleTutorialLegibilityTest, SpotlightArrowAndHintStandBesideWhatTheyPoi
         spotlight->removeFromParent();
         button->removeFromParent();
     }
+}
+
+// After a won stage the tutorial lights the victory panel's confirm: its arrow and hint
+// leave the won rewards' slots and names in sight.
+TEST_F(SampleTutorialLegibilityTest, VictorySpotlightLeavesTheWonRewardsInSight)
+{
+    for (const char* sheet : {"QUV_Texture_UI.plist", "QUV_Texture_UI_3.plist", "QUV_Texture_UI_Controls.plist"})
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
+    GuideInfo* guide = GameDataManager::sharedManager()->m_GameConfig->m_ScriptConfig.getGuideConfig();
+    ASSERT_NE(guide, nullptr);
+    JiesuanWinControl* victory = JiesuanWinControl::control();
+    ASSERT_NE(victory, nullptr);
+    ASSERT_TRUE(victory->getConfirmMenuItem() && victory->getItemMenu() && victory->getLabelNode());
+    scene->addChild(victory);
+    std::vector<CCRect> rewards;
+    for (CCNode* list : {static_cast<CCNode*>(victory->getItemMenu()), victory->getLabelNode()})
+        for (unsigned int i = 0; list->getChildren() && i < list->getChildren()->count(); ++i) {
+            CCNode* reward = static_cast<CCNode*>(list->getChildren()->objectAtIndex(i));
+            if (CCLabelTTF* name = dynamic_cast<CCLabelTTF*>(reward))
+                name->setString("柳哨");
+            rewards.push_back(screenBox(reward));
+        }
+    ASSERT_EQ(rewards.size(), 6u);
+    int spotlights = 0;
+    for (int list = 0; list < 9; ++list)
+        for (const PassItem& item : guide->m_Lists[list]) {
+            if (item.type != 3 || item.location != JiesuanWinControl::kConfirmGuideLocation)
+                continue;
+            ++spotlights;
+            SCOPED_TRACE(item.text);
+            GuideSpotLightControl* spotlight = GuideSpotLightControl::control();
+            ASSERT_NE(spotlight, nullptr);
+            spotlight->setHighlightNode(victory->getConfirmMenuItem()->getNormalImage());
+            spotlight->setHintString(item.text.c_str());
+            spotlight->show();
+            const CCRect arrow = screenBox(spotlight->getArrowSprite()), hint = screenBox(spotlight->getHintNode());
+            for (const CCRect& reward : rewards) {
+                EXPECT_FALSE(overlap(arrow, reward)) << "the arrow covers a reward at " << reward.getMinY();
+                EXPECT_FALSE(overlap(hint, reward)) << "the hint covers a reward at " << reward.getMinY();
+            }
+            spotlight->removeFromParent();
+        }
+    EXPECT_GT(spotlights, 0);
 }
 
 // The tip over the paused battle keeps its words and its button on its own panel, which
