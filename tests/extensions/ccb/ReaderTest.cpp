@@ -129,6 +129,29 @@ TEST_F(ReaderTest, ARootHearsOfItsLoadAfterEveryDescendantIsBoundAndLoaded)
     EXPECT_EQ(journal(), (Journal{"member #1.deep=#3", "loaded #3", "loaded #2", "loaded #1"}));
 }
 
+// A loader whose nodes are not all of one class: a Probe, then a plain node, in turn.
+class MixedLoader : public CCNodeLoader {
+protected:
+    CCNode* createCCNode(CCNode*, CCBReader*) override { return m_made++ % 2 == 0 ? Probe::create() : CCNode::create(); }
+
+private:
+    int m_made = 0;
+};
+
+// What a node hears of its load follows its own class, not its loader's: the reader may
+// learn a class's listening once, never a loader's.
+TEST_F(ReaderTest, EachNodeOfALoaderHearsOfItsLoadAsItsClassDoes)
+{
+    library()->registerCCNodeLoader("Mixed", newAutoreleasedLoader<MixedLoader>());
+    Fallbacks fallbacks;
+    const std::string bytes = lw::write(document(tagged("Probe", 1)
+                                                     .withChild(tagged("Mixed", 2))
+                                                     .withChild(tagged("Mixed", 3))
+                                                     .withChild(tagged("Mixed", 4))));
+    ASSERT_NE(read(bytes, nullptr, CCSize(640, 960), nullptr, &fallbacks), nullptr);
+    EXPECT_EQ(journal(), (Journal{"loaded #2", "fallback loaded #3", "loaded #4", "loaded #1"}));
+}
+
 TEST_F(ReaderTest, AnEmbeddedLayoutTakesItsPlaceholdersPlaceWithItsOwnTimelinePlayer)
 {
     lw::Document badge = document(tagged("Probe", 50)
