@@ -13,6 +13,10 @@
 #include "Flow/GameLogicHandler.h"
 #include "Flow/SplashLoadingView.h"
 #include "Network/QuvHttpClient.h"
+#include "Battle/GameScene.h"
+#include "Screens/Campaign/JiesuanLoseControl.h"
+#include "UI/GameMenu.h"
+#include "UI/MenuScene.h"
 #include "UI/SceneManager.h"
 #include "host/Memory.h"
 #include "host/Paths.h"
@@ -23,6 +27,8 @@ namespace {
 
 // Two seconds at the frame loop's rate: the home menu's replies are in and its panels settled.
 constexpr int kSettleFrames = 120;
+// Five seconds of the battle's frames.
+constexpr int kBattleFrames = 300;
 
 SplashLoadingView* shownSplash()
 {
@@ -30,6 +36,18 @@ SplashLoadingView* shownSplash()
     for (unsigned int i = 0; children && i < children->count(); ++i)
         if (auto* splash = dynamic_cast<SplashLoadingView*>(children->objectAtIndex(i)))
             return splash;
+    return nullptr;
+}
+
+// The panel of the class on the menu layer's current menu, or null.
+template <class Panel>
+Panel* shownOnMenu()
+{
+    GameMenu* menu = SceneManager::sharedManager()->getMenuScene()->getCurrentMenu();
+    cc::CCArray* children = menu ? menu->getChildren() : nullptr;
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (auto* panel = dynamic_cast<Panel*>(children->objectAtIndex(i)))
+            return panel;
     return nullptr;
 }
 
@@ -45,34 +63,68 @@ bool isImage(const std::filesystem::path& path)
 MeasureRun* MeasureRun::startFromEnvironment()
 {
     const char* place = std::getenv("ORVANDEL_MEASURE");
-    if (!place || std::string(place) != "home") {
-        if (place && *place)
-            std::fprintf(stderr, "orvandel: ORVANDEL_MEASURE=%s is not a place to measure (home)\n", place);
+    const std::string name = place ? place : "";
+    if (name != "home" && name != "battle") {
+        if (!name.empty())
+            std::fprintf(stderr, "orvandel: ORVANDEL_MEASURE=%s is not a place to measure (home, battle)\n", place);
         return nullptr;
     }
-    auto* run = new MeasureRun(place);
+    auto* run = new MeasureRun(name == "battle");
     cc::CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(run, 0, false);
     return run;
 }
 
+bool MeasureRun::homeSettled()
+{
+    const bool settled = GameLogicHandler::sharedHandler()->isHomeMenuShowing() &&
+                         QuvHttpClient::getInstance()->getPendingCount() == 0;
+    m_frames = settled ? m_frames + 1 : 0;
+    return m_frames >= kSettleFrames;
+}
+
 void MeasureRun::update(float)
 {
-    if (m_done)
-        return;
-    GameLogicHandler* flow = GameLogicHandler::sharedHandler();
-    if (!m_started) {
-        SplashLoadingView* splash = shownSplash();
-        if (splash && splash->getStartMenuItem() && splash->getStartMenuItem()->isVisible()) {
-            m_started = true;
-            splash->getStartMenuItem()->activate();
+    switch (m_step) {
+    case Step::Splash:
+        if (SplashLoadingView* splash = shownSplash()) {
+            if (splash->getStartMenuItem() && splash->getStartMenuItem()->isVisible()) {
+                m_step = Step::Home;
+                splash->getStartMenuItem()->activate();
+            }
         }
-        return;
-    }
-    const bool settled = flow->isHomeMenuShowing() && QuvHttpClient::getInstance()->getPendingCount() == 0;
-    m_framesHome = settled ? m_framesHome + 1 : 0;
-    if (m_framesHome >= kSettleFrames) {
-        m_done = true;
-        stopForMeasuring("home");
+        break;
+    case Step::Home:
+        if (homeSettled()) {
+            m_step = m_battle ? Step::Battle : Step::Done;
+            m_frames = 0;
+            stopForMeasuring("home");
+            if (m_battle)
+                GameLogicHandler::sharedHandler()->startLevel(1, 1, 0);  // normal difficulty
+        }
+        break;
+    case Step::Battle:
+        if (GameScene* scene = SceneManager::sharedManager()->currentGameScene()) {
+            if (scene->getGameLayer() && ++m_frames == kBattleFrames) {
+                m_step = Step::Result;
+                scene->onStop(nullptr);
+            }
+        }
+        break;
+    case Step::Result:
+        if (JiesuanLoseControl* panel = shownOnMenu<JiesuanLoseControl>()) {
+            m_step = Step::HomeAfterBattle;
+            m_frames = 0;
+            panel->onConfirm(nullptr);
+        }
+        break;
+    case Step::HomeAfterBattle:
+        if (homeSettled()) {
+            m_step = Step::Done;
+            stopForMeasuring("home after a battle");
+        }
+        break;
+    case Step::Done:
+        break;
     }
 }
 

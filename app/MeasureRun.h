@@ -11,6 +11,10 @@
 // allocator's count), then "orvandel-measure: texture <path>" for every image of the
 // resource folder the texture cache holds, then "orvandel-measure: stopped", and stops itself
 // (SIGSTOP) for its parent to read its memory; once continued it runs on as usual.
+// "battle": the same at home, then, once continued, the first stage of the first chapter is
+// started alone as its stage list would, its battle run for five seconds of frames and ended
+// by the battle's stop button, the result panel confirmed, and the same again once the home
+// menu it leads to has settled ("orvandel-measure: at home after a battle").
 class MeasureRun : public cc::CCObject {
 public:
     // The run the environment asks for, scheduled on the director's scheduler; null when
@@ -20,11 +24,14 @@ public:
     void update(float) override;
 
 private:
-    explicit MeasureRun(std::string place) : m_place(std::move(place)) {}
+    enum class Step { Splash, Home, Battle, Result, HomeAfterBattle, Done };
+
+    explicit MeasureRun(bool battle) : m_battle(battle) {}
+    // Counts the frames the home menu has been shown settled; true once it has been long enough.
+    bool homeSettled();
     void stopForMeasuring(const char* where);
 
-    std::string m_place;
-    bool m_started = false;
-    bool m_done = false;
-    int m_framesHome = 0;
+    bool m_battle;
+    Step m_step = Step::Splash;
+    int m_frames = 0;
 };

@@ -2,7 +2,9 @@
 // under an X server (Xvfb; the offscreen video driver as a second case), the stand-in server in
 // a process of its own, both on the sample set. The account is made beforehand through the
 // stand-in's own sign-up with the tutorial finished, and the program is started with
-// ORVANDEL_MEASURE=home, which walks it from the splash to the home menu and stops it there.
+// ORVANDEL_MEASURE=home, which walks it from the splash to the home menu and stops it there
+// (under Xvfb ORVANDEL_MEASURE=battle, which then plays the first stage for five seconds, ends
+// it by the battle's stop button, confirms the result and stops again at home).
 // Its memory is read from /proc while it is stopped: resident in all, anonymous against
 // file-backed, and resident by mapping (the heap, the GL driver's libraries, the window's
 // shared images). Then a bare program holding the same textures (this executable again: the
@@ -335,7 +337,7 @@ void printMemory(const char* what, const ProcessMemory& memory)
 
 // One measurement: the program at home and the bare program, on the display given (an X
 // server's, or empty for the offscreen driver).
-void measure(benchmark::State& state, bool onX)
+void measure(benchmark::State& state, bool onX, bool battle)
 {
     char scratchTemplate[] = "/tmp/bench_game_memory.XXXXXX";
     if (!mkdtemp(scratchTemplate)) {
@@ -374,7 +376,7 @@ void measure(benchmark::State& state, bool onX)
     std::map<std::string, std::string> environment = {
         {"ALSOFT_DRIVERS", "null"}, {"HOME", scratch}, {"XDG_DATA_HOME", scratch + "/xdg-data"},
         {"XDG_CACHE_HOME", scratch + "/xdg-cache"}, {"XDG_CONFIG_HOME", scratch + "/xdg-config"},
-        {"ORVANDEL_MEASURE", "home"}};
+        {"ORVANDEL_MEASURE", battle ? "battle" : "home"}};
     if (onX) {
         if (!x.start(errorLog)) {
             state.SkipWithError("no X server (Xvfb) could be started");
@@ -401,9 +403,9 @@ void measure(benchmark::State& state, bool onX)
         return;
     }
 
-    ProcessMemory home, bare;
+    ProcessMemory home, afterBattle, bare;
     std::vector<std::string> textures;
-    std::string heap;
+    std::string heap, heapAfterBattle;
     for (auto _ : state) {
         Child game = spawn({GAME_PROGRAM, "--resources", resources, "--data", gameData, "--cache", cache, "--server",
                             url, "--window-size", "640x960"},
@@ -411,8 +413,15 @@ void measure(benchmark::State& state, bool onX)
         const bool stopped = waitForStop(game, &textures, &heap, &failure);
         if (stopped)
             home = readMemory(game.pid);
+        bool stoppedAfterBattle = !battle;
+        if (stopped && battle) {
+            kill(game.pid, SIGCONT);
+            stoppedAfterBattle = waitForStop(game, nullptr, &heapAfterBattle, &failure);
+            if (stoppedAfterBattle)
+                afterBattle = readMemory(game.pid);
+        }
         game.end();
-        if (!stopped)
+        if (!stopped || !stoppedAfterBattle)
             break;
 
         const std::string list = scratch + "/bare-textures.txt";
@@ -444,6 +453,14 @@ void measure(benchmark::State& state, bool onX)
     printMemory("home menu", home);
     std::printf("    the program's heap (bytes): %s; to here: processor time %.2f s, %ld pages given\n",
                 heap.c_str(), home.processorSeconds, home.minorFaults);
+    if (battle) {
+        printMemory("home menu after a battle", afterBattle);
+        std::printf("    the program's heap (bytes): %s; to here: processor time %.2f s, %ld pages given\n",
+                    heapAfterBattle.c_str(), afterBattle.processorSeconds, afterBattle.minorFaults);
+        std::printf("home after / before the battle: %.2f (goal within 1.10)\n",
+                    home.resident > 0 ? double(afterBattle.resident) / double(home.resident) : 0.0);
+        state.counters["after_battle_MB"] = afterBattle.resident / 1024.0;
+    }
     printMemory("bare program, same textures", bare);
     std::printf("textures held on the home menu: %zu\nbeyond the bare program, by mapping:\n", textures.size());
     {
@@ -475,9 +492,9 @@ void measure(benchmark::State& state, bool onX)
     state.counters["ratio"] = ratio;
 }
 
-void BM_HomeUnderX(benchmark::State& state) { measure(state, true); }
-void BM_HomeOffscreen(benchmark::State& state) { measure(state, false); }
-BENCHMARK(BM_HomeUnderX)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_HomeAndBattleUnderX(benchmark::State& state) { measure(state, true, true); }
+void BM_HomeOffscreen(benchmark::State& state) { measure(state, false, false); }
+BENCHMARK(BM_HomeAndBattleUnderX)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeOffscreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The bare program: the program's window and GL surface, the engine's texture cache holding
