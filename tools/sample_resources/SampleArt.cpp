@@ -260,7 +260,9 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
              return face;
          }},
         {"QUV_UI_Message_Hint2.png", [=] { return roundIcon("!", red, 28); }},
-        {"QUV_UI_Login.png", [] { return button("进入游戏", 220, 72, ButtonLook::Normal); }},
+        // The splash's second button opens the other accounts' sign-in, not the game: it says
+        // so, in a quieter blue than the way in.
+        {"QUV_UI_Login.png", [] { return button("切换账号", 220, 72, ButtonLook::Normal, palette::kPanelLight); }},
         {"QUV_UI_Login_Hint.png", [] { return plate("点击登录", 200, 40, palette::kPanel, 22); }},
         {"QUV_UI_Pass.png", [] { return plate("通关", 140, 60, palette::kHeal.shade(-0.3f)); }},
         {"QUV_UI_Perfect.png", [] { return plate("完美", 140, 60, palette::kGold.shade(-0.3f)); }},
