@@ -15,6 +15,7 @@
 #include "Network/QuvHttpClient.h"
 #include "Battle/GameScene.h"
 #include "Screens/Campaign/JiesuanLoseControl.h"
+#include "Screens/Campaign/JiesuanWinControl.h"
 #include "UI/GameMenu.h"
 #include "UI/MenuScene.h"
 #include "UI/SceneManager.h"
@@ -103,18 +104,21 @@ void MeasureRun::update(float)
         }
         break;
     case Step::Battle:
+        // A battle that ends by itself first (the line lost) leads to its result all the same.
         if (GameScene* scene = SceneManager::sharedManager()->currentGameScene()) {
             if (scene->getGameLayer() && ++m_frames == kBattleFrames) {
                 m_step = Step::Result;
                 scene->onStop(nullptr);
             }
+        } else if (confirmResult()) {
+            m_step = Step::HomeAfterBattle;
+            m_frames = 0;
         }
         break;
     case Step::Result:
-        if (JiesuanLoseControl* panel = shownOnMenu<JiesuanLoseControl>()) {
+        if (confirmResult()) {
             m_step = Step::HomeAfterBattle;
             m_frames = 0;
-            panel->onConfirm(nullptr);
         }
         break;
     case Step::HomeAfterBattle:
@@ -126,6 +130,19 @@ void MeasureRun::update(float)
     case Step::Done:
         break;
     }
+}
+
+bool MeasureRun::confirmResult()
+{
+    if (JiesuanLoseControl* lost = shownOnMenu<JiesuanLoseControl>()) {
+        lost->onConfirm(nullptr);
+        return true;
+    }
+    if (JiesuanWinControl* won = shownOnMenu<JiesuanWinControl>()) {
+        won->onConfirm(nullptr);
+        return true;
+    }
+    return false;
 }
 
 void MeasureRun::stopForMeasuring(const char* where)

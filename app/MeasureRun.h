@@ -13,8 +13,9 @@
 // (SIGSTOP) for its parent to read its memory; once continued it runs on as usual.
 // "battle": the same at home, then, once continued, the first stage of the first chapter is
 // started alone as its stage list would, its battle run for five seconds of frames and ended
-// by the battle's stop button, the result panel confirmed, and the same again once the home
-// menu it leads to has settled ("orvandel-measure: at home after a battle").
+// by the battle's stop button (unless it ended first), the result panel confirmed, and the
+// same again once the home menu it leads to has settled ("orvandel-measure: at home after a
+// battle").
 class MeasureRun : public cc::CCObject {
 public:
     // The run the environment asks for, scheduled on the director's scheduler; null when
@@ -29,6 +30,8 @@ private:
     explicit MeasureRun(bool battle) : m_battle(battle) {}
     // Counts the frames the home menu has been shown settled; true once it has been long enough.
     bool homeSettled();
+    // Confirms the campaign's result panel if one is shown; true when it did.
+    bool confirmResult();
     void stopForMeasuring(const char* where);
 
     bool m_battle;

@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,15 +56,26 @@ constexpr const char* kHeap = "orvandel-measure: heap ";
 // A child process with its standard output read line by line.
 struct Child {
     pid_t pid = -1;
-    FILE* out = nullptr;
+    int out = -1;
+    std::string pending;
 
+    // False at its end, or when it says nothing for three minutes (a run that lost its way).
     bool readLine(std::string& line)
     {
-        char buffer[8192];
-        if (!out || !std::fgets(buffer, sizeof buffer, out))
-            return false;
-        line = buffer;
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        size_t end;
+        while ((end = pending.find('\n')) == std::string::npos) {
+            pollfd ready{out, POLLIN, 0};
+            char buffer[8192];
+            if (out < 0 || poll(&ready, 1, 180 * 1000) <= 0)
+                return false;
+            const ssize_t got = read(out, buffer, sizeof buffer);
+            if (got <= 0)
+                return false;
+            pending.append(buffer, size_t(got));
+        }
+        line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        if (!line.empty() && line.back() == '\r')
             line.pop_back();
         return true;
     }
@@ -77,10 +89,10 @@ struct Child {
             int status = 0;
             waitpid(pid, &status, 0);
         }
-        if (out)
-            std::fclose(out);
+        if (out >= 0)
+            close(out);
         pid = -1;
-        out = nullptr;
+        out = -1;
     }
 };
 
@@ -114,7 +126,7 @@ Child spawn(const std::vector<std::string>& argv, const std::map<std::string, st
         _exit(127);
     }
     close(pipeFds[1]);
-    child.out = fdopen(pipeFds[0], "r");
+    child.out = pipeFds[0];
     return child;
 }
 
