@@ -10,6 +10,7 @@
 #include "Data/GameLevel.h"
 #include "Data/LuaEngine.h"
 #include "Data/ResourceManage.h"
+#include "Data/RushTable.h"
 #include "Data/ScriptConfig.h"
 #include "Player/GameDataManager.h"
 #include "SampleCampaign.h"
@@ -132,8 +133,9 @@ TEST_F(SampleFieldsTest, EveryStageStartsWithSecondsOfOpenGroundAhead)
 
 // The first battle's lessons steer the line on their own: it runs up from the start, turns
 // right at the swipe-right lesson, up at the swipe-up lesson and runs on through the three
-// tap lessons; then the newcomer takes over, and needs a moment to do so.
-TEST_F(SampleFieldsTest, TheFirstBattlesLessonsLeadTheLineIntoNoWall)
+// tap lessons; then the newcomer takes over, needs a moment to do so, and finds an enemy on
+// the screen to go for.
+TEST_F(SampleFieldsTest, TheFirstBattlesLessonsLeadTheLineIntoNoWallAndWithinSightOfAnEnemy)
 {
     const float speed = lineSpeed();
     ASSERT_GT(speed, 0);
@@ -143,19 +145,41 @@ TEST_F(SampleFieldsTest, TheFirstBattlesLessonsLeadTheLineIntoNoWall)
     struct Leg {
         CCPoint way;
         float seconds;
+        float spare;  // seconds more to run before a wall
         const char* until;
     };
     const Leg legs[] = {
-        {CCPoint(0, 1), GameScene::kRunBeforeSlideRightGuide, "the swipe-right lesson"},
-        {CCPoint(1, 0), GameScene::kRunBeforeSlideUpGuide, "the swipe-up lesson"},
-        {CCPoint(0, 1), 3 * GameScene::kRunBeforeEachTapGuide + kNewcomersMoment, "the newcomer steers"},
+        {CCPoint(0, 1), GameScene::kRunBeforeSlideRightGuide, 0, "the swipe-right lesson"},
+        {CCPoint(1, 0), GameScene::kRunBeforeSlideUpGuide, 0, "the swipe-up lesson"},
+        {CCPoint(0, 1), 3 * GameScene::kRunBeforeEachTapGuide, kNewcomersMoment, "the newcomer steers"},
     };
     CCPoint head = f.born;
+    float seconds = 0;
     for (const Leg& leg : legs) {
-        EXPECT_GE(f.secondsToWallForHead(head, leg.way, speed), leg.seconds)
+        EXPECT_GE(f.secondsToWallForHead(head, leg.way, speed), leg.seconds + leg.spare)
             << "running from " << head.x << ", " << head.y << " until " << leg.until;
         head = head + leg.way * (speed * leg.seconds);
+        seconds += leg.seconds;
     }
+
+    // The screen around the line then (the view follows the line within the map): a wave out
+    // by then starts or walks its route there.
+    const float width = f.map->getMapSize().width * sample::kTileSize;
+    const CCRect view(std::clamp(head.x - 320, 0.0f, width - 640), std::clamp(head.y - 480, 0.0f, f.height - kScreenHeight),
+                      640, kScreenHeight);
+    GameLevel level;
+    ASSERT_TRUE(level.loadFromLuaEngine(ResourceManage::sharedResourceMange()->getLuaEngine(), 1, 1));
+    bool inSight = false;
+    for (const CCRefPtr<RushTable>& wave : level.m_RushTables) {
+        if (!wave || float(wave->m_Time) > seconds)
+            continue;
+        std::vector<CCPoint> path = {wave->m_Position};
+        path.insert(path.end(), wave->m_Route.begin(), wave->m_Route.end());
+        for (size_t i = 0; i < path.size() && !inSight; ++i)
+            for (float t = 0; t <= 1 && !inSight; t += 0.05f)
+                inSight = view.containsPoint(path[i] + (path[(i + 1) % path.size()] - path[i]) * t);
+    }
+    EXPECT_TRUE(inSight) << "no enemy on the screen around " << head.x << ", " << head.y;
 }
 
 TEST_F(SampleFieldsTest, NoWallHidesUnderTheBattlesTopBar)
