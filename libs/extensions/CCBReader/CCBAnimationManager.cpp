@@ -149,17 +149,30 @@ void CCBAnimationManager::setBaseValue(CCObject* pValue, CCNode* pNode, const ch
     if (!pNode || !pPropName)
         return;
     NodeRecord& record = recordFor(pNode);
-    if (!record.baseValues)
-        record.baseValues = CCRefPtr<CCDictionary>::adopt(new CCDictionary());
-    record.baseValues->setObject(pValue, pPropName);
+    if (!pValue)
+        return;
+    std::vector<BaseValue>& values = record.baseValues;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it->name != pPropName)
+            continue;
+        if (it->value.get() == pValue)
+            return;
+        // A new value for a name goes last, as it would in a dictionary.
+        values.erase(it);
+        break;
+    }
+    values.push_back(BaseValue{pPropName, CCRefPtr<CCObject>(pValue)});
 }
 
 CCObject* CCBAnimationManager::getBaseValue(CCNode* pNode, const char* pPropName)
 {
     NodeRecord* record = recordOf(pNode);
-    if (!record || !record->baseValues || !pPropName)
+    if (!record || !pPropName)
         return NULL;
-    return record->baseValues->objectForKey(pPropName);
+    for (const BaseValue& base : record->baseValues)
+        if (base.name == pPropName)
+            return base.value.get();
+    return NULL;
 }
 
 void CCBAnimationManager::moveAnimationsFromNode(CCNode* fromNode, CCNode* toNode)
@@ -167,15 +180,15 @@ void CCBAnimationManager::moveAnimationsFromNode(CCNode* fromNode, CCNode* toNod
     NodeRecord* from = recordOf(fromNode);
     if (!from || !toNode || fromNode == toNode)
         return;
-    CCRefPtr<CCDictionary> baseValues = from->baseValues;
+    std::vector<BaseValue> baseValues = std::move(from->baseValues);
     CCRefPtr<CCDictionary> sequences = from->sequences;
     // The placeholder's entry is emptied rather than erased, so indices stay valid.
-    from->baseValues = nullptr;
+    from->baseValues.clear();
     from->sequences = nullptr;
     from->node.reset();
     NodeRecord& to = recordFor(toNode);
-    if (baseValues)
-        to.baseValues = baseValues;
+    if (!baseValues.empty())
+        to.baseValues = std::move(baseValues);
     if (sequences)
         to.sequences = sequences;
 }
@@ -233,7 +246,6 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int nSeqId, fl
         CCNode* node = m_nodes[i].node.get();
         if (!node || !m_nodes[i].sequences)
             continue;
-        CCRefPtr<CCDictionary> baseValues = m_nodes[i].baseValues;
         CCRefPtr<CCDictionary> seqProps(dynamic_cast<CCDictionary*>(m_nodes[i].sequences->objectForKey(nSeqId)));
         node->stopAllActions();
 
@@ -247,11 +259,12 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int nSeqId, fl
             runAction(node, prop, fTweenDuration);
         }
 
-        CCDICT_FOREACH(baseValues.get(), element)
-        {
-            CCObject* animated = seqProps ? seqProps->objectForKey(element->getStrKeyString()) : NULL;
-            if (!dynamic_cast<CCBSequenceProperty*>(animated) && element->getObject())
-                setAnimatedProperty(element->getStrKey(), node, element->getObject(), fTweenDuration);
+        // By index, each taken whole first: setting a property may add records.
+        for (size_t k = 0; k < m_nodes[i].baseValues.size(); ++k) {
+            const BaseValue base = m_nodes[i].baseValues[k];
+            CCObject* animated = seqProps ? seqProps->objectForKey(base.name) : NULL;
+            if (!dynamic_cast<CCBSequenceProperty*>(animated) && base.value)
+                setAnimatedProperty(base.name.c_str(), node, base.value.get(), fTweenDuration);
         }
     }
 

@@ -104,11 +104,17 @@ private:
     CCBAnimationManager(const CCBAnimationManager&) = delete;
     CCBAnimationManager& operator=(const CCBAnimationManager&) = delete;
 
-    // What the manager keeps of one animated node.
+    // A property's value in the layout, for a sequence that does not animate it.
+    struct BaseValue {
+        std::string name;
+        CCRefPtr<CCObject> value;
+    };
+    // What the manager keeps of one animated node. A node has a base value for each
+    // animated property, a few: a list costs less than a dictionary.
     struct NodeRecord {
         CCWeakRef<CCNode> node;
         CCRefPtr<CCDictionary> sequences;
-        CCRefPtr<CCDictionary> baseValues;
+        std::vector<BaseValue> baseValues;
     };
     NodeRecord* recordOf(CCNode* node);
     NodeRecord& recordFor(CCNode* node);
