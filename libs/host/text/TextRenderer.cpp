@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/Memory.h"
 #include "host/text/FontLibrary.h"
 #include FT_GLYPH_H
 #include FT_STROKER_H
@@ -159,6 +160,16 @@ std::vector<Line> wrap(const std::vector<Glyph>& glyphs, float maxWidth)
 
 // Clamped 0..1 colour to a byte.
 float unit(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+// A plane of zeros, its pages mapped in one call when it is large.
+std::vector<float> zeroPlane(size_t area)
+{
+    std::vector<float> plane;
+    plane.reserve(area);
+    Memory::prepareForWriting(plane.data(), area * sizeof(float));
+    plane.assign(area, 0.0f);
+    return plane;
+}
 
 void gaussianBlur(std::vector<float>& values, int width, int height, float radius)
 {
@@ -350,9 +361,9 @@ void TextRenderer::draw(std::string_view text, float x, float y, float width, fl
         return;
     const int cw = canvas.width, ch = canvas.height;
     const size_t area = size_t(cw) * ch;
-    std::vector<float> fill(area, 0.0f), stroke;
+    std::vector<float> fill = zeroPlane(area), stroke;
     if (paint.stroke)
-        stroke.assign(area, 0.0f);
+        stroke = zeroPlane(area);
 
     FT_Stroker stroker = nullptr;
     if (paint.stroke && paint.strokeWidth > 0) {
@@ -426,26 +437,22 @@ void TextRenderer::draw(std::string_view text, float x, float y, float width, fl
     if (stroker)
         FT_Stroker_Done(stroker);
 
-    // The drawing: fill, then the stroke painted over it; colour premultiplied.
+    // The drawing: fill, then the stroke painted over it; colour premultiplied. Worked out
+    // per pixel where it is needed, not kept in a plane of its own (16 bytes a pixel).
     const float fr = unit(paint.fill[0]), fg = unit(paint.fill[1]), fb = unit(paint.fill[2]);
     const float sr = unit(paint.strokeColour[0]), sg = unit(paint.strokeColour[1]), sb = unit(paint.strokeColour[2]);
-    std::vector<float> colour(area * 4, 0.0f);
-    for (size_t i = 0; i < area; ++i) {
+    auto drawingAlpha = [&](size_t i) {
         const float f = fill[i];
         const float s = stroke.empty() ? 0.0f : stroke[i];
-        float* c = &colour[i * 4];
-        c[0] = sr * s + fr * f * (1 - s);
-        c[1] = sg * s + fg * f * (1 - s);
-        c[2] = sb * s + fb * f * (1 - s);
-        c[3] = s + f * (1 - s);
-    }
+        return s + f * (1 - s);
+    };
 
     // Shadow: the drawing's alpha, blurred, moved, in black at a third opacity, under the drawing.
     std::vector<float> shadow;
     if (paint.shadow) {
         std::vector<float> alpha(area);
         for (size_t i = 0; i < area; ++i)
-            alpha[i] = colour[i * 4 + 3];
+            alpha[i] = drawingAlpha(i);
         gaussianBlur(alpha, cw, ch, paint.shadowBlur);
         const long dx = std::lround(paint.shadowOffsetX), dy = -std::lround(paint.shadowOffsetY);
         shadow.assign(area, 0.0f);
@@ -462,7 +469,10 @@ void TextRenderer::draw(std::string_view text, float x, float y, float width, fl
     }
 
     for (size_t i = 0; i < area; ++i) {
-        float* c = &colour[i * 4];
+        const float f = fill[i];
+        const float s = stroke.empty() ? 0.0f : stroke[i];
+        const float c[4] = {sr * s + fr * f * (1 - s), sg * s + fg * f * (1 - s), sb * s + fb * f * (1 - s),
+                            s + f * (1 - s)};
         float a = c[3];
         if (!shadow.empty())
             a += shadow[i] * (1 - c[3]);  // black shadow adds coverage, no colour

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Memory.h"
 #include "host/image/ImageDecoder.h"
 #include "host/text/TextRenderer.h"
 #include "platform/CCImage.h"
@@ -156,6 +157,7 @@ bool CCImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
     unsigned char* pixels = new (std::nothrow) unsigned char[bytes];
     if (!pixels)
         return false;
+    host::Memory::prepareForWriting(pixels, bytes);
     std::memset(pixels, 0, bytes);
 
     host::TextPaint paint;
