@@ -3,8 +3,9 @@
 // fixture and swipe pilot on the sample set and the stand-in server, frame by frame, with
 // the running scene drawn each frame as the director would. After the splash's preload:
 // - the main thread's processor time of each frame, split into the GL driver's own work
-//   (the time inside the GL calls where Mesa's software renderer does it: texture storage
-//   and uploads, draws, clears, reads, flushes) and the rest, our code; goal: no frame over
+//   (the time inside the GL calls where Mesa's software renderer does it: texture and
+//   render buffer storage and uploads, buffer uploads, shader compiling and linking, draws,
+//   clears, reads, flushes) and the rest, our code; goal: no frame over
 //   16 ms of our code. The longest frames are printed with the screen they showed and the
 //   textures they read from files;
 // - memory (resident, heap in use from the allocator, and the live GL textures' storage,
@@ -152,6 +153,37 @@ GL_APICALL void GL_APIENTRY glReadPixels(GLint x, GLint y, GLsizei width, GLsize
 {
     static auto real = realGl<decltype(&glReadPixels)>("glReadPixels");
     timedGl([&] { real(x, y, width, height, format, type, pixels); });
+}
+
+GL_APICALL void GL_APIENTRY glRenderbufferStorage(GLenum target, GLenum internalformat, GLsizei width,
+                                                  GLsizei height)
+{
+    static auto real = realGl<decltype(&glRenderbufferStorage)>("glRenderbufferStorage");
+    timedGl([&] { real(target, internalformat, width, height); });
+}
+
+GL_APICALL void GL_APIENTRY glCompileShader(GLuint shader)
+{
+    static auto real = realGl<decltype(&glCompileShader)>("glCompileShader");
+    timedGl([&] { real(shader); });
+}
+
+GL_APICALL void GL_APIENTRY glLinkProgram(GLuint program)
+{
+    static auto real = realGl<decltype(&glLinkProgram)>("glLinkProgram");
+    timedGl([&] { real(program); });
+}
+
+GL_APICALL void GL_APIENTRY glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage)
+{
+    static auto real = realGl<decltype(&glBufferData)>("glBufferData");
+    timedGl([&] { real(target, size, data, usage); });
+}
+
+GL_APICALL void GL_APIENTRY glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data)
+{
+    static auto real = realGl<decltype(&glBufferSubData)>("glBufferSubData");
+    timedGl([&] { real(target, offset, size, data); });
 }
 
 GL_APICALL void GL_APIENTRY glFinish(void)
