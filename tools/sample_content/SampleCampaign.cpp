@@ -83,9 +83,10 @@ std::vector<Chapter> makeCampaign()
     Chapter fen{1, "雾沼", "芦苇深处的沼泽，雾气终日不散。", 90, 70, 20, 2000, {}};
     fen.stages = {
         // Its own tall map: the battle's lessons steer the line up the field for seconds. The
-        // second pair walks across the field ahead of where the lessons leave the line.
+        // second pair walks to and fro ahead of where the lessons leave the line, on the
+        // screen then but clear of the line's column.
         {1, 1, "芦苇渡口", 3, 10, 120, 30, 300, 11, kFirstStageMap, 4,
-         {patrol(1, 560, 1912, {recruit, recruit}, 820, 1912), patrol(8, 240, 560, {recruit, recruit}, 720, 560)},
+         {patrol(1, 560, 1912, {recruit, recruit}, 820, 1912), patrol(4, 240, 480, {recruit, recruit}, 600, 480)},
          {{1, 2, true, 106}, {2, 1, false, 3}},
          107, 0},
         {1, 2, "沉木小径", 3, 10, 120, 35, 350, 11, 2, 5,

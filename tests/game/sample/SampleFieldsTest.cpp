@@ -2,6 +2,7 @@
 // open for seconds, and the walls at the top of the field are not hidden under the
 // battle's bar along the top.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Battle/GameScene.h"
@@ -163,7 +164,7 @@ TEST_F(SampleFieldsTest, TheFirstBattlesLessonsLeadTheLineIntoNoWallAndWithinSig
     }
 
     // The screen around the line then (the view follows the line within the map): a wave out
-    // by then starts or walks its route there.
+    // by then is on it, where its walk along its route has taken it.
     const float width = f.map->getMapSize().width * sample::kTileSize;
     const CCRect view(std::clamp(head.x - 320, 0.0f, width - 640), std::clamp(head.y - 480, 0.0f, f.height - kScreenHeight),
                       640, kScreenHeight);
@@ -173,11 +174,20 @@ TEST_F(SampleFieldsTest, TheFirstBattlesLessonsLeadTheLineIntoNoWallAndWithinSig
     for (const CCRefPtr<RushTable>& wave : level.m_RushTables) {
         if (!wave || float(wave->m_Time) > seconds)
             continue;
-        std::vector<CCPoint> path = {wave->m_Position};
-        path.insert(path.end(), wave->m_Route.begin(), wave->m_Route.end());
-        for (size_t i = 0; i < path.size() && !inSight; ++i)
-            for (float t = 0; t <= 1 && !inSight; t += 0.05f)
-                inSight = view.containsPoint(path[i] + (path[(i + 1) % path.size()] - path[i]) * t);
+        CCPoint at = wave->m_Position;
+        float walk = wave->m_MoveType == 1 ? float(wave->m_Speed) * (seconds - float(wave->m_Time)) : 0;
+        for (size_t next = 0, legs = 0; walk > 0 && !wave->m_Route.empty() && legs < 100;
+             next = (next + 1) % wave->m_Route.size(), ++legs) {
+            const CCPoint leg = wave->m_Route[next] - at;
+            const float length = std::sqrt(leg.x * leg.x + leg.y * leg.y);
+            if (length >= walk) {
+                at = at + leg * (walk / length);
+                break;
+            }
+            at = wave->m_Route[next];
+            walk -= length;
+        }
+        inSight = inSight || view.containsPoint(at);
     }
     EXPECT_TRUE(inSight) << "no enemy on the screen around " << head.x << ", " << head.y;
 }
