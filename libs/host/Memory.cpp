@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 namespace host {
 
@@ -23,7 +25,44 @@ Memory::Use Memory::current()
     return use;
 }
 
-void Memory::giveBackFreedHeap() { malloc_trim(0); }
+namespace {
+
+// Trims on a thread of its own: each page range the allocator gives back is a system call
+// that waits for every processor running the program's threads (the GL driver's, audio)
+// to drop its address cache, tens of them in all, which the frame asking need not wait for.
+class HeapTrimmer {
+public:
+    ~HeapTrimmer() { join(); }
+    void start()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_Thread.joinable())
+            m_Thread.join();
+        m_Thread = std::thread([] { malloc_trim(0); });
+    }
+    void join()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::thread m_Thread;
+};
+
+HeapTrimmer& trimmer()
+{
+    static HeapTrimmer shared;
+    return shared;
+}
+
+} // namespace
+
+void Memory::giveBackFreedHeap() { trimmer().start(); }
+
+void Memory::waitForHeapGivenBack() { trimmer().join(); }
 
 void Memory::giveBackLargeBlocksOnFree()
 {

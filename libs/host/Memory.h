@@ -17,8 +17,10 @@ public:
 
     // Hands the heap's freed pages back to the system. The allocator keeps what it frees
     // for reuse, so after a large release (a battle's textures) the process would hold
-    // tens of megabytes it no longer uses.
+    // tens of megabytes it no longer uses. It runs on a thread of its own and returns at
+    // once; waitForHeapGivenBack returns when the last one asked for is done.
     static void giveBackFreedHeap();
+    static void waitForHeapGivenBack();
 
     // Blocks of a megabyte and more (a sheet's inflated bytes, a decoded picture, the GL
     // driver's texture storage and its temporaries) get mappings of their own, given back

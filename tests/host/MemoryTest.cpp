@@ -54,6 +54,30 @@ TEST(Memory, LargeBlocksAreGivenBackAsTheyAreFreed)
     std::free(small);
 }
 
+// Heap freed below blocks still in use (a battle's nodes and buffers) stays resident until
+// it is given back; that happens on a thread of its own, done once waited for.
+TEST(Memory, FreedHeapIsGivenBackOffTheCallingThread)
+{
+    if (!kSystemAllocator)
+        GTEST_SKIP() << "the sanitizer's allocator keeps freed memory by its own rules";
+    host::Memory::giveBackLargeBlocksOnFree();
+    std::vector<void*> blocks;
+    for (int i = 0; i < 320; ++i) {  // 20 MB in blocks the heap hands out
+        blocks.push_back(allocate(64 * 1024));
+        std::memset(blocks.back(), 0x5a, 64 * 1024);
+    }
+    void* top = allocate(64 * 1024);  // keeps them from the heap's top
+    for (void* block : blocks)
+        std::free(block);
+    const int64_t residentFreed = host::Memory::current().residentBytes;
+    host::Memory::giveBackFreedHeap();
+    host::Memory::waitForHeapGivenBack();
+    EXPECT_LT(host::Memory::current().residentBytes, residentFreed - int64_t(16 * kMB));
+    host::Memory::giveBackFreedHeap();  // asked again while nothing is left: no harm
+    host::Memory::waitForHeapGivenBack();
+    std::free(top);
+}
+
 // Pages of a mapping the system holds in memory now.
 size_t residentPages(void* start, size_t bytes)
 {
