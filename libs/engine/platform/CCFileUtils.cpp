@@ -338,31 +338,54 @@ bool CCFileUtils::writeToFile(CCDictionary*, const std::string&) { return false;
 
 CCArray* CCFileUtils::createCCArrayWithContentsOfFile(const std::string&) { return nullptr; }
 
+namespace {
+
+// Walks the parts of a relative name, "." staying and ".." climbing, onto the parts above
+// it (only counted when `parts` is null, for a verdict without the resolved name). False
+// when ".." climbs above the root; `namesFolder` tells whether the last part was no file.
+bool walkResourceName(const std::string& text, std::vector<std::string>* parts, size_t& depth, bool& namesFolder)
+{
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t slash = text.find('/', start);
+        if (slash == std::string::npos)
+            slash = text.size();
+        const size_t length = slash - start;
+        const bool dot = length == 1 && text[start] == '.';
+        const bool dotDot = length == 2 && text[start] == '.' && text[start + 1] == '.';
+        namesFolder = length == 0 || dot || dotDot;
+        if (dotDot) {
+            if (depth == 0)
+                return false;
+            --depth;
+            if (parts)
+                parts->pop_back();
+        } else if (!namesFolder) {
+            ++depth;
+            if (parts)
+                parts->push_back(text.substr(start, length));
+        }
+        start = slash + 1;
+    }
+    return true;
+}
+
+bool isRelativeName(const std::string& name)
+{
+    return !name.empty() && name[0] != '/' && name.find('\0') == std::string::npos;
+}
+
+} // namespace
+
 std::string CCFileUtils::resolveResourceName(const std::string& name, const std::string& folder)
 {
-    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos)
+    if (!isRelativeName(name))
         return std::string();
     std::vector<std::string> parts;
+    size_t depth = 0;
     bool namesFolder = false;
-    for (const std::string* text : {&folder, &name}) {
-        size_t start = 0;
-        while (start <= text->size()) {
-            size_t slash = text->find('/', start);
-            if (slash == std::string::npos)
-                slash = text->size();
-            const std::string part = text->substr(start, slash - start);
-            namesFolder = part.empty() || part == "." || part == "..";
-            if (part == "..") {
-                if (parts.empty())
-                    return std::string();
-                parts.pop_back();
-            } else if (!part.empty() && part != ".") {
-                parts.push_back(part);
-            }
-            start = slash + 1;
-        }
-    }
-    if (namesFolder || parts.empty())
+    if (!walkResourceName(folder, &parts, depth, namesFolder) || !walkResourceName(name, &parts, depth, namesFolder) ||
+        namesFolder || parts.empty())
         return std::string();
     std::string resolved = parts.front();
     for (size_t i = 1; i < parts.size(); ++i)
@@ -374,28 +397,9 @@ std::string CCFileUtils::resolveResourceName(const std::string& name, const std:
 // check every name a layout or list holds.
 bool CCFileUtils::isSafeResourceName(const std::string& name)
 {
-    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos)
-        return false;
     size_t depth = 0;
-    size_t start = 0;
-    for (;;) {
-        size_t slash = name.find('/', start);
-        if (slash == std::string::npos)
-            slash = name.size();
-        const size_t length = slash - start;
-        const bool dot = length == 1 && name[start] == '.';
-        const bool dotDot = length == 2 && name[start] == '.' && name[start + 1] == '.';
-        if (dotDot) {
-            if (depth == 0)
-                return false;
-            --depth;
-        } else if (length > 0 && !dot) {
-            ++depth;
-        }
-        if (slash == name.size())
-            return length > 0 && !dot && !dotDot;  // the last part names a file
-        start = slash + 1;
-    }
+    bool namesFolder = false;
+    return isRelativeName(name) && walkResourceName(name, nullptr, depth, namesFolder) && !namesFolder;
 }
 
 std::string CCFileUtils::fullPathOfSearchPath(const std::string& searchPath)

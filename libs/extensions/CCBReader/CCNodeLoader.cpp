@@ -26,11 +26,6 @@ float percentOf(float whole, float percent)
     return float(ccSaturatedInt(product / 100.0));
 }
 
-bool isAnimated(CCBReader* reader, const char* name)
-{
-    return reader->isAnimatedProperty(name);
-}
-
 // Whether the name is in the list of extra-property names an embedded root carries.
 bool isListed(CCObject* userObject, const std::string& name)
 {
@@ -344,7 +339,7 @@ CCPoint CCNodeLoader::parsePropTypePosition(CCNode* pNode, CCNode* pParent, CCBR
     if (pCCBReader->hasFailed())
         return pt;
     pNode->setPosition(pt);
-    if (isAnimated(pCCBReader, pPropertyName)) {
+    if (pCCBReader->isAnimatedProperty(pPropertyName)) {
         CCArray* baseValue = CCArray::create(CCBValue::create(x), CCBValue::create(y), CCBValue::create(type), NULL);
         pCCBReader->getAnimationManager()->setBaseValue(baseValue, pNode, pPropertyName);
     }
@@ -404,7 +399,7 @@ void CCNodeLoader::parsePropTypeScaleLock(CCNode* pNode, CCNode* pParent, CCBRea
     if (pCCBReader->hasFailed())
         return;
     setRelativeScale(pNode, x, y, type, pPropertyName);
-    if (isAnimated(pCCBReader, pPropertyName)) {
+    if (pCCBReader->isAnimatedProperty(pPropertyName)) {
         CCArray* baseValue = CCArray::create(CCBValue::create(x), CCBValue::create(y), CCBValue::create(type), NULL);
         pCCBReader->getAnimationManager()->setBaseValue(baseValue, pNode, pPropertyName);
     }
@@ -428,7 +423,7 @@ float CCNodeLoader::parsePropTypeDegrees(CCNode* pNode, CCNode* pParent, CCBRead
 {
     (void)pParent;
     const float degrees = pCCBReader->readFloat();
-    if (!pCCBReader->hasFailed() && isAnimated(pCCBReader, pPropertyName))
+    if (!pCCBReader->hasFailed() && pCCBReader->isAnimatedProperty(pPropertyName))
         pCCBReader->getAnimationManager()->setBaseValue(CCBValue::create(degrees), pNode, pPropertyName);
     return degrees;
 }
@@ -468,7 +463,7 @@ bool CCNodeLoader::parsePropTypeCheck(CCNode* pNode, CCNode* pParent, CCBReader*
 {
     (void)pParent;
     const bool check = pCCBReader->readBool();
-    if (!pCCBReader->hasFailed() && isAnimated(pCCBReader, pPropertyName))
+    if (!pCCBReader->hasFailed() && pCCBReader->isAnimatedProperty(pPropertyName))
         pCCBReader->getAnimationManager()->setBaseValue(CCBValue::create(check), pNode, pPropertyName);
     return check;
 }
@@ -482,7 +477,7 @@ CCSpriteFrame* CCNodeLoader::parsePropTypeSpriteFrame(CCNode* pNode, CCNode* pPa
     if (pCCBReader->hasFailed())
         return NULL;
     CCSpriteFrame* frame = pCCBReader->spriteFrameFor(spriteSheet, spriteFile);
-    if (frame && isAnimated(pCCBReader, pPropertyName))
+    if (frame && pCCBReader->isAnimatedProperty(pPropertyName))
         pCCBReader->getAnimationManager()->setBaseValue(frame, pNode, pPropertyName);
     return frame;
 }
@@ -523,7 +518,7 @@ unsigned char CCNodeLoader::parsePropTypeByte(CCNode* pNode, CCNode* pParent, CC
 {
     (void)pParent;
     const unsigned char byte = pCCBReader->readByte();
-    if (!pCCBReader->hasFailed() && isAnimated(pCCBReader, pPropertyName))
+    if (!pCCBReader->hasFailed() && pCCBReader->isAnimatedProperty(pPropertyName))
         pCCBReader->getAnimationManager()->setBaseValue(CCBValue::create(byte), pNode, pPropertyName);
     return byte;
 }
@@ -536,7 +531,7 @@ ccColor3B CCNodeLoader::parsePropTypeColor3(CCNode* pNode, CCNode* pParent, CCBR
     color.r = pCCBReader->readByte();
     color.g = pCCBReader->readByte();
     color.b = pCCBReader->readByte();
-    if (!pCCBReader->hasFailed() && isAnimated(pCCBReader, pPropertyName))
+    if (!pCCBReader->hasFailed() && pCCBReader->isAnimatedProperty(pPropertyName))
         pCCBReader->getAnimationManager()->setBaseValue(ccColor3BWapper::create(color), pNode, pPropertyName);
     return color;
 }

@@ -23,12 +23,7 @@ protected:
     EquipAssetsTableControl* openEquipmentPage()
     {
         installEquipmentScreens(FlowScreens::shared());
-        MainMenu* home = currentMenu<MainMenu>();
-        if (!home)
-            return nullptr;
-        home->startWithEquipTable();
-        settle();
-        return panelOnHome<EquipAssetsTableControl>();
+        return openFromHome<EquipAssetsTableControl>(&MainMenu::startWithEquipTable);
     }
 
     static EquipInfoControl* firstWeaponRow(EquipAssetsTableControl* page)

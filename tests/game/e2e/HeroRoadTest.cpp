@@ -28,12 +28,7 @@ protected:
     NPCAssetsTableControl* openRoster()
     {
         installHeroScreens(FlowScreens::shared());
-        MainMenu* home = currentMenu<MainMenu>();
-        if (!home)
-            return nullptr;
-        home->startWithHeroTable();
-        settle();
-        return panelOnHome<NPCAssetsTableControl>();
+        return openFromHome<NPCAssetsTableControl>(&MainMenu::startWithHeroTable);
     }
 
     static NPCInfoControl* rosterRow(NPCAssetsTableControl* roster, unsigned int row)

@@ -321,6 +321,19 @@ protected:
         return found;
     }
 
+    // A panel of the home menu opened as its button opens it (`start` is the button's
+    // handler), or null.
+    template <class Panel>
+    Panel* openFromHome(void (MainMenu::*start)())
+    {
+        MainMenu* home = currentMenu<MainMenu>();
+        if (!home)
+            return nullptr;
+        (home->*start)();
+        settle();
+        return panelOnHome<Panel>();
+    }
+
     // Whether the first battle's lessons steer the line: the tutorial's step from the
     // opening tip's confirm to the last lesson's tap.
     static bool lessonsSteer()
