@@ -8,7 +8,7 @@
 namespace {
 
 // A machine without a sound device: one line says so, and the device is not asked for
-// again by the effects or the music.
+// again.
 TEST(AudioDevice, AMissingDeviceIsToldOnceAndNotAskedForAgain)
 {
     int asked = 0;
@@ -31,8 +31,8 @@ TEST(AudioDevice, AMissingDeviceIsToldOnceAndNotAskedForAgain)
     host::AudioDevice::release(device);
 }
 
-// The effects and the music hold the one device: it is opened by the first and closed with
-// the last, and opened anew by a later user.
+// Users hold the one device: it is opened by the first and closed with the last, and
+// opened anew by a later user.
 TEST(AudioDevice, UsersShareOneDeviceOpenedByTheFirstAndClosedWithTheLast)
 {
     int opened = 0;
@@ -42,17 +42,17 @@ TEST(AudioDevice, UsersShareOneDeviceOpenedByTheFirstAndClosedWithTheLast)
     });
     ALCdevice* effects = host::AudioDevice::acquire();
     ASSERT_NE(effects, nullptr);
-    ALCdevice* music = host::AudioDevice::acquire();
-    EXPECT_EQ(music, effects);
+    ALCdevice* second = host::AudioDevice::acquire();
+    EXPECT_EQ(second, effects);
     EXPECT_EQ(opened, 1);
-    // Two contexts on it, as the effects and the music keep.
+    // Each user keeps a context of its own on it.
     ALCcontext* first = alcCreateContext(effects, nullptr);
-    ALCcontext* second = alcCreateContext(music, nullptr);
+    ALCcontext* other = alcCreateContext(second, nullptr);
     EXPECT_NE(first, nullptr);
-    EXPECT_NE(second, nullptr);
-    alcDestroyContext(second);
+    EXPECT_NE(other, nullptr);
+    alcDestroyContext(other);
     alcDestroyContext(first);
-    host::AudioDevice::release(music);
+    host::AudioDevice::release(second);
     host::AudioDevice::release(effects);
     host::AudioDevice::release(effects);  // one release too many changes nothing
     ALCdevice* again = host::AudioDevice::acquire();

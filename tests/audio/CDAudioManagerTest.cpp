@@ -150,7 +150,7 @@ TEST(AudioManagerOnTheDevice, AnotherFileKeepsTheMusicOutputOpen)
     const int opened = host::MusicOutput::timesOpened();
     for (const char* name : {"menu.ogg", "battle.ogg", "menu.ogg"}) {
         am.playBackgroundMusic(folders.resources() + name, true);
-        if (host::AudioDevice::missing())
+        if (host::MusicOutput::missing())
             GTEST_SKIP() << "no audio device";
         ASSERT_NE(am.backgroundMusic()->audioSourcePlayer(), nullptr) << name;
         EXPECT_EQ(am.backgroundMusic()->audioSourceFilePath(), folders.resources() + name);
@@ -214,6 +214,18 @@ TEST_F(AudioManager, MuteSilencesEverythingAndKeepsTheVolumes)
     EXPECT_FLOAT_EQ(second->audioSourcePlayer()->volume(), 0.3f);
 }
 
+// The effects' master gain and mute are their listener's gain, which music is mixed apart from.
+TEST_F(AudioManager, EffectsGainAndMuteLeaveMusicAlone)
+{
+    CDAudioManager& am = make();
+    am.playBackgroundMusic(path("menu.ogg"), true);
+    am.soundEngine()->setMasterGain(0.0f);
+    EXPECT_GT(loudness(render(4096)), 8000);
+    am.soundEngine()->setMute(true);
+    EXPECT_GT(loudness(render(4096)), 8000);
+    am.soundEngine()->setMute(false);
+}
+
 TEST_F(AudioManager, DisablingStopsEffectsAndRewindsTheChannels)
 {
     CDAudioManager& am = make();
@@ -256,7 +268,7 @@ TEST_F(AudioManager, FinishedMusicCallsTheCompletionListenerOnce)
     EXPECT_EQ(am.backgroundMusic()->audioSourceFilePath(), path("menu.ogg"));
 }
 
-// Music plays on its own OpenAL context; the listener runs outside it, so
+// The listener runs on the main thread with the effects' context current, so
 // effects started there reach the effect engine.
 TEST_F(AudioManager, CompletionListenerCanPlayAnEffect)
 {

@@ -1,14 +1,19 @@
+#include <AL/alc.h>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sndfile.h>
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "SoundFixtures.h"
 #include "TempFolders.h"
+#include "host/audio/AudioDevice.h"
 #include "host/audio/MusicOutput.h"
 #include "host/audio/MusicPlayer.h"
+#include "platform/CDLongAudioSource.h"
 
 namespace {
 
@@ -153,6 +158,47 @@ TEST_F(MusicPlayback, StopKeepsThePlaceAndRewindGoesBackToTheStart)
     EXPECT_NEAR(player->currentTime(), 0.1, 0.01);
 }
 
+// Files at another rate than the output's are resampled: the tone keeps its pitch and the
+// file its length, and mono is heard on both sides.
+TEST_F(MusicPlayback, OtherRatesKeepTheirPitchAndLength)
+{
+    const struct {
+        int rate;
+        int channels;
+    } cases[] = {{22050, 1}, {48000, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        const std::string path = folders.resources() + "rate" + std::to_string(c.rate) + ".wav";
+        ASSERT_TRUE(soundfixtures::writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, c.channels, c.rate, c.rate / 2));
+        std::unique_ptr<MusicPlayer> player = MusicPlayer::create(path);
+        ASSERT_TRUE(player);
+        bool finished = false;
+        player->setFinishHandler([&](bool) { finished = true; });
+        ASSERT_TRUE(player->play());
+
+        const std::vector<float> heard = render(kRate * 45 / 100);
+        EXPECT_FALSE(finished);
+        EXPECT_NEAR(player->currentTime(), 0.45, 0.001);
+        for (int side : {0, 1}) {
+            // A 440 Hz tone changes sign twice a period.
+            int crossings = 0;
+            for (size_t i = 1; i < heard.size() / 2; ++i)
+                crossings += (heard[(i - 1) * 2 + side] < 0.0f) != (heard[i * 2 + side] < 0.0f);
+            EXPECT_NEAR(crossings, 2 * 440 * 0.45, 4) << "side " << side;
+            float top = 0.0f;
+            for (size_t i = side; i < heard.size(); i += 2)
+                top = std::max(top, std::fabs(heard[i]));
+            EXPECT_NEAR(top, 0.5f, 0.01f) << "side " << side;
+        }
+
+        // The file ends 0.05 s into these frames.
+        const std::vector<float> after = render(kRate / 10);
+        EXPECT_TRUE(finished);
+        EXPECT_GT(loudness(std::vector<float>(after.begin(), after.begin() + kRate * 5 / 100 * 2)), 8000);
+        EXPECT_EQ(loudness(after, kRate * 5 / 100 + 2), 0);
+    }
+}
+
 TEST_F(MusicPlayback, VolumeScalesTheOutput)
 {
     const std::string path = toneFile("vol.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, kRate);
@@ -205,6 +251,92 @@ TEST_F(MusicPlayback, FilesThatCannotPlayGiveNoPlayer)
         EXPECT_FALSE(MusicPlayer::create(path, &error));
         EXPECT_FALSE(error.empty());
     }
+}
+
+// Sets an environment variable for its lifetime.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old, m_had = true;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+// Counts the opens of the effects' OpenAL device while it lives.
+struct CountedOpenALOpens {
+    int opens = 0;
+    CountedOpenALOpens()
+    {
+        host::AudioDevice::setOpenerForTest([this]() -> ALCdevice* {
+            ++opens;
+            return alcOpenDevice(nullptr);
+        });
+    }
+    ~CountedOpenALOpens() { host::AudioDevice::setOpenerForTest(nullptr); }
+};
+
+// On a device (the dummy driver here), not a loopback: music has an output of its own and
+// leaves the effects' OpenAL device alone, so the program holds one OpenAL context.
+TEST(MusicOnTheDevice, PlaysWithoutTheEffectsOpenALDevice)
+{
+    testsupport::TempFolders folders;
+    const std::string path = folders.resources() + "tune.ogg";
+    ASSERT_TRUE(soundfixtures::writeTone(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, kRate, kRate / 10));
+    CountedOpenALOpens openAL;
+    const int opened = MusicOutput::timesOpened();
+    {
+        std::unique_ptr<MusicPlayer> player = MusicPlayer::create(path);
+        if (MusicOutput::missing())
+            GTEST_SKIP() << "no audio device";
+        ASSERT_TRUE(player);
+        EXPECT_TRUE(player->play());
+        MusicPlayer::updateAll();
+        EXPECT_EQ(MusicOutput::timesOpened() - opened, 1);
+    }
+    EXPECT_EQ(openAL.opens, 0);
+}
+
+// A machine where music finds no device: one line for the whole process, the same the
+// effects' missing device would write, no line of the music channel's own, and the device
+// is not asked for again.
+TEST(MusicOnTheDevice, AMissingDeviceIsToldOnceAndNotAskedForAgain)
+{
+    testsupport::TempFolders folders;
+    const std::string path = folders.resources() + "tune.wav";
+    ASSERT_TRUE(soundfixtures::writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, kRate / 10));
+    host::AudioDevice::setOpenerForTest(nullptr);  // a fresh start: the line may be told
+    testsupport::LogCapture log;
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+        std::string error;
+        EXPECT_FALSE(MusicPlayer::create(path, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(MusicOutput::missing());
+        ccaudio::platform::CDLongAudioSource channel;
+        channel.load(path);
+        EXPECT_FALSE(channel.audioSourcePlayer());
+        EXPECT_FALSE(channel.play());
+    }
+    EXPECT_FALSE(MusicPlayer::create(path)) << "the working driver is not tried";
+    EXPECT_EQ(log.text, "Audio: no sound device; the game plays without sound\n");
+
+    MusicOutput::forgetMissingForTest();
+    host::AudioDevice::setOpenerForTest(nullptr);
+    EXPECT_TRUE(MusicPlayer::create(path));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "platform/CDLongAudioSource.h"
 
-#include "host/audio/AudioDevice.h"
+#include "host/audio/MusicOutput.h"
 #include "host/audio/MusicPlayer.h"
 #include "platform/CDAudioManager.h"
 #include "platform/CDUtilities.h"
@@ -28,7 +28,7 @@ void CDLongAudioSource::load(const std::string& filePath)
         audioSourcePlayer_ = host::MusicPlayer::create(fullPath, &error);
         previous.reset();
         // Without a sound device the one line about it has been written already.
-        if (!audioSourcePlayer_ && !host::AudioDevice::missing())
+        if (!audioSourcePlayer_ && !host::MusicOutput::missing())
             cc::CCLogRefusal(fullPath, "music not loaded: %s", error.c_str());
         if (audioSourcePlayer_) {
             audioSourcePlayer_->prepareToPlay();

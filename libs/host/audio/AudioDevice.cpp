@@ -13,6 +13,7 @@ namespace {
 
 std::mutex g_mutex;
 bool g_missing = false;
+bool g_told = false;
 std::function<ALCdevice*()> g_opener;
 ALCdevice* g_device = nullptr;
 int g_users = 0;
@@ -20,6 +21,14 @@ int g_users = 0;
 // ALSA's error handler, silent. Its lines name configuration steps that failed, which say
 // nothing more than "no device" to a player.
 void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void tellMissingLocked()
+{
+    if (g_told)
+        return;
+    g_told = true;
+    Log::write(Log::Level::Warning, "Audio: no sound device; the game plays without sound\n");
+}
 
 } // namespace
 
@@ -53,7 +62,7 @@ ALCdevice* AudioDevice::acquire()
     g_device = g_opener ? g_opener() : alcOpenDevice(nullptr);
     if (!g_device) {
         g_missing = true;
-        Log::write(Log::Level::Warning, "Audio: no sound device; the game plays without sound\n");
+        tellMissingLocked();
         return nullptr;
     }
     g_users = 1;
@@ -77,11 +86,18 @@ bool AudioDevice::missing()
     return g_missing;
 }
 
+void AudioDevice::tellMissing()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    tellMissingLocked();
+}
+
 void AudioDevice::setOpenerForTest(std::function<ALCdevice*()> opener)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_opener = std::move(opener);
     g_missing = false;
+    g_told = false;
 }
 
 } // namespace host

@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "host/audio/MusicOutput.h"
 #include "host/audio/SoundFile.h"
 
 namespace host {
 
-// Plays one long sound file (music), decoded a little at a time and streamed
-// through an OpenAL voice on the music output. Nothing runs on another thread:
-// update() moves decoded audio to the voice and reports the end, and must be
-// called regularly (updateAll() once a frame) on the main thread.
+// Plays one long sound file (music), decoded a little at a time into a voice of
+// the music output, whose mixer consumes it on its own thread. Decoding and the
+// report of the end happen in update(), which must be called regularly
+// (updateAll() once a frame) on the main thread.
 class MusicPlayer {
 public:
     // Called from update() when playback reached the end of its last loop.
@@ -56,8 +57,8 @@ public:
 
 private:
     enum class State { Stopped, Playing, Paused };
+    // A run of the file's frames queued on the voice, in the order they play.
     struct Queued {
-        unsigned buffer;
         int64_t startFrame;
         int64_t frames;
     };
@@ -65,19 +66,17 @@ private:
     MusicPlayer() = default;
     // Moves decoded audio to the voice; true when playback has just ended.
     bool updateQueue();
-    bool fillQueue();
+    void fillQueue();
     void dropQueue();
     int64_t currentFrame() const;
 
     SoundFile m_file;
-    int m_format = 0;
     int m_rate = 0;
     int m_channels = 0;
     bool m_acquired = false;
-    unsigned m_source = 0;
-    std::vector<unsigned> m_freeBuffers;
-    std::vector<unsigned> m_allBuffers;
+    std::unique_ptr<MusicOutput::Voice> m_voice;
     std::deque<Queued> m_queue;
+    int64_t m_retired = 0;  // frames of the runs taken off m_queue since the voice's clear()
     std::vector<int16_t> m_scratch;
 
     State m_state = State::Stopped;
