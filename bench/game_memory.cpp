@@ -386,7 +386,8 @@ void measure(benchmark::State& state, bool onX, bool battle)
 
     XServer x;
     std::map<std::string, std::string> environment = {
-        {"ALSOFT_DRIVERS", "null"}, {"HOME", scratch}, {"XDG_DATA_HOME", scratch + "/xdg-data"},
+        {"ALSOFT_DRIVERS", "null"}, {"SDL_AUDIODRIVER", "dummy"}, {"HOME", scratch},
+        {"XDG_DATA_HOME", scratch + "/xdg-data"},
         {"XDG_CACHE_HOME", scratch + "/xdg-cache"}, {"XDG_CONFIG_HOME", scratch + "/xdg-config"},
         {"ORVANDEL_MEASURE", battle ? "battle" : "home"}};
     if (onX) {

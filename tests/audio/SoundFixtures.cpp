@@ -11,7 +11,7 @@ namespace soundfixtures {
 namespace {
 
 // Tests never play to the machine's sound card, even when run by hand.
-const bool g_nullOutput = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
+const bool g_nullOutput = setenv("ALSOFT_DRIVERS", "null", 0) == 0 && setenv("SDL_AUDIODRIVER", "dummy", 0) == 0;
 
 } // namespace
 
