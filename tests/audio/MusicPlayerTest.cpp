@@ -222,6 +222,23 @@ TEST_F(MusicPlayback, VolumeScalesTheOutput)
     }
 }
 
+TEST_F(MusicPlayback, PlayersPlayingTogetherAreSummed)
+{
+    const std::string path = toneFile("both.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, kRate);
+    std::unique_ptr<MusicPlayer> first = MusicPlayer::create(path);
+    std::unique_ptr<MusicPlayer> second = MusicPlayer::create(path);
+    ASSERT_TRUE(first && second);
+    first->setVolume(0.25f);
+    second->setVolume(0.25f);
+    ASSERT_TRUE(first->play());
+    const int alone = loudness(render(4096), 1024);
+    first->setCurrentTime(0.0);
+    ASSERT_TRUE(second->play());
+    const int together = loudness(render(4096), 1024);
+    EXPECT_NEAR(alone, 32767 / 8, 100);
+    EXPECT_NEAR(together, 2 * alone, 100);
+}
+
 TEST_F(MusicPlayback, FinishHandlerMayDestroyThePlayer)
 {
     const std::string path = toneFile("gone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 2000);
