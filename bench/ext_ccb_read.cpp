@@ -8,6 +8,8 @@
 // - BM_BuildByCode: the floor the read is held to: the same nodes with the same properties
 //   from the same sheet and font, made by calls, and the same fifty sprites animated by
 //   actions. Goal: the read within 1.5x of it.
+// Each runs with fifty animated sprites (/50) and with none (/0): the read keeps a layout's
+// timelines as records it can play again, which building by code does not.
 // The tree is taken down outside the timed part.
 #include <benchmark/benchmark.h>
 
@@ -98,7 +100,7 @@ std::string fontDescription()
     return text;
 }
 
-lw::Document screen()
+lw::Document screen(int animatedSprites)
 {
     lw::Document doc;
     lw::Sequence intro;
@@ -119,7 +121,7 @@ lw::Document screen()
                 .with(lw::scaleLock("scale", 1, 1, 1))
                 .with(lw::spriteFrame("displayFrame", "ui/sheet.plist", "f" + std::to_string((g * 25 + s) % 64) + ".png"))
                 .with(lw::byteValue("opacity", 255));
-            if (animated < kAnimatedSprites && s % 5 == 0) {
+            if (animated < animatedSprites && s % 5 == 0) {
                 sprite.animate(0, {"position", lw::kPosition, {lw::pairAt(0, 30, 0), lw::pairAt(1, 30, 20, lw::kEaseOut, 2)}});
                 sprite.animate(0, {"opacity", lw::kByte, {lw::intAt(0, 0), lw::intAt(0.5f, 255)}});
                 ++animated;
@@ -139,7 +141,8 @@ lw::Document screen()
 struct Context {
     host::Window window;
     std::string folder;
-    std::string layout;
+    std::string layout;       // fifty sprites animated
+    std::string stillLayout;  // the same screen without its timeline's keyframes
     CCRefPtr<CCNodeLoaderLibrary> library;
     bool ok = false;
 
@@ -155,15 +158,17 @@ struct Context {
         host::Paths::makeDirs(folder + "ui");
         host::Paths::setResourceRoot(folder);
         CCFileUtils::purgeFileUtils();
-        layout = lw::write(screen());
+        layout = lw::write(screen(kAnimatedSprites));
+        stillLayout = lw::write(screen(0));
         ok = writeFile(folder + "ui/sheet.png", sheetPng()) && writeFile(folder + "ui/sheet.plist", sheetPlist()) &&
-             writeFile(folder + "ui/digits.fnt", fontDescription()) && writeFile(folder + "ui/screen.ccbi", layout);
+             writeFile(folder + "ui/digits.fnt", fontDescription()) && writeFile(folder + "ui/screen.ccbi", layout) &&
+             writeFile(folder + "ui/still.ccbi", stillLayout);
         library.reset(CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
     }
 
     ~Context()
     {
-        for (const char* name : {"ui/sheet.png", "ui/sheet.plist", "ui/digits.fnt", "ui/screen.ccbi"})
+        for (const char* name : {"ui/sheet.png", "ui/sheet.plist", "ui/digits.fnt", "ui/screen.ccbi", "ui/still.ccbi"})
             std::remove((folder + name).c_str());
         rmdir((folder + "ui").c_str());
         rmdir(folder.c_str());
@@ -206,29 +211,36 @@ void readLayouts(benchmark::State& state, Read read)
     state.counters["nodes"] = double(1 + kGroups * (1 + kSpritesPerGroup + kLabelsPerGroup));
 }
 
+// The benchmarks' argument is the number of sprites the timeline animates: 50, or 0 for
+// the same screen still, which shows the read apart from its timeline records.
+bool animatedArgument(benchmark::State& state) { return state.range(0) > 0; }
+
 void BM_ReadLayoutFile(benchmark::State& state)
 {
-    readLayouts(state, [](Context& c) {
+    const char* file = animatedArgument(state) ? "ui/screen" : "ui/still";
+    readLayouts(state, [file](Context& c) {
         CCRefPtr<CCBReader> reader = CCRefPtr<CCBReader>::adopt(new CCBReader(c.library.get()));
-        return reader->readNodeGraphFromFile("ui/screen", nullptr, CCSize(640, 960));
+        return reader->readNodeGraphFromFile(file, nullptr, CCSize(640, 960));
     });
 }
-BENCHMARK(BM_ReadLayoutFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLayoutFile)->Arg(kAnimatedSprites)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLayoutBytes(benchmark::State& state)
 {
-    readLayouts(state, [](Context& c) {
+    const bool animated = animatedArgument(state);
+    readLayouts(state, [animated](Context& c) {
+        const std::string& layout = animated ? c.layout : c.stillLayout;
         CCRefPtr<CCData> data = CCRefPtr<CCData>::adopt(
-            new CCData(reinterpret_cast<const unsigned char*>(c.layout.data()), c.layout.size()));
+            new CCData(reinterpret_cast<const unsigned char*>(layout.data()), layout.size()));
         CCRefPtr<CCBReader> reader = CCRefPtr<CCBReader>::adopt(new CCBReader(c.library.get()));
         return reader->readNodeGraphFromData(data.get(), nullptr, CCSize(640, 960));
     });
 }
-BENCHMARK(BM_ReadLayoutBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLayoutBytes)->Arg(kAnimatedSprites)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The layout's screen made by calls: the sizes and positions the reader works out from its
 // percentages, the frames taken from the cache the read filled.
-CCNode* buildScreen()
+CCNode* buildScreen(int animatedSprites)
 {
     CCLayer* root = CCLayer::create();
     root->setContentSize(CCSize(640, 960));
@@ -246,7 +258,7 @@ CCNode* buildScreen()
             sprite->setScaleX(1);
             sprite->setScaleY(1);
             sprite->setOpacity(255);
-            if (animated < kAnimatedSprites && s % 5 == 0) {
+            if (animated < animatedSprites && s % 5 == 0) {
                 sprite->setPosition(CCPoint(18, 0));
                 sprite->runAction(CCEaseOut::create(CCMoveTo::create(1, CCPoint(18, 180)), 2));
                 sprite->setOpacity(0);
@@ -269,8 +281,9 @@ void BM_BuildByCode(benchmark::State& state)
 {
     if (context().ok)
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("ui/sheet.plist");
-    readLayouts(state, [](Context&) { return buildScreen(); });
+    const int animated = static_cast<int>(state.range(0));
+    readLayouts(state, [animated](Context&) { return buildScreen(animated); });
 }
-BENCHMARK(BM_BuildByCode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildByCode)->Arg(kAnimatedSprites)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
