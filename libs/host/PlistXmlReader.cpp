@@ -1,13 +1,14 @@
 #include "host/PlistXmlReader.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,16 @@ constexpr double kSecondsTo2001 = 978307200.0;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isNameChar(char c) { return !isSpace(c) && c != '>' && c != '/' && c != '=' && c != '<'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A run of the input, or of text made from it; never owns its bytes.
+struct Span {
+    const char* p = nullptr;
+    size_t n = 0;
+
+    bool is(const char* literal, size_t length) const { return n == length && std::memcmp(p, literal, length) == 0; }
+    std::string str() const { return std::string(p, n); }
+};
 
 void appendUtf8(std::string& out, unsigned long code)
 {
@@ -43,15 +54,71 @@ void appendUtf8(std::string& out, unsigned long code)
 
 // Integers as the platform's reader takes them: C notation (decimal, 0x hex, 0 octal),
 // saturating, negative ones signed and the rest unsigned (stored as the 64-bit pattern).
-int64_t integerOf(const std::string& text)
+// Plain decimals that cannot overflow are read in place; the rest goes through the C
+// library on a terminated copy.
+int64_t integerOf(Span text)
 {
-    const char* s = text.c_str();
-    while (isSpace(*s))
+    const char* s = text.p;
+    const char* end = s + text.n;
+    while (s < end && isSpace(*s))
         ++s;
+    const bool negative = s < end && *s == '-';
+    const char* digits = s + (negative ? 1 : 0);
+    const char* d = digits;
+    uint64_t value = 0;
+    while (d < end && isDigit(*d) && d - digits < 18)
+        value = value * 10 + static_cast<uint64_t>(*d++ - '0');
+    const bool plain = d > digits && *digits != '0' && (d == end || (!isDigit(*d)));
+    if (plain || (d == digits + 1 && *digits == '0' && (d == end || (!isDigit(*d) && *d != 'x' && *d != 'X'))))
+        return negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+    const std::string copy(s, static_cast<size_t>(end - s));
     errno = 0;
-    if (*s == '-')
-        return static_cast<int64_t>(std::strtoll(s, nullptr, 0));
-    return static_cast<int64_t>(std::strtoull(s, nullptr, 0));
+    if (negative)
+        return static_cast<int64_t>(std::strtoll(copy.c_str(), nullptr, 0));
+    return static_cast<int64_t>(std::strtoull(copy.c_str(), nullptr, 0));
+}
+
+// Reals as strtod reads them. A plain decimal ("-12.5", "0.18000000715255737", "1e-3")
+// that fills the element is read in place, correctly rounded as strtod rounds it; any
+// other form (hex, "inf", a sign of "+", trailing text) goes through strtod.
+double realOf(Span text)
+{
+    const char* s = text.p;
+    const char* end = s + text.n;
+    while (s < end && isSpace(*s))
+        ++s;
+    const char* last = end;
+    while (last > s && isSpace(last[-1]))
+        --last;
+    const char* c = s + (s < last && *s == '-' ? 1 : 0);
+    const char* mantissa = c;
+    while (c < last && isDigit(*c))
+        ++c;
+    size_t mantissaDigits = static_cast<size_t>(c - mantissa);
+    if (c < last && *c == '.') {
+        const char* fraction = ++c;
+        while (c < last && isDigit(*c))
+            ++c;
+        mantissaDigits += static_cast<size_t>(c - fraction);
+    }
+    if (mantissaDigits > 0 && c < last && (*c == 'e' || *c == 'E')) {
+        const char* exponent = c + 1;
+        if (exponent < last && (*exponent == '-' || *exponent == '+'))
+            ++exponent;
+        const char* e = exponent;
+        while (e < last && isDigit(*e))
+            ++e;
+        if (e > exponent)
+            c = e;
+    }
+    double value = 0.0;
+    if (mantissaDigits > 0 && c == last) {
+        const std::from_chars_result read = std::from_chars(s, last, value, std::chars_format::general);
+        if (read.ec == std::errc() && read.ptr == last)
+            return value;
+    }
+    const std::string copy(text.p, text.n);
+    return std::strtod(copy.c_str(), nullptr);
 }
 
 // "YYYY-MM-DDTHH:MM:SSZ" in seconds since 2001; unreadable text, or a year or month
@@ -70,12 +137,14 @@ double dateOf(const std::string& text)
 }
 
 // Base64, skipping what is not of the alphabet, to the first "=".
-std::string dataOf(const std::string& text)
+std::string dataOf(Span text)
 {
     std::string out;
+    out.reserve(text.n / 4 * 3);
     unsigned int bits = 0;
     int pending = 0;
-    for (char c : text) {
+    for (size_t i = 0; i < text.n; ++i) {
+        const char c = text.p[i];
         int value;
         if (c >= 'A' && c <= 'Z')
             value = c - 'A';
@@ -101,36 +170,119 @@ std::string dataOf(const std::string& text)
     return out;
 }
 
-// A dictionary being read: a key repeated later replaces the value in its first place,
-// found through an index once the dictionary is no longer small.
-struct DictionaryBuilder {
-    std::unordered_map<std::string, size_t> index;
+uint32_t hashOf(const std::string& key)
+{
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : key)
+        hash = (hash ^ c) * 16777619u;
+    return hash;
+}
 
-    void add(PlistValue& dict, std::string key, PlistValue value)
+// A dictionary being read: a key repeated later replaces the value in its first place.
+// Small dictionaries are scanned; larger ones keep an index of entry positions by the
+// hash of their keys, so no key is copied to find it.
+class DictionaryBuilder {
+public:
+    void add(PlistValue& dict, std::string&& key, PlistValue&& value)
     {
         constexpr size_t kScanLimit = 16;
-        if (dict.entries.size() < kScanLimit) {
-            for (auto& entry : dict.entries) {
+        std::vector<std::pair<std::string, PlistValue>>& entries = dict.entries;
+        if (entries.size() < kScanLimit) {
+            for (auto& entry : entries) {
                 if (entry.first == key) {
                     entry.second = std::move(value);
                     return;
                 }
             }
         } else {
-            if (index.empty()) {
-                for (size_t i = 0; i < dict.entries.size(); ++i)
-                    index.emplace(dict.entries[i].first, i);
+            if (m_slots.empty())
+                rebuild(entries, 64);
+            const uint32_t hash = hashOf(key);
+            const size_t mask = m_slots.size() - 1;
+            size_t slot = hash & mask;
+            for (; m_slots[slot] != kEmpty; slot = (slot + 1) & mask) {
+                std::string& existing = entries[m_slots[slot]].first;
+                if (m_hashes[m_slots[slot]] == hash && existing == key) {
+                    entries[m_slots[slot]].second = std::move(value);
+                    return;
+                }
             }
-            auto found = index.find(key);
-            if (found != index.end()) {
-                dict.entries[found->second].second = std::move(value);
-                return;
-            }
-            index.emplace(key, dict.entries.size());
+            m_slots[slot] = static_cast<uint32_t>(entries.size());
+            m_hashes.push_back(hash);
+            entries.emplace_back(std::move(key), std::move(value));
+            if (entries.size() * 2 > m_slots.size())
+                rebuild(entries, m_slots.size() * 2);
+            return;
         }
-        dict.entries.emplace_back(std::move(key), std::move(value));
+        entries.emplace_back(std::move(key), std::move(value));
     }
+
+private:
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+
+    void rebuild(const std::vector<std::pair<std::string, PlistValue>>& entries, size_t slots)
+    {
+        if (m_hashes.size() < entries.size()) {
+            m_hashes.clear();
+            for (const auto& entry : entries)
+                m_hashes.push_back(hashOf(entry.first));
+        }
+        m_slots.assign(slots, kEmpty);
+        const size_t mask = slots - 1;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            size_t slot = m_hashes[i] & mask;
+            while (m_slots[slot] != kEmpty)
+                slot = (slot + 1) & mask;
+            m_slots[slot] = static_cast<uint32_t>(i);
+        }
+    }
+
+    std::vector<uint32_t> m_slots;   // entry positions, open addressing
+    std::vector<uint32_t> m_hashes;  // the hash of each entry's key, by position
 };
+
+enum class Element { Plist, Array, Dict, Key, String, Integer, Real, True, False, Date, Data, Other };
+
+Element elementOf(Span name)
+{
+    switch (name.n) {
+    case 3:
+        if (name.is("key", 3))
+            return Element::Key;
+        break;
+    case 4:
+        if (name.is("dict", 4))
+            return Element::Dict;
+        if (name.is("real", 4))
+            return Element::Real;
+        if (name.is("true", 4))
+            return Element::True;
+        if (name.is("date", 4))
+            return Element::Date;
+        if (name.is("data", 4))
+            return Element::Data;
+        break;
+    case 5:
+        if (name.is("plist", 5))
+            return Element::Plist;
+        if (name.is("array", 5))
+            return Element::Array;
+        if (name.is("false", 5))
+            return Element::False;
+        break;
+    case 6:
+        if (name.is("string", 6))
+            return Element::String;
+        break;
+    case 7:
+        if (name.is("integer", 7))
+            return Element::Integer;
+        break;
+    default:
+        break;
+    }
+    return Element::Other;
+}
 
 class Reader {
 public:
@@ -141,8 +293,18 @@ public:
 private:
     struct Tag {
         enum Kind { Start, End } kind = Start;
-        std::string name;
+        Span name;
+        Element element = Element::Other;
         bool selfClosing = false;
+    };
+    // The content of a leaf: a run of the input when it is one, else text made here.
+    struct Text {
+        Span span;
+        std::string made;
+        bool isMade = false;
+
+        Span view() const { return isMade ? Span{made.data(), made.size()} : span; }
+        std::string take() { return isMade ? std::move(made) : span.str(); }
     };
     // An open array or dictionary, its key waiting for a value.
     struct Open {
@@ -152,20 +314,25 @@ private:
         DictionaryBuilder dictionary;
     };
 
-    bool at(const char* literal) const
+    bool at(const char* literal, size_t n) const
     {
-        const size_t n = std::strlen(literal);
         return static_cast<size_t>(m_end - m_p) >= n && std::memcmp(m_p, literal, n) == 0;
     }
     // Moves past the terminator; false when the text ends first.
-    bool skipPast(const char* terminator)
+    bool skipPast(const char* terminator, size_t n)
     {
-        const size_t n = std::strlen(terminator);
-        for (; static_cast<size_t>(m_end - m_p) >= n; ++m_p) {
+        for (;;) {
+            const void* found = std::memchr(m_p, terminator[0], static_cast<size_t>(m_end - m_p));
+            if (!found)
+                break;
+            m_p = static_cast<const char*>(found);
+            if (static_cast<size_t>(m_end - m_p) < n)
+                break;
             if (std::memcmp(m_p, terminator, n) == 0) {
                 m_p += n;
                 return true;
             }
+            ++m_p;
         }
         m_p = m_end;
         return false;
@@ -180,20 +347,20 @@ private:
     bool skipMisc(bool& skipped)
     {
         skipped = true;
-        if (at("<!--"))
-            return skipPast("-->") || refuse(kMalformed);
-        if (at("<?"))
-            return skipPast("?>") || refuse(kMalformed);
+        if (at("<!--", 4))
+            return skipPast("-->", 3) || refuse(kMalformed);
+        if (at("<?", 2))
+            return skipPast("?>", 2) || refuse(kMalformed);
         skipped = false;
         return true;
     }
     bool skipProlog();
     bool readTag(Tag& tag);
-    bool readText(const std::string& element, std::string& text);
+    bool readText(Span element, Text& text);
     bool readEntity(std::string& text);
     bool nextValueTag(Tag& tag);
     bool leaf(const Tag& tag, PlistValue& value, bool& isKey);
-    bool deliver(std::vector<Open>& open, PlistValue value, bool isKey, PlistValue& out, bool& done);
+    bool deliver(std::vector<Open>& open, PlistValue&& value, bool isKey, PlistValue& out, bool& done);
     bool counted()
     {
         if (++m_nodes > kMaxPlistNodes)
@@ -219,7 +386,7 @@ bool Reader::skipProlog()
             return false;
         if (skipped)
             continue;
-        if (at("<!DOCTYPE")) {
+        if (at("<!DOCTYPE", 9)) {
             // The document type is named, never defined here: an internal subset could
             // declare entities, and lists have none.
             for (m_p += 9; m_p < m_end && *m_p != '>'; ++m_p) {
@@ -244,7 +411,8 @@ bool Reader::skipProlog()
 bool Reader::readTag(Tag& tag)
 {
     ++m_p;
-    tag = Tag();
+    tag.kind = Tag::Start;
+    tag.selfClosing = false;
     if (m_p < m_end && *m_p == '/') {
         tag.kind = Tag::End;
         ++m_p;
@@ -252,9 +420,10 @@ bool Reader::readTag(Tag& tag)
     const char* name = m_p;
     while (m_p < m_end && isNameChar(*m_p))
         ++m_p;
-    tag.name.assign(name, static_cast<size_t>(m_p - name));
-    if (tag.name.empty())
+    tag.name = Span{name, static_cast<size_t>(m_p - name)};
+    if (tag.name.n == 0)
         return refuse(kMalformed);
+    tag.element = elementOf(tag.name);
     while (m_p < m_end && *m_p != '>') {
         if (*m_p == '"' || *m_p == '\'') {
             const char quote = *m_p++;
@@ -306,27 +475,36 @@ bool Reader::readEntity(std::string& text)
 }
 
 // The content of a leaf element up to its end tag: text, entities, CDATA; comments and
-// processing instructions are skipped; an element inside is malformed.
-bool Reader::readText(const std::string& element, std::string& text)
+// processing instructions are skipped; an element inside is malformed. Text that is one
+// run of the input (no entity, CDATA or skipped markup) is not copied here.
+bool Reader::readText(Span element, Text& text)
 {
+    bool first = true;
     for (;;) {
         const char* run = m_p;
         while (m_p < m_end && *m_p != '<' && *m_p != '&')
             ++m_p;
-        text.append(run, static_cast<size_t>(m_p - run));
+        const Span piece{run, static_cast<size_t>(m_p - run)};
+        if (first && m_p < m_end && *m_p == '<' && m_p + 1 < m_end && m_p[1] == '/') {
+            text.span = piece;
+        } else {
+            text.isMade = true;
+            text.made.append(piece.p, piece.n);
+        }
+        first = false;
         if (m_p >= m_end)
             return refuse(kMalformed);
         if (*m_p == '&') {
-            if (!readEntity(text))
+            if (!readEntity(text.made))
                 return false;
             continue;
         }
-        if (at("<![CDATA[")) {
+        if (at("<![CDATA[", 9)) {
             m_p += 9;
             const char* data = m_p;
-            if (!skipPast("]]>"))
+            if (!skipPast("]]>", 3))
                 return refuse(kMalformed);
-            text.append(data, static_cast<size_t>(m_p - 3 - data));
+            text.made.append(data, static_cast<size_t>(m_p - 3 - data));
             continue;
         }
         bool skipped = false;
@@ -337,7 +515,7 @@ bool Reader::readText(const std::string& element, std::string& text)
         Tag tag;
         if (!readTag(tag))
             return false;
-        if (tag.kind != Tag::End || tag.name != element)
+        if (tag.kind != Tag::End || !tag.name.is(element.p, element.n))
             return refuse(kMalformed);
         return true;
     }
@@ -351,13 +529,16 @@ bool Reader::nextValueTag(Tag& tag)
         skipSpace();
         if (m_p >= m_end)
             return refuse(kMalformed);
-        bool skipped = false;
-        if (!skipMisc(skipped))
-            return false;
-        if (skipped)
-            continue;
-        if (*m_p != '<' || at("<!"))
+        if (*m_p != '<')
             return refuse(kMalformed);
+        if (m_p + 1 < m_end && (m_p[1] == '!' || m_p[1] == '?')) {
+            bool skipped = false;
+            if (!skipMisc(skipped))
+                return false;
+            if (skipped)
+                continue;
+            return refuse(kMalformed);
+        }
         return readTag(tag);
     }
 }
@@ -365,32 +546,45 @@ bool Reader::nextValueTag(Tag& tag)
 // A value that holds no others, read from its start tag on.
 bool Reader::leaf(const Tag& tag, PlistValue& value, bool& isKey)
 {
-    isKey = tag.name == "key";
-    std::string text;
+    isKey = tag.element == Element::Key;
+    Text text;
     if (!tag.selfClosing && !readText(tag.name, text))
         return false;
-    if (isKey || tag.name == "string") {
-        value = PlistValue::makeString(std::move(text));
-    } else if (tag.name == "integer") {
-        value = PlistValue::makeInteger(integerOf(text));
-    } else if (tag.name == "real") {
-        value = PlistValue::makeReal(std::strtod(text.c_str(), nullptr));
-    } else if (tag.name == "true" || tag.name == "false") {
-        value = PlistValue::makeBoolean(tag.name == "true");
-    } else if (tag.name == "date") {
+    switch (tag.element) {
+    case Element::Key:
+    case Element::String:
+        value.type = PlistValue::Type::String;
+        value.text = text.take();
+        break;
+    case Element::Integer:
+        value.type = PlistValue::Type::Integer;
+        value.integer = integerOf(text.view());
+        break;
+    case Element::Real:
+        value.type = PlistValue::Type::Real;
+        value.real = realOf(text.view());
+        break;
+    case Element::True:
+    case Element::False:
+        value.type = PlistValue::Type::Boolean;
+        value.boolean = tag.element == Element::True;
+        break;
+    case Element::Date:
         value.type = PlistValue::Type::Date;
-        value.real = dateOf(text);
-    } else if (tag.name == "data") {
+        value.real = dateOf(text.take());
+        break;
+    case Element::Data:
         value.type = PlistValue::Type::Data;
-        value.text = dataOf(text);
-    } else {
+        value.text = dataOf(text.view());
+        break;
+    default:
         return refuse("unknown element");
     }
     return true;
 }
 
 // Hands a finished value to the innermost open container, or makes it the result.
-bool Reader::deliver(std::vector<Open>& open, PlistValue value, bool isKey, PlistValue& out, bool& done)
+bool Reader::deliver(std::vector<Open>& open, PlistValue&& value, bool isKey, PlistValue& out, bool& done)
 {
     if (open.empty()) {
         out = std::move(value);
@@ -426,7 +620,7 @@ bool Reader::read(PlistValue& out)
     Tag tag;
     if (!readTag(tag) || tag.kind != Tag::Start)
         return refuse(kMalformed);
-    if (tag.name == "plist") {
+    if (tag.element == Element::Plist) {
         if (tag.selfClosing)
             return refuse("property list without a value");
         if (!nextValueTag(tag))
@@ -440,19 +634,22 @@ bool Reader::read(PlistValue& out)
     std::vector<Open> open;
     for (bool done = false; !done;) {
         if (tag.kind == Tag::End) {
-            const char* kind = open.empty() ? "" : open.back().value.type == PlistValue::Type::Array ? "array" : "dict";
-            if (open.empty() || tag.name != kind)
+            const Element kind = open.empty()                                      ? Element::Other
+                                 : open.back().value.type == PlistValue::Type::Array ? Element::Array
+                                                                                     : Element::Dict;
+            if (open.empty() || tag.element != kind)
                 return refuse(kMalformed);
             PlistValue finished = std::move(open.back().value);  // a key left without a value is dropped
             open.pop_back();
             if (!deliver(open, std::move(finished), false, out, done))
                 return false;
-        } else if (tag.name == "array" || tag.name == "dict") {
+        } else if (tag.element == Element::Array || tag.element == Element::Dict) {
             if (open.size() + 1 > static_cast<size_t>(kMaxPlistDepth))
                 return refuse("nested deeper than " + std::to_string(kMaxPlistDepth));
             if (!counted())
                 return false;
-            PlistValue container = tag.name == "array" ? PlistValue::makeArray() : PlistValue::makeDictionary();
+            PlistValue container;
+            container.type = tag.element == Element::Array ? PlistValue::Type::Array : PlistValue::Type::Dictionary;
             if (tag.selfClosing) {
                 if (!deliver(open, std::move(container), false, out, done))
                     return false;

@@ -1,6 +1,7 @@
 #include "host/PropertyList.h"
 
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -530,6 +531,25 @@ bool writePropertyList(const std::string& path, const PlistValue& value, PlistFo
     return serializePropertyList(value, format, bytes) && writeFileAtomically(path, bytes.data(), bytes.size(), mode);
 }
 
+namespace {
+
+// The fewest significant digits that read back to a finite real. No fewer can, so the
+// search for the written form starts there and mostly ends at its first step.
+int shortestDigits(double real)
+{
+    char digits[40];
+    const std::to_chars_result written =
+        std::to_chars(digits, digits + sizeof(digits), real, std::chars_format::scientific);
+    if (written.ec != std::errc())
+        return 1;
+    int count = 0;
+    for (const char* c = digits; c < written.ptr && *c != 'e'; ++c)
+        count += *c >= '0' && *c <= '9';
+    return count > 0 ? count : 1;
+}
+
+} // namespace
+
 std::string stringValue(const PlistValue& value)
 {
     switch (value.type) {
@@ -551,7 +571,7 @@ std::string stringValue(const PlistValue& value)
             std::snprintf(buffer, sizeof(buffer), "%.0f", value.real);
             return buffer;
         }
-        for (int precision = 1; precision <= 17; ++precision) {
+        for (int precision = shortestDigits(value.real); precision <= 17; ++precision) {
             std::snprintf(buffer, sizeof(buffer), "%.*g", precision, value.real);
             if (std::strtod(buffer, nullptr) == value.real)
                 break;

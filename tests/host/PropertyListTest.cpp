@@ -92,6 +92,12 @@ TEST(PropertyList, NumbersAsText)
         {PlistValue::makeReal(-16384.0), "-16384"},
         {PlistValue::makeReal(-2.25), "-2.25"},
         {PlistValue::makeReal(1e20), "1e+20"},
+        {PlistValue::makeReal(0.18000000715255737), "0.18000000715255737"},
+        {PlistValue::makeReal(0.0001), "0.0001"},
+        {PlistValue::makeReal(0.00001), "1e-05"},
+        {PlistValue::makeReal(123456789.5), "123456789.5"},
+        {PlistValue::makeReal(-1.5e300), "-1.5e+300"},
+        {PlistValue::makeReal(1e15), "1e+15"},
         {PlistValue::makeString("as is"), "as is"},
         {PlistValue::makeArray(), ""},
     };
@@ -283,6 +289,143 @@ TEST(PropertyList, XmlDatesOfAnyFieldValues)
         else
             EXPECT_EQ(v.real, c.seconds) << c.text;
     }
+}
+
+// Numbers are read as the C library reads C notation, whether the text is a plain decimal
+// or anything else: signs, bases, blanks, trailing text, overflow.
+TEST(PropertyList, XmlNumbersReadAsTheCLibraryReadsThem)
+{
+    const struct {
+        const char* text;
+        int64_t value;
+    } integers[] = {
+        {"0", 0},
+        {"-0", 0},
+        {" 12 ", 12},
+        {"\n\t7", 7},
+        {"+5", 5},
+        {"12abc", 12},
+        {"1e3", 1},
+        {"010", 8},
+        {"08", 0},
+        {"0x1F", 31},
+        {"-0x10", -16},
+        {"", 0},
+        {"-", 0},
+        {"abc", 0},
+        {"\v9", 9},
+        {"123456789012345678", 123456789012345678},
+        {"-123456789012345678", -123456789012345678},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"-9223372036854775809", INT64_MIN},
+        {"9223372036854775808", INT64_MIN},  // unsigned, kept as its bit pattern
+        {"18446744073709551615", -1},
+        {"99999999999999999999", -1},
+    };
+    for (const auto& c : integers) {
+        const std::string xml = std::string("<plist><integer>") + c.text + "</integer></plist>";
+        PlistValue v;
+        ASSERT_TRUE(host::parsePropertyList(xml.data(), xml.size(), v)) << c.text;
+        ASSERT_EQ(v.type, PlistValue::Type::Integer) << c.text;
+        EXPECT_EQ(v.integer, c.value) << c.text;
+    }
+
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        double value;
+    } reals[] = {
+        {"0.18000000715255737", 0.18000000715255737},
+        {"1", 1.0},
+        {" -2.25\n", -2.25},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"-.5", -0.5},
+        {"1e-3", 0.001},
+        {"2.5E+2", 250.0},
+        {"+1.5", 1.5},
+        {"0x1p3", 8.0},
+        {"1e", 1.0},
+        {"3.5kg", 3.5},
+        {"1e400", inf},
+        {"-1e400", -inf},
+        {"1e-400", 0.0},
+        {"4.9406564584124654e-324", 4.9406564584124654e-324},
+        {"0.1000000000000000055511151231257827", 0.1},
+        {"inf", inf},
+        {"", 0.0},
+        {"-", 0.0},
+        {"x", 0.0},
+    };
+    for (const auto& c : reals) {
+        const std::string xml = std::string("<plist><real>") + c.text + "</real></plist>";
+        PlistValue v;
+        ASSERT_TRUE(host::parsePropertyList(xml.data(), xml.size(), v)) << c.text;
+        ASSERT_EQ(v.type, PlistValue::Type::Real) << c.text;
+        EXPECT_EQ(v.real, c.value) << c.text;
+    }
+    PlistValue v;
+    const char* notANumber = "<plist><real>nan</real></plist>";
+    ASSERT_TRUE(host::parsePropertyList(notANumber, std::strlen(notANumber), v));
+    EXPECT_TRUE(std::isnan(v.real));
+}
+
+// Text made of several pieces (entities, CDATA, skipped markup between runs) reads whole,
+// in keys as in values; long texts and empty ones alike.
+TEST(PropertyList, XmlTextInPieces)
+{
+    const std::string longRun(300, 'q');
+    const std::string xml = "<plist><dict>"
+                            "<key>a&lt;b</key><string>x&amp;y<![CDATA[<z>]]>w<!-- c -->v<?p i?>u</string>"
+                            "<key>long</key><string>" + longRun + "&#x263A;" + longRun + "</string>"
+                            "<key><![CDATA[cdata key]]></key><string></string>"
+                            "<key>data</key><data>\n  aGVs\n  bG8=\n</data>"
+                            "<key>plain key of some length</key><string>plain text of some length</string>"
+                            "</dict></plist>";
+    PlistValue v;
+    ASSERT_TRUE(host::parsePropertyList(xml.data(), xml.size(), v)) << host::readError();
+    ASSERT_EQ(v.entries.size(), 5u);
+    EXPECT_EQ(v.entries[0].first, "a<b");
+    EXPECT_EQ(v.entries[0].second.text, "x&y<z>wvu");
+    EXPECT_EQ(v.entries[1].second.text, longRun + "\xe2\x98\xba" + longRun);
+    EXPECT_EQ(v.entries[2].first, "cdata key");
+    EXPECT_EQ(v.entries[2].second.text, "");
+    EXPECT_EQ(v.entries[3].second.type, PlistValue::Type::Data);
+    EXPECT_EQ(v.entries[3].second.text, "hello");
+    EXPECT_EQ(v.entries[4].first, "plain key of some length");
+    EXPECT_EQ(v.entries[4].second.text, "plain text of some length");
+
+    // An end tag that does not close the element, or none at all, is still refused.
+    for (const char* bad : {"<plist><string>abc</stringx></plist>", "<plist><string>abc</strin></plist>",
+                            "<plist><integer>1</integer", "<plist><string>abc</string",
+                            "<plist><array><![CDATA[x]]></array></plist>",
+                            "<plist><array><string>x</string><!DOCTYPE a></array></plist>",
+                            "<plist><string>a&amp</string></plist>", "<plist><real>1<real/></real></plist>"}) {
+        EXPECT_FALSE(host::parsePropertyList(bad, std::strlen(bad), v)) << bad;
+        EXPECT_FALSE(host::readError().empty()) << bad;
+    }
+}
+
+// A key repeated in a large dictionary replaces the value in its first place, as in a
+// small one, however far apart the two are and however the dictionary grew between.
+TEST(PropertyList, XmlRepeatedKeysInLargeDictionaries)
+{
+    std::string xml = "<plist><dict>";
+    for (int i = 0; i < 300; ++i)
+        xml += "<key>k" + std::to_string(i) + "</key><integer>" + std::to_string(i) + "</integer>";
+    for (int i : {0, 15, 16, 17, 150, 299})
+        xml += "<key>k" + std::to_string(i) + "</key><integer>-" + std::to_string(i) + "</integer>";
+    xml += "<key>last</key><true/></dict></plist>";
+    PlistValue v;
+    ASSERT_TRUE(host::parsePropertyList(xml.data(), xml.size(), v)) << host::readError();
+    ASSERT_EQ(v.entries.size(), 301u);
+    for (int i = 0; i < 300; ++i) {
+        const bool replaced = i == 0 || i == 15 || i == 16 || i == 17 || i == 150 || i == 299;
+        EXPECT_EQ(v.entries[i].first, "k" + std::to_string(i));
+        EXPECT_EQ(v.entries[i].second.integer, replaced ? -i : i) << i;
+    }
+    EXPECT_EQ(v.entries[300].first, "last");
 }
 
 // Markup the reader skips (processing instructions, comments, CDATA) cannot hide how

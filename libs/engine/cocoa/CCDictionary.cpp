@@ -10,9 +10,9 @@
 
 namespace cc {
 
-CCDictElement::CCDictElement(const std::string& key, CCObject* pObject)
+CCDictElement::CCDictElement(std::string&& key, CCObject* pObject)
     : hh()
-    , m_strKey(key)
+    , m_strKey(std::move(key))
     , m_iKey(0)
     , m_pObject(pObject)
 {
@@ -142,6 +142,12 @@ const CCString* CCDictionary::valueForKey(const std::string& key)
 
 void CCDictionary::setObject(CCObject* pObject, const std::string& key)
 {
+    if (pObject != NULL)
+        setObject(pObject, std::string(key));
+}
+
+void CCDictionary::setObject(CCObject* pObject, std::string&& key)
+{
     if (pObject == NULL) return;
     if (m_eDictType == kCCDictUnknown) {
         m_eDictType = kCCDictStr;
@@ -151,12 +157,12 @@ void CCDictionary::setObject(CCObject* pObject, const std::string& key)
 
     CCDictElement* pElement = findStr(key);
     if (pElement == NULL) {
-        setObjectUnSafe(pObject, key);
+        setObjectUnSafe(pObject, std::move(key));
     } else if (pElement->getObject() != pObject) {
         // Keep the old value alive until the new entry is in.
         CCRefPtr<CCObject> old(pElement->getObject());
         removeElement(pElement);
-        setObjectUnSafe(pObject, key);
+        setObjectUnSafe(pObject, std::move(key));
     }
 }
 
@@ -180,9 +186,9 @@ void CCDictionary::setObject(CCObject* pObject, long key)
     }
 }
 
-void CCDictionary::setObjectUnSafe(CCObject* pObject, const std::string& key)
+void CCDictionary::setObjectUnSafe(CCObject* pObject, std::string&& key)
 {
-    CCDictElement* pElement = new CCDictElement(key, pObject);
+    CCDictElement* pElement = new CCDictElement(std::move(key), pObject);
     HASH_ADD_KEYPTR(hh, m_pElements, pElement->m_strKey.data(),
                     static_cast<unsigned>(pElement->m_strKey.size()), pElement);
 }

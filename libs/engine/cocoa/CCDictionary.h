@@ -27,7 +27,7 @@ public:
     UT_hash_handle hh;
 
 private:
-    CCDictElement(const std::string& key, CCObject* pObject);
+    CCDictElement(std::string&& key, CCObject* pObject);
     CCDictElement(int iKey, CCObject* pObject);
     CCDictElement(const CCDictElement&) = delete;
     CCDictElement& operator=(const CCDictElement&) = delete;
@@ -77,6 +77,8 @@ public:
     // Replacing a value moves its key to the end of the iteration order.
     // A key of the other kind than the dictionary's is refused.
     void setObject(CCObject* pObject, const std::string& key);
+    // The same, keeping the key's text rather than a copy of it.
+    void setObject(CCObject* pObject, std::string&& key);
     void setObject(CCObject* pObject, long key);
 
     void removeObjectForKey(const std::string& key);
@@ -99,7 +101,7 @@ private:
     CCDictionary(const CCDictionary&) = delete;
     CCDictionary& operator=(const CCDictionary&) = delete;
 
-    void setObjectUnSafe(CCObject* pObject, const std::string& key);
+    void setObjectUnSafe(CCObject* pObject, std::string&& key);
     void setObjectUnSafe(CCObject* pObject, int key);
     CCDictElement* findStr(const std::string& key) const;
     CCDictElement* findInt(int key) const;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "cocoa/CCDataVisitor.h"
 // The file factories read through file lookup, a layer above: the one place the object
@@ -22,6 +23,11 @@ CCString::CCString(const char* str)
 
 CCString::CCString(const std::string& str)
     : m_sString(str)
+{
+}
+
+CCString::CCString(std::string&& str)
+    : m_sString(std::move(str))
 {
 }
 

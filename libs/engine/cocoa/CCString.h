@@ -13,6 +13,7 @@ public:
     CCString();
     CCString(const char* str);
     CCString(const std::string& str);
+    CCString(std::string&& str);
     CCString(const CCString& str);
     virtual ~CCString();
 

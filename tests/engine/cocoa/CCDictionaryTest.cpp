@@ -92,6 +92,24 @@ TEST_F(DictionaryTest, ReplacingTheOnlyReferenceKeepsTheOldValueAliveUntilTheNew
     EXPECT_STREQ("new", dict->valueForKey("k")->getCString());
 }
 
+// The key may be the text of the very entry being replaced, which goes as the new one
+// comes in; rvalue keys and keys longer than any short-string buffer alike.
+TEST_F(DictionaryTest, ReplacingWithTheEntrysOwnKeyText)
+{
+    CCDictionary* dict = CCDictionary::create();
+    const std::string longKey(100, 'k');
+    dict->setObject(CCString::create("a"), longKey);
+    dict->setObject(CCString::create("b"), "short");
+    dict->setObject(CCString::create("c"), dict->firstElement()->getStrKeyString());
+    EXPECT_EQ((std::vector<std::string>{"short", longKey}), stringKeys(dict));
+    EXPECT_STREQ("c", dict->valueForKey(longKey)->getCString());
+
+    std::string moved = "short";
+    dict->setObject(CCString::create("d"), std::move(moved));
+    EXPECT_EQ((std::vector<std::string>{longKey, "short"}), stringKeys(dict));
+    EXPECT_STREQ("d", dict->valueForKey("short")->getCString());
+}
+
 TEST_F(DictionaryTest, InsertionOrderSurvivesRemovals)
 {
     CCDictionary* dict = CCDictionary::create();

@@ -1,5 +1,8 @@
 #include "platform/linux/CCFileUtilsLinux.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
@@ -24,25 +27,27 @@ std::string resourcePath(const std::string& directory, const std::string& file)
     return host::isRegularFile(path) ? path : std::string();
 }
 
-CCObject* createObject(const host::PlistValue& value);
+CCObject* createObject(host::PlistValue& value);
 
-CCDictionary* createDictionary(const host::PlistValue& value)
+// The conversions take the value tree apart as they go: its texts move into the engine's
+// objects rather than being copied.
+CCDictionary* createDictionary(host::PlistValue& value)
 {
     CCDictionary* dict = new CCDictionary();
-    for (const auto& entry : value.entries) {
+    for (auto& entry : value.entries) {
         CCObject* child = createObject(entry.second);
         if (!child)
             continue;
-        dict->setObject(child, entry.first);
+        dict->setObject(child, std::move(entry.first));
         child->release();
     }
     return dict;
 }
 
-CCArray* createArray(const host::PlistValue& value)
+CCArray* createArray(host::PlistValue& value)
 {
-    CCArray* array = new CCArray();
-    for (const host::PlistValue& item : value.items) {
+    CCArray* array = new CCArray(static_cast<unsigned int>(std::max<size_t>(value.items.size(), 1)));
+    for (host::PlistValue& item : value.items) {
         CCObject* child = createObject(item);
         if (!child)
             continue;
@@ -54,7 +59,7 @@ CCArray* createArray(const host::PlistValue& value)
 
 // A new object (reference count 1) for a property-list value, or null for a value
 // that has no engine form. The host reader has already bounded the depth.
-CCObject* createObject(const host::PlistValue& value)
+CCObject* createObject(host::PlistValue& value)
 {
     using Type = host::PlistValue::Type;
     switch (value.type) {
@@ -63,6 +68,7 @@ CCObject* createObject(const host::PlistValue& value)
     case Type::Array:
         return createArray(value);
     case Type::String:
+        return new CCString(std::move(value.text));
     case Type::Integer:
     case Type::Real:
     case Type::Boolean:
