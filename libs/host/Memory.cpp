@@ -4,9 +4,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace host {
 
@@ -58,9 +61,39 @@ HeapTrimmer& trimmer()
     return shared;
 }
 
+// The block releaseWritten keeps for the next large buffer.
+struct KeptBlock {
+    std::mutex mutex;
+    void* block = nullptr;
+    size_t capacity = 0;
+};
+
+KeptBlock& keptBlock()
+{
+    static KeptBlock* shared = new KeptBlock();  // never destroyed: blocks may go at exit
+    return *shared;
+}
+
+void dropKeptBlock()
+{
+    KeptBlock& kept = keptBlock();
+    void* block = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(kept.mutex);
+        block = kept.block;
+        kept.block = nullptr;
+        kept.capacity = 0;
+    }
+    std::free(block);
+}
+
 } // namespace
 
-void Memory::giveBackFreedHeap() { trimmer().start(); }
+void Memory::giveBackFreedHeap()
+{
+    dropKeptBlock();
+    trimmer().start();
+}
 
 void Memory::waitForHeapGivenBack() { trimmer().join(); }
 
@@ -87,6 +120,41 @@ void Memory::prepareForWriting(void* buffer, size_t bytes)
     (void)buffer;
     (void)bytes;
 #endif
+}
+
+void* Memory::allocateForWriting(size_t bytes)
+{
+    KeptBlock& kept = keptBlock();
+    {
+        std::lock_guard<std::mutex> lock(kept.mutex);
+        if (kept.block && kept.capacity >= bytes) {
+            void* block = kept.block;
+            kept.block = nullptr;
+            kept.capacity = 0;
+            return block;
+        }
+    }
+    void* block = std::malloc(bytes);
+    prepareForWriting(block, bytes);
+    return block;
+}
+
+void Memory::releaseWritten(void* block)
+{
+    if (!block)
+        return;
+    const size_t capacity = malloc_usable_size(block);
+    if (capacity > kKeptBlockLimit) {
+        std::free(block);
+        return;
+    }
+    KeptBlock& kept = keptBlock();
+    {
+        std::lock_guard<std::mutex> lock(kept.mutex);
+        if (capacity > kept.capacity)
+            std::swap(block, kept.block), kept.capacity = capacity;
+    }
+    std::free(block);  // the smaller of the two
 }
 
 } // namespace host

@@ -36,6 +36,20 @@ public:
     // than mapping many at once (a decoded 2048 x 1024 sheet is 2,048 pages). Small
     // buffers and systems without the call are left to fault as usual.
     static void prepareForWriting(void* buffer, size_t bytes);
+
+    // A block for a large buffer about to be written whole (an inflated sheet), freed
+    // with std::free or handed to releaseWritten; null when there is no memory. It is
+    // the block kept by releaseWritten when that one is large enough, else a new one
+    // mapped as prepareForWriting maps it. A new block's pages cost the first write to
+    // each of them far more than any later one (here 8 ms for a 4 MB sheet inflated into
+    // pages mapped beforehand, against 1 ms into pages written before), and a sheet's
+    // bytes live only until its texture is made: the next sheet can take them over.
+    static void* allocateForWriting(size_t bytes);
+    // Frees a block from allocateForWriting, or keeps it for the next one: the largest
+    // block of at most kKeptBlockLimit bytes seen is kept, one at a time, until
+    // giveBackFreedHeap.
+    static void releaseWritten(void* block);
+    static constexpr size_t kKeptBlockLimit = (size_t(8) << 20) + 4096;
 };
 
 } // namespace host

@@ -119,4 +119,53 @@ TEST(Memory, PreparingABufferForWritingMapsItsPagesAndKeepsWhatItHolds)
     munmap(mapped, bytes);
 }
 
+// Blocks for writing are whole, mapped, and freed with std::free (the sanitizer's
+// allocator checks the pairing).
+TEST(Memory, BlocksForWritingAreWholeAndFreedAsAnyOther)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    for (size_t bytes : {size_t(2), page, size_t(1 << 20) - 1, size_t(4 << 20) + 52}) {
+        unsigned char* block = static_cast<unsigned char*>(host::Memory::allocateForWriting(bytes));
+        ASSERT_NE(block, nullptr) << bytes;
+        block[0] = 0x5a;
+        block[bytes - 1] = 0xa5;
+        EXPECT_EQ(block[0], 0x5a);
+        EXPECT_EQ(block[bytes - 1], 0xa5);
+        std::free(block);
+    }
+}
+
+// A released block serves the next one it can hold, bytes and all (a sheet inflated into
+// it overwrites every byte); the larger of two released is the one kept, and one beyond
+// the limit is not kept.
+TEST(Memory, ReleasedBlockServesTheNextItCanHold)
+{
+    host::Memory::giveBackFreedHeap();
+    host::Memory::waitForHeapGivenBack();
+    auto written = [](size_t bytes, unsigned char mark) {
+        unsigned char* block = static_cast<unsigned char*>(host::Memory::allocateForWriting(bytes));
+        std::memset(block, mark, bytes);
+        return block;
+    };
+    auto holds = [](const unsigned char* block, size_t bytes, unsigned char mark) {
+        return block[0] == mark && block[bytes / 2] == mark && block[bytes - 1] == mark;
+    };
+    const size_t kMB = size_t(1) << 20;
+    host::Memory::releaseWritten(written(2 * kMB, 0x11));
+    unsigned char* smaller = static_cast<unsigned char*>(host::Memory::allocateForWriting(kMB));
+    EXPECT_TRUE(holds(smaller, kMB, 0x11));
+    host::Memory::releaseWritten(smaller);
+
+    unsigned char* larger = written(3 * kMB, 0x22);  // more than the kept block holds
+    host::Memory::releaseWritten(larger);
+    unsigned char* taken = static_cast<unsigned char*>(host::Memory::allocateForWriting(3 * kMB));
+    EXPECT_TRUE(holds(taken, 3 * kMB, 0x22));
+    host::Memory::releaseWritten(taken);
+    host::Memory::releaseWritten(written(host::Memory::kKeptBlockLimit + kMB, 0x33));
+    taken = static_cast<unsigned char*>(host::Memory::allocateForWriting(3 * kMB));
+    EXPECT_TRUE(holds(taken, 3 * kMB, 0x22));
+    std::free(taken);
+    host::Memory::releaseWritten(nullptr);
+}
+
 } // namespace

@@ -439,7 +439,8 @@ CCTexturePVR::LoadStatus CCTexturePVR::loadChunk(const CCWorkSlice& slice)
         }
         m_dataLength = static_cast<unsigned int>(m_inflater->length());
         m_data = m_inflater->releaseOutput();
-        m_freeData = [](unsigned char* data) { std::free(data); };
+        // The next sheet inflated may take these bytes over once the texture is made.
+        m_freeData = [](unsigned char* data) { host::Memory::releaseWritten(data); };
         m_inflater.reset();
         m_stage = kStageUnpacking;
         return kLoadMore;

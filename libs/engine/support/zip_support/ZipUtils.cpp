@@ -281,7 +281,7 @@ void CCZInflater::reset()
         delete m_stream;
         m_stream = nullptr;
     }
-    std::free(m_output);
+    host::Memory::releaseWritten(m_output);
     m_output = nullptr;
     m_file.reset();
 }
@@ -348,8 +348,7 @@ bool CCZInflater::startStream(const unsigned char* stated, unsigned long compres
     const uint32_t expected = readBigEndian32(stated);
     if (expected == 0 || expected > g_maxInflatedLength || expected > ccMostInflatableFrom(compressedLength))
         return host::refuse(expected == 0 ? "states no data" : "states more data than it can hold or the output cap allows");
-    m_output = static_cast<unsigned char*>(std::malloc(expected));
-    host::Memory::prepareForWriting(m_output, expected);
+    m_output = static_cast<unsigned char*>(host::Memory::allocateForWriting(expected));
     m_stream = new z_stream();
     if (!m_output || inflateInit(m_stream) != Z_OK) {
         reset();
