@@ -10,7 +10,6 @@
 #include "math/kmGL.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
-#include "platform/linux/CCApplication.h"
 #include "Screens/Campaign/BattleFinishControl.h"
 #include "Screens/Campaign/ChapterCompleteMenu.h"
 #include "Screens/Campaign/JiesuanLoseControl.h"
@@ -20,24 +19,18 @@
 #include "sprite_nodes/CCSprite.h"
 #include "UI/SliderControl.h"
 #include "UI/UIServices.h"
+#include "../ui/UITestSupport.h"
 
 using namespace cc;
 
 namespace {
 
-class SampleApplication : public CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
 class SampleResultLayoutsTest : public sampletest::SampleSetTest {
 protected:
     void SetUp() override
     {
-        static SampleApplication* application = new SampleApplication();  // kept to the end
-        (void)application;
+        // The suite's UI tests made the process's one application already when they ran first.
+        uitest::ensureTestApplication();
         SampleSetTest::SetUp();
         UIServices::install();
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("QUV_Texture_UI.plist");
