@@ -22,7 +22,7 @@
 #include "OffscreenGL.h"
 #include "platform/CCFileUtils.h"
 #include "Player/GameDataManager.h"
-#include "SampleResources.h"
+#include "SampleSetFolder.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "UI/UIServices.h"
 
@@ -41,17 +41,9 @@ struct SampleSetWorld {
         if (!openOffscreenDirector(window))
             return;
         host::Device::setDisplayDPI(160);
-        std::string pattern = std::string("/tmp/orvandel-bench-") + name + "-XXXXXX";
-        if (!mkdtemp(pattern.data())) {
-            std::fprintf(stderr, "no scratch folder\n");
+        root = writeSampleSetFolder(name);
+        if (root.empty())
             return;
-        }
-        root = pattern + "/";
-        const std::vector<std::string> failures = sampleresources::writeSampleResources(root);
-        if (!failures.empty()) {
-            std::fprintf(stderr, "sample set not written: %s\n", failures.front().c_str());
-            return;
-        }
         host::Paths::setResourceRoot(root);
         cc::CCFileUtils::purgeFileUtils();
         QuvUtils::initResourceScale(kPlatformIPhone, nullptr);

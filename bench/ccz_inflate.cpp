@@ -29,8 +29,7 @@
 #include <vector>
 
 #include "SampleFormats.h"
-#include "SampleResources.h"
-#include "TempFolderAtExit.h"
+#include "SampleSetFolder.h"
 #include "support/zip_support/ZipUtils.h"
 
 using namespace cc;
@@ -66,16 +65,9 @@ Sheets sampleSheets()
 {
     Sheets s;
     {
-        char pattern[] = "/tmp/orvandel-bench-inflate-XXXXXX";
-        if (!mkdtemp(pattern))
+        const std::string root = bench::writeSampleSetFolder("inflate");
+        if (root.empty())
             return s;
-        const std::string root = std::string(pattern) + "/";
-        bench::removeAtExit(root);
-        const std::vector<std::string> failures = sampleresources::writeSampleResources(root);
-        if (!failures.empty()) {
-            std::fprintf(stderr, "sample set not written: %s\n", failures.front().c_str());
-            return s;
-        }
         std::vector<Sheet> found;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
             const std::string path = entry.path().string();

@@ -18,8 +18,7 @@
 
 #include "cocoa/CCDictionary.h"
 #include "host/PropertyList.h"
-#include "SampleResources.h"
-#include "TempFolderAtExit.h"
+#include "SampleSetFolder.h"
 
 namespace {
 
@@ -31,16 +30,9 @@ struct List {
 std::vector<List> frameLists()
 {
     std::vector<List> lists;
-    char pattern[] = "/tmp/orvandel-bench-plist-XXXXXX";
-    if (!mkdtemp(pattern))
+    const std::string root = bench::writeSampleSetFolder("plist");
+    if (root.empty())
         return lists;
-    const std::string root = std::string(pattern) + "/";
-    bench::removeAtExit(root);
-    const std::vector<std::string> failures = sampleresources::writeSampleResources(root);
-    if (!failures.empty()) {
-        std::fprintf(stderr, "sample set not written: %s\n", failures.front().c_str());
-        return lists;
-    }
     const char* names[] = {"QUV_Texture_Character_Ready_1", "QUV_Texture_Character_Ready_2",
                            "QUV_Texture_Character_Ready_3", "QUV_Texture_Character_Ready_4",
                            "QUV_Texture_UI_GGZJ",           "QUV_Texture_UI_JWC",

@@ -245,41 +245,19 @@ enum class Element { Plist, Array, Dict, Key, String, Integer, Real, True, False
 
 Element elementOf(Span name)
 {
-    switch (name.n) {
-    case 3:
-        if (name.is("key", 3))
-            return Element::Key;
-        break;
-    case 4:
-        if (name.is("dict", 4))
-            return Element::Dict;
-        if (name.is("real", 4))
-            return Element::Real;
-        if (name.is("true", 4))
-            return Element::True;
-        if (name.is("date", 4))
-            return Element::Date;
-        if (name.is("data", 4))
-            return Element::Data;
-        break;
-    case 5:
-        if (name.is("plist", 5))
-            return Element::Plist;
-        if (name.is("array", 5))
-            return Element::Array;
-        if (name.is("false", 5))
-            return Element::False;
-        break;
-    case 6:
-        if (name.is("string", 6))
-            return Element::String;
-        break;
-    case 7:
-        if (name.is("integer", 7))
-            return Element::Integer;
-        break;
-    default:
-        break;
+    static const struct {
+        const char* name;
+        size_t length;
+        Element element;
+    } kElements[] = {
+        {"key", 3, Element::Key},         {"string", 6, Element::String}, {"integer", 7, Element::Integer},
+        {"real", 4, Element::Real},       {"dict", 4, Element::Dict},     {"array", 5, Element::Array},
+        {"true", 4, Element::True},       {"false", 5, Element::False},   {"date", 4, Element::Date},
+        {"data", 4, Element::Data},       {"plist", 5, Element::Plist},
+    };
+    for (const auto& known : kElements) {
+        if (name.is(known.name, known.length))
+            return known.element;
     }
     return Element::Other;
 }
@@ -553,21 +531,17 @@ bool Reader::leaf(const Tag& tag, PlistValue& value, bool& isKey)
     switch (tag.element) {
     case Element::Key:
     case Element::String:
-        value.type = PlistValue::Type::String;
-        value.text = text.take();
+        value = PlistValue::makeString(text.take());
         break;
     case Element::Integer:
-        value.type = PlistValue::Type::Integer;
-        value.integer = integerOf(text.view());
+        value = PlistValue::makeInteger(integerOf(text.view()));
         break;
     case Element::Real:
-        value.type = PlistValue::Type::Real;
-        value.real = realOf(text.view());
+        value = PlistValue::makeReal(realOf(text.view()));
         break;
     case Element::True:
     case Element::False:
-        value.type = PlistValue::Type::Boolean;
-        value.boolean = tag.element == Element::True;
+        value = PlistValue::makeBoolean(tag.element == Element::True);
         break;
     case Element::Date:
         value.type = PlistValue::Type::Date;
@@ -648,8 +622,7 @@ bool Reader::read(PlistValue& out)
                 return refuse("nested deeper than " + std::to_string(kMaxPlistDepth));
             if (!counted())
                 return false;
-            PlistValue container;
-            container.type = tag.element == Element::Array ? PlistValue::Type::Array : PlistValue::Type::Dictionary;
+            PlistValue container = tag.element == Element::Array ? PlistValue::makeArray() : PlistValue::makeDictionary();
             if (tag.selfClosing) {
                 if (!deliver(open, std::move(container), false, out, done))
                     return false;

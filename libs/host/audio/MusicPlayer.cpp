@@ -49,7 +49,6 @@ std::unique_ptr<MusicPlayer> MusicPlayer::create(const std::string& path, std::s
         setError(error, "no audio output");
         return nullptr;
     }
-    player->m_acquired = true;
     player->m_voice = std::make_unique<MusicOutput::Voice>(player->m_rate, static_cast<int>(queueFrames(player->m_rate)));
     player->m_voice->setVolume(player->m_volume);
     players().push_back(player.get());
@@ -60,10 +59,12 @@ MusicPlayer::~MusicPlayer()
 {
     auto& all = players();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
-    // The mixer lets go of the voice before the output may close.
-    m_voice.reset();
-    if (m_acquired)
+    // A voice exists only on an acquired output; the mixer lets go of it before the
+    // output may close.
+    if (m_voice) {
+        m_voice.reset();
         MusicOutput::release();
+    }
 }
 
 void MusicPlayer::fillQueue()

@@ -73,7 +73,6 @@ private:
     SoundFile m_file;
     int m_rate = 0;
     int m_channels = 0;
-    bool m_acquired = false;
     std::unique_ptr<MusicOutput::Voice> m_voice;
     std::deque<Queued> m_queue;
     int64_t m_retired = 0;  // frames of the runs taken off m_queue since the voice's clear()
