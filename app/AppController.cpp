@@ -100,7 +100,7 @@ bool AppController::didFinishLaunching()
         options.height = m_settings.windowHeight;
     }
     if (!m_window->create(options)) {
-        std::fprintf(stderr, "orvandel: no window: %s\n", m_window->error().c_str());
+        std::fprintf(stderr, "orvandel: no window: %s\n", host::Log::escaped(m_window->error()).c_str());
         return false;
     }
     m_view.reset(EAGLView::create(m_window, kEAGLColorFormatRGBA8, GL_DEPTH24_STENCIL8_OES, false, false, 0));

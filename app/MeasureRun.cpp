@@ -19,6 +19,7 @@
 #include "UI/GameMenu.h"
 #include "UI/MenuScene.h"
 #include "UI/SceneManager.h"
+#include "host/Log.h"
 #include "host/Memory.h"
 #include "host/Paths.h"
 #include "menu_nodes/CCMenuItem.h"
@@ -67,7 +68,8 @@ MeasureRun* MeasureRun::startFromEnvironment()
     const std::string name = place ? place : "";
     if (name != "home" && name != "battle") {
         if (!name.empty())
-            std::fprintf(stderr, "orvandel: ORVANDEL_MEASURE=%s is not a place to measure (home, battle)\n", place);
+            std::fprintf(stderr, "orvandel: ORVANDEL_MEASURE=%s is not a place to measure (home, battle)\n",
+                         host::Log::escaped(name).c_str());
         return nullptr;
     }
     auto* run = new MeasureRun(name == "battle");
@@ -156,7 +158,7 @@ void MeasureRun::stopForMeasuring(const char* where)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
         const std::string path = entry.path().string();
         if (isImage(entry.path()) && cc::CCTextureCache::sharedTextureCache()->textureForKey(path.c_str()))
-            std::printf("orvandel-measure: texture %s\n", path.c_str());
+            std::printf("orvandel-measure: texture %s\n", host::Log::escaped(path).c_str());
     }
     std::printf("orvandel-measure: stopped\n");
     std::fflush(stdout);

@@ -19,8 +19,8 @@ void printIds(const char* heading, const std::vector<uint64_t>& ids)
 void BindAccountTaskParameter::printParam()
 {
     // The uid is the account's only sign-in credential.
-    CCLog("BindAccount:\nplatform:%d, uid:%s, force:%d", static_cast<int>(platform), maskForLog(uid).c_str(),
-          force ? 1 : 0);
+    CCLog("BindAccount:");
+    CCLog("platform:%d, uid:%s, force:%d", static_cast<int>(platform), maskForLog(uid).c_str(), force ? 1 : 0);
 }
 
 int BindAccountTaskParameter::getSocialSharePlatform() const

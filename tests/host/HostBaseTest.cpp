@@ -104,6 +104,44 @@ TEST(Log, SinkReceivesTextUntilRemoved)
     EXPECT_EQ(captured, "one\ntwo\n");
 }
 
+// A line stays one line whatever outside text it quotes: control characters (a CR or LF
+// that would forge lines of their own, terminal escapes, NEL, the Unicode line and
+// paragraph separators, bidirectional overrides) and bytes that are not UTF-8 are written
+// as \xNN, on the terminal and to a sink alike; printable UTF-8 stays as it is.
+TEST(Log, OutsideTextCannotBreakOrForgeALine)
+{
+    const std::string typed = std::string("Moss") + '\r' + '\n' + "X-Injected: 1" + '\n' + "GET /1/players";
+    const std::string nul(1, '\0');
+    const struct {
+        std::string text;
+        std::string line;
+    } cases[] = {
+        {"search players:" + typed + "\n", "search players:Moss\\x0d\\x0aX-Injected: 1\\x0aGET /1/players\n"},
+        {"好友 青岚 Lantern ✓ 😀 ~\n", "好友 青岚 Lantern ✓ 😀 ~\n"},
+        {"tab\there\x1b[2J\x7f" + nul + "end\n", "tab\\x09here\\x1b[2J\\x7f\\x00end\n"},
+        {"nel\xc2\x85ls\xe2\x80\xa8ps\xe2\x80\xa9rlo\xe2\x80\xaeiso\xe2\x81\xa6\n",
+         "nel\\xc2\\x85ls\\xe2\\x80\\xa8ps\\xe2\\x80\\xa9rlo\\xe2\\x80\\xaeiso\\xe2\\x81\\xa6\n"},
+        // An 8-bit CSI, a cut character, an overlong slash, a surrogate, a point past U+10FFFF.
+        {"csi\x9b" "2J cut\xe4\xbd overlong\xc0\xaf surrogate\xed\xa0\x80 past\xf4\x90\x80\x80\n",
+         "csi\\x9b2J cut\\xe4\\xbd overlong\\xc0\\xaf surrogate\\xed\\xa0\\x80 past\\xf4\\x90\\x80\\x80\n"},
+        // Only the caller's own line end is kept.
+        {"two ends\n\n", "two ends\\x0a\n"},
+        {"\r\n", "\\x0d\n"},
+        {"no end", "no end"},
+    };
+    for (const auto& c : cases) {
+        std::string captured;
+        host::Log::setSink([&](std::string_view text) { captured.append(text); });
+        host::Log::write(c.text);
+        host::Log::setSink(nullptr);
+        EXPECT_EQ(captured, c.line) << c.line;
+        testing::internal::CaptureStdout();
+        host::Log::write(host::Log::Level::Error, c.text);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line) << c.line;
+    }
+    EXPECT_EQ(host::Log::escaped(typed), "Moss\\x0d\\x0aX-Injected: 1\\x0aGET /1/players");
+}
+
 // The terminal shows the chosen level and above, warnings by default; lines of no stated
 // level are debug lines.
 TEST(Log, TerminalShowsTheChosenLevelAndAbove)

@@ -1,5 +1,6 @@
 #include "shaders/CCGLProgram.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -136,7 +137,12 @@ bool CCGLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* sourc
         text.resize(std::strlen(text.c_str()));
         CCLog("ERROR: Failed to compile %s shader: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
               shaderLog(*shader).c_str());
-        CCLog("%s", text.c_str());
+        // A line of the log each, as a log line is never broken.
+        for (size_t start = 0; start < text.size();) {
+            const size_t end = std::min(text.find('\n', start), text.size());
+            CCLog("%.*s", static_cast<int>(end - start), text.c_str() + start);
+            start = end + 1;
+        }
         std::abort();
     }
     return status == GL_TRUE;

@@ -11,20 +11,10 @@
 namespace cc {
 namespace {
 
-// Text from outside, at most limit bytes of it, with control characters as \xNN.
-void appendEscaped(std::string& line, std::string_view text, size_t limit)
+// Text from outside, at most limit bytes of it. The log escapes what it holds.
+void appendCut(std::string& line, std::string_view text, size_t limit)
 {
-    static const char kHex[] = "0123456789abcdef";
-    for (size_t i = 0; i < text.size() && i < limit; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F) {
-            line += "\\x";
-            line += kHex[c >> 4];
-            line += kHex[c & 0xF];
-        } else {
-            line += static_cast<char>(c);
-        }
-    }
+    line.append(text.substr(0, limit));
     if (text.size() > limit)
         line += "...";
 }
@@ -42,9 +32,9 @@ void writeRefusal(const std::string& file, std::string_view reason)
     static constexpr size_t kLongestName = 512;
     static constexpr size_t kLongestReason = 1024;
     std::string line = "Engine: ";
-    appendEscaped(line, std::string_view(file), kLongestName);
+    appendCut(line, file, kLongestName);
     line += ": ";
-    appendEscaped(line, reason, kLongestReason);
+    appendCut(line, reason, kLongestReason);
     line.push_back('\n');
     host::Log::write(host::Log::Level::Warning, line);
 }

@@ -6,13 +6,15 @@ namespace cc {
 
 // Writes "Engine: ", the formatted message (cut at 16,383 characters) and a newline
 // to standard output. The format must be a literal: never pass outside text as format.
+// The message is one line: control characters in it, the format's own too, are written
+// escaped by the host's log, so text from outside quoted in it cannot forge lines.
 void CCLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // One line saying why something was refused: "Engine: <file>: <reason>". <file> names
 // the file, or what was refused where no file is at hand. The reason is the reader's own
 // phrase, formatted as CCLog's; it may quote names and values taken from the data,
-// never the data itself. Control characters in both parts are written escaped, so
-// nothing from outside can break or forge lines.
+// never the data itself. Control characters in both parts are written escaped, as
+// every log line's are.
 void CCLogRefusal(const std::string& file, const char* reasonFormat, ...) __attribute__((format(printf, 2, 3)));
 
 // Caps the refusal lines of one read (a file, a reply) while it lives, on its thread:

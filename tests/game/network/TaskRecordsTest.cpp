@@ -45,9 +45,9 @@ TEST(TaskParameterTest, PrintedLines)
     bind.platform = QUV_PLATFORM_WEIBO;
     bind.uid = "A1B2C3D4-0000-4000-8000-00000000BEEF";
     bind.force = true;
-    EXPECT_EQ(printed(bind), "Engine: BindAccount:\nplatform:5, uid:****BEEF, force:1\n");
+    EXPECT_EQ(printed(bind), "Engine: BindAccount:\nEngine: platform:5, uid:****BEEF, force:1\n");
     bind.uid = "short";
-    EXPECT_EQ(printed(bind), "Engine: BindAccount:\nplatform:5, uid:****, force:1\n");
+    EXPECT_EQ(printed(bind), "Engine: BindAccount:\nEngine: platform:5, uid:****, force:1\n");
 }
 
 TEST(TaskParameterTest, SocialSharePlatforms)

@@ -228,6 +228,39 @@ TEST_F(FriendListTest, SearchSendsOneSegmentAndInvitesByPlayerId)
     EXPECT_EQ(search->getRows().size(), 1u);
 }
 
+// A typed name is logged on the search's one line, whatever it holds: a CR or LF typed
+// in it cannot start lines of its own.
+TEST_F(FriendListTest, TypedSearchTextCannotForgeLogLines)
+{
+    FriendTableControl* panel = openPanel(HttpReply::json(200, rows({})),
+                                          HttpReply::json(200, R"({"friends": [], "received": []})"),
+                                          HttpReply::json(200, R"({"friends": []})"));
+    ASSERT_NE(panel, nullptr);
+    reply("GET", "friends/recommendation", HttpReply::json(200, R"({"friends": []})"));
+    panel->onMenuItem(panel->getAddMenuItem());
+    deliverAll();
+    SearchFriendControl* search = panel->getSearchPanel();
+    ASSERT_NE(search->getNameBox(), nullptr);
+
+    const std::string typed = std::string("青岚") + '\r' + '\n' + "X-Injected: 1" + '\n' + "GET /1/players";
+    reply("GET", "friends/search/%E9%9D%92%E5%B2%9A%0D%0AX-Injected%3A%201%0AGET%20%2F1%2Fplayers",
+          HttpReply::json(200, rows({})));
+    m_Log->text.clear();
+    search->getNameBox()->setText(typed.c_str());
+    search->onSearchMenuItem(nullptr);
+    deliverAll();
+    EXPECT_EQ(sent().back(), "GET friends/search/%E9%9D%92%E5%B2%9A%0D%0AX-Injected%3A%201%0AGET%20%2F1%2Fplayers");
+    EXPECT_TRUE(logged("Engine: search players:青岚\\x0d\\x0aX-Injected: 1\\x0aGET /1/players\n")) << m_Log->text;
+    for (size_t start = 0; start < m_Log->text.size();) {
+        const size_t end = m_Log->text.find('\n', start);
+        const std::string line = m_Log->text.substr(start, end - start);
+        EXPECT_NE(line.rfind("X-Injected", 0), 0u) << line;
+        EXPECT_NE(line.rfind("GET /1/players", 0), 0u) << line;
+        EXPECT_EQ(line.find('\r'), std::string::npos) << line;
+        start = end == std::string::npos ? m_Log->text.size() : end + 1;
+    }
+}
+
 TEST(TypedPathTextTest, TrimsCapsAndKeepsCharactersWhole)
 {
     const struct {
