@@ -83,6 +83,9 @@ bool isServerUrl(const std::string& text)
 struct Option {
     const char* flag;
     const char* variable;
+    // One of the sign-in keys or a key of the resources, never printed: a refused value
+    // is not echoed either.
+    bool secret = false;
 };
 
 const Option kResources{"--resources", "ORVANDEL_RESOURCES"};
@@ -92,7 +95,7 @@ const Option kWindowSize{"--window-size", "ORVANDEL_WINDOW_SIZE"};
 const Option kIdiom{"--idiom", "ORVANDEL_IDIOM"};
 const Option kKeyboardHeight{"--keyboard-height", "ORVANDEL_KEYBOARD_HEIGHT"};
 const Option kFrames{"--frames", "ORVANDEL_FRAMES"};
-const Option kCczKey{"--ccz-key", "ORVANDEL_CCZ_KEY"};
+const Option kCczKey{"--ccz-key", "ORVANDEL_CCZ_KEY", true};
 const Option kDebugDevice{"--debug-device", "ORVANDEL_DEBUG_DEVICE"};
 const Option kDebugDeviceId{"--debug-device-id", "ORVANDEL_DEBUG_DEVICE_ID"};
 const Option kServer{"--server", "ORVANDEL_SERVER"};
@@ -106,12 +109,12 @@ const Option kSocialUser{"--social-user", "ORVANDEL_SOCIAL_USER"};
 const Option kPlatformDelay{"--platform-delay", "ORVANDEL_PLATFORM_DELAY"};
 const Option kPayments{"--payments", "ORVANDEL_PAYMENTS"};
 const Option kOpenUrlAllow{"--open-url-allow", "ORVANDEL_OPEN_URL_ALLOW"};
-const Option kAppKey{"--app-key", "ORVANDEL_APP_KEY"};
-const Option kWeiboAppKey{"--weibo-app-key", "ORVANDEL_WEIBO_APP_KEY"};
-const Option kWeiboAppSecret{"--weibo-app-secret", "ORVANDEL_WEIBO_APP_SECRET"};
-const Option kWeiboRedirectUri{"--weibo-redirect-uri", "ORVANDEL_WEIBO_REDIRECT_URI"};
-const Option kQzoneAppId{"--qzone-app-id", "ORVANDEL_QZONE_APP_ID"};
-const Option kQzoneAppKey{"--qzone-app-key", "ORVANDEL_QZONE_APP_KEY"};
+const Option kAppKey{"--app-key", "ORVANDEL_APP_KEY", true};
+const Option kWeiboAppKey{"--weibo-app-key", "ORVANDEL_WEIBO_APP_KEY", true};
+const Option kWeiboAppSecret{"--weibo-app-secret", "ORVANDEL_WEIBO_APP_SECRET", true};
+const Option kWeiboRedirectUri{"--weibo-redirect-uri", "ORVANDEL_WEIBO_REDIRECT_URI", true};
+const Option kQzoneAppId{"--qzone-app-id", "ORVANDEL_QZONE_APP_ID", true};
+const Option kQzoneAppKey{"--qzone-app-key", "ORVANDEL_QZONE_APP_KEY", true};
 const Option kLogLevel{"--log-level", "ORVANDEL_LOG_LEVEL"};
 
 const Option* const kOptions[] = {&kResources,     &kData,          &kCache,   &kWindowSize,
@@ -239,6 +242,16 @@ bool set(Settings& settings, const Option* option, const std::string& value)
     return true;
 }
 
+// Why the value given for the option (by name, its flag or variable) was refused: the
+// value is quoted for a plain setting, escaped, and left out for a secret one.
+std::string badValue(const Option* option, const char* name, const std::string& value)
+{
+    std::string error = std::string("bad value of ") + name;
+    if (!option->secret)
+        error += ": " + host::Log::escaped(value);
+    return error;
+}
+
 } // namespace
 
 Settings::Outcome Settings::parse(int argc, char** argv, std::string& error)
@@ -246,7 +259,7 @@ Settings::Outcome Settings::parse(int argc, char** argv, std::string& error)
     for (const Option* option : kOptions) {
         const char* value = std::getenv(option->variable);
         if (value && *value && !set(*this, option, value)) {
-            error = std::string("bad value of ") + option->variable + ": " + value;
+            error = badValue(option, option->variable, value);
             return Outcome::Error;
         }
     }
@@ -274,7 +287,8 @@ Settings::Outcome Settings::parse(int argc, char** argv, std::string& error)
                 break;
         }
         if (!matched) {
-            error = "unknown option " + arg;
+            // The name only: what follows an "=" may be a mistyped flag's secret.
+            error = "unknown option " + host::Log::escaped(arg.substr(0, arg.find('=')));
             return Outcome::Error;
         }
         if (!hasValue) {
@@ -285,7 +299,7 @@ Settings::Outcome Settings::parse(int argc, char** argv, std::string& error)
             value = argv[++i];
         }
         if (!set(*this, matched, value)) {
-            error = "bad value of " + arg + ": " + value;
+            error = badValue(matched, matched->flag, value);
             return Outcome::Error;
         }
     }

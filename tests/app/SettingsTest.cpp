@@ -89,6 +89,55 @@ TEST(Settings, BadValuesAndUnknownFlagsAreErrors)
     EXPECT_EQ(parse(settings, {"--version"}, error), Settings::Outcome::Version);
 }
 
+// A refused key or secret is named, never echoed, whether it came as "--flag value",
+// "--flag=value" or its variable, and so is a mistyped flag's value; a refused plain value
+// is quoted, escaped, so that the error stays one line.
+TEST(Settings, RefusedSecretsAreNamedNeverEchoed)
+{
+    // Each refused for its space; the marker must appear nowhere.
+    const std::string marker = "S3CR3T";
+    const std::string secret = marker + " value\nbad value of --server: forged";
+    const struct {
+        const char* flag;
+        const char* variable;
+        std::string value;
+    } keys[] = {
+        {"--app-key", "ORVANDEL_APP_KEY", secret},
+        {"--weibo-app-key", "ORVANDEL_WEIBO_APP_KEY", secret},
+        {"--weibo-app-secret", "ORVANDEL_WEIBO_APP_SECRET", secret},
+        {"--weibo-redirect-uri", "ORVANDEL_WEIBO_REDIRECT_URI", "https://" + marker + ".example/\tx"},
+        {"--qzone-app-id", "ORVANDEL_QZONE_APP_ID", secret},
+        {"--qzone-app-key", "ORVANDEL_QZONE_APP_KEY", secret},
+        {"--ccz-key", "ORVANDEL_CCZ_KEY", "DEADBEEF:0:0:" + marker},
+    };
+    for (const auto& key : keys) {
+        const std::vector<std::vector<std::string>> forms = {{key.flag, key.value},
+                                                             {std::string(key.flag) + "=" + key.value}};
+        for (const auto& args : forms) {
+            Settings settings;
+            std::string error;
+            EXPECT_EQ(parse(settings, args, error), Settings::Outcome::Error) << key.flag;
+            EXPECT_EQ(error, std::string("bad value of ") + key.flag);
+        }
+        setenv(key.variable, key.value.c_str(), 1);
+        Settings settings;
+        std::string error;
+        EXPECT_EQ(parse(settings, {}, error), Settings::Outcome::Error) << key.variable;
+        unsetenv(key.variable);
+        EXPECT_EQ(error, std::string("bad value of ") + key.variable);
+    }
+
+    Settings settings;
+    std::string error;
+    EXPECT_EQ(parse(settings, {"--weibo-app-secert=" + secret}, error), Settings::Outcome::Error);
+    EXPECT_EQ(error, "unknown option --weibo-app-secert");
+    EXPECT_EQ(parse(settings, {"--server", "http://game.example/\r\nbad value of --x: y"}, error),
+              Settings::Outcome::Error);
+    EXPECT_EQ(error, "bad value of --server: http://game.example/\\x0d\\x0abad value of --x: y");
+    EXPECT_EQ(parse(settings, {"--idiom=pad\x1b[2J"}, error), Settings::Outcome::Error);
+    EXPECT_EQ(error, "bad value of --idiom: pad\\x1b[2J");
+}
+
 TEST(Settings, GameServerSettings)
 {
     setenv("ORVANDEL_SERVER", "http://env.example/", 1);
