@@ -3,11 +3,8 @@
 #include "Helper/QuvUtils.h"
 #include "host/AtomicFile.h"
 #include "host/PropertyList.h"
-#include "cocoa/CCDictionary.h"
-#include "cocoa/CCRefPtr.h"
-#include "cocoa/CCString.h"
+#include "host/ReadError.h"
 #include "platform/CCCommon.h"
-#include "platform/CCFileUtils.h"
 
 using namespace cc;
 
@@ -17,9 +14,19 @@ const char* const kPlatformKey = "PLATFORM_TYPE";
 const char* const kUidKey = "PLATFORM_UID";
 const char* const kNicknameKey = "PLATFORM_NICKNAME";
 
-const CCString* stringFor(CCDictionary* dict, const char* key)
+// The key's value when it is a string or a number (its last entry, as the engine's
+// dictionaries keep), or null.
+const host::PlistValue* stringFor(const host::PlistValue& dict, const char* key)
 {
-    return dynamic_cast<const CCString*>(dict->objectForKey(key));
+    const host::PlistValue* found = nullptr;
+    for (const auto& entry : dict.entries)
+        if (entry.first == key)
+            found = &entry.second;
+    using Type = host::PlistValue::Type;
+    if (!found || (found->type != Type::String && found->type != Type::Integer && found->type != Type::Real &&
+                   found->type != Type::Boolean))
+        return nullptr;
+    return found;
 }
 
 } // namespace
@@ -38,23 +45,27 @@ void LoginData::readCache()
     if (m_loaded)
         return;
     const std::string path = getFilePath();
-    CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    if (!files->isFileExist(path))
+    // The login is private: read only as itself, and made owner-only when it was not.
+    host::PlistValue dict;
+    if (!host::readPropertyList(path, dict, host::FileAccess::Private)) {
+        if (host::readError() != "not found")
+            CCLogRefusal(path, "not a readable property list (%s); keeping the device identity",
+                         host::readError().c_str());
         return;
-    CCRefPtr<CCDictionary> dict = CCRefPtr<CCDictionary>::adopt(files->createCCDictionaryWithContentsOfFile(path));
-    if (!dict) {
-        CCLogRefusal(path, "not a readable property list; keeping the device identity");
+    }
+    if (dict.type != host::PlistValue::Type::Dictionary) {
+        CCLogRefusal(path, "not a dictionary; keeping the device identity");
         return;
     }
     m_loaded = true;
-    if (const CCString* platform = stringFor(dict.get(), kPlatformKey))
-        m_platform = static_cast<QUV_PLATFORM>(platform->intValue());
-    if (const CCString* uid = stringFor(dict.get(), kUidKey))
-        m_uid = uid->m_sString;
+    if (const host::PlistValue* platform = stringFor(dict, kPlatformKey))
+        m_platform = static_cast<QUV_PLATFORM>(host::intValue(*platform));
+    if (const host::PlistValue* uid = stringFor(dict, kUidKey))
+        m_uid = host::stringValue(*uid);
     // Only the social platforms have a nickname.
     if (m_platform >= QUV_PLATFORM_QQ) {
-        if (const CCString* nickname = stringFor(dict.get(), kNicknameKey))
-            m_nickname = nickname->m_sString;
+        if (const host::PlistValue* nickname = stringFor(dict, kNicknameKey))
+            m_nickname = host::stringValue(*nickname);
     }
 }
 

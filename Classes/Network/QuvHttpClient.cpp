@@ -1,8 +1,6 @@
 #include "Network/QuvHttpClient.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -127,7 +125,8 @@ JarState statJar(const std::string& path)
 {
     JarState state;
     struct stat info;
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    // The jar itself: a link is no jar, and is replaced by the first save.
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         state.exists = true;
         state.inode = info.st_ino;
         state.size = info.st_size;
@@ -140,7 +139,7 @@ JarState readJar(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(jarMutex());
     JarState state = statJar(path);
-    if (state.exists && !host::readRegularFile(path, kMaxCookieJarBytes, state.bytes))
+    if (state.exists && !host::readPrivateFile(path, kMaxCookieJarBytes, state.bytes))
         state.bytes.clear();
     return state;
 }
@@ -392,11 +391,8 @@ bool QuvHttpClient::addTrustedAuthorities(void* sslContext, const std::string& p
 bool QuvHttpClient::emptyCookieJar(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(jarMutex());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+    // Replaced, not truncated: an old jar open to others, or a link, is not written through.
+    return host::writeFileAtomically(path, "", 0, 0600);
 }
 
 void QuvHttpClient::setTimeouts(long connectMilliseconds, long transferMilliseconds)

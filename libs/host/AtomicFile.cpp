@@ -108,22 +108,26 @@ RegularFileReader::~RegularFileReader()
         ::close(m_fd);
 }
 
-bool RegularFileReader::open(const std::string& path, size_t maxSize)
+bool RegularFileReader::open(const std::string& path, size_t maxSize, FileAccess access)
 {
     clearReadError();
     if (m_fd >= 0)
         ::close(m_fd);
     m_size = 0;
+    const bool owned = access == FileAccess::Private;
     // Non-blocking so that opening a FIFO cannot hang; it is then refused as not regular.
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (owned ? O_NOFOLLOW : 0));
     if (m_fd < 0)
-        return refuse(errno == ENOENT ? "not found" : "cannot be opened");
+        return refuse(errno == ENOENT ? "not found" : owned && errno == ELOOP ? "a link" : "cannot be opened");
     struct stat info;
     bool ok = fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode);
     if (!ok)
         refuse("not a regular file");
     else if (static_cast<unsigned long long>(info.st_size) > maxSize)
         ok = refuse("larger than " + std::to_string(maxSize) + " bytes");
+    // Through the descriptor: the file checked is the file changed.
+    else if (owned && (info.st_mode & 077) != 0 && fchmod(m_fd, info.st_mode & 0700) != 0)
+        ok = refuse("open to others");
     if (!ok) {
         ::close(m_fd);
         m_fd = -1;
@@ -147,16 +151,30 @@ size_t RegularFileReader::read(void* into, size_t length)
     return done;
 }
 
-bool readRegularFile(const std::string& path, size_t maxSize, std::string& out)
+namespace {
+
+bool readWholeFile(const std::string& path, size_t maxSize, FileAccess access, std::string& out)
 {
     out.clear();
     RegularFileReader file;
-    if (!file.open(path, maxSize))
+    if (!file.open(path, maxSize, access))
         return false;
     out.resize(file.size());
     // A file that shrank meanwhile: keep what was there.
     out.resize(file.read(&out[0], out.size()));
     return true;
+}
+
+} // namespace
+
+bool readRegularFile(const std::string& path, size_t maxSize, std::string& out)
+{
+    return readWholeFile(path, maxSize, FileAccess::Shared, out);
+}
+
+bool readPrivateFile(const std::string& path, size_t maxSize, std::string& out)
+{
+    return readWholeFile(path, maxSize, FileAccess::Private, out);
 }
 
 bool isRegularFile(const std::string& path)

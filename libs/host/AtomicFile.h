@@ -22,6 +22,16 @@ void removeStaleTemporaryFiles(const std::string& path);
 // directory or device or a larger file, with the reason in readError().
 bool readRegularFile(const std::string& path, size_t maxSize, std::string& out);
 
+// How a reader opens a file: as any file, or as one the program keeps to its owner (an
+// identity, a session, the login) and writes with mode 0600. A private file is opened
+// only as itself, never through a link ("a link"), and one found open to others is made
+// owner-only before anything is read from it ("open to others" when it cannot be).
+enum class FileAccess { Shared, Private };
+
+// Reads a whole private file of at most maxSize bytes, refused as readRegularFile and
+// FileAccess::Private say.
+bool readPrivateFile(const std::string& path, size_t maxSize, std::string& out);
+
 // A regular file read a piece at a time, for readers that spread a large file over
 // several calls; it is opened with the checks readRegularFile makes.
 class RegularFileReader {
@@ -31,8 +41,9 @@ public:
     RegularFileReader(const RegularFileReader&) = delete;
     RegularFileReader& operator=(const RegularFileReader&) = delete;
 
-    // False, with the reason in readError(), as readRegularFile refuses.
-    bool open(const std::string& path, size_t maxSize);
+    // False, with the reason in readError(), as readRegularFile refuses (and, for a
+    // private file, as FileAccess::Private says).
+    bool open(const std::string& path, size_t maxSize, FileAccess access = FileAccess::Shared);
     // The size when opened.
     size_t size() const { return m_size; }
     // Reads up to `length` bytes; fewer at the end, or 0 when the file shrank meanwhile.

@@ -56,7 +56,7 @@ std::string deviceIdentifier()
     const std::string dir = Paths::dataDir();
     const std::string path = dir + kFileName;
     std::string stored;
-    if (readRegularFile(path, 64, stored)) {
+    if (readPrivateFile(path, 64, stored)) {
         while (!stored.empty() && std::isspace(static_cast<unsigned char>(stored.back())))
             stored.pop_back();
         if (isIdentifier(stored)) {

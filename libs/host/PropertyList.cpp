@@ -492,11 +492,11 @@ bool parsePropertyList(const void* data, size_t length, PlistValue& out)
     return true;
 }
 
-bool readPropertyList(const std::string& path, PlistValue& out)
+bool readPropertyList(const std::string& path, PlistValue& out, FileAccess access)
 {
     out = PlistValue();
     std::string bytes;
-    if (!readRegularFile(path, kMaxPlistFileSize, bytes))
+    if (!(access == FileAccess::Private ? readPrivateFile : readRegularFile)(path, kMaxPlistFileSize, bytes))
         return false;
     return parsePropertyList(bytes.data(), bytes.size(), out);
 }

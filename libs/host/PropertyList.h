@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/AtomicFile.h"
+
 namespace host {
 
 // One value of a property list. Only the members of its type are meaningful.
@@ -46,8 +48,9 @@ constexpr uint64_t kMaxPlistExpandedBytes = uint64_t(128) << 20;
 // than kMaxPlistDepth, more than kMaxPlistNodes values or, in binary lists, shared
 // references that expand beyond kMaxPlistExpandedBytes, with the reason in readError().
 bool parsePropertyList(const void* data, size_t length, PlistValue& out);
-// Reads and parses a regular file of at most kMaxPlistFileSize bytes.
-bool readPropertyList(const std::string& path, PlistValue& out);
+// Reads and parses a regular file of at most kMaxPlistFileSize bytes; a private one
+// is opened as FileAccess::Private says.
+bool readPropertyList(const std::string& path, PlistValue& out, FileAccess access = FileAccess::Shared);
 
 // Serialises a value tree. False when it nests deeper than kMaxPlistDepth.
 bool serializePropertyList(const PlistValue& value, PlistFormat format, std::string& out);

@@ -24,7 +24,7 @@ UserDefaults::UserDefaults(std::string path) : m_path(std::move(path))
     // A save cut short by a kill leaves its temporary file, which holds the settings.
     removeStaleTemporaryFiles(m_path);
     PlistValue root;
-    if (readPropertyList(m_path, root)) {
+    if (readPropertyList(m_path, root, FileAccess::Private)) {
         if (root.type == PlistValue::Type::Dictionary) {
             for (auto& entry : root.entries)
                 m_values[entry.first] = std::move(entry.second);

@@ -16,7 +16,8 @@ class UserDefaults {
 public:
     // A store backed by the file at path; reads it when present, after removing the
     // temporary files of saves that were cut short. A missing or unreadable file
-    // starts an empty store. The file is written owner-only (it holds the login).
+    // starts an empty store. The file is private (it holds the login): written
+    // owner-only, and read as FileAccess::Private says.
     explicit UserDefaults(std::string path);
     // Flushes pending changes.
     ~UserDefaults();

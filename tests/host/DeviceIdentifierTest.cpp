@@ -1,7 +1,9 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -46,6 +48,64 @@ TEST(DeviceIdentifier, MadeOnceKeptPrivateAndReadBack)
     std::remove(file.c_str());
     EXPECT_EQ(host::deviceIdentifier(), "0a1b2c3d-0000-4000-8000-00000000beef");
     EXPECT_EQ(testsupport::readFile(file), "0a1b2c3d-0000-4000-8000-00000000beef");
+}
+
+// An identity file left open to others is kept, made owner-only as a new one is made;
+// what is not the folder's own private file holding an identity (a link out of the
+// folder, a FIFO, an empty, huge or damaged file) is replaced by one, and whatever a
+// link named is left as it was.
+TEST(DeviceIdentifier, KeptOnlyInAPrivateFileOfItsOwn)
+{
+    const std::string kept = "0A1B2C3D-0000-4000-8000-00000000BEEF";
+    const struct {
+        const char* what;
+        std::function<void(const std::string& file, const std::string& outside)> make;
+        bool keeps;
+    } cases[] = {
+        {"open to all", [&](const std::string& file, const std::string&) {
+             testsupport::writeFile(file, kept);
+             chmod(file.c_str(), 0666);
+         }, true},
+        {"readable by others", [&](const std::string& file, const std::string&) {
+             testsupport::writeFile(file, kept + "\n");
+             chmod(file.c_str(), 0644);
+         }, true},
+        {"link out of the folder", [&](const std::string& file, const std::string& outside) {
+             testsupport::writeFile(outside, kept);
+             chmod(outside.c_str(), 0644);
+             EXPECT_EQ(symlink(outside.c_str(), file.c_str()), 0);
+         }, false},
+        {"fifo", [](const std::string& file, const std::string&) { EXPECT_EQ(mkfifo(file.c_str(), 0666), 0); }, false},
+        {"empty", [](const std::string& file, const std::string&) { testsupport::writeFile(file, ""); }, false},
+        {"huge", [&](const std::string& file, const std::string&) {
+             testsupport::writeFile(file, std::string(1 << 20, 'A'));
+         }, false},
+        {"not UTF-8", [](const std::string& file, const std::string&) {
+             testsupport::writeFile(file, "\xff\xfe\x00\x80");
+         }, false},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempFolders folders;
+        host::Paths::makeDirs(folders.data());
+        const std::string file = folders.data() + "device_identifier";
+        const std::string outside = folders.root() + "elsewhere";
+        c.make(file, outside);
+        const std::string identity = host::deviceIdentifier();
+        if (c.keeps)
+            EXPECT_EQ(identity, kept) << c.what;
+        else
+            EXPECT_TRUE(isUuid4(identity) && identity != kept) << c.what << ": " << identity;
+        struct stat info;
+        ASSERT_EQ(lstat(file.c_str(), &info), 0) << c.what;
+        EXPECT_TRUE(S_ISREG(info.st_mode)) << c.what;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << c.what;
+        EXPECT_EQ(testsupport::readFile(file).substr(0, 36), identity) << c.what;
+        EXPECT_EQ(host::deviceIdentifier(), identity) << c.what;
+        if (stat(outside.c_str(), &info) == 0) {
+            EXPECT_EQ(info.st_mode & 0777, 0644u) << c.what;
+            EXPECT_EQ(testsupport::readFile(outside), kept) << c.what;
+        }
+    }
 }
 
 TEST(DeviceIdentifier, StaysTheSameWhenItCannotBeSaved)

@@ -1,5 +1,7 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "Helper/QuvUtils.h"
@@ -64,6 +66,34 @@ TEST_F(LoginDataTest, CachedIdentitySurvivesAndStaysPrivate)
     written.cacheData(QUV_PLATFORM_QQ, "456", "other");
     read.readCache();
     EXPECT_EQ(read.getUid(), "123");
+}
+
+// The cached login is the account's credential: one left open to others is read and
+// made owner-only; a link out of the folder is not read, its target left as it was.
+TEST_F(LoginDataTest, CacheIsReadOnlyAsItsOwnOwnerOnlyFile)
+{
+    const std::string path = LoginData::getFilePath();
+    testsupport::writeFile(path, plist("5", "weibo-uid", "Lan"));
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    LoginData open;
+    open.readCache();
+    EXPECT_TRUE(open.isLoaded());
+    EXPECT_EQ(open.getUid(), "weibo-uid");
+    struct stat info;
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    const std::string outside = path + ".elsewhere";
+    ASSERT_EQ(rename(path.c_str(), outside.c_str()), 0);
+    ASSERT_EQ(chmod(outside.c_str(), 0644), 0);
+    ASSERT_EQ(symlink(outside.c_str(), path.c_str()), 0);
+    LoginData linked;
+    linked.readCache();
+    EXPECT_FALSE(linked.isLoaded());
+    EXPECT_EQ(linked.getUid(), kDevice);
+    ASSERT_EQ(stat(outside.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(testsupport::readFile(outside), plist("5", "weibo-uid", "Lan"));
 }
 
 TEST_F(LoginDataTest, FileCases)

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -284,6 +285,40 @@ TEST_F(QuvHttpClientTest, CookieSurvivesARestartAndNotALogout)
 
     fetch(QuvHttpRequest::kHttpGet, "me");
     EXPECT_FALSE(server->requests().back().hasHeader("Cookie"));
+}
+
+// The jar holds the session: one left open to others is used and made owner-only; a jar
+// that is a link out of the folder is neither read nor emptied through, and a logout
+// leaves an empty owner-only jar of its own in its place.
+TEST_F(QuvHttpClientTest, CookieJarIsReadOnlyAsItsOwnOwnerOnlyFile)
+{
+    server->on("GET", "/me", HttpReply::json(200, "{}"));
+    const std::string line = "127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tleft-open\n";
+    testsupport::writeFile(strCookieFilename, "# Netscape HTTP Cookie File\n" + line);
+    ASSERT_EQ(chmod(strCookieFilename.c_str(), 0666), 0);
+    fetch(QuvHttpRequest::kHttpGet, "me");
+    EXPECT_EQ(server->requests().back().header("Cookie"), "session=left-open");
+    struct stat info;
+    ASSERT_EQ(lstat(strCookieFilename.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    const std::string outside = folders->root() + "elsewhere.txt";
+    const std::string foreign = "# Netscape HTTP Cookie File\n" + line;
+    testsupport::writeFile(outside, foreign);
+    ASSERT_EQ(chmod(outside.c_str(), 0644), 0);
+    ASSERT_EQ(unlink(strCookieFilename.c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), strCookieFilename.c_str()), 0);
+    QuvHttpClient::destroyInstance();
+    fetch(QuvHttpRequest::kHttpGet, "me");
+    EXPECT_FALSE(server->requests().back().hasHeader("Cookie"));
+    QuvUtils::clearCookie(strCookieFilename);
+    ASSERT_EQ(lstat(strCookieFilename.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(testsupport::readFile(strCookieFilename), "");
+    ASSERT_EQ(stat(outside.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(testsupport::readFile(outside), foreign);
 }
 
 TEST_F(QuvHttpClientTest, TlsTrustsOnlyItsAuthoritiesForTheRightName)

@@ -1,0 +1,111 @@
+// The program's private files (identity, session, login, settings) are read only as
+// themselves and kept owner-only, whatever an earlier run or another program left.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <string>
+
+#include "TempFolders.h"
+#include "host/AtomicFile.h"
+#include "host/ReadError.h"
+#include "host/UserDefaults.h"
+
+namespace {
+
+// Permission bits of the entry itself (a link's own, not its target's); 0 when missing.
+mode_t modeOf(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+bool isLink(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+TEST(PrivateFile, OpenToOthersIsMadeOwnerOnlyAndALinkIsNeverFollowed)
+{
+    testsupport::TempFolders temp;
+    const std::string file = temp.data() + "private";
+    std::string bytes;
+
+    // Made readable, then writable by everyone: read, and owner-only from then on.
+    for (const mode_t open : {mode_t(0644), mode_t(0666), mode_t(0640), mode_t(0777)}) {
+        ASSERT_TRUE(testsupport::writeFile(file, "kept"));
+        ASSERT_EQ(chmod(file.c_str(), open), 0);
+        ASSERT_TRUE(host::readPrivateFile(file, 64, bytes)) << std::oct << open;
+        EXPECT_EQ(bytes, "kept");
+        EXPECT_EQ(modeOf(file) & 077, 0u) << std::oct << open;
+        EXPECT_EQ(modeOf(file) & 0600, 0600u) << std::oct << open;
+    }
+    // A shared reader leaves the bits as they are.
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    ASSERT_TRUE(host::readRegularFile(file, 64, bytes));
+    EXPECT_EQ(modeOf(file), 0644u);
+
+    // A link out of the folder is refused, its target neither read nor changed.
+    const std::string outside = temp.root() + "outside";
+    ASSERT_TRUE(testsupport::writeFile(outside, "someone else's"));
+    ASSERT_EQ(chmod(outside.c_str(), 0644), 0);
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), file.c_str()), 0);
+    EXPECT_FALSE(host::readPrivateFile(file, 64, bytes));
+    EXPECT_EQ(host::readError(), "a link");
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(modeOf(outside), 0644u);
+    EXPECT_EQ(testsupport::readFile(outside), "someone else's");
+
+    // What held for every read holds for a private one too.
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    ASSERT_EQ(mkfifo(file.c_str(), 0666), 0);
+    EXPECT_FALSE(host::readPrivateFile(file, 64, bytes));  // and does not wait for a writer
+    EXPECT_EQ(host::readError(), "not a regular file");
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    ASSERT_TRUE(testsupport::writeFile(file, std::string(65, 'x')));
+    EXPECT_FALSE(host::readPrivateFile(file, 64, bytes));
+    EXPECT_EQ(host::readError(), "larger than 64 bytes");
+    EXPECT_FALSE(host::readPrivateFile(temp.data() + "none", 64, bytes));
+    EXPECT_EQ(host::readError(), "not found");
+}
+
+// The settings store holds the login: one left open to others is read and made
+// owner-only; one that is a link is not read, and the first save replaces the link
+// with a file of its own.
+TEST(PrivateFile, SettingsStoreIsReadOnlyAsItsOwnOwnerOnlyFile)
+{
+    testsupport::TempFolders temp;
+    const std::string path = temp.data() + "store.plist";
+    {
+        host::UserDefaults store(path);
+        store.setObject("login", host::PlistValue::makeString("u-1"));
+        ASSERT_TRUE(store.flush());
+    }
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    {
+        host::UserDefaults store(path);
+        ASSERT_NE(store.object("login"), nullptr);
+        EXPECT_EQ(store.object("login")->text, "u-1");
+        EXPECT_EQ(store.takeLoadError(), "");
+    }
+    EXPECT_EQ(modeOf(path), 0600u);
+
+    const std::string outside = temp.root() + "outside.plist";
+    ASSERT_EQ(rename(path.c_str(), outside.c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), path.c_str()), 0);
+    const std::string before = testsupport::readFile(outside);
+    {
+        host::UserDefaults store(path);
+        EXPECT_EQ(store.object("login"), nullptr);
+        EXPECT_EQ(store.takeLoadError(), "a link");
+        store.setObject("login", host::PlistValue::makeString("u-2"));
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_FALSE(isLink(path));
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(testsupport::readFile(outside), before);
+}
+
+} // namespace
