@@ -52,10 +52,10 @@ public:
     virtual void updateBuffInfo(int, int /*attack*/, int /*defence*/) {}
 };
 
-// The screens' pieces the battle scene shows: the finish banner, the pause menu's button
-// images and the layout classes of the mode panels. Until the screens install theirs,
-// the built-in banner keeps the banner's timing without pictures, and the pause menu
-// keeps the images of its layout.
+// The pieces above the battle that its scene shows: the finish banner and the layout
+// classes of the mode panels (the screens'), the pause menu's button images (the UI kit's).
+// Until those install theirs, the built-in banner keeps the banner's timing without
+// pictures, and the pause menu keeps the images of its layout.
 class IBattleWidgets {
 public:
     virtual ~IBattleWidgets() {}

@@ -1,5 +1,6 @@
 #include "UI/UIServices.h"
 
+#include "Battle/IBattleFlow.h"
 #include "Battle/IBattleSpriteFactory.h"
 #include "Data/ResourceManage.h"
 #include "Player/GameDataManager.h"
@@ -24,6 +25,15 @@ public:
 
 WalkFigures s_walkFigures;
 
+// The pause menu's quit and continue faces, over the battle widgets installed before.
+class PauseMenuFaces : public ChainedBattleWidgets {
+public:
+    cc::CCNode* buttonSpriteForQuitItem() override { return CustomSprites::buttonSpriteForQuitItem(); }
+    cc::CCNode* buttonSpriteForContinueItem() override { return CustomSprites::buttonSpriteForContinueItem(); }
+};
+
+PauseMenuFaces s_pauseMenuFaces;
+
 } // namespace
 
 void UIServices::install()
@@ -32,4 +42,5 @@ void UIServices::install()
     GameMessageManager::sharedManager()->setAlertPresenter(AlertControl::presenter());
     GameDataManager::sharedManager()->setBackgroundMusicPlayer(SceneManager::sharedManager());
     IBattleSpriteFactory::install(&s_walkFigures);
+    s_pauseMenuFaces.installOverCurrent();
 }

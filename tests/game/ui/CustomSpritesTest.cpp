@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "BattleFixtures.h"
 #include "CardFixtures.h"
 #include "UILayouts.h"
 #include "DataFixtures.h"
@@ -15,6 +16,8 @@
 #include "UI/CardSmallControl.h"
 #include "UI/CustomSprites.h"
 #include "UI/UIServices.h"
+#include "Battle/GameScene.h"
+#include "Battle/IBattleFlow.h"
 #include "Battle/IBattleSpriteFactory.h"
 
 using namespace cc;
@@ -179,6 +182,28 @@ TEST_F(CustomSpritesTest, BattleUnitsWalkWithTheFactorysFigures)
     EXPECT_TRUE(up->isFrameDisplayed(frame("QUV_Character_5_Walk_Up_1.png")));
     EXPECT_EQ(figures.characterWalkDownSpriteByCharacterID(999), nullptr);
     IBattleSpriteFactory::install(nullptr);
+}
+
+// Once installed, the battle's pause menu wears the factory's quit and continue faces in
+// place of its layout's images.
+TEST_F(CustomSpritesTest, BattlePauseMenuWearsTheFactorysFaces)
+{
+    loadSheet("ui.plist", layoutFrames());
+    writeSheet("battle.plist", {{"QUV_UI_Health.png"}});
+    battlefixtures::writeSceneLayouts(*m_Folders);
+    write("QUV_Sprite_ButtonQuit.ccbi", layout(sprite("confirm.png", 0, 0)));
+    write("QUV_Sprite_ButtonContinue.ccbi", layout(sprite("cancel.png", 0, 0)));
+    UIServices::install();
+    CCRefPtr<GameScene> battle(GameScene::gameScene());
+    ASSERT_TRUE(battle);
+    const std::pair<CCMenuItemImage*, const char*> items[] = {{battle->getPauseQuitItem(), "confirm.png"},
+                                                              {battle->getPauseContinueItem(), "cancel.png"}};
+    for (const auto& [item, face] : items) {
+        ASSERT_NE(item, nullptr) << face;
+        auto* image = dynamic_cast<CCSprite*>(item->getNormalImage());
+        ASSERT_NE(image, nullptr) << face;
+        EXPECT_TRUE(image->isFrameDisplayed(frame(face))) << face;
+    }
 }
 
 TEST_F(CustomSpritesTest, SpritesShowTheirFrameOrAreNull)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Battle/IBattleFlow.h"
 #include "Battle/IBattleSpriteFactory.h"
 #include "CCScheduler.h"
 #include "cocoa/CCSet.h"
@@ -196,6 +197,7 @@ protected:
     void TearDown() override
     {
         IBattleSpriteFactory::install(nullptr);
+        IBattleWidgets::install(nullptr);
         // A hint still rising or fading when a test ends would be the next test's hint.
         while (HintControl::getSharedHint())
             HintControl::hideHint();
