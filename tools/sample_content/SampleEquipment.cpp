@@ -41,6 +41,8 @@ int piecesToCombine(int quality)
     return 0;
 }
 
+bool piecesCombine(int quality, int64_t pieces) { return pieces >= piecesToCombine(quality); }
+
 const std::vector<int>& combineQualities()
 {
     static const std::vector<int> qualities = {1, 2, 3, 4};

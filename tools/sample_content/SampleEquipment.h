@@ -31,6 +31,9 @@ const EquipmentModel* equipmentModel(unsigned id);
 int64_t equipmentValue(const EquipmentModel& model, int level);
 // Pieces one combination takes, by quality (0 for a quality without a count).
 int piecesToCombine(int quality);
+// Whether the pieces held make an item of the quality, as the client's piece tab judges
+// it: a quality without a count takes none, so any pieces held make one.
+bool piecesCombine(int quality, int64_t pieces);
 // The qualities that have a combine count, in order.
 const std::vector<int>& combineQualities();
 

@@ -8,6 +8,8 @@ int soulsToRecruit(int quality)
     return quality >= 1 && quality <= 4 ? kSouls[quality - 1] : 0;
 }
 
+bool soulsRecruit(int quality, int64_t souls) { return souls >= soulsToRecruit(quality); }
+
 std::string herosoulTable()
 {
     std::string table = "Herosoul_Table = {";

@@ -4,6 +4,7 @@
 // quality takes (shared by the sample set's "SysConfig.lua" and the stand-in server), and
 // an account that owns enough heroes, souls, items and pills to use every hero screen.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ namespace sample {
 
 // Souls a hero of the quality (1 white to 4 purple) takes to recruit; 0 for other qualities.
 int soulsToRecruit(int quality);
+// Whether the souls held recruit a hero of the quality, as the client's roster judges it:
+// a quality without a count takes none, so any souls held recruit it.
+bool soulsRecruit(int quality, int64_t souls);
 // The "Herosoul_Table" line of "SysConfig.lua".
 std::string herosoulTable();
 

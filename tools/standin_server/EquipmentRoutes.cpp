@@ -184,12 +184,13 @@ ServerReply GameServer::combinePieces(Call& call)
         parseId(call.segments[1], model) && model <= 0xffffffffu ? sample::equipmentModel(unsigned(model)) : nullptr;
     if (!made)
         return refusal(404, kNoSuchModel, "没有这种装备");
-    const int needed = sample::piecesToCombine(made->quality);
     const auto held = pieces(call.account);
     const auto found = held.find(made->id);
-    const int64_t owned = found == held.end() ? 0 : found->second;
-    if (needed <= 0 || owned < needed)
+    // The model's pieces held, as many as its quality counts (none for a quality without a count).
+    if (found == held.end() || !sample::piecesCombine(made->quality, found->second))
         return refusal(403, kNotEnoughPieces, "碎片数量不足");
+    const int64_t owned = found->second;
+    const int64_t needed = sample::piecesToCombine(made->quality);
     addPieces(call.account, made->id, -needed);
     const uint64_t uid = addItem(call.account, made->id, 1, 0);
     Json::Value body(Json::objectValue);

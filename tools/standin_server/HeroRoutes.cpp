@@ -16,7 +16,6 @@ namespace {
 
 enum RosterSubError {
     kNoSuchSoul = 4090,
-    kNotRecruitable = 4091,
     kTooFewSouls = 4092,
 };
 
@@ -36,14 +35,13 @@ ServerReply GameServer::recruitHero(Call& call)
     if (!parseId(call.segments[1], model) || model > 0xffffffffu || !isHeroModel(unsigned(model)))
         return refusal(404, kNoSuchSoul, "没有这种将魂");
     const sample::UnitModel* unit = sample::unitModel(unsigned(model));
-    const int64_t needed = sample::soulsToRecruit(unit->quality);
-    if (needed <= 0)
-        return refusal(403, kNotRecruitable, "这位武将不能招募");
     const std::map<unsigned, int64_t> souls = m_store.souls(call.account);
     const auto held = souls.find(unsigned(model));
-    const int64_t owned = held == souls.end() ? 0 : held->second;
-    if (owned < needed)
+    // The model's souls held, as many as its quality counts (none for a quality without a count).
+    if (held == souls.end() || !sample::soulsRecruit(unit->quality, held->second))
         return refusal(403, kTooFewSouls, "将魂不足");
+    const int64_t owned = held->second;
+    const int64_t needed = sample::soulsToRecruit(unit->quality);
     m_store.addSouls(call.account, unsigned(model), -needed);
     StoreStatement spent(m_store.database(), "DELETE FROM souls WHERE account = ?1 AND model = ?2 AND amount <= 0");
     spent.bind(1, call.account).bind(2, unsigned(model)).run();

@@ -11,7 +11,7 @@ EquipPieceInfoModel EquipPieceInfoModel::make(unsigned int modelId, uint64_t own
     row.m_Owned = owned;
     row.m_Quality = ResourceManage::sharedResourceMange()->getDefaultEquipQuality(modelId);
     row.m_Needed = GameDataManager::sharedManager()->m_GameConfig->m_ScriptConfig.getHechengNumForEquipQuality(row.m_Quality);
-    row.m_Combinable = row.m_Needed > 0 && owned >= uint64_t(row.m_Needed);
+    row.m_Combinable = owned >= uint64_t(row.m_Needed);
     return row;
 }
 

@@ -12,7 +12,7 @@ public:
     EquipPieceInfoModel& operator=(const EquipPieceInfoModel&) = default;
 
     // The row for the model with `owned` pieces; a quality without a combine count (0)
-    // never makes the row combinable.
+    // makes the row combinable however few are owned.
     static EquipPieceInfoModel make(unsigned int modelId, uint64_t owned);
 
     // Combinable rows first, then higher quality, then more pieces owned.

@@ -10,8 +10,8 @@ NPCSoulInfoModel NPCSoulInfoModel::forModel(unsigned int modelId, uint64_t owned
     model.quality = ResourceManage::sharedResourceMange()->getDefaultNPCQuality(modelId);
     const int count = GameDataManager::sharedManager()->scriptConfig().getZhaomuNumForNPCQuality(model.quality);
     model.owned = owned;
-    model.needed = count > 0 ? uint64_t(count) : 0;
-    model.recruitable = model.needed > 0 && owned >= model.needed;
+    model.needed = uint64_t(int64_t(count));
+    model.recruitable = owned >= model.needed;
     return model;
 }
 

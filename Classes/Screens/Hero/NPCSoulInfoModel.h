@@ -8,7 +8,7 @@ public:
     virtual ~NPCSoulInfoModel() {}
 
     // The model's default quality and its recruit count. A quality without a recruit
-    // count is never recruitable, however many souls are owned.
+    // count (0) is recruitable from the first soul owned.
     static NPCSoulInfoModel forModel(unsigned int modelId, uint64_t owned);
     // Recruitable first, then the higher quality, then more souls.
     static bool comp(const NPCSoulInfoModel& a, const NPCSoulInfoModel& b);

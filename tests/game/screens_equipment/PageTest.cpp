@@ -157,10 +157,10 @@ TEST_F(EquipmentPageTest, SwipesStepThroughTheSubTabsOnlyPastTheThresholds)
     EXPECT_EQ(visibleTables(page), std::vector<int>{4});
 }
 
-TEST_F(EquipmentPageTest, PieceRowsSortCombinableFirstAndOnlyACountedQualityIsCombinable)
+TEST_F(EquipmentPageTest, PieceRowsSortCombinableFirstAndAnUncountedQualityIsAlwaysCombinable)
 {
     // Counts: white 5, green 10, purple 40; blue has none.
-    account()->m_Equippieces = {{kSword, 40}, {kDagger, 7}, {kArmour, 3}, {kHelm, 50}, {kCharm, 99}};
+    account()->m_Equippieces = {{kSword, 40}, {kDagger, 7}, {kArmour, 3}, {kHelm, 50}, {kCharm, 1}};
     item(1, kSword);
     EquipAssetsTableControl* page = openPage();
     ASSERT_NE(page, nullptr);
@@ -171,7 +171,7 @@ TEST_F(EquipmentPageTest, PieceRowsSortCombinableFirstAndOnlyACountedQualityIsCo
         std::vector<bool> combinable;
     } cases[] = {{1, {kSword, kDagger}, {true, true}},   // both combinable: purple first
                  {2, {kHelm, kArmour}, {true, false}},
-                 {3, {kCharm}, {false}}};                  // blue: no count, never combinable
+                 {3, {kCharm}, {true}}};                   // blue: no count, always combinable
     for (const auto& each : cases) {
         const std::vector<EquipPieceInfoModel>& rows = page->getPieceResponder(each.type)->getRows();
         ASSERT_EQ(rows.size(), each.models.size()) << each.type;
@@ -182,7 +182,7 @@ TEST_F(EquipmentPageTest, PieceRowsSortCombinableFirstAndOnlyACountedQualityIsCo
     }
     auto* charm = dynamic_cast<EquipPieceInfoControl*>(page->getTables()[5]->cellAtIndex(0));
     ASSERT_NE(charm, nullptr);
-    EXPECT_FALSE(charm->getHechengMenuItem()->isVisible());
+    EXPECT_TRUE(charm->getHechengMenuItem()->isVisible());
     EXPECT_EQ(textOf(charm->getHintLabel()), "收集0个可合成");
     auto* sword = dynamic_cast<EquipPieceInfoControl*>(page->getTables()[3]->cellAtIndex(0));
     ASSERT_NE(sword, nullptr);

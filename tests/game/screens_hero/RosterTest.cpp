@@ -104,7 +104,8 @@ TEST_F(RosterTest, ListsTheFightTeamFirstThenTheBest)
 }
 
 // Souls: recruitable first whatever the quality, then the higher quality, then more
-// souls; a quality without a recruit count is never recruitable; the missing count.
+// souls; a quality without a recruit count is recruitable from its first soul; the
+// missing count.
 TEST_F(RosterTest, ListsSoulsInTheirOrder)
 {
     const struct {
@@ -121,8 +122,8 @@ TEST_F(RosterTest, ListsSoulsInTheirOrder)
         const char* owned;
         bool recruitable;
         const char* missing;
-    } expected[] = {{kWarden, "Warden将魂", "30/30", true, "0"},
-                    {kSeer, "Seer将魂", "50/0", false, "0"},
+    } expected[] = {{kSeer, "Seer将魂", "50/0", true, "0"},
+                    {kWarden, "Warden将魂", "30/30", true, "0"},
                     {kTome, "Tome将魂", "8/20", false, "12"},
                     {kShade, "Shade将魂", "3/20", false, "17"},
                     {kBowyer, "Bowyer将魂", "3/10", false, "7"}};
@@ -152,7 +153,7 @@ TEST_F(RosterTest, ListsSoulsInTheirOrder)
             EXPECT_EQ(soul.missing(), 0u);
         }
 
-    // Warden and Bowyer recruitable, then Seer, Tome, Shade.
+    // Seer, Warden and Bowyer recruitable, then Tome, Shade.
     ASSERT_EQ(roster->getSouls()[3].modelId, kTome);
     soulRow(roster, 3)->onCheckItem(nullptr);
     EXPECT_EQ(screens.log, std::vector<std::string>({"describe Tome (no dismantle)"}));
