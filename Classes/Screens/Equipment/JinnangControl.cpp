@@ -151,9 +151,12 @@ void JinnangControl::showPrices(const Json::Value& reply)
             if (money == "talvek")
                 icon->setScale(kTalvekIconScale);
         }
-        // The bag's price in either currency (not the orders the player holds).
-        if (label)
-            label->setString(std::to_string(QuvJson::uint64Of(price, "amount")).c_str());
+        // Beside the order icon the orders the player holds; beside the ingot icon the price.
+        if (label) {
+            const uint64_t shown = money == "talvek" ? ReplyReading::account()->m_TalvekMiling
+                                                     : QuvJson::uint64Of(price, "amount");
+            label->setString(std::to_string(shown).c_str());
+        }
     }
 }
 

@@ -34,9 +34,10 @@ struct JinnangModel {
     unsigned int pieceModel = 0;
 };
 
-// The brocade bag shop: a normal and an advanced bag at the server's prices, each opened
-// for a reward the server decides, written into the account when the reply comes, shown
-// after an opening effect on the bag's button.
+// The brocade bag shop: a normal and an advanced bag at the server's prices (beside a bag
+// paid in talvek orders, the orders the player holds), each opened for a reward the server
+// decides, written into the account when the reply comes, shown after an opening effect on
+// the bag's button.
 class JinnangControl : public cc::CCNode,
                        public cc::extension::CCBSelectorResolver,
                        public cc::extension::CCBMemberVariableAssigner,

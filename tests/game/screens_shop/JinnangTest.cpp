@@ -62,8 +62,8 @@ TEST_F(JinnangTest, PricesShowTheirCurrencyAndTheAmount)
     JinnangControl* shop = openShop();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
-    // A bag priced in talvek orders shows its price, not the orders the player holds.
-    EXPECT_EQ(text(shop->getNormalPriceLabel()), "3");
+    // A bag priced in talvek orders shows the orders the player holds, not its price.
+    EXPECT_EQ(text(shop->getNormalPriceLabel()), "55");
     EXPECT_TRUE(shop->getNormalCostIcon()->isFrameDisplayed(frame("QUV_Item_Talvekmiling.png")));
     EXPECT_FLOAT_EQ(shop->getNormalCostIcon()->getScale(), 0.4f);
     EXPECT_EQ(text(shop->getSeniorPriceLabel()), "100");
@@ -91,7 +91,7 @@ TEST_F(JinnangTest, AnOpeningSendsTheBagThenThePricesAndShowsTheRewardAfterTheEf
     EXPECT_EQ(account()->m_TalvekMiling, 2u);
     EXPECT_EQ(account()->m_JJDAmount, 9u);
     EXPECT_EQ(account()->getEquippieceAmount(kSword), 8);
-    EXPECT_EQ(text(shop->getNormalPriceLabel()), "4");
+    EXPECT_EQ(text(shop->getNormalPriceLabel()), "2") << "the orders left after the opening";
     EXPECT_EQ(shown<JinnangRewardControl>(), nullptr);
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 1);
     tick(kOpening + 0.05f);
