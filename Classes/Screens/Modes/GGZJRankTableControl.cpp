@@ -35,7 +35,8 @@ GGZJRankCellModel readRow(const Json::Value& entry)
     const Json::Value& ladder = QuvJson::member(entry, "guoguan");
     row.stage = QuvJson::intOf(ladder, "stage");
     row.rank = QuvJson::uint64Of(ladder, "rank");
-    row.points = QuvJson::intOf(ladder, "score");
+    // In full, as the ladder state reads it: an int would lose a score past 2^31.
+    row.points = static_cast<int64_t>(QuvJson::uint64Of(ladder, "score"));
     row.battlePower = QuvJson::uint64Of(entry, "force");
     row.tries = QuvJson::intOf(ladder, "tokens");
     return row;

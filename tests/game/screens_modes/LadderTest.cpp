@@ -108,7 +108,7 @@ TEST_F(LadderTest, RunWithBonusesIsPlayedToItsResultAndRanked)
 
     reply("GET", "guoguan/tops/today", HttpReply::json(200, R"({"top": [
         {"uid": 9000000001, "nickname": "Ann", "character_model_id": 11, "level": 30, "force": 5000000000,
-         "guoguan": {"stage": 20, "rank": 1, "score": 300, "tokens": 0}},
+         "guoguan": {"stage": 20, "rank": 1, "score": 3000000000, "tokens": 0}},
         {"uid": 9000000002, "nickname": "Bo", "character_model_id": 12, "level": 25, "force": 800,
          "guoguan": {"stage": 15, "rank": 2, "score": 200, "tokens": 1}},
         {"uid": 9000000003, "nickname": "Cy", "character_model_id": 13, "level": 22, "force": 700,
@@ -139,8 +139,9 @@ TEST_F(LadderTest, RunWithBonusesIsPlayedToItsResultAndRanked)
     EXPECT_EQ(text(mine->getLevelLabel()), "等级:20");
     EXPECT_EQ(text(mine->getPointCountLabel()), "45");
     EXPECT_EQ(text(mine->getFinishedCountLabel()), "8");
-    EXPECT_EQ(text(dynamic_cast<GGZJRankCell*>(ranking->getTableView()->cellAtIndex(0))->getZhandouliLabel()),
-              "5000000000");
+    GGZJRankCell* first = dynamic_cast<GGZJRankCell*>(ranking->getTableView()->cellAtIndex(0));
+    EXPECT_EQ(text(first->getZhandouliLabel()), "5000000000");
+    EXPECT_EQ(text(first->getPointCountLabel()), "3000000000") << "points past 2^31 in full";
 
     // A player's card opens the details of that player.
     write(std::string("CCBFiles/") + "QUV_UIControl_FriendDetailInfo.ccbi",
