@@ -202,8 +202,11 @@ void JXLMainControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
             AlertControl* alert = AlertControl::showAlert("你的武将等级超过1级，要用来激活吗？",
                                                           AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
             if (alert) {
+                // The group itself is kept, not its row: the rows may be rebuilt before the
+                // player answers, and another group must not be spent in its place.
                 alert->setResponder(this);
-                alert->setTag(rowIndexOf(groupId));
+                alert->setTag(++m_LastConfirmTag);
+                m_ConfirmGroups[m_LastConfirmTag] = groupId;
             }
         } else {
             alertFailure("激活武将组合失败", result);
@@ -303,10 +306,20 @@ void JXLMainControl::onJXLGroupCellClickActivate(JXLGroupCell* cell)
 
 void JXLMainControl::onAlertControlConfirm(AlertControl* alert)
 {
-    const int index = alert ? alert->getTag() : -1;
-    if (index < 0 || size_t(index) >= m_Rows.size())
+    const auto asked = alert ? m_ConfirmGroups.find(alert->getTag()) : m_ConfirmGroups.end();
+    if (asked == m_ConfirmGroups.end())
         return;
-    showBusy(NetworkManager::sharedManager()->activateJXLGroup(this, m_Rows[size_t(index)]->m_Id, true));
+    const uint64_t groupId = asked->second;
+    m_ConfirmGroups.erase(asked);
+    if (rowIndexOf(groupId) < 0)
+        return;  // the group is no longer listed
+    showBusy(NetworkManager::sharedManager()->activateJXLGroup(this, groupId, true));
+}
+
+void JXLMainControl::onAlertControlCancel(AlertControl* alert)
+{
+    if (alert)
+        m_ConfirmGroups.erase(alert->getTag());
 }
 
 void JXLMainControl::onJXLGroupCellClickCard(JXLGroupCell*, unsigned int modelId)

@@ -77,6 +77,7 @@ public:
     void onJXLGroupCellClickCard(JXLGroupCell* cell, unsigned int modelId) override;
     void networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result) override;
     void onAlertControlConfirm(AlertControl* alert) override;
+    void onAlertControlCancel(AlertControl* alert) override;
 
     const std::vector<std::unique_ptr<JXLGroup>>& getRows() const { return m_Rows; }
     const std::map<uint64_t, int>& getOwnership() const { return m_Ownership; }
@@ -106,6 +107,9 @@ private:
     int m_ActiveCount = 0;
     int m_GroupCount = 0;
     std::set<unsigned int> m_BusyTasks;
+    // The group each open confirmation would activate with force, by the alert's tag.
+    std::map<int, uint64_t> m_ConfirmGroups;
+    int m_LastConfirmTag = 0;
 };
 
 typedef ScreenLoader<JXLMainControl, cc::extension::CCNodeLoader> JXLMainControlLoader;

@@ -247,6 +247,68 @@ TEST_F(CollectionBookTest, ActivationAsksThenForcesAndTheRowsFollowTheStates)
     EXPECT_FALSE(lastRequest("GET", "players").path.empty());
 }
 
+// The confirmation after a refusal activates the refused group, wherever the rows have
+// moved it before the answer, and nothing once that group is no longer listed: the row
+// now where it was is another group, whose heroes the player never chose to spend.
+TEST_F(CollectionBookTest, ConfirmingActivatesTheRefusedGroupNotTheRowInItsPlace)
+{
+    const std::string allHeld = owned({kHeld, kOther, kHeldBefore}, {kHeld, kOther, kHeldBefore});
+    const std::string withoutReady = "{\"groups_count\": 3, \"active_groups_count\": 1, \"groups\": [" +
+                                     group(1, "Before", ids({kHeld, kHeldBefore}), false) + ", " +
+                                     group(2, "Active", ids({kHeld, kNever}), true) + ", " +
+                                     group(3, "Never", ids({kHeld, kNever, kOther}), false) + "]}";
+    reply("GET", "groups/character_model_ids", HttpReply::json(200, owned({kHeld, kOther}, {kHeld, kOther})));
+    reply("GET", "groups/han", HttpReply::json(200, table()));
+    JXLMainControl* page = openVolume();
+    ASSERT_NE(page, nullptr);
+    const struct {
+        const char* what;
+        std::string tableAfter;            // the book as shown again before the answer
+        std::vector<std::string> rowsAfter;
+        const char* forced;                // the activation the confirmation sends, if any
+    } cases[] = {{"moved", table(), {"Before", "Ready", "Never", "Active"}, "groups/4?force=true"},
+                 {"gone", withoutReady, {"Before", "Never", "Active"}, nullptr}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        // The server's answers in the order they are asked for (the last one stays).
+        restartServer();
+        reply("GET", "groups/character_model_ids", HttpReply::json(200, owned({kHeld, kOther}, {kHeld, kOther})));
+        reply("GET", "groups/character_model_ids", HttpReply::json(200, allHeld));
+        reply("GET", "groups/han", HttpReply::json(200, table()));
+        reply("GET", "groups/han", HttpReply::json(200, each.tableAfter));
+        reply("PUT", "groups/4", HttpReply::json(409, error(409, 4105, "grown")));
+        reply("PUT", "groups/4", HttpReply::json(204, ""));
+        reply("PUT", "groups/1", HttpReply::json(204, ""));
+        page->updateJXL(kJXLEntranceHMZL);
+        deliverAll();
+        ASSERT_EQ(rowNames(page).front(), "Ready");
+        page->onJXLGroupCellClickActivate(cell(page, 0));
+        deliverAll();
+        ASSERT_EQ(alerts(), (std::vector<std::string>{"你的武将等级超过1级，要用来激活吗？"}));
+
+        // "Before"'s member is held again: it is ready and takes the first row.
+        page->updateJXL(kJXLEntranceHMZL);
+        deliverAll();
+        ASSERT_EQ(rowNames(page), each.rowsAfter);
+
+        confirmAlerts();
+        deliverAll();
+        std::vector<std::string> forced;
+        for (const testsupport::RecordedRequest& request : server->requests())
+            if (request.method == "PUT" && request.target.find("force=true") != std::string::npos)
+                forced.push_back(request.target.substr(request.target.find("groups")));
+        EXPECT_EQ(forced, each.forced ? std::vector<std::string>{each.forced} : std::vector<std::string>{});
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    }
+    // The page leaves while the flow runs: after its activation it asks for the player data.
+    restartServer();
+    reply("GET", "players", HttpReply::json(200, "{}"));
+    SceneManager::sharedManager()->getHomeMenu()->popTransitionView();
+    settle();
+    cc::CCPoolManager::sharedPoolManager()->pop();
+    deliverAll();
+}
+
 // Failures are alerts naming the request, and leave the page as it was.
 TEST_F(CollectionBookTest, FailuresAreAlertsNamingTheRequest)
 {
