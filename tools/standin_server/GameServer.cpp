@@ -774,7 +774,8 @@ ServerReply GameServer::openCampaignBattle(Call& call)
     ++record.times;
     if (record.status.empty())
         record.status = "miss";
-    account->powers -= stage->power;
+    // The stamina is only checked here and taken by a win: the client reads the stamina
+    // from a won battle's reply alone, so a lost one must cost none.
     m_store.updateAccount(*account);
     m_store.putStage(call.account, record);
 
@@ -863,6 +864,7 @@ ServerReply GameServer::finishCampaignBattle(Call& call)
         fightCopper = std::min<int64_t>(copper, 10 * static_cast<int64_t>(stage->rewardMoney));
         sectionCopper = stage->rewardMoney;
         prestige = result == "perfect" ? 10 : 5;
+        account->powers = std::max<int64_t>(0, account->powers - stage->power);
         account->coppers += fightCopper + sectionCopper;
         account->prestige += static_cast<int>(prestige);
         account->experience += stage->rewardExp;

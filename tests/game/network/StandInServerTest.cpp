@@ -165,7 +165,7 @@ TEST_F(StandInServerTest, StaminaAndDailyBattlesFollowTheClock)
     // One stamina comes back every five minutes.
     clock += 20 * 60;
     EXPECT_EQ(playerData().m_PowerValue, 4u);
-    ASSERT_FALSE(open(0, 1, 3).failed);
+    EXPECT_EQ(win(1, 3)["powers"].asInt(), 4 - sample::findStage(1, 3)->power);
 
     // Ingots buy stamina; the client reads the price and the purchase from typed results.
     GetPowerInfoResult price;
@@ -178,13 +178,31 @@ TEST_F(StandInServerTest, StaminaAndDailyBattlesFollowTheClock)
     BuyPowerResult bought;
     run([](NetworkTaskResponder* r) { return manager()->buyPowerRecover(r); },
         [&](NetworkTaskResult* result) { bought = static_cast<BuyPowerRecoverResult*>(result)->data; });
-    EXPECT_EQ(bought.powers, 30);
+    EXPECT_EQ(bought.powers, 4 - sample::findStage(1, 3)->power + 30);
     EXPECT_EQ(bought.silvers, ingots - 20);
 
     // The next day the battles of every stage count from 0 again.
     clock = kStartOfDay + 86400 + 60;
     EXPECT_FALSE(open(0, 1, 1).failed);
     EXPECT_EQ(statusOf(progress()["normal"], 1, 1), "good/1");
+}
+
+// The client takes the stamina from a won battle's reply alone, so a stage's stamina is
+// taken by a win: a lost or quit battle leaves the bar as the client shows it.
+TEST_F(StandInServerTest, OnlyAWonBattleTakesTheStagesStamina)
+{
+    ASSERT_FALSE(signUp("device-t", "石滩", 103).failed);
+    for (int result : {1, 2}) {  // lost, then quit
+        const RecordingResponder::Outcome opened = open(0, 1, 1);
+        ASSERT_FALSE(opened.failed) << opened.subDescription;
+        finish(json(opened)["uid"].asUInt64(), result);
+        EXPECT_EQ(playerData().m_PowerValue, 30u) << "result " << result;
+    }
+    const RecordingResponder::Outcome opened = open(0, 1, 1);
+    EXPECT_EQ(playerData().m_PowerValue, 30u) << "opening only checks the stamina";
+    const Json::Value won = json(finish(json(opened)["uid"].asUInt64(), 3));
+    EXPECT_EQ(won["powers"].asInt(), 27);
+    EXPECT_EQ(playerData().m_PowerValue, 27u);
 }
 
 // A stage's battles of the day, used up, are cleared for ingots: the price, the clearing
