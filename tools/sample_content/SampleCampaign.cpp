@@ -190,8 +190,14 @@ const MapLayout* findMap(int id)
 
 const std::vector<int>& playerLevelExperience()
 {
-    static const std::vector<int> experience = {50, 120, 220, 350, 520, 740, 1000, 1300, 1650, 2050,
-                                                2500, 3000, 3600, 4300, 5100, 6000, 7000, 8100, 9300, 10600};
+    static const std::vector<int> experience = [] {
+        std::vector<int> table = {50, 120, 220, 350, 520, 740, 1000, 1300, 1650, 2050,
+                                  2500, 3000, 3600, 4300, 5100, 6000, 7000, 8100, 9300, 10600};
+        // Past the first levels each step grows by a hundred more.
+        while (table.size() < size_t(kPlayerLevelCap))
+            table.push_back(2 * table.back() - table[table.size() - 2] + 100);
+        return table;
+    }();
     return experience;
 }
 

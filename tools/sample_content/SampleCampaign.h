@@ -117,7 +117,10 @@ const std::vector<MapLayout>& maps();
 // The map of this id, or null.
 const MapLayout* findMap(int id);
 
-// Player experience needed to leave each level (index 0 is level 1).
+// Players level up to this level; the level table holds a record for every level to it.
+constexpr int kPlayerLevelCap = 60;
+// Player experience needed to leave each level (index 0 is level 1), one entry a level to
+// the cap.
 const std::vector<int>& playerLevelExperience();
 
 } // namespace sample

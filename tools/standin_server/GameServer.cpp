@@ -869,7 +869,7 @@ ServerReply GameServer::finishCampaignBattle(Call& call)
         account->prestige += static_cast<int>(prestige);
         account->experience += stage->rewardExp;
         const std::vector<int>& levels = sample::playerLevelExperience();
-        while (account->level <= static_cast<int>(levels.size()) && account->experience >= levels[account->level - 1]) {
+        while (account->level < sample::kPlayerLevelCap && account->experience >= levels[account->level - 1]) {
             account->experience -= levels[account->level - 1];
             ++account->level;
             levelGolds += 10;

@@ -205,6 +205,28 @@ TEST_F(StandInServerTest, OnlyAWonBattleTakesTheStagesStamina)
     EXPECT_EQ(playerData().m_PowerValue, 27u);
 }
 
+// A player levels up to the last level the level table holds, and no further, so the
+// client always finds the record of the player's level.
+TEST_F(StandInServerTest, PlayersLevelUpToTheLastLevelOfTheTable)
+{
+    const RecordingResponder::Outcome created = signUp("device-l", "高岭", 101);
+    ASSERT_FALSE(created.failed) << created.subDescription;
+    {
+        standin::AccountStore store;
+        std::string error;
+        ASSERT_TRUE(store.open(database, error)) << error;
+        std::optional<standin::Account> account = store.accountById(json(created)["uid"].asUInt64());
+        ASSERT_TRUE(account.has_value());
+        account->level = sample::kPlayerLevelCap - 2;
+        account->experience = 10000000;
+        store.updateAccount(*account);
+    }
+    ASSERT_EQ(sample::playerLevelExperience().size(), size_t(sample::kPlayerLevelCap));
+    EXPECT_EQ(win(1, 1)["level"].asInt(), sample::kPlayerLevelCap);
+    EXPECT_EQ(win(1, 1)["level"].asInt(), sample::kPlayerLevelCap);
+    EXPECT_EQ(playerData().m_PlayerLevel, uint32_t(sample::kPlayerLevelCap));
+}
+
 // A stage's battles of the day, used up, are cleared for ingots: the price, the clearing
 // through the client's own requests, and the refusals of a clearing with battles left, of
 // a locked stage, of a malformed body and of a purse too light.

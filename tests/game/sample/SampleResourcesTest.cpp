@@ -21,6 +21,8 @@
 #include "LogCapture.h"
 #include "Player/GameDataManager.h"
 #include "SampleCampaign.h"
+#include "SamplePlayers.h"
+#include "SampleRoster.h"
 #include "SampleSetTest.h"
 #include "TempFolders.h"
 #include "cocoa/CCAutoreleasePool.h"
@@ -116,6 +118,23 @@ TEST_F(SampleResourcesTest, TablesAndStartUpScriptsLoadWithEveryStageFound)
     ItemTable items;
     EXPECT_TRUE(items.loadFromLuaEngine(engine()));
     EXPECT_EQ(items.m_Items.size(), 9u);  // one row per pick-up kind
+}
+
+// The information bar shows the prestige over what the player's level needs: every level a
+// player can hold, from a new account to the cap and the accounts the stand-in seeds, has
+// its record.
+TEST_F(SampleResourcesTest, EveryPlayerLevelHasItsRecordInTheLevelTable)
+{
+    ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
+    ASSERT_TRUE(tables->loadPlayerLevelUp("PlayerLevelup.obj"));
+    for (int level = 1; level <= sample::kPlayerLevelCap; ++level) {
+        const PlayerLevelUp* record = tables->getPlayerLevelUpByID(static_cast<unsigned long long>(level));
+        ASSERT_NE(record, nullptr) << "level " << level;
+        EXPECT_GT(record->experience, 0u) << "level " << level;
+    }
+    EXPECT_LE(sample::heroKeeper().level, sample::kPlayerLevelCap);
+    for (const sample::SamplePlayer& player : sample::samplePlayers())
+        EXPECT_LE(player.level, sample::kPlayerLevelCap) << player.nickname;
 }
 
 TEST_F(SampleResourcesTest, EveryStageScriptHoldsItsWavesOnItsMap)
