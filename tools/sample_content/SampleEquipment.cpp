@@ -24,6 +24,17 @@ const EquipmentModel* equipmentModel(unsigned id)
     return nullptr;
 }
 
+// The table has one field a slot, so the last model naming the hero holds it.
+unsigned exclusiveEquipment(unsigned heroModel, int type)
+{
+    unsigned exclusive = 0;
+    for (const EquipmentModel& model : equipmentModels())
+        for (unsigned hero : model.exclusiveHeroes)
+            if (hero == heroModel && model.type == type)
+                exclusive = model.id;
+    return exclusive;
+}
+
 int64_t equipmentValue(const EquipmentModel& model, int level)
 {
     return int64_t(model.value) + (int64_t(level > 0 ? level : 1) - 1) * model.growth / 100;

@@ -26,6 +26,8 @@ struct EquipmentModel {
 
 const std::vector<EquipmentModel>& equipmentModels();
 const EquipmentModel* equipmentModel(unsigned id);
+// The item of the type exclusive to the hero model, as its table record names it (0 for none).
+unsigned exclusiveEquipment(unsigned heroModel, int type);
 
 // The item's value at a level, as the client computes it from the table.
 int64_t equipmentValue(const EquipmentModel& model, int level);

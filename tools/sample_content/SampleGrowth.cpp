@@ -49,6 +49,30 @@ UnitValues heroValues(const UnitModel& model, int level, int rating)
                       value(base.defence, growth.defence)};
 }
 
+UnitValues heroShownValues(const UnitModel& model, int level, int rating, const std::vector<WornItem>& worn)
+{
+    UnitValues values = heroValues(model, level, rating);
+    bool taken[4] = {false, false, false, false};
+    for (const WornItem& item : worn) {
+        const int type = item.model ? item.model->type : 0;
+        // One item a slot, as the client's slots hold them.
+        if (type < kWeapon || type > kOrnament || taken[type])
+            continue;
+        taken[type] = true;
+        int64_t value = equipmentValue(*item.model, item.level);
+        if (exclusiveEquipment(model.id, type) == item.model->id)
+            value = static_cast<int64_t>(static_cast<float>(value) * 1.2f);
+        int& into = type == kWeapon ? values.attack : type == kArmour ? values.defence : values.health;
+        into += static_cast<int>(value);
+    }
+    return values;
+}
+
+int64_t combatPowerOf(const UnitValues& shown)
+{
+    return int64_t(shown.attack) + shown.defence + shown.health / 5;
+}
+
 // A white material is worth a new hero's first level, so the recruit the first stage gives
 // lifts the starting hero to level 2.
 int materialExperience(int quality)

@@ -4,10 +4,12 @@
 // and value tables, "Ability.lua") and the stand-in server (upgrades, evolutions and
 // dismantlings), so that what the client shows and what the server decides agree.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "SampleCampaign.h"
+#include "SampleEquipment.h"
 
 namespace sample {
 
@@ -24,6 +26,16 @@ UnitValues unitBaseValues(const UnitModel& model);
 UnitValues unitGrowth(const UnitModel& model);
 // An owned hero's values at the level and evolution step, as the client computes them.
 UnitValues heroValues(const UnitModel& model, int level, int rating);
+// An item a hero wears, at its strengthening level.
+struct WornItem {
+    const EquipmentModel* model;
+    int level;
+};
+// The values the client shows for an owned hero: those above with what it wears added, an
+// item of its own exclusive kind counting 1.2 times (the sample game gives no group bonuses).
+UnitValues heroShownValues(const UnitModel& model, int level, int rating, const std::vector<WornItem>& worn);
+// A team's combat power is the sum of its heroes' shown values, health counting a fifth.
+int64_t combatPowerOf(const UnitValues& shown);
 
 // Feeding heroes: the experience a material of each quality gives (1 white to 4 purple),
 // the copper each material costs, and the share of a material's own experience passed on.

@@ -50,10 +50,8 @@ std::string npcBase(const sample::UnitModel& model)
     putText(r, 51, model.description, 256);
     putLE32(r, 307, model.dataModel);
     // The items exclusive to the hero, by slot (weapon, armour, ornament).
-    for (const sample::EquipmentModel& item : sample::equipmentModels())
-        for (unsigned hero : item.exclusiveHeroes)
-            if (hero == model.id && item.type >= 1 && item.type <= 3)
-                putLE32(r, 311 + 4 * size_t(item.type - 1), item.id);
+    for (int type = sample::kWeapon; type <= sample::kOrnament; ++type)
+        putLE32(r, 311 + 4 * size_t(type - 1), sample::exclusiveEquipment(model.id, type));
     return r;
 }
 

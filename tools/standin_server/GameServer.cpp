@@ -7,6 +7,7 @@
 
 #include "SampleFormats.h"
 #include "SampleCampaign.h"
+#include "SampleGrowth.h"
 #include "ServerCall.h"
 #include "ServerJson.h"
 
@@ -435,7 +436,7 @@ int64_t GameServer::combatPower(uint64_t account)
     int64_t force = 0;
     for (const Hero& hero : m_store.heroes(account))
         if (std::find(order.begin(), order.end(), hero.uid) != order.end())
-            force += (100 + 25 * static_cast<int64_t>(hero.level)) * std::max(1, hero.quality);
+            force += sample::combatPowerOf(shownValues(account, hero, hero.level, hero.qualityLevel));
     return force;
 }
 

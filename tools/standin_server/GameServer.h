@@ -19,6 +19,10 @@
 
 #include "AccountStore.h"
 
+namespace sample {
+struct UnitValues;
+}
+
 namespace standin {
 
 struct ServerRequest {
@@ -119,6 +123,8 @@ private:
     // The account's hero named by a path segment, or none.
     std::optional<Hero> ownedHero(uint64_t account, const std::string& segment);
     void storeHero(uint64_t account, const Hero& hero);
+    // The hero's values at the level and step as the client shows them, with what it wears.
+    sample::UnitValues shownValues(uint64_t account, const Hero& hero, int level, int rating);
     void removeHeroes(uint64_t account, const std::vector<uint64_t>& uids);
     bool isUpgradeMaterial(uint64_t account, const Hero& hero, uint64_t fed);
     ServerReply upgradeMaterials(Call& call);

@@ -39,11 +39,9 @@ const sample::EvolveStep* stepTo(int rating)
     return nullptr;
 }
 
-Json::Value valuesJson(const Hero& hero, int level, int rating)
+Json::Value valuesJson(const sample::UnitValues& v)
 {
     Json::Value values(Json::objectValue);
-    const sample::UnitModel* model = sample::unitModel(hero.model);
-    const sample::UnitValues v = model ? sample::heroValues(*model, level, rating) : sample::UnitValues();
     values["life"] = v.health;
     values["attack"] = v.attack;
     values["defense"] = v.defence;
@@ -102,6 +100,19 @@ std::optional<Hero> GameServer::ownedHero(uint64_t account, const std::string& s
         if (hero.uid == uid)
             return hero;
     return std::nullopt;
+}
+
+// The previews give what the hero's panel will show, so what it wears counts too.
+sample::UnitValues GameServer::shownValues(uint64_t account, const Hero& hero, int level, int rating)
+{
+    const sample::UnitModel* model = sample::unitModel(hero.model);
+    if (!model)
+        return sample::UnitValues();
+    std::vector<sample::WornItem> worn;
+    for (const Item& each : items(account))
+        if (each.hero == hero.uid)
+            worn.push_back(sample::WornItem{sample::equipmentModel(each.model), each.level});
+    return sample::heroShownValues(*model, level, rating, worn);
 }
 
 void GameServer::storeHero(uint64_t account, const Hero& hero)
@@ -196,7 +207,7 @@ ServerReply GameServer::upgradeHero(Call& call)
         body["exp"]["count"] = int64Json(f.experience);
         body["exp"]["waste"] = f.waste;
         body["purple"]["contain"] = f.purple;
-        Json::Value result = valuesJson(*hero, f.level, hero->qualityLevel);
+        Json::Value result = valuesJson(shownValues(call.account, *hero, f.level, hero->qualityLevel));
         result["exp"] = int64Json(f.left);
         result["level"] = f.level;
         body["character"] = result;
@@ -246,7 +257,7 @@ ServerReply GameServer::evolveHero(Call& call)
         body["stuffs"]["pills"]["require"] = step->pills;
         body["stuffs"]["characters"]["holding"] = static_cast<int>(cards.size());
         body["stuffs"]["characters"]["require"] = step->cards;
-        Json::Value after = valuesJson(*hero, hero->level, step->star);
+        Json::Value after = valuesJson(shownValues(call.account, *hero, hero->level, step->star));
         after["model"] = hero->model;
         after["level"] = hero->level;
         after["exp"] = int64Json(hero->experience);

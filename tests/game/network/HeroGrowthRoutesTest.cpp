@@ -2,6 +2,9 @@
 // the one-key choice and the previews, feeding heroes, evolving and dismantling, each kept
 // in the store across a restart, and the refusals the client tells apart.
 #include "AccountStore.h"
+#include "Data/ObjParseEngine.h"
+#include "Data/GameConfig.h"
+#include "SampleData.h"
 #include "SampleGrowth.h"
 #include "StandInServerFixture.h"
 
@@ -55,6 +58,16 @@ protected:
         return uids;
     }
 
+    // What a new account's first hero wears.
+    static std::vector<sample::WornItem> startingSword()
+    {
+        std::vector<sample::WornItem> worn;
+        for (const sample::StartingItem& item : sample::startingEquipment())
+            if (item.worn)
+                worn.push_back(sample::WornItem{sample::equipmentModel(item.model), item.level});
+        return worn;
+    }
+
     uint64_t player = 0;
     uint64_t leader = 0;
 };
@@ -97,7 +110,8 @@ TEST_F(HeroGrowthRoutesTest, FeedingHeroesPreviewsChargesAndKeepsTheNewLevel)
     // 150 experience: level 1 needs 30, level 2 needs 84, so level 3 with 36.
     EXPECT_EQ(preview["character"]["level"].asInt(), 3);
     EXPECT_EQ(preview["character"]["exp"].asInt(), gained - 30 - 84);
-    const sample::UnitValues values = sample::heroValues(*sample::unitModel(102), 3, 0);
+    // The values the hero's panel will show, the starting sword it wears included.
+    const sample::UnitValues values = sample::heroShownValues(*sample::unitModel(102), 3, 0, startingSword());
     EXPECT_EQ(preview["character"]["attack"].asInt(), values.attack);
 
     std::vector<uint64_t> withPurple = {purple};
@@ -177,7 +191,8 @@ TEST_F(HeroGrowthRoutesTest, EvolvingTakesPillsCardsAndCopperStepByStep)
     EXPECT_EQ(preview["stuffs"]["characters"]["holding"].asInt(), 2);
     EXPECT_EQ(preview["stuffs"]["characters"]["require"].asInt(), first.cards);
     EXPECT_EQ(preview["character"]["rating"].asInt(), 1);
-    EXPECT_EQ(preview["character"]["attack"].asInt(), sample::heroValues(*sample::unitModel(102), 1, 1).attack);
+    EXPECT_EQ(preview["character"]["attack"].asInt(),
+              sample::heroShownValues(*sample::unitModel(102), 1, 1, startingSword()).attack);
 
     const Json::Value once = json(run([&](NetworkTaskResponder* r) { return manager()->evolveHero(r, leader); }));
     EXPECT_EQ(once["coppers"].asInt64(), 10000 - first.copper);
@@ -204,6 +219,85 @@ TEST_F(HeroGrowthRoutesTest, EvolvingTakesPillsCardsAndCopperStepByStep)
     EXPECT_EQ(account.getHero(cardWeak), nullptr);
     EXPECT_NE(account.getHero(cardStrong), nullptr);
     EXPECT_EQ(account.m_JJDAmount, uint64_t(6 - first.pills - second.pills));
+}
+
+// The previews give what the hero's panel shows once the step is taken, and the combat
+// power follows every step: the client computes a hero's values from the sample set's own
+// tables, with its evolution step and what it wears (here the sword and its own exclusive
+// armour, which counts 1.2 times).
+TEST_F(HeroGrowthRoutesTest, PreviewsAndCombatPowerCountTheStepAndWhatTheHeroWears)
+{
+    std::vector<std::string> failures;
+    sampledata::writeTables(folders->resources(), failures);
+    ASSERT_TRUE(failures.empty()) << failures.front();
+    ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
+    ASSERT_TRUE(tables->loadNpcBase("NpcBase.obj") && tables->loadDataModel("DataModel.obj") &&
+                tables->loadLevelUp("Levelup.obj") && tables->loadEquipBase("EquipBase.obj"));
+    folders->writeResource("Ability.lua", sample::abilityScript());
+    GameDataManager::sharedManager()->m_GameConfig->m_ScriptConfig.loadConfig();
+
+    uint64_t material = 0;
+    seed([&](standin::AccountStore& store, standin::Account& account) {
+        account.coppers = 100000;
+        account.pills = 10;
+        material = addStoredHero(store, 106);
+    });
+    GameAchievement& account = playerData();
+    const EquipAttribute* sword = nullptr;
+    const EquipAttribute* armour = nullptr;
+    for (const EquipAttribute* item : account.m_Equips) {
+        sword = item->m_ID == 501 ? item : sword;
+        armour = item->m_ID == 512 ? item : armour;
+    }
+    ASSERT_TRUE(sword && armour);
+    ASSERT_EQ(sample::exclusiveEquipment(102, sample::kArmour), 512u);
+    const uint64_t swordUid = sword->m_UID;
+    UpdateCharacterEquipmentsRP wear;
+    wear.equipments = {{1, swordUid}, {2, armour->m_UID}};
+    ASSERT_EQ(run([&](NetworkTaskResponder* r) { return manager()->updateCharacterEquipments(r, leader, wear); })
+                  .statusCode,
+              200);
+
+    struct Shown {
+        int health, attack, defence;
+        bool operator==(const Shown& o) const { return health == o.health && attack == o.attack && defence == o.defence; }
+    };
+    auto shown = [&] {
+        CharacterAttribute* hero = playerData().getHero(leader);
+        return hero ? Shown{int(hero->getCurrentHealthLimit()), int(hero->getCurrentAttack()), int(hero->getCurrentDefense())}
+                    : Shown{0, 0, 0};
+    };
+    auto previewed = [](const Json::Value& character) {
+        return Shown{character["life"].asInt(), character["attack"].asInt(), character["defense"].asInt()};
+    };
+    auto force = [] { return GameDataManager::sharedManager()->getCurrentPlayerZhandouli(); };
+
+    const Shown before = shown();
+    const uint64_t forceBefore = force();
+    EXPECT_GT(forceBefore, 0u);
+    const Shown evolvePreview = previewed(
+        json(run([&](NetworkTaskResponder* r) { return manager()->getHeroEvolvePreview(r, leader); }))["character"]);
+    EXPECT_GT(evolvePreview.attack, before.attack);
+    EXPECT_GT(evolvePreview.defence, before.defence);
+    const Json::Value evolved = json(run([&](NetworkTaskResponder* r) { return manager()->evolveHero(r, leader); }));
+    EXPECT_TRUE(shown() == evolvePreview) << "evolving gives what the preview showed";
+    EXPECT_GT(evolved["force"].asUInt64(), forceBefore);
+    EXPECT_EQ(force(), evolved["force"].asUInt64());
+
+    std::vector<uint64_t> materials = {material};
+    const Shown upgradePreview = previewed(json(run([&](NetworkTaskResponder* r) {
+        return manager()->getHeroUpgradePreview(r, leader, materials);
+    }))["character"]);
+    const Json::Value upgraded =
+        json(run([&](NetworkTaskResponder* r) { return manager()->upgradeHero(r, leader, materials); }));
+    EXPECT_TRUE(shown() == upgradePreview) << "feeding gives what the preview showed";
+    EXPECT_GT(upgraded["force"].asUInt64(), evolved["force"].asUInt64());
+
+    const Json::Value strengthened =
+        json(run([&](NetworkTaskResponder* r) { return manager()->upgradeEquipmentLevel(r, swordUid); }));
+    EXPECT_GT(strengthened["force"].asUInt64(), upgraded["force"].asUInt64());
+    playerData();
+    EXPECT_EQ(force(), strengthened["force"].asUInt64());
 }
 
 // Dismantling: refused below level 30; from there the preview names what comes back, and
