@@ -31,6 +31,27 @@ namespace {
 
 class SampleArenaLayoutsTest : public sampletest::SampleSetTest {
 protected:
+    // Whether the node and every parent above it are visible.
+    static bool shown(CCNode* node)
+    {
+        for (; node; node = node->getParent())
+            if (!node->isVisible())
+                return false;
+        return true;
+    }
+
+    static CCLabelTTF* labelWithText(CCNode* node, const char* text)
+    {
+        CCLabelTTF* label = dynamic_cast<CCLabelTTF*>(node);
+        if (label && std::string(label->getString()) == text)
+            return label;
+        if (node->getChildren())
+            for (unsigned i = 0; i < node->getChildren()->count(); ++i)
+                if (CCLabelTTF* found = labelWithText(static_cast<CCNode*>(node->getChildren()->objectAtIndex(i)), text))
+                    return found;
+        return nullptr;
+    }
+
     void SetUp() override
     {
         uitest::ensureTestApplication();
@@ -101,6 +122,25 @@ TEST_F(SampleArenaLayoutsTest, ArenaScreensReadTheirMembersAndDraw)
     EXPECT_FALSE(result->getWeiWangLoseString()->isVisible()) << "the other outcome's line stays hidden";
     EXPECT_GT(drawnPixels(result.get()), 200);
     EXPECT_EQ(log.text.find("gives no"), std::string::npos) << log.text;
+}
+
+// The battle power is written after a loss only: a victory shows neither it nor its caption,
+// a defeat both.
+TEST_F(SampleArenaLayoutsTest, ArenaResultShowsTheBattlePowerWithTheDefeatOnly)
+{
+    GameDataManager::sharedManager()->setPlayerZhandouli(4321);
+    for (bool won : {true, false}) {
+        CCRefPtr<JWCCompleteMenu> result(JWCCompleteMenu::menu());
+        ASSERT_TRUE(result);
+        result->updateMenu(won, 12, 3);
+        CCLabelTTF* caption = labelWithText(result.get(), "战斗力");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(shown(caption), !won) << (won ? "won" : "lost");
+        EXPECT_EQ(shown(result->getZhandouliLabel()), !won) << (won ? "won" : "lost");
+        if (!won) {
+            EXPECT_STREQ(result->getZhandouliLabel()->getString(), "4321");
+        }
+    }
 }
 
 TEST_F(SampleArenaLayoutsTest, CollectionBookScreensReadTheirMembersAndDraw)
