@@ -16,14 +16,18 @@ namespace standin {
 namespace {
 
 // Sub-error codes of the sign-in's, the home menu's and the campaign's refusals beside the
-// shared ones; the client knows 4014, 4015 and 4022 by number.
+// shared ones; the client knows 4014 and 4015 by number (and 4022, a name against the laws,
+// which the stand-in has no list for). A nickname it cannot take for its form is refused
+// with 422, whose reason the client shows as the server words it.
 enum SubError {
     kTooLarge = 4002,
     kNicknameTaken = 4014,
     kAccountExists = 4015,
     kNoAccount = 4016,
     kNotAStartingHero = 4017,
-    kNicknameRefused = 4022,
+    kNicknameTooLong = 4024,
+    kNicknameBlank = 4025,
+    kNicknameCharacters = 4026,
     kStageLocked = 4030,
     kNoTimesLeft = 4032,
     kUnknownReinforcement = 4033,
@@ -48,6 +52,13 @@ constexpr int kPowerBuysPerDay = 3;
 // Ingots that clear a stage's battles of the day.
 constexpr int64_t kStageTimesPrice = 30;
 
+// Emoji and the marks that join or vary them, which no font of the game draws.
+bool isPictograph(char32_t c)
+{
+    return c >= 0x10000 || (c >= 0x2600 && c <= 0x27bf) || (c >= 0xfe00 && c <= 0xfe0f) ||
+           (c >= 0x200b && c <= 0x200f) || (c >= 0x2060 && c <= 0x206f);
+}
+
 const char* reasonText(int status)
 {
     switch (status) {
@@ -58,6 +69,7 @@ const char* reasonText(int status)
     case 405: return "Method Not Allowed";
     case 409: return "Conflict";
     case 413: return "Payload Too Large";
+    case 422: return "Unprocessable Entity";
     default: return "Internal Server Error";
     }
 }
@@ -213,9 +225,9 @@ ServerReply GameServer::dispatch(Call& call)
         {"PUT", {"characters", "battle"}, true, true, &GameServer::fightOrder},
         {"GET", {"system", "announcements"}, true, false, &GameServer::announcements},
         {"GET", {"system", "broadcast"}, true, false, &GameServer::broadcast},
-        {"GET", {"messages", "count"}, true, false, &GameServer::counter},
-        {"GET", {"awards", "count"}, true, false, &GameServer::counter},
-        {"GET", {"friends", "receive_powers", "count"}, true, false, &GameServer::counter},
+        {"GET", {"messages", "count"}, true, false, &GameServer::messageCount},
+        {"GET", {"awards", "count"}, true, false, &GameServer::awardCount},
+        {"GET", {"friends", "receive_powers", "count"}, true, false, &GameServer::receivedPowerCount},
         {"GET", {"groups", "count"}, true, false, &GameServer::bookCount},
         {"GET", {"friends", "reinforcements"}, true, false, &GameServer::reinforcements},
         {"GET", {"shop", "powers"}, true, false, &GameServer::powerShop},
@@ -362,13 +374,21 @@ ServerReply GameServer::signUp(Call& call)
     fields.unsignedId("character", hero);
     if (!fields.ok())
         return badRequest(fields.reason());
-    // The nickname is judged here rather than as a malformed field: the player typed it.
+    // The nickname is judged here rather than as a malformed field: the player typed it,
+    // and is told what to change.
     const Json::Value& nicknameValue = call.body["nickname"];
     const std::string nickname = nicknameValue.isString() ? nicknameValue.asString() : std::string();
-    size_t characters = 0;
-    const bool blank = nickname.find_first_not_of(' ') == std::string::npos;
-    if (!cleanText(nickname, characters) || blank || characters > kMaxNicknameCharacters)
-        return refuse(403, kNicknameRefused, "该昵称不可用");
+    std::u32string characters;
+    if (!cleanText(nickname, characters))
+        return refuse(422, kNicknameCharacters, "昵称含有不能使用的字符");
+    if (characters.find_first_not_of(U' ') == std::u32string::npos)
+        return refuse(422, kNicknameBlank, "昵称不能只有空格");
+    if (std::any_of(characters.begin(), characters.end(), isPictograph))
+        return refuse(422, kNicknameCharacters, "昵称不能使用表情符号等特殊字符");
+    if (characters.size() > kMaxNicknameCharacters)
+        return refuse(422, kNicknameTooLong,
+                      "昵称最多" + std::to_string(kMaxNicknameCharacters) + "个字，现在是" +
+                          std::to_string(characters.size()) + "个字");
     if (hero > 0xffffffffu || !sample::isStartingHero(static_cast<unsigned>(hero)))
         return refuse(403, kNotAStartingHero, "只能从三位初始英雄中选择");
     if (m_store.accountByDevice(device))
@@ -605,16 +625,6 @@ ServerReply GameServer::broadcast(Call&)
     Json::Value body(Json::objectValue);
     body["broadcast"] = lines;
     body["interval"] = 30;
-    return json(200, body);
-}
-
-ServerReply GameServer::counter(Call& call)
-{
-    // The counts the stand-in keeps nothing behind are 0 (the hero groups' are BookRoutes').
-    Json::Value body(Json::objectValue);
-    body["count"] = 0;
-    if (call.segments[0] == "friends")
-        body["new"] = false;
     return json(200, body);
 }
 

@@ -82,7 +82,6 @@ private:
     // Home menu.
     ServerReply announcements(Call& call);
     ServerReply broadcast(Call& call);
-    ServerReply counter(Call& call);
     ServerReply reinforcements(Call& call);
     ServerReply powerShop(Call& call);
     // Campaign.
@@ -154,6 +153,12 @@ private:
     ServerReply friendDelete(Call& call);
     ServerReply friendScenarios(Call& call);
     ServerReply receivedPowers(Call& call);
+    // The counts behind the home menu's badges: waiting messages, stamina gifts not yet
+    // taken, and awards and achievements ready to claim.
+    ServerReply receivedPowerCount(Call& call);
+    ServerReply messageCount(Call& call);
+    ServerReply awardCount(Call& call);
+    int64_t claimableAchievements(uint64_t account, const std::string& kind);
     ServerReply sentPowers(Call& call);
     ServerReply messageList(Call& call);
     ServerReply messageDelete(Call& call);

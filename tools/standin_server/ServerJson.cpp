@@ -33,9 +33,9 @@ std::string writeJson(const Json::Value& value)
     return Json::writeString(builder, value);
 }
 
-bool cleanText(const std::string& text, size_t& characters)
+bool cleanText(const std::string& text, std::u32string& characters)
 {
-    characters = 0;
+    characters.clear();
     for (size_t i = 0; i < text.size();) {
         const unsigned char lead = static_cast<unsigned char>(text[i]);
         uint32_t point;
@@ -68,9 +68,17 @@ bool cleanText(const std::string& text, size_t& characters)
         if (point < kSmallest[length] || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff) || control)
             return false;
         i += length;
-        ++characters;
+        characters.push_back(point);
     }
     return true;
+}
+
+bool cleanText(const std::string& text, size_t& characters)
+{
+    std::u32string decoded;
+    const bool clean = cleanText(text, decoded);
+    characters = decoded.size();
+    return clean;
 }
 
 FieldReader::FieldReader(const Json::Value& object) : m_object(object)

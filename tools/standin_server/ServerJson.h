@@ -44,5 +44,7 @@ private:
 
 // Whether the text is valid UTF-8 without control characters; its characters are counted.
 bool cleanText(const std::string& text, size_t& characters);
+// The same, giving the characters themselves.
+bool cleanText(const std::string& text, std::u32string& characters);
 
 } // namespace standin

@@ -477,6 +477,18 @@ ServerReply GameServer::receivedPowers(Call& call)
     return json(200, body);
 }
 
+ServerReply GameServer::receivedPowerCount(Call& call)
+{
+    StoreStatement query(m_store.database(),
+                         "SELECT COUNT(*) FROM power_gifts WHERE receiver = ?1 AND day = ?2 AND collected = 0");
+    query.bind(1, call.account).bind(2, today());
+    query.step();
+    Json::Value body(Json::objectValue);
+    body["count"] = int64Json(query.integer(0));
+    body["new"] = false;
+    return json(200, body);
+}
+
 ServerReply GameServer::sentPowers(Call& call)
 {
     if (call.request.method == "GET") {
@@ -541,6 +553,16 @@ ServerReply GameServer::messageList(Call& call)
     Json::Value body(Json::objectValue);
     body["now"] = now;
     body["history"] = Json::Value(Json::arrayValue);
+    return json(200, body);
+}
+
+ServerReply GameServer::messageCount(Call& call)
+{
+    StoreStatement query(m_store.database(), "SELECT COUNT(*) FROM messages WHERE account = ?1");
+    query.bind(1, call.account);
+    query.step();
+    Json::Value body(Json::objectValue);
+    body["count"] = int64Json(query.integer(0));
     return json(200, body);
 }
 
@@ -612,6 +634,22 @@ ServerReply GameServer::awardList(Call& call)
     return json(200, body);
 }
 
+// What the reward centre holds for the player to take: its daily awards and the
+// achievements reached and not yet claimed.
+ServerReply GameServer::awardCount(Call& call)
+{
+    awardsSince(call.account);
+    StoreStatement query(m_store.database(), "SELECT COUNT(*) FROM awards WHERE account = ?1");
+    query.bind(1, call.account);
+    query.step();
+    int64_t count = query.integer(0);
+    for (const AchievementKind& kind : achievementKinds())
+        count += claimableAchievements(call.account, kind.key);
+    Json::Value body(Json::objectValue);
+    body["count"] = int64Json(count);
+    return json(200, body);
+}
+
 ServerReply GameServer::awardClaim(Call& call)
 {
     uint64_t uid = 0;
@@ -667,15 +705,20 @@ std::string GameServer::achievementStatus(uint64_t account, const std::string& k
     return reached ? "canget" : "none";
 }
 
+int64_t GameServer::claimableAchievements(uint64_t account, const std::string& key)
+{
+    const AchievementKind* kind = achievementKind(key);
+    int64_t count = 0;
+    for (size_t i = 0; kind && i < kind->params.size(); ++i)
+        count += achievementStatus(account, key, kind->params[i]) == "canget";
+    return count;
+}
+
 ServerReply GameServer::achievementCounts(Call& call)
 {
     Json::Value body(Json::objectValue);
-    for (const AchievementKind& kind : achievementKinds()) {
-        uint64_t count = 0;
-        for (int64_t param : kind.params)
-            count += achievementStatus(call.account, kind.key, param) == "canget";
-        body[kind.key] = uint64Json(count);
-    }
+    for (const AchievementKind& kind : achievementKinds())
+        body[kind.key] = int64Json(claimableAchievements(call.account, kind.key));
     return json(200, body);
 }
 

@@ -1,6 +1,8 @@
 // The stand-in server's social routes answered to the game's own client: the sample players
 // found, invited and detailed; a friend request answered from the messages; stamina sent
 // and collected; awards, achievements and gift codes claimed once; all kept over a restart.
+#include <ostream>
+
 #include "Network/NetworkTaskResult.h"
 #include "SamplePlayers.h"
 #include "StandInServerFixture.h"
@@ -9,6 +11,17 @@ namespace {
 
 using namespace standintest;
 using Outcome = RecordingResponder::Outcome;
+
+// The home menu's badge counts as the client's counters read them.
+struct Badges {
+    int messages, gifts, rewards;
+    bool operator==(const Badges& o) const { return messages == o.messages && gifts == o.gifts && rewards == o.rewards; }
+};
+
+void PrintTo(const Badges& b, std::ostream* out)
+{
+    *out << "messages " << b.messages << ", gifts " << b.gifts << ", rewards " << b.rewards;
+}
 
 class SocialRoutesTest : public StandInServerTest {
 protected:
@@ -43,6 +56,16 @@ protected:
                      nickname);
     }
     Json::Value friends() { return reply([](NetworkTaskResponder* r) { return manager()->getFriendsList(r); }); }
+    Badges badges()
+    {
+        GameMessageManager* counters = GameMessageManager::sharedManager();
+        counters->updateSystemMessage();
+        counters->updateUnacceptedPowerMessage();
+        counters->updateRewardMessage();
+        deliverAll();
+        return {counters->getSystemMessageCount(), counters->getUnacceptedPowerMessageCount(),
+                counters->getRewardMessageCount()};
+    }
 };
 
 TEST_F(SocialRoutesTest, SamplePlayersAreFoundInvitedAndShowTheirTeams)
@@ -187,6 +210,43 @@ TEST_F(SocialRoutesTest, AwardsAchievementsAndGiftCodesAreClaimedOnce)
         const Outcome refused = run([&](NetworkTaskResponder* r) { return manager()->exchangeGift(r, code); });
         EXPECT_EQ(refused.subCode, std::string(code) == "WELCOME2026" ? 4023 : 3001);
     }
+}
+
+// Each badge counts what waits for the player: a message until it is answered or confirmed,
+// a friend's stamina until it is taken, an award or a reached achievement until claimed.
+TEST_F(SocialRoutesTest, BadgeCountsFollowWhatWaitsForThePlayer)
+{
+    newPlayer("device-two", "阿乙");
+    newPlayer("device-one", "阿甲");
+    // Two awards (a test award and lent heroes' points) and the first day of signing in.
+    EXPECT_EQ(badges(), (Badges{0, 0, 3}));
+    const uint64_t second = findPlayer("阿乙");
+    ASSERT_EQ(run([&](NetworkTaskResponder* r) { return manager()->addFriend(r, second); }).statusCode, 204);
+
+    ASSERT_FALSE(signIn("device-two").failed);
+    EXPECT_EQ(badges().messages, 1);  // the invitation
+    GetSystemMessageTaskResult messages;
+    run([](NetworkTaskResponder* r) { return manager()->getSystemMessages(r); },
+        [&](NetworkTaskResult* result) { messages = *dynamic_cast<GetSystemMessageTaskResult*>(result); });
+    ASSERT_EQ(messages.now.size(), 1u);
+    const Message& invitation = messages.now[0];
+    const uint64_t first = invitation.friendData.uid;
+    ASSERT_EQ(run([&](NetworkTaskResponder* r) {
+                  return manager()->acceptFriendRequest(r, invitation.message_uid, first, invitation.friendData.request_uid);
+              }).statusCode,
+              204);
+    ASSERT_EQ(run([&](NetworkTaskResponder* r) { return manager()->sendPowerToFriend(r, first); }).statusCode, 204);
+    EXPECT_EQ(badges().messages, 0);
+
+    ASSERT_FALSE(signIn("device-one").failed);
+    EXPECT_EQ(badges(), (Badges{1, 1, 3}));  // the acceptance's notice and the stamina
+    ASSERT_EQ(run([&](NetworkTaskResponder* r) { return manager()->receivePowerFromFriend(r, second); }).statusCode,
+              200);
+    const Json::Value awards = reply([](NetworkTaskResponder* r) { return manager()->getSystemRewards(r); });
+    const uint64_t alpha = awards["awards"][0]["uid"].asUInt64();
+    ASSERT_EQ(run([&](NetworkTaskResponder* r) { return manager()->acceptSystemReward(r, alpha); }).statusCode, 200);
+    ASSERT_EQ(run([](NetworkTaskResponder* r) { return manager()->acceptAchievement(r, "signin", 1); }).statusCode, 200);
+    EXPECT_EQ(badges(), (Badges{1, 0, 1}));
 }
 
 } // namespace

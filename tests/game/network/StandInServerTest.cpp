@@ -108,8 +108,10 @@ TEST_F(StandInServerTest, RefusalsCarryTheErrorObjectTheClientReads)
     const std::vector<Case> cases = {
         {"nickname taken", [&] { return signUp("device-c", "青川", 101); }, 403, 4014},
         {"device has an account", [&] { return signUp("device-a", "另一个", 101); }, 403, 4015},
-        {"blank nickname", [&] { return signUp("device-c", "   ", 101); }, 403, 4022},
-        {"nickname too long", [&] { return signUp("device-c", "一二三四五六七八九十一二三", 101); }, 403, 4022},
+        {"blank nickname", [&] { return signUp("device-c", "   ", 101); }, 422, 4025},
+        {"nickname too long", [&] { return signUp("device-c", "一二三四五六七八九十一二三", 101); }, 422, 4024},
+        {"nickname with an emoji", [&] { return signUp("device-c", "青川\xF0\x9F\x98\x80", 101); }, 422, 4026},
+        {"nickname with a control character", [&] { return signUp("device-c", "青\x01川", 101); }, 422, 4026},
         {"not a starting hero", [&] { return signUp("device-c", "新人", 104); }, 403, 4017},
         {"device id of the wrong kind", [&] { return raw(POST, "signup/ios", R"({"uid": 5, "nickname": "a", "character": 101})"); }, 400, 4001},
         {"body not JSON", [&] { return raw(POST, "signin/ios", "uid=device-a"); }, 400, 4001},
@@ -140,6 +142,10 @@ TEST_F(StandInServerTest, RefusalsCarryTheErrorObjectTheClientReads)
         EXPECT_EQ(outcome.subCode, c.subCode) << c.what << ": " << outcome.subDescription;
         EXPECT_FALSE(outcome.subDescription.empty()) << c.what;
     }
+    // A nickname refused for its form says what to change: the player sees this text.
+    const RecordingResponder::Outcome longName = signUp("device-c", std::string(200, 'a'), 101);
+    EXPECT_EQ(longName.statusCode, 422);
+    EXPECT_EQ(longName.subDescription, "昵称最多12个字，现在是200个字");
     // A refused request changed nothing: stage 1-2 was never opened.
     EXPECT_EQ(statusOf(progress()["normal"], 1, 2), "open/0");
 }
@@ -336,7 +342,7 @@ TEST_F(StandInServerTest, HomeMenuRepliesReachTheClientsRecords)
     counters->updateJXLMessage();
     deliverAll();
     EXPECT_EQ(counters->getSystemMessageCount(), 0);
-    EXPECT_EQ(counters->getRewardMessageCount(), 0);
+    EXPECT_EQ(counters->getRewardMessageCount(), 3);  // two awards and the first day signed in
     EXPECT_EQ(counters->getUnacceptedPowerMessageCount(), 0);
     EXPECT_EQ(counters->getJXLHMZLMessageCount(), 0);
 
