@@ -92,5 +92,8 @@ public:
 
     // Numbered operations: the status with the error object of a failed reply, and the
     // parsed reply (a null value for an empty body).
+    // Before a named operation's typed callback of a refused reply: the reason the reply's
+    // error object gives the player ("sub_error" "desc"), when it gives one.
+    virtual void QuvCallbackRefusalReason(const std::string& /*reason*/) {}
     virtual void QuvCallbackResult(bool /*ok*/, NetworkErrorInfo* /*info*/, QuvMessageType, Json::Value* /*reply*/) {}
 };

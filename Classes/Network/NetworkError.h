@@ -11,7 +11,8 @@ public:
 
     virtual ~NetworkError() {}
 
-    // "NetworkError(" + code + ")".
+    // "NetworkError(" + code + ")", after the server's reason and a newline when the
+    // reply gave one.
     std::string getError() const;
     // title, a newline, then getError().
     std::string getErrorWithTitle(const char* title) const;

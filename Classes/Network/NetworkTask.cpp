@@ -61,6 +61,8 @@ void NetworkTask::setParameter(NetworkTaskParameter* parameter)
 void NetworkTask::finishTyped(NetworkTaskResult& result, bool ok, int status)
 {
     result.setResult(ok, status);
+    if (!ok)
+        result.setSubErrorDescription(m_refusalReason);
     taskFinished(&result);
 }
 

@@ -77,6 +77,7 @@ public:
     void QuvCallbackGetCanActivateGroupsCount(bool ok, int status, GetCanActivateGroupsCountResult count) override;
     void QuvCallbackGetPowerCountWithoutAccepting(bool ok, int status, GetPowerCountWithoutAcceptingResult count) override;
     void QuvCallbackResult(bool ok, NetworkErrorInfo* info, QuvMessageType type, Json::Value* reply) override;
+    void QuvCallbackRefusalReason(const std::string& reason) override { m_refusalReason = reason; }
 
     // Logs, prints the parameter and starts the operation of the task's type. A type
     // with no operation ends as failed on the next frame.
@@ -113,7 +114,8 @@ private:
     template <class Parameter, class Start>
     bool startWith(Start start) const;
     bool startSocialSignIn();
-    // Ends a typed callback: result made with setResult(ok, status).
+    // Ends a typed callback: result made with setResult(ok, status), a refusal's reason
+    // kept as its sub-error description.
     void finishTyped(NetworkTaskResult& result, bool ok, int status);
     // Logs the outcome, then ends with a plain result, or with a Result whose member
     // holds the reply's data.
@@ -134,6 +136,7 @@ private:
     bool m_inResponder;
     // Removed from its manager while finishing: taskFinished deletes it at the end.
     bool m_deleteWhenFinished;
+    std::string m_refusalReason;
 
     friend class NetworkManager;
 };

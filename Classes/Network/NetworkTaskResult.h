@@ -24,6 +24,8 @@ public:
     virtual void setResult(bool ok, int code);
     // Numbered replies: as setResult, with the status and the server's error object.
     virtual void setErrorInfo(bool ok, const NetworkErrorInfo& info);
+    // A typed reply's refusal: the reason its error object gave (the status stays 0).
+    void setSubErrorDescription(const std::string& reason) { m_error.info.subDescription = reason; }
 
     bool isFailed() const { return m_failed; }
     const NetworkError& getError() const { return m_error; }

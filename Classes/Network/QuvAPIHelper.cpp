@@ -369,6 +369,15 @@ void QuvAPIHelper::onHttpRequestCompleted(QuvHttpClient*, QuvHttpResponse* respo
                 ok = false;
             }
         }
+        if (target && !ok) {
+            // The typed records carry no error, but a refusal's reason is for the player.
+            NetworkErrorInfo refusal;
+            Json::Value error;
+            if (QuvJson::parse(text, error))
+                QuvReplyReader::readErrorObject(error, refusal);
+            if (!refusal.subDescription.empty())
+                target->QuvCallbackRefusalReason(refusal.subDescription);
+        }
         if (target)
             operation->deliver(*target, ok, status, filled ? &reply : nullptr, *response);
         return;

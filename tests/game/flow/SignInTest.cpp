@@ -154,11 +154,11 @@ TEST_P(SignInOutcomeTest, LeadsToItsScreen)
 INSTANTIATE_TEST_SUITE_P(
     SignIn, SignInOutcomeTest,
     ::testing::Values(SignInOutcome{"no account", 404, 200, kPlayerWithHero, true, {}},
-                      SignInOutcome{"refused", 500, 200, kPlayerWithHero, false, {"登陆失败\nNetworkError(500)"}},
+                      SignInOutcome{"refused", 500, 200, kPlayerWithHero, false, {"登陆失败\nlater\nNetworkError(500)"}},
                       SignInOutcome{"an account without heroes", 200, 200, kPlayerWithoutHero, true, {}},
                       // The account exists: the player stays at the splash to sign in again.
                       SignInOutcome{"player data failed", 200, 503, kPlayerWithHero, false,
-                                    {"获取玩家成就失败\nNetworkError(503)"}}),
+                                    {"获取玩家成就失败\nlater\nNetworkError(503)"}}),
     [](const ::testing::TestParamInfo<SignInOutcome>& info) {
         std::string name = info.param.what;
         for (char& ch : name)

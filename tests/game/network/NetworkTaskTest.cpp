@@ -150,6 +150,37 @@ TEST_F(NetworkTaskTest, SessionAndVersionRefusalsGoToTheHandlerAfterTheResponder
     EXPECT_EQ(responder.outcomes[2].statusCode, 0);
 }
 
+// The reason a refusal's error object gives reaches the player's error text, for a named
+// operation too (whose status stays out of its result); without one the text is the code.
+TEST_F(NetworkTaskTest, ARefusalsReasonLeadsTheErrorText)
+{
+    const std::string refusal =
+        R"({"error": {"code": 403, "desc": "Forbidden", "sub_error": {"code": 4104, "desc": "上阵武将不能用来激活"}}})";
+    server->on("PUT", apiPath("groups/4"), HttpReply::json(403, refusal));
+    server->on("GET", apiPath("numbered"), HttpReply::json(403, refusal));
+    server->on("GET", apiPath("plain"), HttpReply::json(500, "{}"));
+    server->on("PUT", apiPath("groups/5"), HttpReply::json(500, "not json"));
+    RecordingResponder responder;
+    std::vector<std::string> texts;
+    responder.onFinish = [&texts](NetworkTask*, NetworkTaskResult* result) { texts.push_back(result->getError().getError()); };
+    manager()->activateJXLGroup(&responder, 4, false);
+    deliverAll();
+    startScripted(&responder, 52, "numbered");
+    deliverAll();
+    startScripted(&responder, 52, "plain");
+    deliverAll();
+    manager()->activateJXLGroup(&responder, 5, false);
+    deliverAll();
+    EXPECT_EQ(texts, (std::vector<std::string>{"上阵武将不能用来激活\nNetworkError(403)",
+                                               "上阵武将不能用来激活\nNetworkError(403)", "NetworkError(500)",
+                                               "NetworkError(500)"}));
+    ASSERT_EQ(responder.outcomes.size(), 4u);
+    EXPECT_EQ(responder.outcomes[0].statusCode, 0);
+    EXPECT_EQ(responder.outcomes[0].subCode, 0);
+    EXPECT_EQ(responder.outcomes[0].subDescription, "上阵武将不能用来激活");
+    EXPECT_EQ(responder.outcomes[1].subCode, 4104);
+}
+
 TEST_F(NetworkTaskTest, RemovingTasksWhileAReplyIsHandled)
 {
     server->on("GET", apiPath("a"), HttpReply::json(200, "{}"));

@@ -208,7 +208,7 @@ TEST_F(ArenaPageTest, RefusedStartsLeaveThePageReady)
     } cases[] = {
         {409, "对方正在挑战中，请稍后再试", nullptr},
         {412, nullptr, "目标排名发生变化"},
-        {500, nullptr, "开启挑战失败\nNetworkError(500)"},
+        {500, nullptr, "开启挑战失败\nno\nNetworkError(500)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);

@@ -309,6 +309,23 @@ TEST_F(CollectionBookTest, ConfirmingActivatesTheRefusedGroupNotTheRowInItsPlace
     deliverAll();
 }
 
+// A refused activation tells the reason the server gives, and changes nothing.
+TEST_F(CollectionBookTest, ARefusedActivationTellsTheServersReason)
+{
+    reply("GET", "groups/character_model_ids", HttpReply::json(200, owned({kHeld, kOther}, {kHeld, kOther})));
+    reply("GET", "groups/han", HttpReply::json(200, table()));
+    reply("PUT", "groups/4", HttpReply::json(403, error(403, 4104, "上阵武将不能用来激活")));
+    JXLMainControl* page = openVolume();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(rowNames(page).front(), "Ready");
+    page->onJXLGroupCellClickActivate(cell(page, 0));
+    deliverAll();
+    EXPECT_EQ(alerts(), (std::vector<std::string>{"激活武将组合失败\n上阵武将不能用来激活\nNetworkError(403)"}));
+    EXPECT_EQ(page->getRows()[0]->m_State, JXLGroup::kReady);
+    EXPECT_FALSE(page->hasActivated());
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
 // Failures are alerts naming the request, and leave the page as it was.
 TEST_F(CollectionBookTest, FailuresAreAlertsNamingTheRequest)
 {
@@ -316,7 +333,7 @@ TEST_F(CollectionBookTest, FailuresAreAlertsNamingTheRequest)
     reply("GET", "groups/han", HttpReply::json(500, error(500, 1, "down")));
     JXLMainControl* page = openVolume();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(alerts(), (std::vector<std::string>{"获取将星录列表失败\nNetworkError(500)"}));
+    EXPECT_EQ(alerts(), (std::vector<std::string>{"获取将星录列表失败\ndown\nNetworkError(500)"}));
     confirmAlerts();
     EXPECT_TRUE(page->getRows().empty());
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
@@ -325,7 +342,7 @@ TEST_F(CollectionBookTest, FailuresAreAlertsNamingTheRequest)
     reply("GET", "groups/character_model_ids", HttpReply::json(500, error(500, 1, "down")));
     page->updateJXL(kJXLEntranceQXGJ);
     deliverAll();
-    EXPECT_EQ(alerts(), (std::vector<std::string>{"获取武将模型历史数据失败\nNetworkError(500)"}));
+    EXPECT_EQ(alerts(), (std::vector<std::string>{"获取武将模型历史数据失败\ndown\nNetworkError(500)"}));
     confirmAlerts();
     EXPECT_EQ(page->getVolume(), kJXLEntranceQXGJ);
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);

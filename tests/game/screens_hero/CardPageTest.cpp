@@ -173,7 +173,7 @@ TEST_F(CardPageTest, EquipsThroughAnEmptySlot)
 
     review->onEquipReplaceTableClickReplaceEquip(account()->getEquip(kSword));
     deliverAll();
-    EXPECT_EQ(hint(), "替换装备失败\nNetworkError(500)");
+    EXPECT_EQ(hint(), "替换装备失败\nno\nNetworkError(500)");
     EXPECT_EQ(hero(kFirst)->m_EquipSlot.getEquip(EquipAttribute::kEquipTypeWeapon), nullptr);
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
@@ -209,7 +209,7 @@ TEST_F(CardPageTest, ReplacesTheHeroInTheTeam)
     tapAt(kReplaceButton);
     screens.pickHero(hero(kSpare));
     deliverAll();
-    EXPECT_EQ(hint(), "替换武将失败\nNetworkError(403)");
+    EXPECT_EQ(hint(), "替换武将失败\nno\nNetworkError(403)");
     EXPECT_EQ(fightOrder(), std::vector<uint64_t>({kPurpleHero, kSecond, kThird}));
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }

@@ -162,7 +162,7 @@ TEST_F(FightTeamPanelTest, RefusedUploadRestoresTheServersOrder)
     drag(0, slotX(1), kSlotY);
     EXPECT_EQ(shownTeam(), std::vector<uint64_t>({kSecond, kFirst, kThird}));
     deliverAll();
-    EXPECT_EQ(alerts(), std::vector<std::string>({"更新上阵武将信息失败\nNetworkError(500)"}));
+    EXPECT_EQ(alerts(), std::vector<std::string>({"更新上阵武将信息失败\nno\nNetworkError(500)"}));
     EXPECT_EQ(fightOrder(), std::vector<uint64_t>({kFirst, kSecond, kThird}));
     EXPECT_EQ(shownTeam(), std::vector<uint64_t>({kFirst, kSecond, kThird}));
     tick(0.1f + 1.0f / 60);
