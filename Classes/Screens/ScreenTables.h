@@ -1,6 +1,8 @@
 #pragma once
 
 #include "GUI/CCScrollView/CCTableView.h"
+#include "Helper/QuvUtils.h"
+#include "label_nodes/CCLabelTTF.h"
 
 // The list of a screen: a plain table as large as its placeholder, cell 0 at the top,
 // added to the placeholder. Null without a placeholder.
@@ -17,4 +19,21 @@ inline cc::extension::CCTableView* addTopDownTable(cc::CCNode* placeholder,
     placeholder->addChild(table);
     table->setDelegate(delegate);
     return table;
+}
+
+// The words an empty list shows in its middle, so that no row is not read as a fault: a
+// label on the placeholder, hidden until the list is known to be empty. Null without a
+// placeholder.
+inline cc::CCLabelTTF* addEmptyListNotice(cc::CCNode* placeholder, const char* text)
+{
+    if (!placeholder)
+        return nullptr;
+    cc::CCLabelTTF* notice = cc::CCLabelTTF::create(text, "Helvetica-Bold", 22 * QuvUtils::getResolutionScale());
+    if (!notice)
+        return nullptr;
+    const cc::CCSize size = placeholder->getContentSize();
+    notice->setPosition(cc::CCPoint(size.width / 2, size.height / 2));
+    notice->setVisible(false);
+    placeholder->addChild(notice, 1);
+    return notice;
 }

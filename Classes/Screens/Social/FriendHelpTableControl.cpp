@@ -115,8 +115,10 @@ bool FriendHelpTableControl::onAssignCCBMemberVariable(CCObject* target, const c
 
 void FriendHelpTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 {
-    if (!m_TableView)
+    if (!m_TableView) {
         m_TableView.reset(addTopDownTable(m_TablePlaceholder.get(), this, this));
+        m_EmptyNotice = addEmptyListNotice(m_TablePlaceholder.get(), "没有推荐玩家");
+    }
     if (!m_TablePlaceholder)
         CCLogRefusal(kLayout, "has no m_TablePlaceholder; the players cannot be listed");
     if (m_SkipMenuItem)
@@ -147,6 +149,8 @@ void FriendHelpTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTa
             fillPlayers(ReplyReading::replyOf(result));
             if (m_TableView)
                 m_TableView->reloadData();
+            if (m_EmptyNotice)
+                m_EmptyNotice->setVisible(m_Players.empty());
             FriendHelpCell* first = m_TableView ? dynamic_cast<FriendHelpCell*>(m_TableView->cellAtIndex(0)) : nullptr;
             if (first)
                 registerFocusNodeForLoationType(first->getHelpButtonNode(), kGuideReinforcement);

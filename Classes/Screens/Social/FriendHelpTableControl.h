@@ -11,6 +11,7 @@
 #include "Data/HumanPlayer.h"
 #include "Flow/GuideFocusObject.h"
 #include "GUI/CCScrollView/CCTableView.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "Network/AlertControlResponder.h"
 #include "Network/NetworkTaskResponder.h"
 #include "Screens/Social/FriendHelpCell.h"
@@ -75,6 +76,8 @@ public:
 
     const std::vector<HumanPlayer>& getPlayers() const { return m_Players; }
     cc::extension::CCTableView* getTableView() const { return m_TableView.get(); }
+    // The words shown over the list while no player lends a hero.
+    cc::CCLabelTTF* getEmptyNotice() const { return m_EmptyNotice; }
     cc::CCMenuItemImage* getSkipMenuItem() const { return m_SkipMenuItem.get(); }
     cc::CCMenuItemImage* getReturnMenuItem() const { return m_ReturnMenuItem; }
     int getTargetChapter() const { return m_TargetChapter; }
@@ -92,6 +95,7 @@ private:
     cc::CCRefPtr<cc::CCNode> m_TablePlaceholder;
     cc::CCRefPtr<cc::CCMenuItemImage> m_SkipMenuItem;
     cc::CCRefPtr<cc::extension::CCTableView> m_TableView;
+    cc::CCLabelTTF* m_EmptyNotice = nullptr;  // a child of the placeholder
     std::vector<HumanPlayer> m_Players;
     cc::CCMenuItemImage* m_ReturnMenuItem = nullptr;
 };

@@ -73,8 +73,10 @@ bool MessageTableControl::onAssignCCBMemberVariable(CCObject* target, const char
 // The list is asked for once, when the layout is read.
 void MessageTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 {
-    if (!m_TableView)
+    if (!m_TableView) {
         m_TableView.reset(addTopDownTable(m_TablePlaceholder.get(), this, this));
+        m_EmptyNotice = addEmptyListNotice(m_TablePlaceholder.get(), "暂时没有消息");
+    }
     IndicatorControl::showIndicator("Loading...", true, this);
     NetworkManager::sharedManager()->getSystemMessages(this);
 }
@@ -96,8 +98,15 @@ void MessageTableControl::hideMessage(int id)
     if (found == m_Messages.end())
         return;
     m_Messages.erase(found);
+    showMessages();
+}
+
+void MessageTableControl::showMessages()
+{
     if (m_TableView)
         m_TableView->reloadData();
+    if (m_EmptyNotice)
+        m_EmptyNotice->setVisible(m_Messages.empty());
 }
 
 const Message* MessageTableControl::messageOf(MessageCell* cell) const
@@ -149,8 +158,7 @@ void MessageTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
             CCLog("获取通知消息成功");
             if (const GetSystemMessageTaskResult* messages = dynamic_cast<GetSystemMessageTaskResult*>(result))
                 m_Messages = messages->now;
-            if (m_TableView)
-                m_TableView->reloadData();
+            showMessages();
         }
         break;
     case kTaskAccept:

@@ -9,6 +9,7 @@
 #include "CCBReader/CCNodeLoaderListener.h"
 #include "cocoa/CCRefPtr.h"
 #include "GUI/CCScrollView/CCTableView.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "Network/APIDataRecords.h"
 #include "Network/AlertControlResponder.h"
 #include "Network/NetworkTaskResponder.h"
@@ -63,13 +64,18 @@ public:
 
     const std::vector<Message>& getMessages() const { return m_Messages; }
     cc::extension::CCTableView* getTableView() const { return m_TableView.get(); }
+    // The words shown over the list while it holds no message.
+    cc::CCLabelTTF* getEmptyNotice() const { return m_EmptyNotice; }
 
 private:
     // The message a cell shows, or null.
     const Message* messageOf(MessageCell* cell) const;
+    // The table filled again from the list, and the empty list's words shown when it is.
+    void showMessages();
 
     cc::CCRefPtr<cc::CCNode> m_TablePlaceholder;
     cc::CCRefPtr<cc::extension::CCTableView> m_TableView;
+    cc::CCLabelTTF* m_EmptyNotice = nullptr;  // a child of the placeholder
     std::vector<Message> m_Messages;
 };
 

@@ -155,8 +155,8 @@ TEST_F(ReinforcementPickerTest, PickAndSkipStartTheStage)
     EXPECT_TRUE(openBody()["reinforcement"].isNull()) << "the open request names no reinforcement";
 }
 
-// A failed list: the alert with the status, the rows kept; an empty list leaves the
-// tutorial pointing at skip.
+// A failed list: the alert with the status, the rows kept; an empty list says so and
+// leaves the tutorial pointing at skip.
 TEST_F(ReinforcementPickerTest, FailedAndEmptyLists)
 {
     FriendHelpTableControl* picker =
@@ -164,12 +164,15 @@ TEST_F(ReinforcementPickerTest, FailedAndEmptyLists)
                     HttpReply::json(503, "{}"), HttpReply::json(200, "{}")});
     ASSERT_NE(picker, nullptr);
     ASSERT_EQ(picker->getPlayers().size(), 1u);
+    ASSERT_NE(picker->getEmptyNotice(), nullptr);
+    EXPECT_FALSE(picker->getEmptyNotice()->isVisible());
 
     picker->onExit();
     picker->onEnter();
     deliverAll();
     EXPECT_EQ(alerts(), std::vector<std::string>({"获取推荐列表失败\nNetworkError(503)"}));
     EXPECT_EQ(picker->getPlayers().size(), 1u) << "the rows stay";
+    EXPECT_FALSE(picker->getEmptyNotice()->isVisible());
     EXPECT_EQ(panelOnHome<FriendHelpTableControl>(), picker) << "the panel stays open";
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 
@@ -178,6 +181,10 @@ TEST_F(ReinforcementPickerTest, FailedAndEmptyLists)
     deliverAll();
     EXPECT_TRUE(picker->getPlayers().empty());
     EXPECT_EQ(picker->getTableView()->cellAtIndex(0), nullptr);
+    // No row is told as such, in the middle of the list.
+    EXPECT_TRUE(picker->getEmptyNotice()->isVisible());
+    EXPECT_EQ(std::string(picker->getEmptyNotice()->getString()), "没有推荐玩家");
+    EXPECT_EQ(picker->getEmptyNotice()->getParent(), picker->getTableView()->getParent());
     EXPECT_EQ(guide()->getFocusNodeForLocation(FriendHelpTableControl::kGuideReinforcement),
               picker->getSkipMenuItem()->getNormalImage());
 }

@@ -142,6 +142,38 @@ TEST_F(MessageListTest, InvitationsAreAnsweredAndNoticesConfirmed)
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
+// No message is told as such, in the middle of the list, also once the last row goes;
+// while the list is still asked for, or could not be had, nothing is claimed.
+TEST_F(MessageListTest, AnEmptyListSaysSo)
+{
+    MessageTableControl* panel = openPanel(HttpReply::json(200, "{\"now\": [" + friendMessage(2, "accept", "孤舟客", 43) + "]}"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->getEmptyNotice(), nullptr);
+    EXPECT_FALSE(panel->getEmptyNotice()->isVisible());
+    reply("DELETE", "messages/2", HttpReply::empty(204));
+    cell(panel, 0)->onConfirm(nullptr);
+    deliverAll();
+    EXPECT_TRUE(panel->getMessages().empty());
+    EXPECT_TRUE(panel->getEmptyNotice()->isVisible());
+    EXPECT_EQ(std::string(panel->getEmptyNotice()->getString()), "暂时没有消息");
+    EXPECT_EQ(panel->getEmptyNotice()->getParent(), panel->getTableView()->getParent());
+
+    freshServer();
+    reply("GET", "messages", HttpReply::json(200, "{\"now\": [], \"history\": []}"));
+    MessageTableControl* none = MessageTableControl::control();
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->getEmptyNotice()->isVisible()) << "not yet known";
+    deliverAll();
+    EXPECT_TRUE(none->getEmptyNotice()->isVisible());
+
+    freshServer();
+    reply("GET", "messages", HttpReply::json(503, "{}"));
+    MessageTableControl* failed = MessageTableControl::control();
+    ASSERT_NE(failed, nullptr);
+    deliverAll();
+    EXPECT_FALSE(failed->getEmptyNotice()->isVisible());
+}
+
 TEST_F(MessageListTest, ADeclinedInvitationGoesAndAFailedListSaysSo)
 {
     MessageTableControl* panel = openPanel(HttpReply::json(200, kMessages));
