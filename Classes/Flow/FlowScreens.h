@@ -67,7 +67,8 @@ struct FlowScreens {
     // Home-menu panels without arguments, by class name: "EquipAssetsTableControl",
     // "DailyTaskControl", "ContestStartControl", "GGZJSummaryControl", "GGZJStartControl",
     // "JXLEntranceControl", "FriendTableControl", "ShopControl", "RewardTableControl",
-    // "MessageTableControl".
+    // "MessageTableControl", and "HeroCardInfoControl" (the card page of the fight team's
+    // first hero).
     std::map<std::string, std::function<TransitionDelegate*()>> panels;
     // The fight-team panel, told to the responder; it may be a SwitchableControl.
     std::function<TransitionDelegate*(HeroTeamControlResponder*)> heroTeamPanel;

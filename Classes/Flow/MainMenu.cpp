@@ -448,6 +448,10 @@ void MainMenu::onMainMenuControlSelectItem(MainMenuControl*, MainMenuControlItem
     case MainMenuControlItem::kEquip:
         pushNamedPanel("EquipAssetsTableControl", kTagEquipTable);
         break;
+    case MainMenuControlItem::kArrangeTeam:
+        // The team is arranged on its first hero's card page, whose return brings home back.
+        pushNamedPanel("HeroCardInfoControl");
+        break;
     case MainMenuControlItem::kMessage:
         pushNamedPanel("MessageTableControl");
         break;

@@ -6,8 +6,10 @@
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCRefPtr.h"
 #include "Flow/FlowScreens.h"
+#include "Player/GameDataManager.h"
 #include "Screens/Equipment/EquipCardInfoControl.h"
 #include "Screens/Equipment/EquipReplaceTableControl.h"
+#include "Screens/Hero/HeroCardInfoControl.h"
 #include "Screens/Hero/HeroDescriptionControl.h"
 #include "Screens/Hero/HeroEvolveControl.h"
 #include "Screens/Hero/HeroLinks.h"
@@ -130,6 +132,13 @@ void installHeroScreens(FlowScreens& screens)
         if (panel)
             panel->setResponder(responder);
         return panel;
+    };
+    screens.panels["HeroCardInfoControl"] = []() -> TransitionDelegate* {
+        const std::vector<CharacterAttribute*>& team = GameDataManager::sharedManager()->m_GameAchievement->m_HeroFightOrder;
+        HeroCardInfoControl* page = team.empty() ? nullptr : HeroCardInfoControl::control();
+        if (page)
+            page->updateHeroCardInfo(team.front());
+        return page;
     };
     screens.heroTablePanel = []() -> TransitionDelegate* {
         NPCAssetsTableControl* roster = NPCAssetsTableControl::control();

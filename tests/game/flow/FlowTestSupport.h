@@ -489,7 +489,7 @@ protected:
         FlowScreens& screens = FlowScreens::shared();
         for (const char* name : {"EquipAssetsTableControl", "DailyTaskControl", "ContestStartControl",
                                  "GGZJSummaryControl", "GGZJStartControl", "JXLEntranceControl", "FriendTableControl",
-                                 "ShopControl", "RewardTableControl", "MessageTableControl"})
+                                 "ShopControl", "RewardTableControl", "MessageTableControl", "HeroCardInfoControl"})
             screens.panels[name] = [this, name] { return panel(name); };
         screens.heroTeamPanel = [this](HeroTeamControlResponder*) { return panel("HeroTeamControl"); };
         screens.heroTablePanel = [this] { return panel("NPCAssetsTableControl"); };

@@ -115,6 +115,15 @@ TEST_F(HomeMenuTest, PanelStackRestoresTheHiddenGroupAfterPointFourSeconds)
     EXPECT_EQ(home->getMainMenuControl(), mainPanel);
     EXPECT_EQ(opened, std::vector<std::string>({"HeroTeamControl", "NPCAssetsTableControl"}));
 
+    // The arrange-team button opens the team's card page in the same way.
+    home->onMainMenuControlSelectItem(mainPanel, MainMenuControlItem::kArrangeTeam);
+    tick(kRestore);
+    EXPECT_EQ(visiblePanels(home), std::vector<std::string>({"HeroCardInfoControl"}));
+    home->popTransitionView();
+    tick(kRestore);
+    tick(0.35f);
+    EXPECT_EQ(visiblePanels(home), std::vector<std::string>({"HeroTeamControl", "main"}));
+
     // Two pushes within 0.4 s: only the second enters; the first waits under it.
     home->pushTransitionView(FlowScreens::panel("ShopControl"), 0.5f, 0.5f);
     tick(0.2f);

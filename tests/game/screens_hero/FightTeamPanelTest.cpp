@@ -3,6 +3,7 @@
 // that swap nothing, a drag the system cancels, a refused upload, and taps that open the
 // card page or the table of heroes to add.
 #include "HeroTestSupport.h"
+#include "Flow/MainMenuControl.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "Screens/Hero/HeroCardInfoControl.h"
@@ -206,6 +207,25 @@ TEST_F(FightTeamPanelTest, TapsOpenTheCardPageOrTheTable)
     deliverAll();
     EXPECT_EQ(uploadedOrder(), std::vector<uint64_t>({kFirst, kSecond, kThird, kPurpleHero}));
     EXPECT_EQ(fightOrder(), std::vector<uint64_t>({kFirst, kSecond, kThird, kPurpleHero}));
+}
+
+// The main panel's arrange-team button opens the first fighting hero's card page, where
+// the team is arranged, and its return brings the home group back.
+TEST_F(FightTeamPanelTest, ArrangeTeamOpensTheFirstHerosCardPage)
+{
+    MainMenuControl* main = home->getMainMenuControl();
+    ASSERT_NE(main, nullptr);
+    main->onMenuItem(main->itemFor(MainMenuControlItem::kArrangeTeam));
+    settle();
+    HeroCardInfoControl* page = panelOnHome<HeroCardInfoControl>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->getHero(), hero(kFirst));
+    EXPECT_FALSE(panel->isVisible()) << "set aside";
+    home->popTransitionView();
+    settle();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(main->isVisible());
 }
 
 // A tap outside the panel is not claimed: it reaches the home menu's own buttons.
