@@ -413,15 +413,18 @@ void writeInterface(const std::string& root, std::vector<std::string>& failures)
         sheet.add(frames);
         writeSheet(sheet, root, stem, failures);
     }
-    // Card and interface animations of the shared list; their frames are in the cards'
-    // sheet, which is loaded before the list.
-    AnimationList animations;
+    // The large cards' colour loops have a list of their own; their frames are in the
+    // cards' sheet, which is preloaded.
+    AnimationList cardColours;
     for (const char* colour : {"Blue", "Purple"}) {
         std::vector<std::string> frames;
         for (int i = 0; i < 4; ++i)
             frames.push_back(std::string("QUV_Anim_Card_") + colour + "_" + std::to_string(i + 1) + ".png");
-        animations.add(std::string("QUV_Anim_Card_") + colour, frames, 0.1f);
+        cardColours.add(std::string("QUV_Anim_Card_") + colour, frames, 0.1f);
     }
+    writeList(cardColours, root, "CardAnimations.plist", failures);
+    // The interface animations of the shared list.
+    AnimationList animations;
     samplelayouts::addCampaignAnimations(animations);
     equipmentlayouts::addEquipmentAnimations(animations);
     summonshoplayouts::addSummonShopAnimations(animations);
