@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/Log.h"
 #include "host/Window.h"
+#include "host/WindowSystemWatch.h"
 
 namespace host {
 
@@ -48,6 +50,13 @@ int Events::pump()
     while (SDL_PollEvent(&event)) {
         ++taken;
         handle(event);
+    }
+    // A window taken away from outside is closed as the player closes it.
+    if (!m_quit && WindowSystemWatch::windowLost()) {
+        Log::write(Log::Level::Info, std::string("window: ") + WindowSystemWatch::lossReason() + "; quitting\n");
+        m_quit = true;
+        if (m_handler)
+            m_handler->app(AppEvent::Quit);
     }
     return taken;
 }
@@ -141,6 +150,9 @@ void Events::handle(const SDL_Event& event)
         break;
     case SDL_WINDOWEVENT:
         handleWindowEvent(event);
+        break;
+    case SDL_SYSWMEVENT:
+        WindowSystemWatch::noteEvent(event);
         break;
     case SDL_QUIT:
         if (!m_quit) {

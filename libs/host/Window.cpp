@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/WindowSystemWatch.h"
+
 namespace host {
 
 namespace {
@@ -90,11 +92,14 @@ bool Window::create(const Options& options)
         destroy();
         return false;
     }
+    WindowSystemWatch::watch(m_window);
     return makeCurrent();
 }
 
 void Window::destroy()
 {
+    if (m_window)
+        WindowSystemWatch::unwatch();
     if (m_context) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
         m_context = nullptr;
@@ -141,7 +146,9 @@ void Window::setSize(int width, int height)
 
 void Window::hide()
 {
-    if (m_window)
+    // A window taken away from outside is hidden already; hiding waits for the X server's
+    // word, which a closed connection never brings.
+    if (m_window && !WindowSystemWatch::windowLost())
         SDL_HideWindow(m_window);
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace host {
+
+// Watches the X connection of the game's window for its end from outside: the window
+// destroyed by another client (with no window manager to ask it to close first), or the
+// connection closed by the X server (a client killed with xkill). Either counts as the
+// window closed, and the X errors that follow it are taken instead of ending the process,
+// so the program ends as a closed window does. Nothing is watched on other video drivers.
+class WindowSystemWatch {
+public:
+    // Starts watching the window (the one window; a later call watches the later one).
+    static void watch(SDL_Window* window);
+    // Stops watching: the window is going away on our side.
+    static void unwatch();
+    // A window-system event SDL passed on (the destroyed window's notice).
+    static void noteEvent(const SDL_Event& event);
+    // Whether the watched window was destroyed or lost its connection; what it was.
+    static bool windowLost();
+    static const char* lossReason();
+};
+
+} // namespace host
