@@ -94,11 +94,12 @@ lw::Node heroTeam()
         .withChild(slots);
 }
 
-// The page over the screen: the review panel over the team strip.
+// The page over the screen: the review panel over the team strip. Its blank menu takes
+// the taps of the page's area, above the system bar, whose buttons lead off the page.
 lw::Node heroCardInfo()
 {
     return centredLayer("HeroCardInfoControl", 640, 960)
-        .withChild(holder("CCMenu", "m_BlankMenu", 0, 0, 640, 960))
+        .withChild(holder("CCMenu", "m_BlankMenu", 0, 96, 640, 864))
         .withChild(heroSprite("QUV_UI_Hero_Page.png", 320, 500))
         .withChild(subFile("QUV_UIControl_HeroCardReview.ccbi", "m_CardReview", 320, 560))
         .withChild(subFile("QUV_UIControl_HeroSwitchTeam.ccbi", "m_SwitchTeamControl", 320, 150));

@@ -54,6 +54,7 @@ public:
     CharacterAttribute* getHero() const { return m_Hero; }
     HeroCardReviewControl* getCardReview() const { return m_CardReview; }
     HeroSwitchTeamControl* getSwitchTeamControl() const { return m_SwitchTeamControl; }
+    cc::CCMenu* getBlankMenu() const { return m_BlankMenu; }
 
 private:
     void enterAnimationComplete();

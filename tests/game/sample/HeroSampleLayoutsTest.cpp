@@ -94,6 +94,10 @@ TEST_F(HeroSampleLayoutsTest, TeamCardPageAndRosterReadTheirMembersAndDraw)
     EXPECT_EQ(review->label("m_LevelLabel")->getString(), std::string("5"));
     page->setPosition(CCPoint(320, 480));
     EXPECT_GT(drawnPixels(page), 100);
+    // Placed as the home menu places it, the page's blank menu leaves the 96 points of the
+    // system bar free: its buttons are the way off the page.
+    ASSERT_NE(page->getBlankMenu(), nullptr);
+    EXPECT_GE(page->getBlankMenu()->convertToWorldSpace(CCPoint(0, 0)).y, 96.0f - 0.5f);
 
     NPCAssetsTableControl* roster = kept(NPCAssetsTableControl::control());
     ASSERT_NE(roster, nullptr);
