@@ -301,7 +301,7 @@ TEST_F(EquipmentPopupsTest, ARefusedReplacementLeavesTheHeroAsItWas)
     reply("PUT", "characters/1/equipments", HttpReply::json(403, error(403, 4074, "no")));
     popup->onEquipReplaceTableClickReplaceEquip(table, other);
     deliverAll();
-    EXPECT_EQ(hint(), "替换装备失败\nNetworkError(403)");
+    EXPECT_EQ(hint(), "替换装备失败\nno\nNetworkError(403)");
     EXPECT_EQ(armour->m_Wearer, archer);
     EXPECT_EQ(other->m_Wearer, nullptr);
     EXPECT_EQ(popup->getEquipment(), armour);

@@ -218,11 +218,11 @@ TEST_F(UpgradeTest, FailuresAreToldByAlertOrHint)
     freshServer();
     reply("GET", "characters/1/level/full/preview", HttpReply::json(500, error(500, 0, "down")));
     HeroUpgradeControl* screen = open();
-    EXPECT_EQ(alerts(), std::vector<std::string>{"获取武将满级预览信息失败\nNetworkError(500)"});
+    EXPECT_EQ(alerts(), std::vector<std::string>{"获取武将满级预览信息失败\ndown\nNetworkError(500)"});
     reply("GET", "characters/1/level/full/stuffs", HttpReply::json(503, error(503, 0, "busy")));
     press(screen->getFilterCardMenuItem());
     deliverAll();
-    EXPECT_EQ(alerts().back(), "获取武将一键升级材料失败\nNetworkError(503)");
+    EXPECT_EQ(alerts().back(), "获取武将一键升级材料失败\nbusy\nNetworkError(503)");
 
     reply("PUT", "characters/1/level/preview", HttpReply::json(403, error(403, 3004, "cap")));
     fillByHand(screen, 0, 0);

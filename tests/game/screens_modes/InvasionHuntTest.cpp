@@ -210,7 +210,7 @@ TEST_F(InvasionHuntTest, HuntPageAlertsAFailedState)
     ASSERT_NE(page, nullptr);
     deliverAll();
     ASSERT_FALSE(alerts().empty());
-    EXPECT_EQ(alerts().back(), "获取许田打围数据失败\nNetworkError(500)");
+    EXPECT_EQ(alerts().back(), "获取许田打围数据失败\ndown\nNetworkError(500)");
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
     EXPECT_EQ(text(page->getCountLabel()), "");
     EXPECT_NE(page->getStartMenuItem(), nullptr);

@@ -200,7 +200,7 @@ TEST_F(LadderTest, RankingTabsAskForTheirDayAndDropAnOldReply)
     deliverAll();
     EXPECT_TRUE(ranking->getRows().empty());
     ASSERT_FALSE(alerts().empty());
-    EXPECT_EQ(alerts().back(), "获取排名失败\nNetworkError(503)");
+    EXPECT_EQ(alerts().back(), "获取排名失败\nbusy\nNetworkError(503)");
 }
 
 // The hub's ladder entry: below its level a hint names the level; a failed state is an
@@ -228,7 +228,7 @@ TEST_F(LadderTest, HubGatesItsEntriesByLevel)
     tick(1.0f);
     EXPECT_EQ(topPanel<GGZJStartControl>(), nullptr);
     ASSERT_FALSE(alerts().empty());
-    EXPECT_EQ(alerts().back(), "获取过关斩将信息失败\nNetworkError(500)");
+    EXPECT_EQ(alerts().back(), "获取过关斩将信息失败\ndown\nNetworkError(500)");
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 

@@ -163,7 +163,7 @@ TEST_F(ZhaocaiTest, RefusalsKeepTheTerms)
         // The alert comes last: alerts stay until answered.
         {423, "今日招财次数已满，请明天再来！", nullptr},
         {403, "您的元宝不足！", nullptr},
-        {500, "", "获取招财信息失败\nNetworkError(500)"},
+        {500, "", "获取招财信息失败\nno\nNetworkError(500)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
