@@ -6,9 +6,53 @@
 
 #include "Helper/SaturatingCast.h"
 
-bool QuvJson::parse(const std::string& text, Json::Value& out)
+namespace {
+
+// Counts, without parsing, what the text would make: an upper bound of its values (every
+// comma and every opening bracket may start one) and its longest string. Comments are
+// skipped as the reader skips them, so quotes or brackets inside them count for nothing.
+// False, with the reason, once a bound is passed.
+bool withinBounds(const std::string& text, std::string& why)
+{
+    size_t values = 1;
+    const size_t size = text.size();
+    for (size_t i = 0; i < size; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            const size_t start = ++i;
+            while (i < size && text[i] != '"')
+                i += text[i] == '\\' ? 2 : 1;
+            if (i - start > QuvJson::kMaxStringBytes) {
+                why = "a string longer than " + std::to_string(QuvJson::kMaxStringBytes) + " bytes";
+                return false;
+            }
+        } else if (c == '/' && i + 1 < size && text[i + 1] == '/') {
+            while (i < size && text[i] != '\n' && text[i] != '\r')
+                ++i;
+        } else if (c == '/' && i + 1 < size && text[i + 1] == '*') {
+            const size_t end = text.find("*/", i + 2);
+            i = end == std::string::npos ? size : end + 1;
+        } else if ((c == ',' || c == '[' || c == '{') && ++values > QuvJson::kMaxValues) {
+            why = "more than " + std::to_string(QuvJson::kMaxValues) + " values";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool QuvJson::parse(const std::string& text, Json::Value& out, std::string* why)
 {
     out = Json::Value();
+    std::string bound;
+    if (!withinBounds(text, bound)) {
+        if (why)
+            *why = bound;
+        return false;
+    }
+    if (why)
+        why->clear();
     try {
         Json::Reader reader;
         const char* begin = text.data();

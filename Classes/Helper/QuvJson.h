@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,9 +17,17 @@
 //   skip it and keep what it had.
 class QuvJson {
 public:
-    // Parses text (comments allowed). False, with out null, for malformed text or
-    // nesting deeper than the reader accepts.
-    static bool parse(const std::string& text, Json::Value& out);
+    // What one text may hold before it is parsed: the parsed tree costs a hundred bytes
+    // and more a value, so a 16 MB reply of empty objects would take most of a gigabyte.
+    // No real reply comes near either bound.
+    static constexpr size_t kMaxValues = 200000;
+    static constexpr size_t kMaxStringBytes = 64 * 1024;
+
+    // Parses text (comments allowed). False, with out null, for malformed text, nesting
+    // deeper than the reader accepts, more than kMaxValues values or a string (a key
+    // too) longer than kMaxStringBytes; why, when asked, names the bound a text passed
+    // (empty for malformed text).
+    static bool parse(const std::string& text, Json::Value& out, std::string* why = nullptr);
 
     // Three-space styled text with members in key order and a final line feed, the
     // form the server's request bodies take.

@@ -1,5 +1,6 @@
 #include "Network/QuvAPIHelper.h"
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -18,6 +19,7 @@
 #include "Network/QuvHttpResponse.h"
 #include "Network/QuvMessageType.h"
 #include "Network/QuvReplyReader.h"
+#include "Network/ReplyCheck.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCApplication.h"
@@ -39,6 +41,9 @@ struct NamedOperation {
     int type;
     bool readsReply;
     void (*deliver)(IQuvAPIHelper& target, bool ok, int status, const Json::Value* reply, QuvHttpResponse& response);
+    // The totals its reply must carry, which the account takes: a reply without them, or
+    // one whose record stays at its defaults, is refused rather than read as 0.
+    std::array<const char*, 2> totals = {};
 };
 
 template <void (IQuvAPIHelper::*Callback)(bool, int)>
@@ -112,8 +117,9 @@ const NamedOperation kNamedOperations[] = {
     {"point_shop_character", QUV_MSG_POINT_SHOP_CHARACTER, true,
      QUV_RECORD(PointShopCharacterResult, QuvReplyReader::readPointShopCharacter, QuvCallbackPointShopCharacter)},
     {"get_power_info", QUV_MSG_GET_POWER_INFO, true,
-     QUV_RECORD(GetPowerInfoResult, QuvReplyReader::readPowerInfo, QuvCallbackGetPowerInfo)},
-    {"buy_power", QUV_MSG_BUY_POWER, true, QUV_RECORD(BuyPowerResult, QuvReplyReader::readBuyPower, QuvCallbackBuyPower)},
+     QUV_RECORD(GetPowerInfoResult, QuvReplyReader::readPowerInfo, QuvCallbackGetPowerInfo), {"silvers", "points"}},
+    {"buy_power", QUV_MSG_BUY_POWER, true, QUV_RECORD(BuyPowerResult, QuvReplyReader::readBuyPower, QuvCallbackBuyPower),
+     {"silvers", "powers"}},
     {"get_shop_characters_state_info", QUV_MSG_GET_SHOP_CHARACTERS_STATE_INFO, true,
      QUV_RECORD(ShopCharactersStateResult, QuvReplyReader::readShopCharactersState,
                 QuvCallbackGetShopCharactersStateInfo)},
@@ -124,11 +130,13 @@ const NamedOperation kNamedOperations[] = {
     {"point_several_groups_characters", QUV_MSG_POINT_SEVERAL_GROUPS_CHARACTERS, true,
      &deliverGroupDraw<PointSeveralGroupsCharactersResult, &IQuvAPIHelper::QuvCallbackPointSeveralGroupsCharacters>},
     {"get_shop_coppers_info", QUV_MSG_GET_SHOP_COPPERS_INFO, true,
-     QUV_RECORD(GetShopCoppersInfoResult, QuvReplyReader::readShopCoppers, QuvCallbackGetShopCoppersInfo)},
+     QUV_RECORD(GetShopCoppersInfoResult, QuvReplyReader::readShopCoppers, QuvCallbackGetShopCoppersInfo),
+     {"silvers", "coppers"}},
     {"deal_shop_coppers", QUV_MSG_DEAL_SHOP_COPPERS, true,
-     QUV_RECORD(DealShopCoppersResult, readDealtShopCoppers, QuvCallbackDealShopCoppers)},
+     QUV_RECORD(DealShopCoppersResult, readDealtShopCoppers, QuvCallbackDealShopCoppers), {"silvers", "coppers"}},
     {"buy_challenge_times", QUV_MSG_BUY_CHALLENGE_TIMES, true,
-     QUV_RECORD(BuyChallengeTimesResult, QuvReplyReader::readBuyChallengeTimes, QuvCallbackBuyChallengeTimes)},
+     QUV_RECORD(BuyChallengeTimesResult, QuvReplyReader::readBuyChallengeTimes, QuvCallbackBuyChallengeTimes),
+     {"silvers", "remain_times"}},
     {"get_buy_available_challenge_times", QUV_MSG_GET_BUY_AVAILABLE_CHALLENGE_TIMES, true,
      QUV_RECORD(GetBuyAvailableChallengeTimesResult, QuvReplyReader::readBuyAvailableChallengeTimes,
                 QuvCallbackGetBuyAvailableChallengeTimes)},
@@ -145,6 +153,31 @@ const NamedOperation kNamedOperations[] = {
 };
 
 #undef QUV_RECORD
+
+// A successful reply's body as a JSON object; false, with one line, when it is not one.
+bool parseReply(const std::string& text, const std::string& tag, Json::Value& reply)
+{
+    std::string why;
+    if (QuvJson::parse(text, reply, &why) && reply.isObject())
+        return true;
+    if (why.empty())
+        CCLogRefusal("reply to " + tag, "not a JSON object: treated as failed");
+    else
+        CCLogRefusal("reply to " + tag, "not a JSON object (%s): treated as failed", why.c_str());
+    reply = Json::Value();
+    return false;
+}
+
+bool hasTotals(const Json::Value& reply, const NamedOperation& operation)
+{
+    ReplyCheck check(reply, operation.tag);
+    for (const char* key : operation.totals) {
+        uint64_t total = 0;
+        if (key)
+            check.need(reply, key, total);
+    }
+    return check.ok();
+}
 
 const NamedOperation* namedOperationByTag(const std::string& tag)
 {
@@ -263,16 +296,19 @@ std::vector<ScenarioStruct> QuvAPIHelper::handlePlayerScenarios(const char* text
     Json::Value root;
     if (!text || !QuvJson::parse(text, root) || !root.isObject())
         return scenarios;
-    for (const Json::Value& element : QuvJson::arrayMember(root, "scenarios")) {
+    for (const Json::Value& element :
+         firstEntries(QuvJson::member(root, "scenarios"), ReplyCaps::kRows, "scenarios", "scenarios")) {
         ScenarioStruct scenario;
         if (element.isObject()) {
             scenario.level = QuvJson::intOf(element, "level");
-            for (const Json::Value& chapterValue : QuvJson::arrayMember(element, "chapters")) {
+            for (const Json::Value& chapterValue :
+                 firstEntries(QuvJson::member(element, "chapters"), ReplyCaps::kRows, "scenarios", "chapters")) {
                 if (!chapterValue.isObject())
                     continue;
                 ScenariosChaptersStruct chapter;
                 chapter.chapter_id = QuvJson::intOf(chapterValue, "chapter_id");
-                for (const Json::Value& sectionValue : QuvJson::arrayMember(chapterValue, "sections")) {
+                for (const Json::Value& sectionValue :
+                     firstEntries(QuvJson::member(chapterValue, "sections"), ReplyCaps::kRows, "scenarios", "sections")) {
                     if (!sectionValue.isObject())
                         continue;
                     Section section;
@@ -362,12 +398,15 @@ void QuvAPIHelper::onHttpRequestCompleted(QuvHttpClient*, QuvHttpResponse* respo
         Json::Value reply;
         bool filled = false;
         if (operation->readsReply && ok && !text.empty()) {
-            if (QuvJson::parse(text, reply) && reply.isObject()) {
+            if (parseReply(text, tag, reply)) {
                 filled = status == 200;
             } else {
-                CCLogRefusal("reply to " + tag, "not a JSON object: treated as failed");
                 ok = false;
             }
+        }
+        if (ok && operation->totals[0] && !hasTotals(filled ? reply : Json::Value::nullSingleton(), *operation)) {
+            ok = false;
+            filled = false;
         }
         if (target && !ok) {
             // The typed records carry no error, but a refusal's reason is for the player.
@@ -386,10 +425,11 @@ void QuvAPIHelper::onHttpRequestCompleted(QuvHttpClient*, QuvHttpResponse* respo
     NetworkErrorInfo info;
     info.status = status;
     Json::Value reply;
-    if (!text.empty() && !(QuvJson::parse(text, reply) && reply.isObject())) {
+    // A failed reply's body is read for its error object only; one that cannot be read
+    // is failed quietly.
+    if (!text.empty() && !(ok ? parseReply(text, tag, reply) : QuvJson::parse(text, reply) && reply.isObject())) {
         reply = Json::Value();
         if (ok) {
-            CCLogRefusal("reply to " + tag, "not a JSON object: treated as failed");
             ok = false;
             info.description = "the reply is not a JSON object";
         }

@@ -1,6 +1,7 @@
 #include "Network/QuvReplyReader.h"
 
 #include "Helper/QuvJson.h"
+#include "Network/ReplyCheck.h"
 
 namespace {
 
@@ -11,8 +12,12 @@ int intOf(const Value& object, const char* key) { return QuvJson::intOf(object, 
 uint64_t uint64Of(const Value& object, const char* key) { return QuvJson::uint64Of(object, key); }
 bool boolOf(const Value& object, const char* key) { return QuvJson::boolOf(object, key); }
 std::string stringOf(const Value& object, const char* key) { return QuvJson::stringOf(object, key); }
-// The array under key; an empty one when it is no array.
-const Value& arrayOf(const Value& object, const char* key) { return QuvJson::arrayMember(object, key); }
+// The first cap elements of the array under key (none when it is no array), with one
+// line when it holds more.
+ReplyList arrayOf(const Value& object, const char* key, size_t cap = ReplyCaps::kRows)
+{
+    return firstEntries(QuvJson::member(object, key), cap, "reply", key);
+}
 
 // Each object element of the array under key, read by read; other elements skipped.
 template <class Record, class Read>
@@ -26,11 +31,11 @@ std::vector<Record> objectsOf(const Value& object, const char* key, Read read)
 }
 
 // Ids: integer elements only, negative ones widened with their sign as 32-bit ids are;
-// ids above 32 bits kept whole.
+// ids above 32 bits kept whole. One id for each hero model at most.
 std::vector<uint64_t> integerIdsOf(const Value& object, const char* key)
 {
     std::vector<uint64_t> ids;
-    for (const Value& element : arrayOf(object, key)) {
+    for (const Value& element : arrayOf(object, key, ReplyCaps::kHeroes)) {
         if (element.type() == Json::intValue)
             ids.push_back(static_cast<uint64_t>(element.asInt64()));
         else if (element.type() == Json::uintValue)
@@ -40,10 +45,10 @@ std::vector<uint64_t> integerIdsOf(const Value& object, const char* key)
 }
 
 // Numeric elements (integers or reals) as 64-bit; others skipped.
-std::vector<uint64_t> numbersOf(const Value& object, const char* key)
+std::vector<uint64_t> numbersOf(const Value& object, const char* key, size_t cap = ReplyCaps::kRows)
 {
     std::vector<uint64_t> numbers;
-    for (const Value& element : arrayOf(object, key))
+    for (const Value& element : arrayOf(object, key, cap))
         if (element.isNumeric())
             numbers.push_back(QuvJson::toUInt64(element));
     return numbers;
@@ -206,7 +211,7 @@ GetMessagesCountWithoutHandleResult QuvReplyReader::readMessagesCount(const Valu
 GetSystemBroadcastResult QuvReplyReader::readSystemBroadcast(const Value& reply)
 {
     GetSystemBroadcastResult result;
-    for (const Value& line : arrayOf(reply, "broadcast"))
+    for (const Value& line : arrayOf(reply, "broadcast", ReplyCaps::kAnnouncements))
         if (line.isString())
             result.broadcast.push_back(line.asString());
     result.interval = intOf(reply, "interval");
@@ -290,7 +295,7 @@ ShopCharactersStateResult QuvReplyReader::readShopCharactersState(const Value& r
 void QuvReplyReader::readGroupDraw(const Value& reply, PointOneGroupCharactersResult& result)
 {
     result.number_of_group = intOf(reply, "number_of_group");
-    result.character_model_ids = numbersOf(reply, "character_model_ids");
+    result.character_model_ids = numbersOf(reply, "character_model_ids", ReplyCaps::kGiven);
 }
 
 GetShopCoppersInfoResult QuvReplyReader::readShopCoppers(const Value& reply)

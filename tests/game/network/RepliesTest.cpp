@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -12,6 +11,9 @@
 #include "Network/QuvHttpRequest.h"
 #include "Network/QuvHttpResponse.h"
 #include "Network/QuvReplyReader.h"
+#include "Network/ReplyCheck.h"
+#include "HostileReplies.h"
+#include "LogCapture.h"
 #include "cocoa/CCRefPtr.h"
 
 namespace {
@@ -388,7 +390,25 @@ TEST(ApiRecordsTest, CodesAndDescriptions)
     EXPECT_EQ(message.sub_type, 1);
 }
 
-class RepliesDispatchTest : public NetworkFixture {};
+class RepliesDispatchTest : public NetworkFixture {
+protected:
+    // The calls an observer of the named operation gets for the reply.
+    static std::vector<std::string> answer(int type, const char* tag, int status, const std::string& body)
+    {
+        ApiObserver observer;
+        QuvAPIHelper* api = QuvAPIHelper::getSharedInstance();
+        api->addObserver(&observer, type);
+        cc::CCRefPtr<QuvHttpRequest> request = cc::CCRefPtr<QuvHttpRequest>::adopt(new QuvHttpRequest());
+        request->setTag(tag);
+        request->setObserver(&observer, type);
+        cc::CCRefPtr<QuvHttpResponse> response = cc::CCRefPtr<QuvHttpResponse>::adopt(new QuvHttpResponse(request.get()));
+        response->setResponseCode(status);
+        response->setResponseData(std::vector<char>(body.begin(), body.end()));
+        api->onHttpRequestCompleted(nullptr, response.get());
+        api->removeObserver(&observer);
+        return observer.calls;
+    }
+};
 
 // Every named reply, whatever it reads: a body that is not JSON is a failure with the
 // defaults; an empty 2xx body is a success with the defaults.
@@ -410,29 +430,189 @@ TEST_F(RepliesDispatchTest, EveryNamedReplyHandlesBrokenBodies)
         {48, "get_character_model_ids"}, {49, "get_group_info"},
         {50, "activate_group"},         {51, "get_can_activate_groups_count"},
     };
-    // The operations that read no body (or hand it over unread) stay successful.
+    // The operations that read no body (or hand it over unread) stay successful; those
+    // whose record carries the account's totals fail without them.
     const std::vector<int> unread = {4, 5, 6, 7, 30, 40, 50};
+    const std::vector<int> withTotals = {37, 38, 43, 44, 45};
     for (const auto& operation : named) {
         EXPECT_EQ(QuvAPIHelper::tagForMessageType(operation.first), operation.second);
         for (const char* body : {"not json", "[1]", ""}) {
-            ApiObserver observer;
-            QuvAPIHelper* api = QuvAPIHelper::getSharedInstance();
-            api->addObserver(&observer, operation.first);
-            cc::CCRefPtr<QuvHttpRequest> request = cc::CCRefPtr<QuvHttpRequest>::adopt(new QuvHttpRequest());
-            request->setTag(operation.second);
-            request->setObserver(&observer, operation.first);
-            cc::CCRefPtr<QuvHttpResponse> response =
-                cc::CCRefPtr<QuvHttpResponse>::adopt(new QuvHttpResponse(request.get()));
-            response->setResponseCode(200);
-            response->setResponseData(std::vector<char>(body, body + std::strlen(body)));
-            api->onHttpRequestCompleted(nullptr, response.get());
-            api->removeObserver(&observer);
+            const std::vector<std::string> calls = answer(operation.first, operation.second, 200, body);
             const bool reads = std::find(unread.begin(), unread.end(), operation.first) == unread.end();
-            const bool ok = !reads || *body == '\0';
-            EXPECT_EQ(observer.calls, std::vector<std::string>{std::string(operation.second) + (ok ? " ok" : " failed")})
+            const bool totals = std::find(withTotals.begin(), withTotals.end(), operation.first) != withTotals.end();
+            const bool ok = !reads || (*body == '\0' && !totals);
+            EXPECT_EQ(calls, std::vector<std::string>{std::string(operation.second) + (ok ? " ok" : " failed")})
                 << operation.second << " " << body;
         }
     }
+}
+
+// A reply's text is bounded before it is parsed: the tree of a 16 MB reply of empty
+// objects would take most of a gigabyte. Comments are skipped as the reader skips them, so
+// a quote inside one hides nothing.
+std::string emptyObjects(size_t bytes)
+{
+    std::string text = "[";
+    text.reserve(bytes + 4);
+    while (text.size() < bytes)
+        text += "{},";
+    return text + "{}]";
+}
+
+TEST(ReplyParseTest, TextsPastTheValueOrStringBoundAreRefusedUnparsed)
+{
+    const auto values = [](size_t count) { return "{\"x\": " + hostile::list(count - 2, [](size_t) { return "0"; }) + "}"; };
+    struct Case {
+        std::string what;
+        std::string text;
+        bool parsed;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"at the value bound", values(QuvJson::kMaxValues), true, ""},
+        {"past the value bound", values(QuvJson::kMaxValues + 1), false, "more than 200000 values"},
+        {"a string at the bound", "{\"x\": \"" + std::string(QuvJson::kMaxStringBytes, 'a') + "\"}", true, ""},
+        {"a string past it", "[\"" + std::string(QuvJson::kMaxStringBytes + 1, 'a') + "\"]", false,
+         "a string longer than 65536 bytes"},
+        {"a key past it", "{\"" + std::string(QuvJson::kMaxStringBytes + 1, 'k') + "\": 1}", false,
+         "a string longer than 65536 bytes"},
+        {"escaped quotes stay inside the string", "[\"" + std::string(QuvJson::kMaxStringBytes, '\\') + "\\\"\"]",
+         false, "a string longer than 65536 bytes"},
+        {"a quote in a block comment", "/* \" */ " + values(QuvJson::kMaxValues + 1) + " /* \" */", false,
+         "more than 200000 values"},
+        {"a quote in a line comment ended by CR", "// \"\r" + values(QuvJson::kMaxValues + 1), false,
+         "more than 200000 values"},
+        {"commas in a comment are no values", "/*" + std::string(QuvJson::kMaxValues, ',') + "*/ {}", true, ""},
+        {"malformed", "{\"x\": ", false, ""},
+        {"a 16 MB reply of empty objects", emptyObjects(16 << 20), false, "more than 200000 values"},
+    };
+    for (const Case& c : cases) {
+        Json::Value value(7);
+        std::string why = "unset";
+        EXPECT_EQ(QuvJson::parse(c.text, value, &why), c.parsed) << c.what;
+        EXPECT_EQ(why, c.why) << c.what;
+        if (!c.parsed) {
+            EXPECT_TRUE(value.isNull()) << c.what;
+        }
+    }
+}
+
+// Reads that apply all or nothing: the first refusal names its key in one line, and the
+// reads after it change nothing.
+TEST(ReplyCheckTest, StrictReadsRefuseWithOneLine)
+{
+    struct Case {
+        const char* json;
+        bool ok;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"({"golds": 5, "level": 3, "numbers": {"powers": 2}, "list": [1, 2]})", true, ""},
+        {R"({"golds": 5.9, "level": 3, "numbers": {"powers": 2}})", true, ""},
+        {R"({"golds": 5, "level": true, "numbers": {"powers": 2}})", false, "\"level\" is not a number the reply may hold"},
+        {R"({"level": 3, "numbers": {"powers": 2}})", false, "\"golds\" is missing"},
+        {R"({"golds": null, "level": 3, "numbers": {"powers": 2}})", false, "\"golds\" is missing"},
+        {R"({"golds": "5", "level": 3, "numbers": {"powers": 2}})", false, "\"golds\" is not a number the reply may hold"},
+        {R"({"golds": -1, "level": 3, "numbers": {"powers": 2}})", false, "\"golds\" is not a number the reply may hold"},
+        {R"({"golds": 5, "level": 4294967296, "numbers": {"powers": 2}})", false,
+         "\"level\" is not a number the reply may hold"},
+        {R"({"golds": 5, "level": 3, "numbers": [2]})", false, "\"numbers\" is not an object"},
+        {R"({"golds": 5, "level": 3})", false, "\"numbers\" is missing"},
+        {R"({"golds": 5, "level": 3, "numbers": {"powers": 2}, "list": {"a": 1}})", false, "\"list\" is not a list"},
+        {R"({"golds": 5, "level": 3, "numbers": {"powers": 2}, "list": [1, 2, 3, 4]})", false,
+         "\"list\" holds 4 entries, more than 3"},
+        {"[1]", false, "not a JSON object"},
+        {"null", false, "not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        testsupport::LogCapture log;
+        Json::Value reply;
+        QuvJson::parse(c.json, reply);
+        uint64_t golds = 99;
+        uint32_t level = 99;
+        int powers = 99;
+        ReplyCheck check(reply, "test");
+        check.need(reply, "golds", golds);
+        check.need(reply, "level", level);
+        check.need(check.object(reply, "numbers"), "powers", powers);
+        const ReplyList list = check.list(reply, "list", 3);
+        EXPECT_EQ(check.ok(), c.ok) << c.json;
+        if (c.ok) {
+            EXPECT_TRUE(log.text.empty()) << log.text;
+            continue;
+        }
+        EXPECT_TRUE(list.empty()) << c.json;
+        EXPECT_EQ(log.text, std::string("Engine: reply of test: ") + c.line + "; nothing of it is applied\n") << c.json;
+    }
+}
+
+// A list shown in part keeps its first entries, with one line; one that is missing is empty.
+TEST(ReplyCheckTest, ListsShownInPartAreCutWithOneLine)
+{
+    Json::Value reply;
+    ASSERT_TRUE(QuvJson::parse("{\"rows\": " + hostile::list(1200, [](size_t i) { return std::to_string(i); }) + "}", reply));
+    testsupport::LogCapture log;
+    ReplyCheck check(reply, "ranking");
+    const ReplyList rows = check.first(reply, "rows", 500);
+    const ReplyList none = check.first(reply, "other", 500);
+    EXPECT_TRUE(check.ok());
+    ASSERT_EQ(rows.size(), 500u);
+    EXPECT_EQ(rows[499].asInt(), 499);
+    int sum = 0;
+    for (const Json::Value& row : rows)
+        sum += row.asInt();
+    EXPECT_EQ(sum, 499 * 500 / 2);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(log.text, "Engine: reply of ranking: \"rows\" holds 1200 entries; the first 500 are taken\n");
+}
+
+// Named replies whose records carry the account's totals are refused without them, so a
+// stamina purchase never sets the ingots to 0; lists are cut at what a screen shows.
+TEST_F(RepliesDispatchTest, NamedRepliesWithTotalsAreRefusedWithoutThem)
+{
+    struct Case {
+        int type;
+        const char* tag;
+        int status;
+        std::string body;
+        bool ok;
+    };
+    const Case cases[] = {
+        {38, "buy_power", 200, R"({"powers": 40, "silvers": 5, "times": 1})", true},
+        {38, "buy_power", 200, R"({"powers": 40})", false},
+        {38, "buy_power", 200, R"({"powers": 40, "silvers": "5"})", false},
+        {38, "buy_power", 204, "", false},
+        {38, "buy_power", 200, hostile::truncated(R"({"powers": 40, "silvers": 5})"), false},
+        {38, "buy_power", 200, hostile::nestedPastDepth(), false},
+        {44, "deal_shop_coppers", 200, R"({"silvers": 1, "coppers": 2})", true},
+        {44, "deal_shop_coppers", 200, R"({"silvers": 1, "coppers": -2})", false},
+        {43, "get_shop_coppers_info", 200, R"({"silvers": 1})", false},
+        {45, "buy_challenge_times", 200, R"({"silvers": 1, "remain_times": 2})", true},
+        {45, "buy_challenge_times", 200, R"({"remain_times": 2})", false},
+        {37, "get_power_info", 200, R"({"silvers": 9})", false},
+        {8, "get_settings", 200, "{}", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(answer(c.type, c.tag, c.status, c.body),
+                  std::vector<std::string>{std::string(c.tag) + (c.ok ? " ok" : " failed")})
+            << c.tag << " " << c.body.substr(0, 80);
+}
+
+TEST(ReplyReaderTest, ListsAreCutAtWhatAScreenShows)
+{
+    const std::string friends =
+        "{\"friends\": " + hostile::list(2000, [](size_t i) { return "{\"uid\": " + std::to_string(i + 1) + "}"; }) + "}";
+    const std::string lines = "{\"broadcast\": " + hostile::list(1000, [](size_t) { return "\"x\""; }) + "}";
+    const std::string draw = "{\"character_model_ids\": " + hostile::list(5000, [](size_t) { return "1"; }) + "}";
+    testsupport::LogCapture log;
+    EXPECT_EQ(R::readFriends(parsed(friends), "friends").size(), ReplyCaps::kRows);
+    EXPECT_EQ(R::readSystemBroadcast(parsed(lines)).broadcast.size(), ReplyCaps::kAnnouncements);
+    PointOneGroupCharactersResult drawn;
+    R::readGroupDraw(parsed(draw), drawn);
+    EXPECT_EQ(drawn.character_model_ids.size(), ReplyCaps::kGiven);
+    EXPECT_EQ(log.text, "Engine: reply: \"friends\" holds 2000 entries; the first 500 are taken\n"
+                        "Engine: reply: \"broadcast\" holds 1000 entries; the first 100 are taken\n"
+                        "Engine: reply: \"character_model_ids\" holds 5000 entries; the first 100 are taken\n");
 }
 
 } // namespace

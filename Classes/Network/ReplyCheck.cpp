@@ -1,0 +1,136 @@
+#include "Network/ReplyCheck.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "Helper/QuvJson.h"
+#include "support/ccLog.h"
+
+ReplyCheck::ReplyCheck(const Json::Value& reply, const char* what) : m_what(std::string("reply of ") + what)
+{
+    if (!reply.isObject())
+        refuse("not a JSON object");
+}
+
+void ReplyCheck::refuse(const char* reasonFormat, ...)
+{
+    if (!m_ok)
+        return;
+    m_ok = false;
+    char reason[512] = {};
+    va_list args;
+    va_start(args, reasonFormat);
+    std::vsnprintf(reason, sizeof reason, reasonFormat, args);
+    va_end(args);
+    cc::CCLogRefusal(m_what, "%s; nothing of it is applied", reason);
+}
+
+bool ReplyCheck::readable(const Json::Value& value, const char* key, bool missingAllowed)
+{
+    if (!m_ok)
+        return false;
+    if (value.isNull() && !missingAllowed) {
+        refuse("\"%s\" is missing", key);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+template <class Number, class Read>
+void readNumber(ReplyCheck& check, const Json::Value& value, const char* key, Number& out, Read read)
+{
+    Number number = 0;
+    // A flag is no count, though the lenient reads take it as 0 or 1.
+    if (value.isBool() || !read(value, number)) {
+        check.refuse("\"%s\" is not a number the reply may hold", key);
+        return;
+    }
+    out = number;
+}
+
+} // namespace
+
+void ReplyCheck::need(const Json::Value& object, const char* key, uint64_t& out)
+{
+    const Json::Value& value = QuvJson::member(object, key);
+    if (readable(value, key, false))
+        readNumber(*this, value, key, out, QuvJson::readUInt64);
+}
+
+void ReplyCheck::need(const Json::Value& object, const char* key, uint32_t& out)
+{
+    const Json::Value& value = QuvJson::member(object, key);
+    if (readable(value, key, false))
+        readNumber(*this, value, key, out, QuvJson::readUInt32);
+}
+
+void ReplyCheck::need(const Json::Value& object, const char* key, int& out)
+{
+    const Json::Value& value = QuvJson::member(object, key);
+    if (readable(value, key, false))
+        readNumber(*this, value, key, out, QuvJson::readInt);
+}
+
+void ReplyCheck::may(const Json::Value& object, const char* key, uint64_t& out)
+{
+    const Json::Value& value = QuvJson::member(object, key);
+    if (readable(value, key, true) && !value.isNull())
+        readNumber(*this, value, key, out, QuvJson::readUInt64);
+}
+
+void ReplyCheck::may(const Json::Value& object, const char* key, int& out)
+{
+    const Json::Value& value = QuvJson::member(object, key);
+    if (readable(value, key, true) && !value.isNull())
+        readNumber(*this, value, key, out, QuvJson::readInt);
+}
+
+const Json::Value& ReplyCheck::object(const Json::Value& object, const char* key)
+{
+    const Json::Value& value = QuvJson::member(object, key);
+    if (readable(value, key, false) && !value.isObject())
+        refuse("\"%s\" is not an object", key);
+    return m_ok ? value : Json::Value::nullSingleton();
+}
+
+const Json::Value* ReplyCheck::array(const Json::Value& object, const char* key)
+{
+    const Json::Value& value = QuvJson::member(object, key);
+    if (!readable(value, key, true) || value.isNull())
+        return nullptr;
+    if (!value.isArray()) {
+        refuse("\"%s\" is not a list", key);
+        return nullptr;
+    }
+    return &value;
+}
+
+ReplyList ReplyCheck::list(const Json::Value& object, const char* key, size_t cap)
+{
+    const Json::Value* value = array(object, key);
+    if (!value)
+        return ReplyList();
+    if (value->size() > cap) {
+        refuse("\"%s\" holds %u entries, more than %zu", key, value->size(), cap);
+        return ReplyList();
+    }
+    return ReplyList(value, value->size());
+}
+
+ReplyList ReplyCheck::first(const Json::Value& object, const char* key, size_t cap)
+{
+    const Json::Value* value = array(object, key);
+    return value ? firstEntries(*value, cap, m_what, key) : ReplyList();
+}
+
+ReplyList firstEntries(const Json::Value& list, size_t cap, const std::string& what, const char* key)
+{
+    if (!list.isArray())
+        return ReplyList();
+    if (list.size() <= cap)
+        return ReplyList(&list, list.size());
+    cc::CCLogRefusal(what, "\"%s\" holds %u entries; the first %zu are taken", key, list.size(), cap);
+    return ReplyList(&list, Json::ArrayIndex(cap));
+}
