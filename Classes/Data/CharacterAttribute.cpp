@@ -7,6 +7,7 @@
 #include "Data/ResourceManage.h"
 #include "Data/ScriptConfig.h"
 #include "Helper/SaturatingCast.h"
+#include "host/Log.h"
 #include "platform/CCCommon.h"
 
 using cc::CCLog;
@@ -278,6 +279,10 @@ void CharacterAttribute::updateAllValue()
 
 void CharacterAttribute::printBasicAttributes()
 {
+    // A trace of every unit made (an account's thousand heroes, a battle's waves): written
+    // only at the debug level, never formatted below it.
+    if (host::Log::level() != host::Log::Level::Debug)
+        return;
     CCLog("*** Character Attributes BEGIN ***");
     CCLog("CharacterAttributes:");
     CCLog("CharacterID:%d, DataModelID:%d, Level:%d", static_cast<int>(m_ID), static_cast<int>(m_DataModelID),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -34,6 +35,9 @@ public:
         kEquippieces = 11,
         kEquipHeroRelation = 12,
     };
+
+    // The places of the fight team.
+    static constexpr size_t kFightPlaces = 5;
 
     GameAchievement();
     ~GameAchievement();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 #include "Data/CharacterAttribute.h"
 #include "Data/EquipAttribute.h"
@@ -13,6 +14,7 @@
 #include "Helper/QuvRandom.h"
 #include "Network/LoginData.h"
 #include "Network/NetworkManager.h"
+#include "Network/ReplyCheck.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "Player/IBackgroundMusicPlayer.h"
@@ -415,13 +417,6 @@ const Json::Value& member(const Json::Value& object, const char* key)
     return QuvJson::member(object, key);
 }
 
-// One {"id", "amount"} entry of the souls or pieces; refused when either is unusable.
-bool readCount(const Json::Value& entry, uint32_t& id, int& amount)
-{
-    return entry.isObject() && QuvJson::readUInt32(member(entry, "id"), id) && QuvJson::readInt(member(entry, "amount"), amount) &&
-           amount >= 0;
-}
-
 bool isHeroModel(uint32_t id)
 {
     return ResourceManage::sharedResourceMange()->getNPCBaseDataForModel(id) != nullptr;
@@ -432,95 +427,81 @@ bool isEquipModel(uint32_t id)
     return ResourceManage::sharedResourceMange()->getEquipBaseDataForModel(id) != nullptr;
 }
 
-// The souls or the pieces of the player data. Counts of models the tables lack are
-// skipped: nothing could show or use them, and the maps stay bounded by the tables.
-void applyCounts(const Json::Value& list, const char* what, bool (*isKnown)(uint32_t), GameAchievement& account,
-                 void (GameAchievement::*set)(unsigned int, int))
+// The player data read whole, before any of it is applied. Totals missing from the reply
+// read as 0; one of the wrong kind, or a list that is no list, refuses the reply. Entries
+// that cannot be used are skipped with a line each (under the read's refusal cap).
+struct PlayerRecord {
+    uint64_t copper = 0, ingots = 0, pills = 0, friendship = 0, talvek = 0, force = 0;
+    uint32_t stamina = 0;
+    uint32_t groupFlats[3] = {};
+    float groupPercents[3] = {};
+    int level = 0, prestige = 0;
+    std::vector<std::pair<uint32_t, int>> souls, pieces;
+    // Made, not yet the account's: they replace its heroes and items only once all is read.
+    std::vector<std::unique_ptr<CharacterAttribute>> heroes;
+    std::vector<std::unique_ptr<EquipAttribute>> items;
+    std::vector<CharacterAttribute*> fightTeam;
+};
+
+const char* const kGroupFlats[] = {"groups_attack", "groups_defense", "groups_life"};
+const char* const kGroupPercents[] = {"groups_attack_percent", "groups_defense_percent", "groups_life_percent"};
+
+void readTotals(ReplyCheck& check, const Json::Value& p, PlayerRecord& record)
 {
-    uint32_t id = 0;
-    int amount = 0;
-    for (const Json::Value& entry : list) {
-        if (!readCount(entry, id, amount))
+    // 32-bit fields take 32-bit reads: a larger number is refused, never wrapped.
+    check.may(p, "golds", record.copper);
+    check.may(p, "silvers", record.ingots);
+    uint64_t stamina = 0;
+    check.may(p, "powers", stamina);
+    if (stamina > UINT32_MAX)
+        check.refuse("\"powers\" is not a number the reply may hold");
+    record.stamina = uint32_t(stamina);
+    check.may(p, "pills", record.pills);
+    check.may(p, "friend", record.friendship);
+    check.may(p, "talvek", record.talvek);
+    for (int i = 0; i < 3; ++i) {
+        uint64_t flat = 0;
+        check.may(p, kGroupFlats[i], flat);
+        if (flat > UINT32_MAX)
+            check.refuse("\"%s\" is not a number the reply may hold", kGroupFlats[i]);
+        record.groupFlats[i] = uint32_t(flat);
+        if (!QuvJson::readFloat(member(p, kGroupPercents[i]), record.groupPercents[i]))
+            check.refuse("\"%s\" is not a number", kGroupPercents[i]);
+        record.groupPercents[i] *= 0.01f;
+    }
+    check.may(p, "level", record.level);
+    if (record.level < 0)
+        check.refuse("\"level\" is negative");
+    check.may(p, "prestige", record.prestige);
+    check.may(p, "force", record.force);
+}
+
+// The souls or the pieces. Counts of models the tables lack are skipped: nothing could
+// show or use them, and the maps stay bounded by the tables.
+void readCounts(ReplyCheck& check, const Json::Value& p, const char* key, const char* what,
+                bool (*isKnown)(uint32_t), std::vector<std::pair<uint32_t, int>>& counts)
+{
+    for (const Json::Value& entry : check.first(p, key, ReplyCaps::kItems)) {
+        uint32_t id = 0;
+        int amount = 0;
+        if (!entry.isObject() || !QuvJson::readUInt32(member(entry, "id"), id) ||
+            !QuvJson::readInt(member(entry, "amount"), amount) || amount < 0)
             continue;
         if (!isKnown(id)) {
             CCLogRefusal(kPlayerData, "%s of unknown model %u skipped", what, id);
             continue;
         }
-        (account.*set)(id, amount);
+        counts.emplace_back(id, amount);
     }
 }
 
-} // namespace
-
-void GameDataManager::updatePlayerData(const Json::Value* player)
+void readHeroes(ReplyCheck& check, const Json::Value& p, PlayerRecord& record,
+                std::map<uint64_t, CharacterAttribute*>& byUid)
 {
-    cc::CCRefusalCap cap(kPlayerData);
-    if (!player || !player->isObject()) {
-        CCLogRefusal(kPlayerData, "not a JSON object");
-        return;
-    }
-    const Json::Value& p = *player;
-    GameAchievement& account = *m_GameAchievement;
-    uint64_t u64 = 0;
-    uint32_t u32 = 0;
-    int i32 = 0;
-    float f = 0.0f;
-
-    if (QuvJson::readUInt64(member(p, "golds"), u64))
-        account.setTongqianAmount(u64);
-    if (QuvJson::readUInt64(member(p, "silvers"), u64))
-        account.setYuanbaoAmount(u64);
-    // 32-bit fields take 32-bit reads: a larger number is refused, never wrapped.
-    if (QuvJson::readUInt32(member(p, "powers"), u32))
-        account.setPowerValue(u32);
-    if (QuvJson::readUInt64(member(p, "pills"), u64))
-        account.setJJDAmount(u64);
-    if (QuvJson::readUInt64(member(p, "friend"), u64))
-        account.setYouqingdian(u64);
-    if (QuvJson::readUInt64(member(p, "talvek"), u64))
-        account.setTalvekMiling(u64);
-    const struct {
-        const char* key;
-        uint32_t& flat;
-    } flats[] = {{"groups_attack", account.m_GroupsAttack},
-                 {"groups_defense", account.m_GroupsDefense},
-                 {"groups_life", account.m_GroupsLife}};
-    for (const auto& flat : flats) {
-        if (QuvJson::readUInt32(member(p, flat.key), u32))
-            flat.flat = u32;
-    }
-    const struct {
-        const char* key;
-        float& fraction;
-    } percents[] = {{"groups_attack_percent", account.m_GroupsAttackPercent},
-                    {"groups_defense_percent", account.m_GroupsDefensePercent},
-                    {"groups_life_percent", account.m_GroupsLifePercent}};
-    for (const auto& percent : percents) {
-        if (QuvJson::readFloat(member(p, percent.key), f))
-            percent.fraction = f * 0.01f;
-    }
-    if (QuvJson::readInt(member(p, "level"), i32) && i32 >= 0)
-        account.m_PlayerLevel = static_cast<uint32_t>(i32);
-    if (QuvJson::readInt(member(p, "prestige"), i32))
-        account.m_Prestige = i32;
-    if (QuvJson::readUInt64(member(p, "force"), u64))
-        setPlayerZhandouli(u64);
-
-    applyCounts(QuvJson::arrayMember(p, "souls"), "soul", isHeroModel, account, &GameAchievement::setNPCSoulAmount);
-    applyCounts(QuvJson::arrayMember(p, "pieces"), "piece", isEquipModel, account, &GameAchievement::setEquippieceAmount);
-
-    // The old heroes go (their slots let go of the items they wore, so no observer
-    // meets an item whose wearer is freed).
-    account.destroyNPCModels(account.m_Heroes);
-    account.m_BestHeroes.clear();
-
     ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
-    std::map<uint64_t, CharacterAttribute*> heroes;
-    const Json::Value& characters = QuvJson::arrayMember(p, "characters");
-    if (characters.size() > kMaxHeroesPerUpdate)
-        CCLogRefusal(kPlayerData, "names %u heroes; the first %zu are taken", characters.size(), kMaxHeroesPerUpdate);
-    for (Json::ArrayIndex i = 0; i < characters.size() && i < kMaxHeroesPerUpdate; ++i) {
-        const Json::Value& entry = characters[i];
+    unsigned int index = 0;
+    for (const Json::Value& entry : check.first(p, "characters", GameDataManager::kMaxHeroesPerUpdate)) {
+        const unsigned int i = index++;
         uint32_t model = 0, level = 0, quality = 0, qualityLevel = 0;
         uint32_t experience = 0;
         uint64_t uid = 0;
@@ -531,32 +512,34 @@ void GameDataManager::updatePlayerData(const Json::Value* player)
             CCLogRefusal(kPlayerData, "hero %u refused: a field of the wrong kind", i);
             continue;
         }
-        auto* hero = new CharacterAttribute(CharacterAttribute::kCharacterHero, model, level);
-        if (!hero->loadFromObjFile(tables)) {
-            delete hero;
+        if (!isHeroModel(model)) {
+            CCLogRefusal(kPlayerData, "hero %u refused: unknown model %u", i, model);
             continue;
         }
+        auto hero = std::make_unique<CharacterAttribute>(CharacterAttribute::kCharacterHero, model, level);
+        if (!hero->loadFromObjFile(tables))
+            continue;
         hero->m_UID = uid;
         hero->setExp(experience);
         hero->updateQuality(quality, qualityLevel);
-        account.addHero(hero);
-        heroes[uid] = hero;
+        byUid[uid] = hero.get();
+        record.heroes.push_back(std::move(hero));
     }
+}
 
+void readItems(ReplyCheck& check, const Json::Value& p, PlayerRecord& record,
+               const std::map<uint64_t, CharacterAttribute*>& heroes)
+{
     std::map<uint64_t, uint64_t> wearers;
-    for (const Json::Value& link : QuvJson::arrayMember(p, "equipments_map_characters")) {
+    for (const Json::Value& link : check.first(p, "equipments_map_characters", GameDataManager::kMaxEquipsPerUpdate)) {
         uint64_t heroUid = 0, equipUid = 0;
         if (link.isObject() && QuvJson::readUInt64(member(link, "character_uid"), heroUid) &&
             QuvJson::readUInt64(member(link, "equipment_uid"), equipUid))
             wearers[equipUid] = heroUid;
     }
-
-    account.clearAllEquips();
-    const Json::Value& equipments = QuvJson::arrayMember(p, "equipments");
-    if (equipments.size() > kMaxEquipsPerUpdate)
-        CCLogRefusal(kPlayerData, "names %u items; the first %zu are taken", equipments.size(), kMaxEquipsPerUpdate);
-    for (Json::ArrayIndex i = 0; i < equipments.size() && i < kMaxEquipsPerUpdate; ++i) {
-        const Json::Value& entry = equipments[i];
+    unsigned int index = 0;
+    for (const Json::Value& entry : check.first(p, "equipments", GameDataManager::kMaxEquipsPerUpdate)) {
+        const unsigned int i = index++;
         uint32_t model = 0, level = 0;
         uint64_t uid = 0;
         if (!entry.isObject() || !QuvJson::readUInt32(member(entry, "model_id"), model) ||
@@ -564,7 +547,11 @@ void GameDataManager::updatePlayerData(const Json::Value* player)
             CCLogRefusal(kPlayerData, "item %u refused: a field of the wrong kind", i);
             continue;
         }
-        EquipAttribute* item = EquipAttribute::create(model, level);
+        if (!isEquipModel(model)) {
+            CCLogRefusal(kPlayerData, "item %u refused: unknown model %u", i, model);
+            continue;
+        }
+        std::unique_ptr<EquipAttribute> item(EquipAttribute::create(model, level));
         if (!item)
             continue;
         item->m_UID = uid;
@@ -572,24 +559,99 @@ void GameDataManager::updatePlayerData(const Json::Value* player)
         if (wearer != wearers.end()) {
             const auto hero = heroes.find(wearer->second);
             if (hero != heroes.end())
-                hero->second->m_EquipSlot.addEquip(item);
+                hero->second->m_EquipSlot.addEquip(item.get());
         }
-        account.addEquip(item);
+        record.items.push_back(std::move(item));
     }
+}
 
-    account.m_HeroFightOrder.clear();
-    account.m_ServerFightOrder.clear();
-    for (const Json::Value& uidValue : QuvJson::arrayMember(p, "characters_sequence")) {
+// The fight team: the named heroes of this reply, each once, in as many places as it has.
+void readFightTeam(ReplyCheck& check, const Json::Value& p, PlayerRecord& record,
+                   const std::map<uint64_t, CharacterAttribute*>& heroes)
+{
+    for (const Json::Value& uidValue : check.first(p, "characters_sequence", GameDataManager::kMaxHeroesPerUpdate)) {
         uint64_t uid = 0;
         if (!QuvJson::readUInt64(uidValue, uid))
             continue;
         const auto hero = heroes.find(uid);
-        if (hero != heroes.end()) {
-            account.appendFightHero(hero->second);
-            account.m_ServerFightOrder.push_back(uid);
+        if (hero == heroes.end() ||
+            std::find(record.fightTeam.begin(), record.fightTeam.end(), hero->second) != record.fightTeam.end())
+            continue;
+        if (record.fightTeam.size() == GameAchievement::kFightPlaces) {
+            CCLogRefusal(kPlayerData, "the fight team has %zu places; the heroes after them are left out",
+                         GameAchievement::kFightPlaces);
+            break;
         }
+        record.fightTeam.push_back(hero->second);
+    }
+}
+
+bool readPlayerRecord(const Json::Value* player, PlayerRecord& record)
+{
+    ReplyCheck check(player ? *player : Json::Value::nullSingleton(), kPlayerData);
+    if (!check.ok())
+        return false;
+    const Json::Value& p = *player;
+    readTotals(check, p, record);
+    readCounts(check, p, "souls", "soul", isHeroModel, record.souls);
+    readCounts(check, p, "pieces", "piece", isEquipModel, record.pieces);
+    if (!check.ok())
+        return false;
+    std::map<uint64_t, CharacterAttribute*> heroes;
+    readHeroes(check, p, record, heroes);
+    readItems(check, p, record, heroes);
+    readFightTeam(check, p, record, heroes);
+    return check.ok();
+}
+
+} // namespace
+
+bool GameDataManager::updatePlayerData(const Json::Value* player)
+{
+    cc::CCRefusalCap cap(kPlayerData);
+    PlayerRecord record;
+    if (!readPlayerRecord(player, record))
+        return false;
+
+    GameAchievement& account = *m_GameAchievement;
+    account.setTongqianAmount(record.copper);
+    account.setYuanbaoAmount(record.ingots);
+    account.setPowerValue(record.stamina);
+    account.setJJDAmount(record.pills);
+    account.setYouqingdian(record.friendship);
+    account.setTalvekMiling(record.talvek);
+    account.m_GroupsAttack = record.groupFlats[0];
+    account.m_GroupsDefense = record.groupFlats[1];
+    account.m_GroupsLife = record.groupFlats[2];
+    account.m_GroupsAttackPercent = record.groupPercents[0];
+    account.m_GroupsDefensePercent = record.groupPercents[1];
+    account.m_GroupsLifePercent = record.groupPercents[2];
+    account.m_PlayerLevel = static_cast<uint32_t>(record.level);
+    account.m_Prestige = record.prestige;
+    setPlayerZhandouli(record.force);
+    for (const auto& soul : record.souls)
+        account.setNPCSoulAmount(soul.first, soul.second);
+    for (const auto& piece : record.pieces)
+        account.setEquippieceAmount(piece.first, piece.second);
+
+    // The old heroes go (their slots let go of the items they wore, so no observer
+    // meets an item whose wearer is freed).
+    account.destroyNPCModels(account.m_Heroes);
+    account.m_BestHeroes.clear();
+    for (std::unique_ptr<CharacterAttribute>& hero : record.heroes)
+        account.addHero(hero.release());
+    account.clearAllEquips();
+    for (std::unique_ptr<EquipAttribute>& item : record.items)
+        account.addEquip(item.release());
+
+    account.m_HeroFightOrder.clear();
+    account.m_ServerFightOrder.clear();
+    for (CharacterAttribute* hero : record.fightTeam) {
+        account.appendFightHero(hero);
+        account.m_ServerFightOrder.push_back(hero->m_UID);
     }
 
     account.updateBestHeroes();
     account.notifyObservers(GameAchievement::kHeroes);
+    return true;
 }

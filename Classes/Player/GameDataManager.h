@@ -14,6 +14,7 @@
 #include "Data/StageChallengeInfo.h"
 #include "Data/SystemBroadcast.h"
 #include "Network/QuvPlatform.h"
+#include "Network/ReplyCheck.h"
 #include "Player/GameAchievement.h"
 
 class CharacterAttribute;
@@ -32,8 +33,8 @@ struct MissionRushTable;
 class GameDataManager : public IGameDataContext {
 public:
     // At most this many heroes and items are taken from one player-data reply.
-    static constexpr size_t kMaxHeroesPerUpdate = 1000;
-    static constexpr size_t kMaxEquipsPerUpdate = 3000;
+    static constexpr size_t kMaxHeroesPerUpdate = ReplyCaps::kHeroes;
+    static constexpr size_t kMaxEquipsPerUpdate = ReplyCaps::kItems;
 
     static GameDataManager* sharedManager();
     // The manager when one exists, else null (for clean-ups that must not make one).
@@ -106,9 +107,11 @@ public:
     void setPlayerZhandouli(unsigned long long power);
     unsigned long long getCurrentPlayerZhandouli() const { return m_PlayerZhandouli; }
 
-    // Fills the account state from the player JSON of the server. Values of the wrong
-    // kind are skipped, never trusted; a reply that is no object changes nothing.
-    void updatePlayerData(const Json::Value* player);
+    // Fills the account state from the player JSON of the server, read whole first: a
+    // reply that is no object, or whose totals or lists are of the wrong kind, changes
+    // nothing and gives false (the caller tells the player). Entries that cannot be used
+    // are skipped; missing values read as 0.
+    bool updatePlayerData(const Json::Value* player);
 
     // The battle's state model and the tutorial's model (owned) and the scene's music
     // (not owned), installed by the subsystems that provide them.

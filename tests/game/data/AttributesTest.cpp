@@ -3,6 +3,7 @@
 
 #include "Data/CharacterAttribute.h"
 #include "GameDataTest.h"
+#include "host/Log.h"
 
 using datafixtures::EquipBaseRecord;
 using datafixtures::NpcBaseRecord;
@@ -62,6 +63,13 @@ public:
 
 TEST_F(AttributesTest, LoadingFillsTheUnitFromItsModel)
 {
+    // The attribute dump is a debug trace: written at the debug level only.
+    struct DebugLevel {
+        const host::Log::Level before = host::Log::level();
+        DebugLevel() { host::Log::setLevel(host::Log::Level::Debug); }
+        ~DebugLevel() { host::Log::setLevel(before); }
+    };
+    auto debug = std::make_unique<DebugLevel>();
     CharacterAttribute* hero = unit(100, 5);
     EXPECT_EQ(hero->m_Name, "Brenmoor");
     EXPECT_EQ(hero->m_SkillID, 7u);
@@ -82,6 +90,9 @@ TEST_F(AttributesTest, LoadingFillsTheUnitFromItsModel)
     EXPECT_EQ(hero->m_CurrentHealth, 140u);
     EXPECT_EQ(logged("CharacterID:100, DataModelID:1, Level:5"), 1);
     EXPECT_EQ(logged("Default Attack:220.000000"), 1);
+    debug.reset();
+    hero->updateCharacterLevelData(6);
+    EXPECT_EQ(logged("CharacterID:100, DataModelID:1, Level:6"), 0);
 
     CharacterAttribute unknown(CharacterAttribute::kCharacterEnemy, 999, 3);
     EXPECT_FALSE(unknown.loadFromObjFile(tables()));

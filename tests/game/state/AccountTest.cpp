@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <iterator>
 #include <functional>
 #include <map>
 
@@ -123,12 +124,12 @@ TEST_F(AccountTest, ReplacingThePlayerDataNeverShowsAFreedWearer)
 
 TEST_F(AccountTest, PlayerDataOfTheWrongKindsNeverCrashes)
 {
-    // A value of the wrong kind is refused and the old one kept.
+    // A value of the wrong kind refuses the whole reply: none of it is applied.
     account().m_TongqianAmount = 77;
     const Json::Value negative = json(R"({"golds": -5, "talvek": true})");
-    manager()->updatePlayerData(&negative);
+    EXPECT_FALSE(manager()->updatePlayerData(&negative));
     EXPECT_EQ(account().m_TongqianAmount, 77u);
-    EXPECT_EQ(account().m_TalvekMiling, 1u);
+    EXPECT_EQ(account().m_TalvekMiling, 0u);
 
     const char* const replies[] = {
         "null", "[]", "12", "\"text\"",
@@ -152,22 +153,101 @@ TEST_F(AccountTest, PlayerDataOfTheWrongKindsNeverCrashes)
     EXPECT_EQ(logged("player data: not a JSON object"), 5);
 }
 
-// A field 32 bits wide refuses a larger number and keeps its value; it never wraps.
+// A field 32 bits wide refuses a larger number and keeps its value; it never wraps. A
+// total past its width refuses the reply; a hero's field past it, that hero.
 TEST_F(AccountTest, NumbersPastAFieldsWidthAreRefused)
 {
-    const Json::Value fits = json(R"({"powers": 4294967295, "groups_attack": 5, "groups_defense": 6, "groups_life": 7})");
-    manager()->updatePlayerData(&fits);
-    const Json::Value wide = json(R"({"powers": 4294967297, "groups_attack": 4294967296, "groups_defense": 1e10,
-      "groups_life": 18446744073709551615,
-      "characters": [{"model_id": 100, "level": 1, "uid": 5, "experience": 4294967301, "quality": 1, "quality_level": 0}]})");
-    manager()->updatePlayerData(&wide);
+    const Json::Value fits = json(R"({"powers": 4294967295, "groups_attack": 5, "groups_defense": 6, "groups_life": 7,
+      "characters": [{"model_id": 100, "level": 1, "uid": 4, "experience": 1, "quality": 1, "quality_level": 0}]})");
+    ASSERT_TRUE(manager()->updatePlayerData(&fits));
+    const char* const wide[] = {R"({"powers": 4294967297})", R"({"groups_attack": 4294967296})",
+                                R"({"groups_defense": 1e10})", R"({"groups_life": 18446744073709551615})"};
+    for (const char* text : wide) {
+        const Json::Value reply = json(text);
+        EXPECT_FALSE(manager()->updatePlayerData(&reply)) << text;
+    }
     GameAchievement& a = account();
     EXPECT_EQ(a.m_PowerValue, 4294967295u);
     EXPECT_EQ(a.m_GroupsAttack, 5u);
     EXPECT_EQ(a.m_GroupsDefense, 6u);
     EXPECT_EQ(a.m_GroupsLife, 7u);
+    EXPECT_EQ(a.m_Heroes.size(), 1u);
+
+    const Json::Value wideHero = json(R"({"characters": [
+      {"model_id": 100, "level": 1, "uid": 5, "experience": 4294967301, "quality": 1, "quality_level": 0}]})");
+    EXPECT_TRUE(manager()->updatePlayerData(&wideHero));
     EXPECT_TRUE(a.m_Heroes.empty());
     EXPECT_EQ(logged("hero 0 refused"), 1);
+}
+
+// A reply whose totals or lists are of the wrong kind is refused whole: the old heroes,
+// items, souls, fight team and totals all stay (the new lists are built before anything
+// is swapped in).
+TEST_F(AccountTest, APlayerRecordThatCannotBeReadChangesNothing)
+{
+    const Json::Value player = json(kPlayer);
+    ASSERT_TRUE(manager()->updatePlayerData(&player));
+    GameAchievement& a = account();
+    const std::vector<CharacterAttribute*> heroes = a.m_Heroes;
+    const std::vector<CharacterAttribute*> team = a.m_HeroFightOrder;
+    ASSERT_EQ(heroes.size(), 3u);
+    ASSERT_EQ(a.m_Equips.size(), 3u);
+    const char* const refused[] = {
+        R"({"characters": {"model_id": 100, "level": 1, "uid": 1}})",
+        R"({"characters": "none", "golds": 1})",
+        R"({"equipments": {"model_id": 501, "uid": 2}})",
+        R"({"equipments_map_characters": 5})",
+        R"({"souls": {"id": 100, "amount": 9}})",
+        R"({"pieces": "x"})",
+        R"({"characters_sequence": {"a": 11}})",
+        R"({"silvers": "35"})",
+        R"({"level": -1})",
+        R"({"force": [1]})",
+        R"({"groups_life_percent": "5"})",
+    };
+    KindLog log;
+    a.addObserver(&log);
+    for (const char* text : refused) {
+        const Json::Value reply = json(text);
+        EXPECT_FALSE(manager()->updatePlayerData(&reply)) << text;
+    }
+    a.removeObserver(&log);
+    EXPECT_TRUE(log.kinds.empty()) << "no observer hears of a refused reply";
+    EXPECT_EQ(a.m_Heroes, heroes);
+    EXPECT_EQ(a.m_HeroFightOrder, team);
+    EXPECT_EQ(a.m_Equips.size(), 3u);
+    EXPECT_EQ(a.getEquip(21)->m_Wearer, a.getHero(11));
+    EXPECT_EQ(a.m_TongqianAmount, 1200u);
+    EXPECT_EQ(a.m_YuanbaoAmount, 35u);
+    EXPECT_EQ(a.m_PlayerLevel, 12u);
+    EXPECT_EQ(a.getNPCSoulAmount(100), 3);
+    EXPECT_EQ(manager()->getCurrentPlayerZhandouli(), 9876543210u);
+    EXPECT_EQ(logged("reply of player data: "), int(std::size(refused)));
+}
+
+// However many heroes the fight order names, the team keeps to its places; the heroes an
+// account takes write no lines of their own (their attribute dumps are debug traces).
+TEST_F(AccountTest, TheFightTeamKeepsToItsPlaces)
+{
+    std::string characters, sequence;
+    for (int i = 0; i < 1500; ++i) {
+        characters += std::string(i ? "," : "") + R"({"model_id": 100, "level": 1, "uid": )" + std::to_string(i + 1) + "}";
+        sequence += std::string(i ? "," : "") + std::to_string(i + 1);
+    }
+    const Json::Value player = json("{\"characters\": [" + characters + "], \"characters_sequence\": [" + sequence + "]}");
+    const size_t before = m_Log.size();
+    ASSERT_TRUE(manager()->updatePlayerData(&player));
+    GameAchievement& a = account();
+    EXPECT_EQ(a.m_Heroes.size(), GameDataManager::kMaxHeroesPerUpdate);
+    ASSERT_EQ(a.m_HeroFightOrder.size(), GameAchievement::kFightPlaces);
+    EXPECT_EQ(a.m_HeroFightOrder.back(), a.getHero(5));
+    EXPECT_EQ(a.m_ServerFightOrder, (std::vector<unsigned long long>{1, 2, 3, 4, 5}));
+    int fighting = 0;
+    for (CharacterAttribute* hero : a.m_Heroes)
+        fighting += hero->isFighting();
+    EXPECT_EQ(fighting, 5);
+    EXPECT_EQ(logged("the fight team has 5 places"), 1);
+    EXPECT_LE(m_Log.size() - before, 5u);
 }
 
 // A reply naming thousands of unknown models makes a few lines and then their count.
@@ -235,8 +315,8 @@ TEST_F(AccountTest, HeroesAndItemsOfOneReplyAreCapped)
     manager()->updatePlayerData(&player);
     EXPECT_EQ(account().m_Heroes.size(), GameDataManager::kMaxHeroesPerUpdate);
     EXPECT_EQ(account().m_Equips.size(), GameDataManager::kMaxEquipsPerUpdate);
-    EXPECT_EQ(logged("heroes; the first 1000 are taken"), 1);
-    EXPECT_EQ(logged("items; the first 3000 are taken"), 1);
+    EXPECT_EQ(logged("\"characters\" holds 1001 entries; the first 1000 are taken"), 1);
+    EXPECT_EQ(logged("\"equipments\" holds 3001 entries; the first 3000 are taken"), 1);
 }
 
 TEST_F(AccountTest, SingleValuesTellOnlyWhenTheyChange)
