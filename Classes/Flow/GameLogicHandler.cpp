@@ -4,6 +4,7 @@
 #include "CCDirector.h"
 #include "cocoa/CCGeometry.h"
 #include "Data/GameResourceLoader.h"
+#include "Flow/FlowReplies.h"
 #include "Flow/FlowScreens.h"
 #include "Flow/GuideHandler.h"
 #include "Flow/GuideModel.h"
@@ -58,10 +59,15 @@ std::string decodedText(const std::string& base64)
     return end == std::string::npos ? text : text.substr(0, end);
 }
 
-void takeIdentity(const Json::Value& reply)
+// The account a sign-in or sign-up reply names; false, taking nothing, when it names none.
+bool takeIdentity(const Json::Value& reply)
 {
-    account()->m_PlayerId = QuvJson::uint64Of(reply, "uid");
-    account()->m_PlayerName = QuvJson::stringOf(reply, "nickname");
+    flowreplies::Identity identity;
+    if (!flowreplies::readIdentity(reply, identity))
+        return false;
+    account()->m_PlayerId = identity.uid;
+    account()->m_PlayerName = identity.nickname;
+    return true;
 }
 
 } // namespace
@@ -236,8 +242,7 @@ void GameLogicHandler::forceLoadCharacterReadyTexture() { m_ResourceLoader->forc
 void GameLogicHandler::respondToSignIn(NetworkTaskResult* result)
 {
     const int status = statusOf(result);
-    if (status == 200) {
-        takeIdentity(replyOf(result));
+    if (status == 200 && takeIdentity(replyOf(result))) {
         showBusy();
         NetworkManager::sharedManager()->getPlayerAchievementData(this, true);
         showBusy();
@@ -254,13 +259,12 @@ void GameLogicHandler::respondToSignIn(NetworkTaskResult* result)
 void GameLogicHandler::handleGetPlayerAchievementResult(NetworkTaskResult* result)
 {
     m_IsSigningIn = false;
-    if (result->isFailed()) {
-        // The account exists: the player stays at the splash and can sign in again.
+    // The account exists: the player stays at the splash and can sign in again.
+    if (result->isFailed() || !data()->updatePlayerData(result->getJsonData())) {
         alert(errorText("获取玩家成就失败\n", result));
         return;
     }
     CCLog("获取玩家成就成功");
-    data()->updatePlayerData(result->getJsonData());
     if (account()->hasCharacter()) {
         showBusy();
         NetworkManager::sharedManager()->getAccountGuideInfo(this, account()->m_PlayerId);
@@ -271,26 +275,18 @@ void GameLogicHandler::handleGetPlayerAchievementResult(NetworkTaskResult* resul
 
 void GameLogicHandler::respondToGetPlayerChuZhengProgress(NetworkTaskResult* result)
 {
-    if (statusOf(result) != 200) {
+    std::vector<flowreplies::StageRecord> records;
+    if (statusOf(result) != 200 || !flowreplies::readStageRecords(replyOf(result), records)) {
         alert(result->getError().getErrorWithTitle("获取过关信息失败"));
         return;
     }
     GameAchievement* state = account();
     state->m_ChallengeInfos.clear();
-    const Json::Value& reply = replyOf(result);
-    const struct {
-        const char* key;
-        int difficulty;
-    } lists[] = {{"normal", 0}, {"hard", 1}};
-    for (const auto& list : lists) {
-        for (const Json::Value& entry : QuvJson::arrayMember(reply, list.key)) {
-            StageChallengeInfo& stage = state->getStageChallengeInfo(QuvJson::intOf(entry, "chapter"),
-                                                                     QuvJson::intOf(entry, "section"), list.difficulty);
-            const std::string status = QuvJson::stringOf(entry, "status");
-            stage.state = status == "skip" ? StageChallengeInfo::kStateSkipped
-                                           : StageChallengeInfo::convertStateFromServerString(status);
-            stage.count = QuvJson::intOf(entry, "times");
-        }
+    for (const flowreplies::StageRecord& record : records) {
+        StageChallengeInfo& stage = state->getStageChallengeInfo(record.chapter, record.section, record.difficulty);
+        stage.state = record.status == "skip" ? StageChallengeInfo::kStateSkipped
+                                              : StageChallengeInfo::convertStateFromServerString(record.status);
+        stage.count = record.times;
     }
     data()->updateChapterChallengeData();
 }
@@ -298,8 +294,9 @@ void GameLogicHandler::respondToGetPlayerChuZhengProgress(NetworkTaskResult* res
 void GameLogicHandler::respondToGetGuideInfo(NetworkTaskResult* result)
 {
     GuideModel* guide = GuideModel::sharedModel();
-    if (statusOf(result) == 200) {
-        guide->m_Step = QuvJson::intOf(replyOf(result), "step");
+    int step = 0;
+    if (statusOf(result) == 200 && readTotal(result, "tutorial step", "step", step)) {
+        guide->m_Step = step;
         guide->m_MainFinished = QuvJson::boolOf(replyOf(result), "finish");
     } else {
         CCLog("获取新手引导信息失败:%d-%d", statusOf(result), result->getErrorCode());
@@ -315,8 +312,7 @@ void GameLogicHandler::respondToGetGuideInfo(NetworkTaskResult* result)
 void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
 {
     const int status = statusOf(result);
-    if (status == 200) {
-        takeIdentity(replyOf(result));
+    if (status == 200 && takeIdentity(replyOf(result))) {
         showBusy();
         NetworkTask* task = NetworkManager::sharedManager()->getPlayerAchievementData(this, false);
         task->setTag(kTagAfterSignUp);
@@ -344,11 +340,10 @@ void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
 
 void GameLogicHandler::respondToGetPlayerAchievementAfterSignUp(NetworkTaskResult* result)
 {
-    if (result->isFailed()) {
+    if (result->isFailed() || !data()->updatePlayerData(result->getJsonData())) {
         alert(errorText("获取玩家成就失败，请重新登陆\n", result));
         return;
     }
-    data()->updatePlayerData(result->getJsonData());
     startHomeMenu();
     m_GuideHandler->startNewGuide();
     showBusy();
@@ -357,32 +352,35 @@ void GameLogicHandler::respondToGetPlayerAchievementAfterSignUp(NetworkTaskResul
 
 void GameLogicHandler::handleDownloadGameAchievement(NetworkTaskResult* result)
 {
-    if (result->isFailed())
+    if (result->isFailed() || !data()->updatePlayerData(result->getJsonData()))
         alert(errorText("获取玩家成就失败，请重新登陆\n", result));
-    else
-        data()->updatePlayerData(result->getJsonData());
 }
 
 void GameLogicHandler::handleUpdateGameAchievementForWakeup(NetworkTaskResult* result)
 {
-    if (result->isFailed()) {
+    uint32_t powers = 0;
+    if (result->isFailed() || !readTotal(result, "player data", "powers", powers)) {
         CCLog("获取玩家数据失败");
         return;
     }
-    uint32_t powers = 0;
-    if (QuvJson::readUInt32(QuvJson::member(replyOf(result), "powers"), powers))
-        account()->setPowerValue(powers);
+    account()->setPowerValue(powers);
 }
 
 void GameLogicHandler::respondToGetGonggao(NetworkTask* task, NetworkTaskResult* result)
 {
     const int status = statusOf(result);
-    if (status != 200) {
+    ReplyList entries;
+    const auto readEntries = [&] {
+        ReplyCheck check(replyOf(result), "announcements");
+        entries = check.first(replyOf(result), "announcements", ReplyCaps::kAnnouncements);
+        return check.ok();
+    };
+    if (status != 200 || !readEntries()) {
         HintControl::showHint(QuvUtils::format("获取公告失败%d:%d", status, result->getErrorCode()).c_str());
         return;
     }
     GonggaoControlModel model;
-    for (const Json::Value& entry : QuvJson::arrayMember(replyOf(result), "announcements"))
+    for (const Json::Value& entry : entries)
         model.addGonggao(QuvJson::stringOf(entry, "title"), decodedText(QuvJson::stringOf(entry, "content")).c_str());
     if (!model.entries.empty())
         FlowScreens::open(FlowScreens::shared().showAnnouncements, "GonggaoControl", model);

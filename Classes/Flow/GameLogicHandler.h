@@ -14,6 +14,10 @@
 #include "Network/NetworkTaskResponder.h"
 #include "UI/IBattleLoadingFlow.h"
 
+namespace flowreplies {
+struct FightTeamReply;
+}
+
 class BattleInfo;
 class GameResourceLoader;
 class GuideHandler;
@@ -78,8 +82,9 @@ public:
     void askForRecoverPower();
     void askForRecoverStageChallenge(const StageChallengeInfo& stage);
     void uploadTeamArrange();
-    // A fight-order reply: the combat power, then the order with each hero's equipment.
-    static void applyFightTeamReply(const Json::Value& reply);
+    // A fight-order reply (flowreplies::readFightTeam): the combat power, then the order
+    // with each hero's equipment.
+    static void applyFightTeamReply(const flowreplies::FightTeamReply& team);
     void sellEquips(const std::vector<unsigned long long>& uids);
     void zhaomuHero(int modelId);
     void dianjiang(int kind);

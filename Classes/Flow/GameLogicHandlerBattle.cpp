@@ -26,6 +26,7 @@
 #include "support/ccLog.h"
 #include "UI/AlertControl.h"
 #include "UI/HintControl.h"
+#include "Flow/FlowReplies.h"
 #include "Flow/FlowScreens.h"
 #include "Flow/GameLogicHandler.h"
 #include "Flow/GuideHandler.h"
@@ -59,59 +60,18 @@ SceneManager* scenes() { return SceneManager::sharedManager(); }
 
 void hintSubError(const NetworkTaskResult* result) { HintControl::showHint(result->getSubErrorDescription().c_str()); }
 
-// The waves of an invasion reply: lists of entries [difficulty text, number, pairs].
-void appendInvasionWaves(NanmanNpcsInfo* info, const Json::Value& reply)
+using flowreplies::OpenReply;
+
+void appendInvasionWaves(NanmanNpcsInfo* info, std::vector<std::vector<NanmanNpcInfo>>& waves)
 {
-    for (const Json::Value& wave : QuvJson::arrayMember(reply, "waves")) {
-        if (!wave.isArray())
-            continue;
+    for (std::vector<NanmanNpcInfo>& wave : waves) {
         // No invasion comes near this many waves; the rest of such a reply is dropped.
         if (info->m_Waves.size() >= GameLayer::kMaxWaves) {
             CCLog("invasion: the reply brings more than %zu waves; the rest are dropped", GameLayer::kMaxWaves);
             break;
         }
-        std::vector<NanmanNpcInfo> entries;
-        for (const Json::Value& entry : wave) {
-            if (!entry.isArray())
-                continue;
-            NanmanNpcInfo lane;
-            const std::string kind = QuvJson::toString(entry[0]);
-            lane.kind = kind == "normal" ? 1 : kind == "hard" ? 2 : 0;
-            lane.row = QuvJson::toInt(entry[1]);
-            const Json::Value& pairs = entry[2];
-            if (pairs.isArray())
-                for (const Json::Value& pair : pairs)
-                    if (pair.isArray())
-                        lane.drops.emplace_back(QuvJson::toInt(pair[0]), QuvJson::toInt(pair[1]));
-            entries.push_back(std::move(lane));
-        }
-        info->m_Waves.push_back(std::move(entries));
+        info->m_Waves.push_back(std::move(wave));
     }
-}
-
-ItemLoot lootFromObject(const Json::Value& entry)
-{
-    ItemLoot loot;
-    loot.id = QuvJson::uint64Of(entry, "id");
-    loot.group = QuvJson::intOf(entry, "group");
-    loot.index = QuvJson::intOf(entry, "index");
-    const std::string type = QuvJson::stringOf(entry, "type");
-    loot.type = type == "npc" ? 1 : type == "item" ? 2 : 0;
-    return loot;
-}
-
-// A hunt loot: [group, index, type text, id].
-ItemLoot lootFromArray(const Json::Value& entry)
-{
-    ItemLoot loot;
-    if (!entry.isArray())
-        return loot;
-    loot.group = QuvJson::toInt(entry[0]);
-    loot.index = QuvJson::toInt(entry[1]);
-    const std::string type = QuvJson::toString(entry[2]);
-    loot.type = type == "npc" ? 1 : type == "item" ? 2 : 0;
-    loot.id = QuvJson::toUInt64(entry[3]);
-    return loot;
 }
 
 // The units of the player's line that are heroes: the player's own or a borrowed one.
@@ -328,25 +288,28 @@ void GameLogicHandler::startXTDW()
 
 void GameLogicHandler::respondToOpenChuZheng(NetworkTaskResult* result)
 {
-    if (statusOf(result) != 200 || !m_StashedBattle) {
+    OpenReply opened;
+    if (statusOf(result) != 200 || !m_StashedBattle ||
+        !flowreplies::readOpenReply(replyOf(result), "campaign battle", OpenReply::kLootObjects, opened)) {
         startHomeMenu();
         CCLog("开启出征失败:%d", result->getError().info.subCode);
         hintSubError(result);
         return;
     }
     CCLog("开启闯关成功");
-    const Json::Value& reply = replyOf(result);
-    m_StashedBattle->m_BattleUID = QuvJson::uint64Of(reply, "uid");
+    m_StashedBattle->m_BattleUID = opened.uid;
     m_StashedBattle->clearNormalChapterItemLoots();
-    for (const Json::Value& entry : QuvJson::arrayMember(reply, "loots"))
-        m_StashedBattle->addNormalChapterItemLoot(lootFromObject(entry));
+    for (const ItemLoot& loot : opened.loots)
+        m_StashedBattle->addNormalChapterItemLoot(loot);
     scenes()->startLoadingViewBeforeBattle();
 }
 
 void GameLogicHandler::respondToOpenGGZJ(NetworkTaskResult* result)
 {
     GameStateModel* state = battleState();
-    if (statusOf(result) != 200 || !m_StashedBattle) {
+    OpenReply opened;
+    if (statusOf(result) != 200 || !m_StashedBattle ||
+        !flowreplies::readOpenReply(replyOf(result), "ladder battle", OpenReply::kNone, opened)) {
         m_LadderPurchase = LadderPurchase();
         startHomeMenu();
         state->m_LadderMissionID = 0;
@@ -355,12 +318,12 @@ void GameLogicHandler::respondToOpenGGZJ(NetworkTaskResult* result)
         return;
     }
     const Json::Value& reply = replyOf(result);
-    m_StashedBattle->m_BattleUID = QuvJson::uint64Of(reply, "uid");
+    m_StashedBattle->m_BattleUID = opened.uid;
     state->m_LadderMissionID = m_StashedBattle->m_BattleUID;
     state->storeGGZJMissionID();
     GGZJChallengeInfo* ladder = data()->m_GGZJChallengeInfo;
-    if (reply.isObject() && reply.isMember("score"))
-        ladder->score = static_cast<int64_t>(QuvJson::intOf(reply, "score"));
+    if (reply.isMember("score"))
+        ladder->score = static_cast<int64_t>(opened.score);
     else
         ladder->score -= m_LadderPurchase.price;
     TeamManager::sharedManager()->setGGZJPlayerTeamBuffAttack(m_LadderPurchase.attack);
@@ -372,11 +335,13 @@ void GameLogicHandler::respondToOpenGGZJ(NetworkTaskResult* result)
 void GameLogicHandler::respondToOpenNMRQ(NetworkTaskResult* result)
 {
     const int status = statusOf(result);
-    if (status == 200 && m_StashedBattle) {
+    OpenReply opened;
+    if (status == 200 && m_StashedBattle &&
+        flowreplies::readOpenReply(replyOf(result), "invasion", OpenReply::kWaves, opened)) {
         NanmanNpcsInfo* waves = m_StashedBattle->getValidNMRQInfo();
-        m_StashedBattle->m_BattleUID = QuvJson::uint64Of(replyOf(result), "uid");
+        m_StashedBattle->m_BattleUID = opened.uid;
         waves->m_Waves.clear();
-        appendInvasionWaves(waves, replyOf(result));
+        appendInvasionWaves(waves, opened.waves);
         scenes()->startLoadingViewBeforeBattle();
     } else if (status == 403) {
         askForRecoverPower();
@@ -390,26 +355,27 @@ void GameLogicHandler::respondToGetMoreNMRQNPC(NetworkTaskResult* result)
     if (!m_StashedBattle)
         return;
     m_StashedBattle->m_MoreWavesRequested = false;
-    if (statusOf(result) != 200) {
+    OpenReply more;
+    if (statusOf(result) != 200 ||
+        !flowreplies::readOpenReply(replyOf(result), "invasion waves", OpenReply::kWaves, more, false)) {
         hintSubError(result);
         return;
     }
-    appendInvasionWaves(m_StashedBattle->getValidNMRQInfo(), replyOf(result));
+    appendInvasionWaves(m_StashedBattle->getValidNMRQInfo(), more.waves);
 }
 
 void GameLogicHandler::respondToOpenXTDW(NetworkTaskResult* result)
 {
     const int status = statusOf(result);
+    OpenReply opened;
     if (status == 423) {
         HintControl::showHint("今日许田打围次数已用完");
     } else if (status == 403) {
         askForRecoverPower();
-    } else if (status == 200 && m_StashedBattle) {
-        const Json::Value& reply = replyOf(result);
-        m_StashedBattle->m_BattleUID = QuvJson::uint64Of(reply, "uid");
-        m_StashedBattle->m_HuntLoots.loots.clear();
-        for (const Json::Value& entry : QuvJson::arrayMember(reply, "loots"))
-            m_StashedBattle->m_HuntLoots.loots.push_back(lootFromArray(entry));
+    } else if (status == 200 && m_StashedBattle &&
+               flowreplies::readOpenReply(replyOf(result), "hunt", OpenReply::kLootArrays, opened)) {
+        m_StashedBattle->m_BattleUID = opened.uid;
+        m_StashedBattle->m_HuntLoots.loots = opened.loots;
         scenes()->startLoadingViewBeforeBattle();
     } else {
         alert(result->getError().getErrorWithTitle("开启许田打围失败"));

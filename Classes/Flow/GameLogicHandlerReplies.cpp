@@ -1,10 +1,13 @@
 // The flow controller's reply dispatch, the player actions screens start through it, the
 // answers to its alerts, and the refused sessions and versions.
+#include <algorithm>
+
 #include "Battle/TeamManager.h"
 #include "Data/CharacterAttribute.h"
 #include "Data/HumanPlayer.h"
 #include "Data/EquipAttribute.h"
 #include "Data/ResourceManage.h"
+#include "Flow/FlowReplies.h"
 #include "Flow/FlowScreens.h"
 #include "Flow/GameLogicHandler.h"
 #include "Flow/GuideHandler.h"
@@ -19,6 +22,7 @@
 #include "Network/NetworkTaskParameter.h"
 #include "Network/NetworkTaskResult.h"
 #include "Network/QuvHttpClient.h"
+#include "Network/ReplyCheck.h"
 #include "Player/GameDataManager.h"
 #include "support/ccLog.h"
 #include "support/CCNotificationCenter.h"
@@ -31,18 +35,17 @@ using namespace ReplyReading;
 
 namespace {
 
-void setIngots(const Json::Value& reply, const char* key) { account()->setYuanbaoAmount(QuvJson::uint64Of(reply, key)); }
+using namespace flowreplies;
 
-// A new owned hero from a reply entry, with the default quality of its model; null when
-// the tables lack the model.
-CharacterAttribute* addHeroFrom(const Json::Value& entry)
+// A new owned hero with the default quality of its model; null when the tables lack the
+// model.
+CharacterAttribute* addGivenHero(const GivenHero& given)
 {
-    const unsigned int model = static_cast<unsigned int>(QuvJson::intOf(entry, "model"));
-    CharacterAttribute* hero = data()->addHero(QuvJson::uint64Of(entry, "uid"), model, QuvJson::intOf(entry, "level"),
-                                               ResourceManage::sharedResourceMange()->getDefaultNPCQuality(model),
-                                               QuvJson::intOf(entry, "rating"));
+    CharacterAttribute* hero =
+        data()->addHero(given.uid, given.model, given.level,
+                        ResourceManage::sharedResourceMange()->getDefaultNPCQuality(given.model), given.rating);
     if (hero)
-        hero->setExp(static_cast<unsigned int>(QuvJson::intOf(entry, "exp")));
+        hero->setExp(static_cast<unsigned int>(given.exp));
     return hero;
 }
 
@@ -223,66 +226,76 @@ void GameLogicHandler::respondToBuyPowerRecover(NetworkTaskResult* result)
 
 void GameLogicHandler::respondToStageChallengePrice(NetworkTaskResult* result)
 {
-    if (statusOf(result) != 200) {
+    const Json::Value& price = QuvJson::member(replyOf(result), "price");
+    int amount = 0;
+    const auto readPrice = [&] {
+        ReplyCheck check(replyOf(result), "stage reset price");
+        check.need(check.object(replyOf(result), "price"), "amount", amount);
+        return check.ok();
+    };
+    if (statusOf(result) != 200 || !readPrice()) {
         alert(result->getError().getErrorWithTitle("查询清空闯关次数失败"));
         return;
     }
-    const Json::Value& price = QuvJson::member(replyOf(result), "price");
     const char* unit = QuvJson::stringOf(price, "money") == "gold" ? "元宝" : "";
-    alert(QuvUtils::format("今日挑战次数已满，是否花费%d%s将挑战次数清空？", QuvJson::intOf(price, "amount"), unit),
-          kAlertTagClearChallengeCount);
+    alert(QuvUtils::format("今日挑战次数已满，是否花费%d%s将挑战次数清空？", amount, unit), kAlertTagClearChallengeCount);
 }
 
 void GameLogicHandler::respondToResetStageChallenge(NetworkTaskResult* result)
 {
-    if (statusOf(result) != 200) {
+    ResetStageReply reset;
+    if (statusOf(result) != 200 || !readResetStage(replyOf(result), reset)) {
         alert(result->getError().getErrorWithTitle("清空闯关次数失败"));
         return;
     }
-    const Json::Value& reply = replyOf(result);
-    setIngots(reply, "golds");
+    account()->setYuanbaoAmount(reset.ingots);
     StageChallengeInfo& stage = account()->getStageChallengeInfo(
-        QuvJson::intOf(reply, "chapter"), QuvJson::intOf(reply, "section"),
-        StageChallengeInfo::convertDifficultyFromServerString(QuvJson::stringOf(reply, "degree")));
-    stage.count = QuvJson::intOf(reply, "times");
-    stage.state = StageChallengeInfo::convertStateFromServerString(QuvJson::stringOf(reply, "status"));
+        reset.chapter, reset.section, StageChallengeInfo::convertDifficultyFromServerString(reset.degree));
+    stage.count = reset.times;
+    stage.state = StageChallengeInfo::convertStateFromServerString(reset.status);
     CCNotificationCenter::sharedNotificationCenter()->postNotification("quvevent_stage_challengeinfo_update");
 }
 
 void GameLogicHandler::respondToUploadTeamArrange(NetworkTaskResult* result)
 {
-    if (statusOf(result) != 200) {
+    FightTeamReply team;
+    if (statusOf(result) != 200 || !readFightTeam(replyOf(result), team)) {
         // The panel already shows the refused order: back to the one the server holds.
         account()->restoreServerFightOrder();
         alert(errorText("更新上阵武将信息失败\n", result));
         return;
     }
     CCLog("更新上阵武将信息成功");
-    applyFightTeamReply(replyOf(result));
+    applyFightTeamReply(team);
 }
 
-void GameLogicHandler::applyFightTeamReply(const Json::Value& reply)
+void GameLogicHandler::applyFightTeamReply(const flowreplies::FightTeamReply& team)
 {
-    data()->setPlayerZhandouli(QuvJson::uint64Of(reply, "force"));
+    data()->setPlayerZhandouli(team.force);
     std::vector<unsigned long long> order;
     // However many heroes a reply names that the account does not hold, it logs a few lines.
     CCRefusalCap refusals("更新上阵武将信息");
-    for (const Json::Value& entry : QuvJson::arrayMember(reply, "characters")) {
-        const uint64_t heroUid = QuvJson::uint64Of(entry, "uid");
-        CharacterAttribute* hero = account()->getHero(heroUid);
+    for (const flowreplies::FightTeamReply::Hero& entry : team.heroes) {
+        CharacterAttribute* hero = account()->getHero(entry.uid);
         // A hero the account does not hold is left out of the order.
         if (!hero) {
-            CCLogRefusal("更新上阵武将信息", "no hero %llu", static_cast<unsigned long long>(heroUid));
+            CCLogRefusal("更新上阵武将信息", "no hero %llu", static_cast<unsigned long long>(entry.uid));
             continue;
         }
-        order.push_back(heroUid);
-        for (const Json::Value& item : QuvJson::arrayMember(entry, "equipments")) {
-            const uint64_t equipUid = QuvJson::uint64Of(item, "uid");
+        if (std::find(order.begin(), order.end(), entry.uid) != order.end())
+            continue;
+        if (order.size() == GameAchievement::kFightPlaces) {
+            CCLogRefusal("更新上阵武将信息", "the fight team has %zu places; the heroes after them are left out",
+                         GameAchievement::kFightPlaces);
+            break;
+        }
+        order.push_back(entry.uid);
+        for (uint64_t equipUid : entry.items) {
             EquipAttribute* equip = account()->getEquip(equipUid);
             if (!equip)
                 continue;
             hero->m_EquipSlot.addEquip(equip);
-            account()->setEquipHeroRelation(equipUid, heroUid);
+            account()->setEquipHeroRelation(equipUid, entry.uid);
         }
     }
     account()->setHeroFightOrder(order);
@@ -290,41 +303,37 @@ void GameLogicHandler::applyFightTeamReply(const Json::Value& reply)
 
 void GameLogicHandler::respondToSellEquips(NetworkTask* task, NetworkTaskResult* result)
 {
-    if (statusOf(result) != 200) {
+    SaleReply sale;
+    if (statusOf(result) != 200 || !readSale(replyOf(result), sale)) {
         HintControl::showHint(result->getSubErrorDescription().c_str());
         return;
     }
-    const Json::Value& reply = replyOf(result);
-    account()->setTongqianAmount(QuvJson::uint64Of(reply, "coppers"));
-    const Json::Value& price = QuvJson::member(reply, "price");
-    const std::string money = QuvJson::stringOf(price, "money");
-    const char* unit = money == "copper" ? "铜钱" : money == "gold" ? "元宝" : "";
-    HintControl::showHint(QuvUtils::format("出售装备共得%s%llu", unit,
-                                           static_cast<unsigned long long>(QuvJson::uint64Of(price, "amount")))
-                              .c_str());
+    account()->setTongqianAmount(sale.coppers);
+    const char* unit = sale.money == "copper" ? "铜钱" : sale.money == "gold" ? "元宝" : "";
+    HintControl::showHint(
+        QuvUtils::format("出售装备共得%s%llu", unit, static_cast<unsigned long long>(sale.price)).c_str());
     if (const SaleEquipmentsParameter* sold = dynamic_cast<SaleEquipmentsParameter*>(task->getParameter()))
         account()->removeEquips(std::vector<unsigned long long>(sold->equipmentIds.begin(), sold->equipmentIds.end()));
 }
 
 void GameLogicHandler::respondToZhaomuHero(NetworkTaskResult* result)
 {
-    if (statusOf(result) != 200) {
+    RecruitReply recruit;
+    if (statusOf(result) != 200 || !readRecruit(replyOf(result), recruit)) {
         HintControl::showHint(result->getSubErrorDescription().c_str());
         return;
     }
-    const Json::Value& reply = replyOf(result);
-    const Json::Value& soul = QuvJson::member(reply, "soul");
-    account()->setNPCSoulAmount(static_cast<unsigned int>(QuvJson::intOf(soul, "model")), QuvJson::intOf(soul, "amount"));
-    const Json::Value& character = QuvJson::member(reply, "character");
-    addHeroFrom(character);
+    account()->setNPCSoulAmount(static_cast<unsigned int>(recruit.soulModel), recruit.souls);
+    addGivenHero(recruit.hero);
     FlowScreens::open(FlowScreens::shared().presentRecruitedHero, "ZhaomuEffectControl",
-                      QuvJson::intOf(character, "model"));
+                      static_cast<int>(recruit.hero.model));
 }
 
 void GameLogicHandler::respondToDianjiang(NetworkTaskResult* result)
 {
     CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
-    if (statusOf(result) != 200) {
+    SummonReply summon;
+    if (statusOf(result) != 200 || !readSummon(replyOf(result), summon)) {
         HintControl::showHint(result->getSubErrorDescription().c_str());
         centre->postNotification("quvevent_dianjiang_complete");
         return;
@@ -337,18 +346,17 @@ void GameLogicHandler::respondToDianjiang(NetworkTaskResult* result)
         rp.finish = false;
         NetworkManager::sharedManager()->updateAccountGuideInfo(this, account()->m_PlayerId, rp);
     }
-    const Json::Value& reply = replyOf(result);
-    setIngots(reply, "golds");
-    account()->setYouqingdian(QuvJson::uint64Of(reply, "friend"));
+    account()->setYuanbaoAmount(summon.ingots);
+    account()->setYouqingdian(summon.friendship);
     std::vector<int> models;
-    for (const Json::Value& entry : QuvJson::arrayMember(reply, "characters")) {
-        if (CharacterAttribute* hero = addHeroFrom(entry)) {
-            hero->setDefaultAttack(static_cast<unsigned int>(QuvJson::intOf(entry, "attack")));
-            hero->setDefaultDefense(static_cast<unsigned int>(QuvJson::intOf(entry, "defense")));
-            hero->m_DefaultHealth = static_cast<float>(QuvJson::intOf(entry, "life"));
+    for (const GivenHero& given : summon.heroes) {
+        if (CharacterAttribute* hero = addGivenHero(given)) {
+            hero->setDefaultAttack(static_cast<unsigned int>(given.attack));
+            hero->setDefaultDefense(static_cast<unsigned int>(given.defense));
+            hero->m_DefaultHealth = static_cast<float>(given.life);
             hero->updateHealthLimitValue();
         }
-        models.push_back(QuvJson::intOf(entry, "model"));
+        models.push_back(static_cast<int>(given.model));
     }
     if (models.size() >= 2)
         FlowScreens::open(FlowScreens::shared().showSummonEffect, "DianjiangEffectControl", models);
@@ -481,7 +489,8 @@ void GameLogicHandler::handleNetworkErrorForVersionUnsupported(NetworkTask*, Net
     const Json::Value& reply = result ? replyOf(result) : Json::Value::nullSingleton();
     std::string text = "新版本更新:\n";
     int index = 1;
-    for (const Json::Value& entry : QuvJson::arrayMember(reply, "changelog"))
+    for (const Json::Value& entry : firstEntries(QuvJson::member(reply, "changelog"), ReplyCaps::kAnnouncements,
+                                                 "version notice", "changelog"))
         text += std::to_string(index++) + ". " + QuvJson::toString(entry) + "\n";
     m_UpdateLink = QuvJson::stringOf(reply, "link");
     FlowScreens::open(FlowScreens::shared().showNotice, "GonggaoControl", text,

@@ -10,12 +10,12 @@
 #include "Data/ObjParseEngine.h"
 #include "Data/ResourceManage.h"
 #include "Data/Reward.h"
+#include "Flow/FlowReplies.h"
 #include "Flow/FlowScreens.h"
 #include "Flow/GameLogicHandler.h"
 #include "Flow/GuideHandler.h"
 #include "Flow/MainMenu.h"
 #include "Flow/ReplyReading.h"
-#include "Helper/QuvJson.h"
 #include "Network/NetworkManager.h"
 #include "support/ccLog.h"
 #include "UI/GameMenu.h"
@@ -44,11 +44,6 @@ void addToCurrentMenu(CCNode* view)
     GameMenu* current = scenes()->getMenuScene()->getCurrentMenu();
     if (view && current)
         current->addChild(view);
-}
-
-int64_t int64Of(const Json::Value& object, const char* key)
-{
-    return static_cast<int64_t>(QuvJson::uint64Of(object, key));
 }
 
 // Appended to the battle's award (which owns it) and to the settlement.
@@ -81,71 +76,69 @@ void GameLogicHandler::respondToFinishChuZhengResult(NetworkTaskResult* result)
 {
     GameStateModel* state = battleState();
     const int status = statusOf(result);
-    if (status == 200) {
+    // A won battle's reply is read whole before the account takes any of it.
+    flowreplies::CampaignResult won;
+    const bool readable =
+        status != 200 || !state->isLevelPassed() || flowreplies::readCampaignResult(replyOf(result), won);
+    if (status == 200 && readable) {
         showBusy();
         NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this);
         if (!state->isLevelPassed()) {
             showDefeat();
         } else {
-            const Json::Value& reply = replyOf(result);
             GameAchievement* player = account();
-            player->setPowerValue(static_cast<unsigned int>(QuvJson::uint64Of(reply, "powers")));
-            player->setYuanbaoAmount(QuvJson::uint64Of(reply, "golds"));
-            player->setTongqianAmount(QuvJson::uint64Of(reply, "coppers"));
-            player->setPlayerLevel(QuvJson::uint64Of(reply, "level"));
-            player->m_Prestige = QuvJson::intOf(reply, "prestige");
-            player->setJJDAmount(QuvJson::uint64Of(reply, "pills"));
-            player->setYouqingdian(QuvJson::uint64Of(reply, "friend"));
-            data()->setPlayerZhandouli(QuvJson::uint64Of(reply, "force"));
-            const bool levelledUp = QuvJson::boolOf(QuvJson::member(reply, "upgrade"), "level");
+            player->setPowerValue(won.stamina);
+            player->setYuanbaoAmount(won.ingots);
+            player->setTongqianAmount(won.copper);
+            player->setPlayerLevel(won.level);
+            player->m_Prestige = won.prestige;
+            player->setJJDAmount(won.pills);
+            player->setYouqingdian(won.friendship);
+            data()->setPlayerZhandouli(won.force);
 
             JiesuanModel* settlement = new JiesuanModel();
             state->setJiesuan(settlement);
-            const Json::Value& awards = QuvJson::member(reply, "awards");
-            const Json::Value& stuffs = QuvJson::member(awards, "stuffs");
-            for (const Json::Value& entry : QuvJson::arrayMember(stuffs, "characters")) {
+            for (const auto& given : won.heroes) {
                 NPCReward* hero = addReward<NPCReward>(settlement);
-                hero->m_ModelID = static_cast<unsigned int>(QuvJson::intOf(entry, "id"));
-                hero->m_UID = QuvJson::uint64Of(entry, "uid");
+                hero->m_ModelID = given.first;
+                hero->m_UID = given.second;
             }
-            for (const Json::Value& entry : QuvJson::arrayMember(stuffs, "equipments")) {
+            for (const auto& given : won.items) {
                 EquipReward* equip = addReward<EquipReward>(settlement);
-                equip->m_ModelID = static_cast<unsigned int>(QuvJson::intOf(entry, "id"));
-                equip->m_UID = QuvJson::uint64Of(entry, "uid");
+                equip->m_ModelID = given.first;
+                equip->m_UID = given.second;
             }
-            for (const Json::Value& id : QuvJson::arrayMember(stuffs, "souls"))
-                addReward<NPCSoulReward>(settlement)->m_ModelID = static_cast<unsigned int>(QuvJson::toInt(id));
-            for (const Json::Value& id : QuvJson::arrayMember(stuffs, "pieces"))
-                addReward<EquipPieceReward>(settlement)->m_ModelID = static_cast<unsigned int>(QuvJson::toInt(id));
-            const int pills = QuvJson::intOf(stuffs, "pills");
-            if (pills > 0)
-                addReward<JJDReward>(settlement)->m_Count = pills;
+            for (unsigned int model : won.souls)
+                addReward<NPCSoulReward>(settlement)->m_ModelID = model;
+            for (unsigned int model : won.pieces)
+                addReward<EquipPieceReward>(settlement)->m_ModelID = model;
+            if (won.pillsGained > 0)
+                addReward<JJDReward>(settlement)->m_Count = won.pillsGained;
 
-            const Json::Value& coppers = QuvJson::member(awards, "coppers");
-            settlement->m_FightCopper = int64Of(coppers, "fight");
-            settlement->m_StageCopper = int64Of(coppers, "section");
-            settlement->m_PrestigeGained = int64Of(awards, "prestige");
-            settlement->m_PrestigeTotal = int64Of(reply, "prestige");
-            settlement->m_PlayerLevel = int64Of(reply, "level");
-            settlement->m_CombatPower = QuvJson::uint64Of(reply, "force");
-            settlement->m_PillsGained = pills;
-            const PlayerLevelUp* level = ResourceManage::sharedResourceMange()->getObjParseEngine()->getPlayerLevelUpByID(
-                QuvJson::uint64Of(reply, "level"));
+            settlement->m_FightCopper = won.fightCopper;
+            settlement->m_StageCopper = won.stageCopper;
+            settlement->m_PrestigeGained = won.prestigeGained;
+            settlement->m_PrestigeTotal = won.prestige;
+            settlement->m_PlayerLevel = static_cast<int64_t>(won.level);
+            settlement->m_CombatPower = won.force;
+            settlement->m_PillsGained = won.pillsGained;
+            const PlayerLevelUp* level =
+                ResourceManage::sharedResourceMange()->getObjParseEngine()->getPlayerLevelUpByID(won.level);
             settlement->m_LevelNeed = level ? level->experience : 0;
-            settlement->m_FriendshipGained = QuvJson::intOf(awards, "friend");
+            settlement->m_FriendshipGained = won.friendshipGained;
             const HumanPlayer* reinforcement = TeamManager::sharedManager()->getReinforcementPlayer();
             if (settlement->m_FriendshipGained > 0 && reinforcement)
                 settlement->m_ReinforcementText = "您使用了好友" + reinforcement->m_Name + "的武将助战，获得" +
                                                   std::to_string(settlement->m_FriendshipGained) + "点友情点";
-            settlement->m_Result = QuvJson::stringOf(QuvJson::member(reply, "anabasis"), "status");
+            settlement->m_Result = won.grade;
 
             state->applyCurrentBattleAward();
             BattleAward* award = state->getBattleAward();
             if (award && award->m_Jiesuan)
                 addToCurrentMenu(FlowScreens::open(FlowScreens::shared().victoryPanel, "JiesuanWinControl",
                                                    *award->m_Jiesuan));
-            if (levelledUp)
-                showUpgradeReward(QuvJson::intOf(QuvJson::member(awards, "golds"), "level"), QuvJson::intOf(reply, "level"));
+            if (won.levelledUp)
+                showUpgradeReward(won.upgradeIngots, static_cast<int>(won.level));
         }
         const HumanPlayer* reinforcement = TeamManager::sharedManager()->getReinforcementPlayer();
         // A helper who is not yet a friend stays for the home menu's invitation.
@@ -185,33 +178,30 @@ void GameLogicHandler::continueGuideAfterFight()
 
 void GameLogicHandler::respondToFinishGGZJResult(NetworkTaskResult* result)
 {
-    if (statusOf(result) != 200) {
+    flowreplies::LadderResult finished;
+    if (statusOf(result) != 200 || !flowreplies::readLadderResult(replyOf(result), finished)) {
         startPlainHomeMenu();
         alert("提交过关斩将关卡失败\n" + result->getError().getError());
         return;
     }
-    const Json::Value& reply = replyOf(result);
-    const Json::Value& numbers = QuvJson::member(reply, "numbers");
-    account()->setYuanbaoAmount(QuvJson::uint64Of(numbers, "golds"));
-    account()->setTongqianAmount(QuvJson::uint64Of(numbers, "coppers"));
-    account()->setTalvekMiling(QuvJson::uint64Of(numbers, "talvek"));
-    const Json::Value& ladder = QuvJson::member(reply, "guoguan");
+    account()->setYuanbaoAmount(finished.ingots);
+    account()->setTongqianAmount(finished.copper);
+    account()->setTalvekMiling(finished.talvek);
     GGZJChallengeInfo progress;
-    progress.tokens = QuvJson::intOf(ladder, "tokens");
-    progress.stage = QuvJson::intOf(ladder, "stage");
-    progress.score = static_cast<int64_t>(QuvJson::intOf(ladder, "score"));
-    progress.rank = static_cast<int64_t>(QuvJson::uint64Of(ladder, "rank"));  // null reads 0
-    data()->setGGZJChallengeGroup(QuvJson::intOf(ladder, "group"));
+    progress.tokens = finished.tokens;
+    progress.stage = finished.stage;
+    progress.score = static_cast<int64_t>(finished.score);
+    progress.rank = finished.rank;
+    data()->setGGZJChallengeGroup(finished.group);
     data()->updateGGZJInfo(progress);
-    const Json::Value& awards = QuvJson::member(reply, "awards");
     GGZJCompleteMenuModel model;
     model.success = battleState()->isLevelPassed();
     model.tokens = progress.tokens;
     model.stage = progress.stage;
-    model.copper = QuvJson::intOf(awards, "coppers");
-    model.ingots = QuvJson::intOf(awards, "golds");
-    model.score = QuvJson::intOf(awards, "score");
-    model.talvek = QuvJson::intOf(awards, "talvek");
+    model.copper = finished.copperGained;
+    model.ingots = finished.ingotsGained;
+    model.score = finished.scoreGained;
+    model.talvek = finished.talvekGained;
     addToCurrentMenu(FlowScreens::open(FlowScreens::shared().ladderResultMenu, "GGZJCompleteMenu", model));
     battleState()->m_LadderMissionID = 0;
     battleState()->storeGGZJMissionID();
@@ -219,36 +209,33 @@ void GameLogicHandler::respondToFinishGGZJResult(NetworkTaskResult* result)
 
 void GameLogicHandler::respondToFinishJWCResult(NetworkTaskResult* result)
 {
-    if (statusOf(result) != 200) {
+    flowreplies::ArenaResult finished;
+    if (statusOf(result) != 200 || !flowreplies::readArenaResult(replyOf(result), finished)) {
         startPlainHomeMenu();
         alert(result->getError().getErrorWithTitle("提交校武场数据失败"));
         return;
     }
-    const Json::Value& reply = replyOf(result);
-    account()->setYuanbaoAmount(QuvJson::uint64Of(reply, "golds"));
-    account()->setPlayerLevel(QuvJson::uint64Of(reply, "level"));
-    account()->m_Prestige = QuvJson::intOf(reply, "prestige");
-    const int rank = QuvJson::intOf(QuvJson::member(reply, "challenge"), "rank");
-    const Json::Value& awards = QuvJson::member(reply, "awards");
-    const bool levelledUp = QuvJson::boolOf(QuvJson::member(reply, "upgrade"), "level");
+    account()->setYuanbaoAmount(finished.ingots);
+    account()->setPlayerLevel(finished.level);
+    account()->m_Prestige = finished.prestige;
     addToCurrentMenu(FlowScreens::open(FlowScreens::shared().arenaResultMenu, "JWCCompleteMenu",
-                                       battleState()->isLevelPassed(), QuvJson::intOf(awards, "prestige"), rank));
-    if (levelledUp)
-        showUpgradeReward(QuvJson::intOf(awards, "golds"), QuvJson::intOf(reply, "level"));
+                                       battleState()->isLevelPassed(), finished.prestigeGained, finished.rank));
+    if (finished.levelledUp)
+        showUpgradeReward(finished.upgradeIngots, static_cast<int>(finished.level));
 }
 
 void GameLogicHandler::respondToFinishNMRQResult(NetworkTaskResult* result)
 {
-    if (statusOf(result) != 200) {
+    flowreplies::InvasionResult finished;
+    if (statusOf(result) != 200 || !flowreplies::readInvasionResult(replyOf(result), finished)) {
         HintControl::showHint(result->getSubErrorDescription().c_str());
         startPlainHomeMenu();
         return;
     }
-    const Json::Value& reply = replyOf(result);
     const uint64_t copperBefore = account()->m_TongqianAmount;
-    account()->setTongqianAmount(QuvJson::uint64Of(reply, "coppers"));
-    account()->setPowerValue(static_cast<unsigned int>(QuvJson::uint64Of(reply, "powers")));
-    battleState()->m_InvasionMines = QuvJson::intOf(reply, "mines");
+    account()->setTongqianAmount(finished.copper);
+    account()->setPowerValue(finished.stamina);
+    battleState()->m_InvasionMines = finished.mines;
     // Copper that fell (spent elsewhere meanwhile) is no gain, not a wrapped huge one.
     const uint64_t copperAfter = account()->m_TongqianAmount;
     const int64_t copperGained = copperAfter > copperBefore ? static_cast<int64_t>(copperAfter - copperBefore) : 0;
@@ -260,19 +247,19 @@ void GameLogicHandler::respondToFinishNMRQResult(NetworkTaskResult* result)
 
 void GameLogicHandler::respondToFinishXTDWResult(NetworkTaskResult* result)
 {
-    if (statusOf(result) != 200) {
+    flowreplies::HuntResult finished;
+    if (statusOf(result) != 200 || !flowreplies::readHuntResult(replyOf(result), finished)) {
         HintControl::showHint(result->getSubErrorDescription().c_str());
         startPlainHomeMenu();
         return;
     }
     GameStateModel* state = battleState();
-    const Json::Value& reply = replyOf(result);
     JiesuanModel* settlement = new JiesuanModel();
-    account()->setPowerValue(static_cast<unsigned int>(QuvJson::uint64Of(reply, "powers")));
-    for (const Json::Value& entry : QuvJson::arrayMember(QuvJson::member(reply, "awards"), "characters")) {
+    account()->setPowerValue(finished.stamina);
+    for (const auto& given : finished.heroes) {
         NPCReward* hero = new NPCReward();
-        hero->m_ModelID = static_cast<unsigned int>(QuvJson::intOf(entry, "model"));
-        hero->m_UID = QuvJson::uint64Of(entry, "uid");
+        hero->m_ModelID = given.first;
+        hero->m_UID = given.second;
         state->addReward(hero);
         settlement->addReward(hero);
     }

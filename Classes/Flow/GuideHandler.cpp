@@ -5,6 +5,7 @@
 #include "Data/GuideInfo.h"
 #include "Flow/GameLogicHandler.h"
 #include "Flow/IBattleScene.h"
+#include "Flow/ReplyReading.h"
 #include "Helper/QuvJson.h"
 #include "Network/NetworkManager.h"
 #include "Network/NetworkTask.h"
@@ -352,8 +353,9 @@ void GuideHandler::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* 
     } else if (task->getType() == kTaskFetchGuide) {
         GuideModel* guide = model();
         const Json::Value* reply = result->getJsonData();
-        if (result->getError().code == 200 && reply) {
-            guide->m_Step = QuvJson::intOf(*reply, "step");
+        int step = 0;
+        if (result->getError().code == 200 && reply && ReplyReading::readTotal(result, "tutorial step", "step", step)) {
+            guide->m_Step = step;
             guide->m_MainFinished = QuvJson::boolOf(*reply, "finish");
             playGuide();
         } else {

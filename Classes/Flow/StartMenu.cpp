@@ -14,6 +14,7 @@
 #include "Network/NetworkManager.h"
 #include "Network/NetworkTask.h"
 #include "Network/NetworkTaskResult.h"
+#include "Network/ReplyCheck.h"
 #include "Player/GameDataManager.h"
 #include "support/ccLog.h"
 #include "UI/CreateNode.h"
@@ -163,7 +164,7 @@ void StartMenu::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* res
 {
     if (task->getType() == kTaskNickname) {
         const Json::Value* reply = result->getJsonData();
-        if (result->getError().code == 200 && reply) {
+        if (result->getError().code == 200 && reply && ReplyCheck(*reply, "drawn nickname").ok()) {
             const std::string nickname = QuvJson::stringOf(*reply, "nickname");
             if (m_EditBox) {
                 m_EditBox->setPlaceHolder(nickname.c_str());

@@ -1,16 +1,21 @@
 // Reply dispatcher: any status and body for any operation's tag must reach the sender
-// as an outcome, never a crash or an exception.
+// as an outcome, never a crash or an exception. The body is also read by every reader of
+// the flow's and the screens' replies, which read a reply whole before applying it: they
+// must give an answer, keep to their caps and never throw.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Flow/FlowReplies.h"
 #include "Helper/QuvJson.h"
 #include "Network/IQuvAPIHelper.h"
 #include "Network/QuvAPIHelper.h"
 #include "Network/QuvHttpRequest.h"
 #include "Network/QuvHttpResponse.h"
 #include "Network/QuvReplyReader.h"
+#include "Network/ReplyCheck.h"
+#include "Screens/ScreenReplies.h"
 #include "cocoa/CCRefPtr.h"
 
 namespace {
@@ -25,6 +30,73 @@ const char* const kTags[] = {"upload_account_data", "get_account_data", "bind", 
                              "get_system_broadcast", "get_character_model_ids", "get_group_info", "activate_group",
                              "get_can_activate_groups_count", "52", "118", "129", "0", "unknown"};
 const int kStatuses[] = {200, 201, 204, 400, 401, 403, 404, 409, 410, 500, -1};
+
+// A list a reader took past its cap.
+void checkCap(size_t size, size_t cap)
+{
+    if (size > cap)
+        __builtin_trap();
+}
+
+// The readers of the flow's and the screens' replies.
+void readWhole(const Json::Value& reply)
+{
+    using namespace flowreplies;
+    Identity identity;
+    readIdentity(reply, identity);
+    std::vector<StageRecord> stages;
+    readStageRecords(reply, stages);
+    checkCap(stages.size(), 2 * ReplyCaps::kRows);
+    ResetStageReply reset;
+    readResetStage(reply, reset);
+    FightTeamReply team;
+    readFightTeam(reply, team);
+    checkCap(team.heroes.size(), ReplyCaps::kHeroes);
+    SaleReply sale;
+    readSale(reply, sale);
+    RecruitReply recruit;
+    readRecruit(reply, recruit);
+    SummonReply summon;
+    if (readSummon(reply, summon))
+        checkCap(summon.heroes.size(), ReplyCaps::kGiven);
+    for (OpenReply::Loots loots : {OpenReply::kNone, OpenReply::kLootObjects, OpenReply::kLootArrays, OpenReply::kWaves}) {
+        OpenReply opened;
+        readOpenReply(reply, "battle", loots, opened);
+        checkCap(opened.loots.size(), ReplyCaps::kRows);
+    }
+    CampaignResult campaign;
+    if (readCampaignResult(reply, campaign))
+        checkCap(campaign.heroes.size() + campaign.items.size(), 2 * ReplyCaps::kGiven);
+    LadderResult ladder;
+    readLadderResult(reply, ladder);
+    ArenaResult arena;
+    readArenaResult(reply, arena);
+    InvasionResult invasion;
+    readInvasionResult(reply, invasion);
+    HuntResult hunt;
+    readHuntResult(reply, hunt);
+
+    screenreplies::GiftReply gift;
+    if (screenreplies::readGift(reply, gift))
+        checkCap(gift.heroes.size() + gift.items.size(), 2 * ReplyCaps::kGiven);
+    screenreplies::BagTotals bag;
+    screenreplies::readBagTotals(reply, bag);
+    screenreplies::EvolutionReply evolution;
+    screenreplies::readEvolution(reply, evolution);
+    screenreplies::DismantlingReply dismantling;
+    screenreplies::readDismantling(reply, dismantling);
+    screenreplies::UpgradeReply upgrade;
+    screenreplies::readUpgrade(reply, upgrade);
+    screenreplies::StrengtheningReply strengthening;
+    screenreplies::readStrengthening(reply, strengthening);
+
+    // The lists the screens show, by the keys they read.
+    for (const char* key : {"friends", "top", "front", "back", "awards", "infos", "announcements", "categories",
+                            "packages", "equipments", "players", "invites"}) {
+        ReplyCheck check(reply, key);
+        checkCap(check.first(reply, key, ReplyCaps::kRows).size(), ReplyCaps::kRows);
+    }
+}
 
 class Sink : public IQuvAPIHelper {
 public:
@@ -60,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     api->handlePlayerScenarios(body.c_str());
     Json::Value parsed;
     if (QuvJson::parse(body, parsed)) {
+        readWhole(parsed);
         // The readers responders use on numbered replies.
         api->convertToMap(parsed);
         QuvReplyReader::readPlayerAwards(parsed);

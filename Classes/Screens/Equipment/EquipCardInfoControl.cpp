@@ -308,7 +308,9 @@ void EquipCardInfoControl::networkTaskDidFinished(NetworkTask* task, NetworkTask
         const uint64_t heroUid = m_PendingHeroUid;
         m_PendingReplacementUid = 0;
         m_PendingHeroUid = 0;
-        if (ReplyReading::statusOf(result) == 200) {
+        uint64_t force = 0;
+        if (ReplyReading::statusOf(result) == 200 &&
+            ReplyReading::readTotal(result, "equipment replacement", "force", force)) {
             // Both looked up again: the account may have been refreshed meanwhile.
             EquipAttribute* chosen = account()->getEquip(chosenUid);
             CharacterAttribute* hero = account()->getHero(heroUid);
@@ -317,8 +319,7 @@ void EquipCardInfoControl::networkTaskDidFinished(NetworkTask* task, NetworkTask
                 updateEquip(chosen);
                 account()->setEquipHeroRelation(chosenUid, heroUid);
             }
-            GameDataManager::sharedManager()->setPlayerZhandouli(
-                QuvJson::uint64Of(ReplyReading::replyOf(result), "force"));
+            GameDataManager::sharedManager()->setPlayerZhandouli(force);
         } else {
             HintControl::showHint(result->getError().getErrorWithTitle("替换装备失败").c_str());
         }

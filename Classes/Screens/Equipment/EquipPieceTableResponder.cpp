@@ -77,7 +77,7 @@ void EquipPieceTableResponder::onEquipPieceInfoControlHecheng(EquipPieceInfoCont
 void EquipPieceTableResponder::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
 {
     if (task->getType() == kTaskCombine) {
-        if (ReplyReading::statusOf(result) == 200) {
+        if (ReplyReading::statusOf(result) == 200 && ReplyCheck(ReplyReading::replyOf(result), "combination").ok()) {
             const Json::Value& reply = ReplyReading::replyOf(result);
             // A reply without its item or its pieces changes nothing of them.
             const Json::Value& equipment = QuvJson::member(reply, "equipment");

@@ -115,7 +115,7 @@ void EquipSellTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTas
 {
     CCRefPtr<EquipSellTableControl> hold(this);
     if (task->getType() == kTaskValuation) {
-        if (ReplyReading::statusOf(result) == 200) {
+        if (ReplyReading::statusOf(result) == 200 && ReplyCheck(ReplyReading::replyOf(result), "valuation").ok()) {
             applyValuation(ReplyReading::replyOf(result));
         } else {
             HintControl::showHint(result->getSubErrorDescription().c_str());
@@ -136,7 +136,8 @@ void EquipSellTableControl::applyValuation(const Json::Value& reply)
     for (EquipAttribute* item : m_Items)
         byUid.emplace_back(item->m_UID, item);
     std::sort(byUid.begin(), byUid.end());
-    for (const Json::Value& entry : QuvJson::arrayMember(reply, "equipments")) {
+    for (const Json::Value& entry :
+         firstEntries(QuvJson::member(reply, "equipments"), ReplyCaps::kItems, "valuation", "equipments")) {
         const uint64_t uid = QuvJson::uint64Of(entry, "uid");
         const auto found = std::lower_bound(byUid.begin(), byUid.end(), std::make_pair(uid, static_cast<EquipAttribute*>(nullptr)));
         const int amount = QuvJson::intOf(QuvJson::member(entry, "price"), "amount");

@@ -22,6 +22,7 @@
 #include "Player/GameDataManager.h"
 #include "Screens/Equipment/EquipCardLargeControl.h"
 #include "Screens/Equipment/EquipmentParts.h"
+#include "Screens/ScreenReplies.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSprite.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
@@ -64,11 +65,6 @@ void setKind(CCNode* group, int type)
 }
 
 // The value of the first entry of an item's "force" list.
-int firstForce(const Json::Value& equipment)
-{
-    const Json::Value& force = QuvJson::arrayMember(equipment, "force");
-    return force.empty() ? 0 : QuvJson::intOf(force[0], "amount");
-}
 
 GameAchievement* account() { return GameDataManager::sharedManager()->m_GameAchievement; }
 
@@ -192,12 +188,9 @@ void EquipUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
     CCRefPtr<EquipUpgradeControl> hold(this);
     const int type = task->getType();
     if (type == kTaskPreview || type == kTaskStrengthen) {
-        if (ReplyReading::statusOf(result) == 200) {
-            if (type == kTaskPreview)
-                showPreview(result);
-            else
-                showStrengthened(result);
-        } else {
+        const bool shown = ReplyReading::statusOf(result) == 200 &&
+                           (type == kTaskPreview ? showPreview(result) : showStrengthened(result));
+        if (!shown) {
             HintControl::showHint(result->getErrorCode() == kSubErrorHighestLevel
                                       ? "当前已升至最高等级"
                                       : result->getSubErrorDescription().c_str());
@@ -206,29 +199,33 @@ void EquipUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
     IndicatorControl::hideIndicator(this);
 }
 
-void EquipUpgradeControl::showPreview(const NetworkTaskResult* result)
+bool EquipUpgradeControl::showPreview(const NetworkTaskResult* result)
 {
     const Json::Value& reply = ReplyReading::replyOf(result);
+    if (!ReplyCheck(reply, "strengthening preview").ok())
+        return false;
     setLabel(m_TongqianWillCostLabel, std::to_string(QuvJson::uint64Of(QuvJson::member(reply, "price"), "amount")));
     const Json::Value& equipment = QuvJson::member(reply, "equipment");
     setChildLabel(m_ValueInfoPreview, kTagLevel, std::to_string(QuvJson::intOf(equipment, "level")));
-    setChildLabel(m_ValueInfoPreview, kTagValue, std::to_string(firstForce(equipment)));
+    setChildLabel(m_ValueInfoPreview, kTagValue, std::to_string(screenreplies::firstForce(equipment)));
+    return true;
 }
 
-void EquipUpgradeControl::showStrengthened(const NetworkTaskResult* result)
+bool EquipUpgradeControl::showStrengthened(const NetworkTaskResult* result)
 {
-    const Json::Value& reply = ReplyReading::replyOf(result);
-    account()->setTongqianAmount(QuvJson::uint64Of(reply, "coppers"));
-    GameDataManager::sharedManager()->setPlayerZhandouli(QuvJson::uint64Of(reply, "force"));
-    const Json::Value& equipment = QuvJson::member(reply, "equipment");
-    const uint64_t uid = QuvJson::uint64Of(equipment, "uid");
-    account()->updateEquip(uid, QuvJson::intOf(equipment, "level"), firstForce(equipment));
-    if (uid != m_EquipUid)
-        return;
-    if (EquipAttribute* item = account()->getEquip(uid)) {
+    screenreplies::StrengtheningReply strengthened;
+    if (!screenreplies::readStrengthening(ReplyReading::replyOf(result), strengthened))
+        return false;
+    account()->setTongqianAmount(strengthened.copper);
+    GameDataManager::sharedManager()->setPlayerZhandouli(strengthened.force);
+    account()->updateEquip(strengthened.uid, strengthened.level, strengthened.value);
+    if (strengthened.uid != m_EquipUid)
+        return true;
+    if (EquipAttribute* item = account()->getEquip(strengthened.uid)) {
         updateEquip(item);
         playQianghuaEffect();
     }
+    return true;
 }
 
 void EquipUpgradeControl::playQianghuaEffect()

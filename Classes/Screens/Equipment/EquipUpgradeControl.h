@@ -74,8 +74,9 @@ public:
 
 private:
     void requestPreview();
-    void showPreview(const NetworkTaskResult* result);
-    void showStrengthened(const NetworkTaskResult* result);
+    // Each gives false, showing and changing nothing, for a reply that cannot be read.
+    bool showPreview(const NetworkTaskResult* result);
+    bool showStrengthened(const NetworkTaskResult* result);
 
     uint64_t m_EquipUid = 0;
     // Not retained: children of the popup's own tree.

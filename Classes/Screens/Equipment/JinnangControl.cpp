@@ -16,6 +16,7 @@
 #include "Network/NetworkTask.h"
 #include "Network/NetworkTaskResult.h"
 #include "Screens/Equipment/JinnangRewardControl.h"
+#include "Screens/ScreenReplies.h"
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSprite.h"
@@ -119,7 +120,11 @@ void JinnangControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
     if (type != kTaskPrices && type != kTaskOpen)
         return;
     m_Indicator.hide();
-    if (ReplyReading::statusOf(result) != 200) {
+    screenreplies::BagTotals totals;
+    const bool read = ReplyReading::statusOf(result) == 200 &&
+                      (type == kTaskPrices ? ReplyCheck(ReplyReading::replyOf(result), "bag prices").ok()
+                                           : screenreplies::readBagTotals(ReplyReading::replyOf(result), totals));
+    if (!read) {
         HintControl::showHint(result->getSubErrorDescription().c_str());
         return;
     }
@@ -127,7 +132,7 @@ void JinnangControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
         showPrices(ReplyReading::replyOf(result));
         return;
     }
-    readReward(ReplyReading::replyOf(result));
+    readReward(ReplyReading::replyOf(result), totals);
     showReward();
 }
 
@@ -160,14 +165,13 @@ void JinnangControl::showPrices(const Json::Value& reply)
     }
 }
 
-void JinnangControl::readReward(const Json::Value& reply)
+void JinnangControl::readReward(const Json::Value& reply, const screenreplies::BagTotals& totals)
 {
     GameAchievement* account = ReplyReading::account();
-    const Json::Value& numbers = QuvJson::member(reply, "numbers");
-    account->setYuanbaoAmount(QuvJson::uint64Of(numbers, "golds"));
-    account->setTongqianAmount(QuvJson::uint64Of(numbers, "coppers"));
-    account->setTalvekMiling(QuvJson::uint64Of(numbers, "talvek"));
-    account->setJJDAmount(QuvJson::uint64Of(numbers, "pills"));
+    account->setYuanbaoAmount(totals.ingots);
+    account->setTongqianAmount(totals.copper);
+    account->setTalvekMiling(totals.talvek);
+    account->setJJDAmount(totals.pills);
 
     const Json::Value& box = QuvJson::member(reply, "box");
     m_Model.rewardType = QuvJson::stringOf(box, "type");

@@ -34,6 +34,10 @@ struct JinnangModel {
     unsigned int pieceModel = 0;
 };
 
+namespace screenreplies {
+struct BagTotals;
+}
+
 // The brocade bag shop: a normal and an advanced bag at the server's prices (beside a bag
 // paid in talvek orders, the orders the player holds), each opened for a reward the server
 // decides, written into the account when the reply comes, shown after an opening effect on
@@ -78,7 +82,8 @@ private:
     void requestPrices();
     void open(int kind, int requestType);
     void showPrices(const Json::Value& reply);
-    void readReward(const Json::Value& reply);
+    // The totals were read before (screenreplies::readBagTotals): the reply is readable.
+    void readReward(const Json::Value& reply, const screenreplies::BagTotals& totals);
     void showReward();
     void animationDidFinished();
 

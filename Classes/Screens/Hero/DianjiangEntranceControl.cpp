@@ -149,12 +149,16 @@ void DianjiangEntranceControl::exitWithAnimation(bool remove)
 void DianjiangEntranceControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
 {
     if (task->getType() == kTaskInfo) {
-        if (ReplyReading::statusOf(result) == 200) {
-            for (const Json::Value& entry : QuvJson::arrayMember(ReplyReading::replyOf(result), "categories")) {
+        ReplyList categories;
+        if (ReplyReading::statusOf(result) == 200 &&
+            ReplyReading::readRows(result, "summoning prices", "categories", ReplyCaps::kRows, categories)) {
+            // However many unknown kinds a reply names, it logs a few lines.
+            CCRefusalCap refusals("summoning prices");
+            for (const Json::Value& entry : categories) {
                 const std::string category = QuvJson::stringOf(entry, "category");
                 // An unknown kind is left out rather than written over a known one.
                 if (!DianjiangEntranceModel::isCategory(category)) {
-                    CCLog("DianjiangEntranceControl: unknown draw category \"%s\" left out", category.c_str());
+                    CCLogRefusal("summoning prices", "unknown draw category \"%s\" left out", category.c_str());
                     continue;
                 }
                 DianjiangItem& item = m_Model.getItem(category);

@@ -8,6 +8,7 @@
 #include "cocoa/CCWeakRef.h"
 #include "Data/CharacterAttribute.h"
 #include "Data/EquipAttribute.h"
+#include "Flow/FlowReplies.h"
 #include "Flow/GameLogicHandler.h"
 #include "Flow/ReplyReading.h"
 #include "Helper/QuvJson.h"
@@ -336,7 +337,8 @@ void HeroCardReviewControl::networkTaskDidFinished(NetworkTask* task, NetworkTas
 void HeroCardReviewControl::respondToReplaceHero(NetworkTaskResult* result)
 {
     m_PendingHero = nullptr;
-    if (ReplyReading::statusOf(result) != 200) {
+    flowreplies::FightTeamReply team;
+    if (ReplyReading::statusOf(result) != 200 || !flowreplies::readFightTeam(ReplyReading::replyOf(result), team)) {
         HintControl::showHint(result->getError().getErrorWithTitle("替换武将失败").c_str());
         return;
     }
@@ -346,13 +348,14 @@ void HeroCardReviewControl::respondToReplaceHero(NetworkTaskResult* result)
         data()->replaceFightHero(replaced, newcomer);
     else
         CCLog("替换武将: hero %llu or %llu is gone", m_ReplacedUid, m_PendingUid);
-    GameLogicHandler::applyFightTeamReply(ReplyReading::replyOf(result));
+    GameLogicHandler::applyFightTeamReply(team);
 }
 
 // Each item of the request is looked up again: one sold or gone meanwhile is skipped.
 void HeroCardReviewControl::respondToEquip(NetworkTask* task, NetworkTaskResult* result)
 {
-    if (ReplyReading::statusOf(result) != 200) {
+    uint64_t force = 0;
+    if (ReplyReading::statusOf(result) != 200 || !ReplyReading::readTotal(result, "equipment change", "force", force)) {
         HintControl::showHint(result->getError().getErrorWithTitle("替换装备失败").c_str());
         return;
     }
@@ -372,5 +375,5 @@ void HeroCardReviewControl::respondToEquip(NetworkTask* task, NetworkTaskResult*
         hero->m_EquipSlot.addEquip(item);
         account()->setEquipHeroRelation(entry.uid, hero->m_UID);
     }
-    data()->setPlayerZhandouli(QuvJson::uint64Of(ReplyReading::replyOf(result), "force"));
+    data()->setPlayerZhandouli(force);
 }

@@ -219,7 +219,7 @@ void HeroDescriptionControl::networkTaskDidFinished(NetworkTask* task, NetworkTa
 {
     CCRefPtr<HeroDescriptionControl> hold(this);
     if (task->getType() == kTaskXiejiaPreview) {
-        if (ReplyReading::statusOf(result) == 200)
+        if (ReplyReading::statusOf(result) == 200 && ReplyCheck(ReplyReading::replyOf(result), "dismantling preview").ok())
             showXiejiaPreview(ReplyReading::replyOf(result));
         else if (result->getErrorCode() == kSubErrorLevelTooLow)
             HintControl::showHint("30级以上才能卸甲");
@@ -237,7 +237,8 @@ void HeroDescriptionControl::showXiejiaPreview(const Json::Value& reply)
     model.cost = QuvJson::intOf(QuvJson::member(reply, "price"), "amount");
     const Json::Value& stuffs = QuvJson::member(reply, "stuffs");
     model.pills = QuvJson::intOf(stuffs, "pills");
-    for (const Json::Value& card : QuvJson::arrayMember(stuffs, "characters"))
+    for (const Json::Value& card :
+         firstEntries(QuvJson::member(stuffs, "characters"), ReplyCaps::kGiven, "dismantling preview", "characters"))
         model.cards[unsigned(QuvJson::uint64Of(card, "model"))] = QuvJson::intOf(card, "amount");
     HeroXiejiaControl* popup = HeroXiejiaControl::control();
     if (!popup)

@@ -19,6 +19,7 @@
 #include "Network/NetworkTaskResult.h"
 #include "Screens/Hero/HeroBasicInfoPanel.h"
 #include "Screens/Hero/HeroLabels.h"
+#include "Screens/ScreenReplies.h"
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/ccLog.h"
@@ -194,12 +195,9 @@ void HeroEvolveControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
     const int type = task->getType();
     if (type == kTaskPreview || type == kTaskEvolve) {
         const int status = ReplyReading::statusOf(result);
-        if (status == 200) {
-            if (type == kTaskPreview)
-                showPreview(ReplyReading::replyOf(result));
-            else
-                applyEvolution(ReplyReading::replyOf(result));
-        } else {
+        const Json::Value& reply = ReplyReading::replyOf(result);
+        const bool shown = status == 200 && (type == kTaskPreview ? showPreview(reply) : applyEvolution(reply));
+        if (!shown) {
             HintControl::showHint(status == kStatusSameHeroTwice ? "同一武将只能进阶一张卡"
                                                                  : result->getSubErrorDescription().c_str());
             if (type == kTaskEvolve)
@@ -209,8 +207,10 @@ void HeroEvolveControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
     IndicatorControl::hideIndicator(this);
 }
 
-void HeroEvolveControl::showPreview(const Json::Value& reply)
+bool HeroEvolveControl::showPreview(const Json::Value& reply)
 {
+    if (!ReplyCheck(reply, "evolution preview").ok())
+        return false;
     const int cost = QuvJson::intOf(QuvJson::member(reply, "price"), "amount");
     setLabelText(m_CosumeTongqianLabel, QuvUtils::format("%d", cost));
     if (m_OwnedTongqianLabel)
@@ -236,7 +236,7 @@ void HeroEvolveControl::showPreview(const Json::Value& reply)
     CharacterAttribute preview(CharacterAttribute::kCharacterHero, unsigned(QuvJson::uint64Of(after, "model")),
                                unsigned(QuvJson::intOf(after, "level")));
     if (!preview.loadFromObjFile(ResourceManage::sharedResourceMange()->getObjParseEngine()))
-        return;
+        return true;
     preview.updateQuality(unsigned(preview.getCurrentQuality()), unsigned(QuvJson::intOf(after, "rating")));
     preview.setExp(unsigned(QuvJson::intOf(after, "exp")));
     preview.m_CurrentAttack = unsigned(QuvJson::intOf(after, "attack"));
@@ -244,34 +244,35 @@ void HeroEvolveControl::showPreview(const Json::Value& reply)
     preview.m_CurrentHealthLimit = unsigned(QuvJson::intOf(after, "life"));
     if (m_BasicInfoPanelAfterEvolve)
         m_BasicInfoPanelAfterEvolve->updateHeroInfo(&preview);
+    return true;
 }
 
-void HeroEvolveControl::applyEvolution(const Json::Value& reply)
+bool HeroEvolveControl::applyEvolution(const Json::Value& reply)
 {
+    screenreplies::EvolutionReply evolved;
+    if (!screenreplies::readEvolution(reply, evolved))
+        return false;
     GameAchievement* owner = account();
-    owner->setTongqianAmount(QuvJson::uint64Of(reply, "coppers"));
-    GameDataManager::sharedManager()->setPlayerZhandouli(QuvJson::uint64Of(reply, "force"));
-    owner->setJJDAmount(QuvJson::uint64Of(reply, "pills"));
-    owner->setNPCSoulAmount(m_ModelId, QuvJson::intOf(reply, "souls"));
-    std::vector<unsigned long long> deleted;
-    for (const Json::Value& uid : QuvJson::arrayMember(QuvJson::member(reply, "characters"), "deleted"))
-        deleted.push_back(QuvJson::toUInt64(uid));
-    GameDataManager::sharedManager()->deleteHeroes(deleted);
+    owner->setTongqianAmount(evolved.copper);
+    GameDataManager::sharedManager()->setPlayerZhandouli(evolved.force);
+    owner->setJJDAmount(evolved.pills);
+    owner->setNPCSoulAmount(m_ModelId, evolved.souls);
+    GameDataManager::sharedManager()->deleteHeroes(evolved.given);
     CharacterAttribute* hero = owner->getHero(m_HeroUid);
     if (!hero) {
         CCLog("evolved hero %llu is gone from the player's heroes; the evolve screen closes",
               static_cast<unsigned long long>(m_HeroUid));
         owner->notifyObservers(GameAchievement::kHeroes);
         removeFromParentAndCleanup(true);
-        return;
+        return true;
     }
-    hero->updateQuality(unsigned(hero->getCurrentQuality()),
-                        unsigned(QuvJson::intOf(QuvJson::member(reply, "character"), "rating")));
+    hero->updateQuality(unsigned(hero->getCurrentQuality()), unsigned(evolved.rating));
     if (m_BasicInfoPanelBeforeEvolve)
         m_BasicInfoPanelBeforeEvolve->updateHeroInfo(hero);
     owner->notifyObservers(GameAchievement::kHeroes);
     updateHero(hero);
     animationAfterEvolve();
+    return true;
 }
 
 void HeroEvolveControl::animationAfterEvolve()

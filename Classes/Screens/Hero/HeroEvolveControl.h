@@ -77,8 +77,9 @@ public:
     cc::CCSprite* getCardAnimationSprite() const { return m_CardAnimationSprite; }
 
 private:
-    void showPreview(const Json::Value& reply);
-    void applyEvolution(const Json::Value& reply);
+    // Each gives false, showing and changing nothing, for a reply that cannot be read.
+    bool showPreview(const Json::Value& reply);
+    bool applyEvolution(const Json::Value& reply);
     void animationAfterEvolve();
     void setBusy(bool busy);
 

@@ -22,6 +22,7 @@
 #include "Network/NetworkTask.h"
 #include "Network/NetworkTaskResult.h"
 #include "Screens/Hero/HeroLabels.h"
+#include "Screens/ScreenReplies.h"
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
@@ -314,8 +315,10 @@ void HeroUpgradeControl::updateValueComplete() { setButtonsBusy(false); }
 void HeroUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
 {
     CCRefPtr<HeroUpgradeControl> hold(this);
-    const bool ok = ReplyReading::statusOf(result) == 200;
     const Json::Value& reply = ReplyReading::replyOf(result);
+    // An upgrade's reply is read whole (applyUpgrade); the others only need to be readable.
+    const bool ok = ReplyReading::statusOf(result) == 200 &&
+                    (task->getType() == kTaskUpgrade || ReplyCheck(reply, "hero upgrade preview").ok());
     switch (task->getType()) {
     case kTaskFullStuffs:
         if (ok)
@@ -340,9 +343,7 @@ void HeroUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             refusalHint(result);
         break;
     case kTaskUpgrade:
-        if (ok) {
-            applyUpgrade(reply);
-        } else {
+        if (!ok || !applyUpgrade(reply)) {
             refusalHint(result);
             setButtonsBusy(false);
         }
@@ -357,7 +358,9 @@ void HeroUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
 void HeroUpgradeControl::fillOneKeyMaterials(const Json::Value& reply)
 {
     std::set<uint64_t> proposed;
-    for (const Json::Value& entry : QuvJson::arrayMember(QuvJson::member(reply, "stuffs"), "characters")) {
+    for (const Json::Value& entry :
+         firstEntries(QuvJson::member(QuvJson::member(reply, "stuffs"), "characters"), ReplyCaps::kHeroes,
+                      "upgrade materials", "characters")) {
         uint64_t uid = 0;
         if (QuvJson::readUInt64(entry, uid))
             proposed.insert(uid);
@@ -413,16 +416,18 @@ void HeroUpgradeControl::showPreview(const Json::Value& reply)
                                 kCCTextAlignmentLeft);
 }
 
-void HeroUpgradeControl::applyUpgrade(const Json::Value& reply)
+bool HeroUpgradeControl::applyUpgrade(const Json::Value& reply)
 {
-    account()->setTongqianAmount(QuvJson::uint64Of(reply, "coppers"));
-    GameDataManager::sharedManager()->setPlayerZhandouli(QuvJson::uint64Of(reply, "force"));
-    const Json::Value& result = QuvJson::member(reply, "character");
+    screenreplies::UpgradeReply upgraded;
+    if (!screenreplies::readUpgrade(reply, upgraded))
+        return false;
+    account()->setTongqianAmount(upgraded.copper);
+    GameDataManager::sharedManager()->setPlayerZhandouli(upgraded.force);
     CharacterAttribute* hero = getHero();
     if (hero) {
         hero->stashCurrentEXPRation();
-        hero->updateCharacterLevelData(unsigned(QuvJson::intOf(result, "level")));
-        hero->setExp(unsigned(QuvJson::intOf(result, "exp")));
+        hero->updateCharacterLevelData(unsigned(upgraded.level));
+        hero->setExp(unsigned(upgraded.exp));
     } else {
         CCLog("upgraded hero %llu is not among the player's heroes", static_cast<unsigned long long>(m_HeroUid));
     }
@@ -436,6 +441,7 @@ void HeroUpgradeControl::applyUpgrade(const Json::Value& reply)
     emptySlots();
     account()->updateBestHeroes();
     playUpgradeAniamtion(filled);
+    return true;
 }
 
 void HeroUpgradeControl::playUpgradeAniamtion(const std::vector<int>& filledSlots)

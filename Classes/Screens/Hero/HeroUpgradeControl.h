@@ -95,7 +95,8 @@ private:
     void setButtonsBusy(bool busy);
     void fillOneKeyMaterials(const Json::Value& reply);
     void showPreview(const Json::Value& reply);
-    void applyUpgrade(const Json::Value& reply);
+    // False, changing nothing, for a reply that cannot be read.
+    bool applyUpgrade(const Json::Value& reply);
     void playUpgradeAniamtion(const std::vector<int>& filledSlots);
 
     // The hero is looked up by uid, so one gone from the account is never touched.

@@ -13,6 +13,7 @@
 #include "Network/NetworkManager.h"
 #include "Network/NetworkTask.h"
 #include "Network/NetworkTaskResult.h"
+#include "Screens/ScreenReplies.h"
 #include "support/CCNotificationCenter.h"
 #include "support/ccLog.h"
 #include "UI/CardSmallControl.h"
@@ -111,8 +112,7 @@ void HeroXiejiaControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
 {
     CCRefPtr<HeroXiejiaControl> hold(this);
     if (task->getType() == kTaskXiejia) {
-        if (ReplyReading::statusOf(result) == 200) {
-            applyDismantling(ReplyReading::replyOf(result));
+        if (ReplyReading::statusOf(result) == 200 && applyDismantling(ReplyReading::replyOf(result))) {
             removeFromParentAndCleanup(true);
             CCNotificationCenter::sharedNotificationCenter()->postNotification(QUVEVENT_HERO_XIEJIA_SUCCESS);
         } else {
@@ -122,33 +122,30 @@ void HeroXiejiaControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
     IndicatorControl::hideIndicator(this);
 }
 
-void HeroXiejiaControl::applyDismantling(const Json::Value& reply)
+bool HeroXiejiaControl::applyDismantling(const Json::Value& reply)
 {
+    screenreplies::DismantlingReply dismantled;
+    if (!screenreplies::readDismantling(reply, dismantled))
+        return false;
     GameAchievement* account = ReplyReading::account();
-    account->setYuanbaoAmount(QuvJson::uint64Of(reply, "golds"));
-    account->setJJDAmount(QuvJson::uint64Of(reply, "pills"));
-    const Json::Value& reset = QuvJson::member(reply, "character");
-    const uint64_t uid = QuvJson::uint64Of(reset, "uid");
-    if (CharacterAttribute* hero = account->getHero(uid)) {
-        hero->setExp(unsigned(QuvJson::intOf(reset, "exp")));
+    account->setYuanbaoAmount(dismantled.ingots);
+    account->setJJDAmount(dismantled.pills);
+    if (CharacterAttribute* hero = account->getHero(dismantled.uid)) {
+        hero->setExp(unsigned(dismantled.exp));
         // The level is set first, so the hero records no level change.
-        const unsigned level = unsigned(QuvJson::intOf(reset, "level"));
-        hero->m_Level = level;
-        hero->updateCharacterLevelData(level);
-        hero->updateQuality(unsigned(hero->getCurrentQuality()), unsigned(QuvJson::intOf(reset, "rating")));
+        hero->m_Level = unsigned(dismantled.level);
+        hero->updateCharacterLevelData(unsigned(dismantled.level));
+        hero->updateQuality(unsigned(hero->getCurrentQuality()), unsigned(dismantled.rating));
     } else {
         CCLog("dismantled hero %llu is not among the player's heroes; its reset is skipped",
-              static_cast<unsigned long long>(uid));
+              static_cast<unsigned long long>(dismantled.uid));
     }
     ResourceManage* resources = ResourceManage::sharedResourceMange();
-    for (const Json::Value& given : QuvJson::arrayMember(QuvJson::member(reply, "stuffs"), "characters")) {
-        const unsigned model = unsigned(QuvJson::uint64Of(given, "model"));
-        CharacterAttribute* hero =
-            GameDataManager::sharedManager()->addHero(QuvJson::uint64Of(given, "uid"), model,
-                                                      QuvJson::intOf(given, "level"),
-                                                      resources->getDefaultNPCQuality(model),
-                                                      QuvJson::intOf(given, "rating"));
+    for (const screenreplies::Given& given : dismantled.heroes) {
+        CharacterAttribute* hero = GameDataManager::sharedManager()->addHero(
+            given.uid, given.model, given.level, resources->getDefaultNPCQuality(given.model), given.rating);
         if (hero)
-            hero->setExp(unsigned(QuvJson::intOf(given, "exp")));
+            hero->setExp(unsigned(given.exp));
     }
+    return true;
 }

@@ -69,7 +69,8 @@ public:
     cc::CCMenuItemImage* getConfirmMenuItem() const { return m_ConfirmMenuItem; }
 
 private:
-    void applyDismantling(const Json::Value& reply);
+    // False, changing nothing, for a reply that cannot be read.
+    bool applyDismantling(const Json::Value& reply);
 
     // Not retained: children of the popup's own tree.
     std::map<std::string, cc::CCNode*> m_Members;

@@ -58,25 +58,11 @@ void showAlert(const std::string& text, AlertControlResponder* responder, int ta
 const size_t kMaxOpponentHeroes = Team::kMaxMembers;
 const size_t kMaxOpponentItems = kMaxOpponentHeroes * 3;
 
-// The first `most` entries of a reply's list, with one line when there are more.
-std::vector<const Json::Value*> takeFirst(const Json::Value& list, size_t most, const char* what)
-{
-    std::vector<const Json::Value*> taken;
-    for (const Json::Value& entry : list) {
-        if (taken.size() == most) {
-            CCLogRefusal("arena opponent", "names %u %s; the first %zu are taken", list.size(), what, most);
-            break;
-        }
-        taken.push_back(&entry);
-    }
-    return taken;
-}
-
 void fillOpponentTeam(JWCPlayer& opponent, const Json::Value& reply)
 {
     std::map<uint64_t, EquipAttribute*> items;
-    for (const Json::Value* listed : takeFirst(QuvJson::arrayMember(reply, "equipments"), kMaxOpponentItems, "items")) {
-        const Json::Value& entry = *listed;
+    for (const Json::Value& entry :
+         firstEntries(QuvJson::member(reply, "equipments"), kMaxOpponentItems, "arena opponent", "equipments")) {
         EquipAttribute* item = EquipAttribute::create(unsigned(QuvJson::intOf(entry, "model_id")),
                                                       unsigned(std::max(1, QuvJson::intOf(entry, "level"))));
         if (!item)
@@ -86,12 +72,14 @@ void fillOpponentTeam(JWCPlayer& opponent, const Json::Value& reply)
         items[item->m_UID] = item;
     }
     std::map<uint64_t, std::vector<uint64_t>> worn;
-    for (const Json::Value& link : QuvJson::arrayMember(reply, "equipments_map_characters"))
-        for (const Json::Value& uid : QuvJson::arrayMember(link, "equipment_uid"))
+    for (const Json::Value& link : firstEntries(QuvJson::member(reply, "equipments_map_characters"), kMaxOpponentItems,
+                                                "arena opponent", "equipments_map_characters"))
+        for (const Json::Value& uid :
+             firstEntries(QuvJson::member(link, "equipment_uid"), kMaxOpponentItems, "arena opponent", "equipment_uid"))
             worn[QuvJson::uint64Of(link, "character_uid")].push_back(QuvJson::toUInt64(uid));
     ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
-    for (const Json::Value* listed : takeFirst(QuvJson::arrayMember(reply, "characters"), kMaxOpponentHeroes, "heroes")) {
-        const Json::Value& entry = *listed;
+    for (const Json::Value& entry :
+         firstEntries(QuvJson::member(reply, "characters"), kMaxOpponentHeroes, "arena opponent", "characters")) {
         auto* hero = new CharacterAttribute(CharacterAttribute::kCharacterEnemy,
                                             unsigned(QuvJson::intOf(entry, "model_id")),
                                             unsigned(std::max(1, QuvJson::intOf(entry, "level"))));
@@ -235,24 +223,31 @@ void ContestStartControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
 
 void ContestStartControl::respondToGetJWCRankData(NetworkTask*, NetworkTaskResult* result)
 {
-    if (ReplyReading::statusOf(result) != 200) {
+    const Json::Value& reply = ReplyReading::replyOf(result);
+    ReplyList top, front, back;
+    const auto readRanking = [&] {
+        ReplyCheck check(reply, "arena ranking");
+        top = check.first(reply, "top", ReplyCaps::kRows);
+        front = check.first(reply, "front", ReplyCaps::kRows);
+        back = check.first(reply, "back", ReplyCaps::kRows);
+        return check.ok();
+    };
+    if (ReplyReading::statusOf(result) != 200 || !readRanking()) {
         showAlert(result->getError().getErrorWithTitle("获取排名信息失败"), nullptr, 0);
         return;
     }
-    const Json::Value& reply = ReplyReading::replyOf(result);
     m_Entries.clear();
     m_RemainingChallenges = QuvJson::intOf(reply, "remain_times");
     updateRemainTimeLabel(m_RemainingChallenges);
-    for (const Json::Value& entry : QuvJson::arrayMember(reply, "top"))
+    for (const Json::Value& entry : top)
         addJWCPlayer(entry, JWCPlayer::kRankTop);
-    for (const Json::Value& entry : QuvJson::arrayMember(reply, "front"))
+    for (const Json::Value& entry : front)
         addJWCPlayer(entry, JWCPlayer::kRankFront);
     const Json::Value& self = QuvJson::member(reply, "self");
     const bool ranked = !QuvJson::member(self, "rank").isNull();
     if (ranked)
         addJWCPlayer(self, JWCPlayer::kRankSelf);
     const size_t beforeBack = m_Entries.size();
-    const Json::Value& back = QuvJson::arrayMember(reply, "back");
     for (const Json::Value& entry : back)
         addJWCPlayer(entry, JWCPlayer::kRankBack);
     if (m_TableView)
@@ -299,7 +294,7 @@ void ContestStartControl::respondToStartJWC(NetworkTask*, NetworkTaskResult* res
         HintControl::showHint("对方正在挑战中，请稍后再试");
     } else if (status == 412) {
         showAlert("目标排名发生变化", this, 0);
-    } else if (status != 200 || !chosen) {
+    } else if (status != 200 || !chosen || !ReplyCheck(ReplyReading::replyOf(result), "arena challenge").ok()) {
         showAlert(result->getError().getErrorWithTitle("开启挑战失败"), nullptr, 0);
     } else {
         const Json::Value& reply = ReplyReading::replyOf(result);

@@ -98,10 +98,14 @@ void DailyTaskControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResu
     const int status = ReplyReading::statusOf(result);
     const Json::Value& reply = ReplyReading::replyOf(result);
     if (task->getType() == kTaskLadderState) {
-        if (status == 200) {
-            GGZJChallengeInfo info;
-            info.tokens = QuvJson::intOf(reply, "tokens");
-            info.stage = QuvJson::intOf(reply, "stage");
+        GGZJChallengeInfo info;
+        const auto readLadder = [&] {
+            ReplyCheck check(reply, "ladder state");
+            check.need(reply, "tokens", info.tokens);
+            check.need(reply, "stage", info.stage);
+            return check.ok();
+        };
+        if (status == 200 && readLadder()) {
             info.score = static_cast<int64_t>(QuvJson::uint64Of(reply, "score"));
             info.rank = static_cast<int64_t>(QuvJson::uint64Of(reply, "rank"));  // null reads 0
             data()->setGGZJChallengeGroup(QuvJson::intOf(reply, "group"));
@@ -112,7 +116,7 @@ void DailyTaskControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResu
                                     AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
         }
     } else if (task->getType() == kTaskInvasionState) {
-        if (status == 200) {
+        if (status == 200 && ReplyCheck(reply, "invasion state").ok()) {
             NMRQStartControlModel model;
             model.staminaCost = QuvJson::intOf(reply, "powers");
             const Json::Value& times = QuvJson::member(reply, "times");

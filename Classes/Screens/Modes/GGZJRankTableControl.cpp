@@ -115,9 +115,11 @@ void GGZJRankTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTask
 {
     CCRefPtr<GGZJRankTableControl> hold(this);
     if (task->getType() == kTaskLadderTops && task->getTag() == m_RequestSerial) {
-        if (ReplyReading::statusOf(result) == 200) {
+        ReplyList top;
+        if (ReplyReading::statusOf(result) == 200 &&
+            ReplyReading::readRows(result, "ladder ranking", "top", ReplyCaps::kRows, top)) {
             m_Rows.clear();
-            for (const Json::Value& entry : QuvJson::arrayMember(ReplyReading::replyOf(result), "top"))
+            for (const Json::Value& entry : top)
                 m_Rows.push_back(readRow(entry));
             if (m_TableView)
                 m_TableView->reloadData();

@@ -165,21 +165,28 @@ void JJDExchangeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
     const Json::Value& reply = ReplyReading::replyOf(result);
     const bool ok = ReplyReading::statusOf(result) == 200;
     if (task->getType() == kTaskExchange) {
-        if (ok) {
-            const uint64_t pills = QuvJson::uint64Of(reply, "pills");
+        uint64_t pills = 0;
+        int score = 0;
+        const auto readExchange = [&] {
+            ReplyCheck check(reply, "pill exchange");
+            check.need(reply, "pills", pills);
+            check.need(reply, "score", score);
+            return check.ok();
+        };
+        if (ok && readExchange()) {
             ReplyReading::account()->setJJDAmount(pills);
-            updatePlayerInfo(QuvJson::intOf(reply, "score"), QuvJson::intOf(reply, "pills"));
+            updatePlayerInfo(score, QuvJson::intOf(reply, "pills"));
             HintControl::showHint("兑换成功");
             CCNotificationCenter::sharedNotificationCenter()->postNotification(kPointsUpdated);
         } else {
             HintControl::showHint(result->getSubErrorDescription().c_str());
         }
     } else if (task->getType() == kTaskOffers) {
-        if (ok) {
+        if (ReplyList packages; ok && ReplyReading::readRows(result, "pill offers", "packages", ReplyCaps::kRows, packages)) {
             JJDExchangeControlModel model;
             model.points = QuvJson::intOf(reply, "score");
             model.pills = QuvJson::intOf(reply, "pills");
-            for (const Json::Value& package : QuvJson::arrayMember(reply, "packages")) {
+            for (const Json::Value& package : packages) {
                 JJDExchangePrice offer;
                 offer.amount = QuvJson::intOf(package, "amount");
                 const Json::Value& price = QuvJson::member(package, "price");

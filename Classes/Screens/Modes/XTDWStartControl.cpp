@@ -40,7 +40,7 @@ void XTDWStartControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResu
 {
     CCRefPtr<XTDWStartControl> hold(this);
     if (task->getType() == kTaskHuntState) {
-        if (ReplyReading::statusOf(result) == 200) {
+        if (ReplyReading::statusOf(result) == 200 && ReplyCheck(ReplyReading::replyOf(result), "hunt state").ok()) {
             const Json::Value& reply = ReplyReading::replyOf(result);
             const Json::Value& times = QuvJson::member(reply, "times");
             showRuns(QuvJson::intOf(times, "finish"), QuvJson::intOf(times, "total"), QuvJson::intOf(reply, "powers"));

@@ -52,7 +52,7 @@ AchievementCellModel readEntry(const Json::Value& info, AchievementType kind)
     model.level = QuvJson::uint64Of(info, "level");
     model.chapter = QuvJson::uint64Of(info, "chapter");
     model.rank = QuvJson::uint64Of(info, "rank");
-    for (const Json::Value& entry : QuvJson::arrayMember(info, "items")) {
+    for (const Json::Value& entry : firstEntries(QuvJson::member(info, "items"), ReplyCaps::kGiven, "achievement", "items")) {
         AchievementCellModel::Item item;
         item.type = QuvJson::uint64Of(entry, "type");
         item.id = QuvJson::uint64Of(entry, "id");
@@ -184,10 +184,11 @@ void AchievementTableControl::networkTaskDidFinished(NetworkTask* task, NetworkT
             const std::string reason = result->getSubErrorDescription();
             HintControl::showHint(reason.empty() ? QuvUtils::format("领取奖励失败:%d", status).c_str() : reason.c_str());
         }
-    } else if (task->getType() == kTaskList && status == 200) {
+    } else if (ReplyList infos;
+               task->getType() == kTaskList && status == 200 &&
+               ReplyReading::readRows(result, "achievements", "infos", ReplyCaps::kRows, infos)) {
         m_Entries.clear();
         int firstUnclaimed = 0;
-        const Json::Value& infos = QuvJson::arrayMember(ReplyReading::replyOf(result), "infos");
         for (const Json::Value& info : infos) {
             m_Entries.push_back(readEntry(info, m_Kind));
             if (!firstUnclaimed && m_Entries.back().status != "got")

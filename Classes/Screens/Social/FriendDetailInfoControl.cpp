@@ -9,6 +9,7 @@
 #include "Data/ChapterTable.h"
 #include "Data/JWCPlayer.h"
 #include "Flow/ReplyReading.h"
+#include "Player/GameAchievement.h"
 #include "Helper/QuvJson.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
@@ -34,10 +35,12 @@ const char* const kLayout = "QUV_UIControl_FriendDetailInfo.ccbi";
 const int kTaskDetail = 14;
 const int kTaskComputerDetail = 30;
 
-FriendScenarios readScenarios(const Json::Value& reply)
+// A player's team and campaign progress; false, with one line, for a reply that cannot be
+// read. The team shows as many heroes as a fight team has places.
+bool readScenarios(const Json::Value& reply, FriendScenarios& scenarios)
 {
-    FriendScenarios scenarios;
-    for (const Json::Value& entry : QuvJson::arrayMember(reply, "characters")) {
+    ReplyCheck check(reply, "player detail");
+    for (const Json::Value& entry : check.first(reply, "characters", GameAchievement::kFightPlaces)) {
         CharacterInfo hero;
         hero.uid = QuvJson::uint64Of(entry, "uid");
         hero.model_id = QuvJson::intOf(entry, "model_id");
@@ -47,13 +50,13 @@ FriendScenarios readScenarios(const Json::Value& reply)
         hero.quality_level = QuvJson::intOf(entry, "quality_level");
         scenarios.characters.push_back(hero);
     }
-    for (const Json::Value& entry : QuvJson::arrayMember(reply, "scenarios")) {
+    for (const Json::Value& entry : check.first(reply, "scenarios", ReplyCaps::kRows)) {
         BaseScenarioStruct scenario;
         scenario.difficulty = QuvJson::intOf(entry, "level");
         scenario.chapterId = QuvJson::intOf(entry, "chapter");
         scenarios.scenarios.push_back(scenario);
     }
-    return scenarios;
+    return check.ok();
 }
 
 } // namespace
@@ -172,8 +175,9 @@ void FriendDetailInfoControl::networkTaskDidFinished(NetworkTask* task, NetworkT
 {
     CCRefPtr<FriendDetailInfoControl> hold(this);
     if (task->getType() == kTaskDetail) {
-        if (ReplyReading::statusOf(result) == 200)
-            updateDetailInfo(readScenarios(ReplyReading::replyOf(result)));
+        FriendScenarios scenarios;
+        if (ReplyReading::statusOf(result) == 200 && readScenarios(ReplyReading::replyOf(result), scenarios))
+            updateDetailInfo(scenarios);
         else
             AlertControl::showAlert(ReplyReading::errorText("获取玩家信息失败\n", result).c_str(),
                                     AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);

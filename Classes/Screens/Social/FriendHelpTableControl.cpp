@@ -145,8 +145,7 @@ void FriendHelpTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTa
 {
     CCRefPtr<FriendHelpTableControl> hold(this);
     if (task->getType() == kTaskReinforcements) {
-        if (ReplyReading::statusOf(result) == 200) {
-            fillPlayers(ReplyReading::replyOf(result));
+        if (ReplyReading::statusOf(result) == 200 && fillPlayers(ReplyReading::replyOf(result))) {
             if (m_TableView)
                 m_TableView->reloadData();
             if (m_EmptyNotice)
@@ -164,10 +163,15 @@ void FriendHelpTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTa
     IndicatorControl::hideIndicator(this);
 }
 
-void FriendHelpTableControl::fillPlayers(const Json::Value& reply)
+bool FriendHelpTableControl::fillPlayers(const Json::Value& reply)
 {
+    ReplyCheck check(reply, "reinforcements");
+    const ReplyList friends = check.first(reply, "friends", ReplyCaps::kRows);
+    const ReplyList invites = check.first(reply, "invites", ReplyCaps::kRows);
+    const ReplyList others = check.first(reply, "players", ReplyCaps::kRows);
+    if (!check.ok())
+        return false;
     m_Players.clear();
-    const Json::Value& friends = QuvJson::arrayMember(reply, "friends");
     for (const Json::Value& entry : friends) {
         HumanPlayer player;
         readPlayer(entry, player);
@@ -176,15 +180,16 @@ void FriendHelpTableControl::fillPlayers(const Json::Value& reply)
         m_Players.push_back(player);
     }
     std::set<uint64_t> invited;
-    for (const Json::Value& uid : QuvJson::arrayMember(reply, "invites"))
+    for (const Json::Value& uid : invites)
         invited.insert(QuvJson::toUInt64(uid));
-    for (const Json::Value& entry : QuvJson::arrayMember(reply, "players")) {
+    for (const Json::Value& entry : others) {
         HumanPlayer player;
         readPlayer(entry, player);
         player.m_IsFriend = false;
         player.m_IsInvited = invited.count(player.m_UID) > 0;
         m_Players.push_back(player);
     }
+    return true;
 }
 
 CCSize FriendHelpTableControl::cellSizeForTable(CCTableView*)

@@ -85,7 +85,8 @@ public:
     int getTargetDifficulty() const { return m_TargetDifficulty; }
 
 private:
-    void fillPlayers(const Json::Value& reply);
+    // False, changing nothing, for a reply that cannot be read.
+    bool fillPlayers(const Json::Value& reply);
     // Starts the stage after the choice, reporting the tutorial location of the node.
     void startTargetStage(cc::CCNode* guideNode);
 

@@ -1,7 +1,9 @@
 #include "Screens/Social/FriendTableControl.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <map>
+#include <utility>
 
 #include "Data/GameConfig.h"
 #include "Flow/ReplyReading.h"
@@ -40,12 +42,22 @@ enum {
 };
 const float kRowHeight = 74;
 
-std::vector<uint64_t> uidsOf(const Json::Value& list)
+std::vector<uint64_t> uidsOf(const ReplyList& list)
 {
     std::vector<uint64_t> uids;
     for (const Json::Value& uid : list)
         uids.push_back(QuvJson::toUInt64(uid));
     return uids;
+}
+
+// The friends' uids under the keys, each list cut at the rows a table shows; false for a
+// reply that cannot be read.
+bool readUidLists(const Json::Value& reply, const char* what, std::initializer_list<std::pair<const char*, std::vector<uint64_t>*>> lists)
+{
+    ReplyCheck check(reply, what);
+    for (const auto& list : lists)
+        *list.second = uidsOf(check.first(reply, list.first, ReplyCaps::kRows));
+    return check.ok();
 }
 
 } // namespace
@@ -210,9 +222,10 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
     NetworkManager* network = NetworkManager::sharedManager();
     switch (task->getType()) {
     case kTaskFriends:
-        if (status == 200) {
+        if (ReplyList players;
+            status == 200 && ReplyReading::readRows(result, "friend list", "friends", ReplyCaps::kRows, players)) {
             m_Rows.clear();
-            for (const Json::Value& player : QuvJson::arrayMember(reply, "friends"))
+            for (const Json::Value& player : players)
                 m_Rows.push_back(FriendInfoCellModel::fromReply(player));
             reloadRows();
             IndicatorControl::showIndicator("Loading...", true, this);
@@ -223,11 +236,12 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         updateCountLabel();
         break;
     case kTaskSentMePower:
-        if (status == 200) {
+        if (std::vector<uint64_t> senders, taken;
+            status == 200 && readUidLists(reply, "stamina received", {{"friends", &senders}, {"received", &taken}})) {
             std::map<uint64_t, bool> received;
-            for (uint64_t uid : uidsOf(QuvJson::arrayMember(reply, "friends")))
+            for (uint64_t uid : senders)
                 received[uid] = false;
-            for (uint64_t uid : uidsOf(QuvJson::arrayMember(reply, "received")))
+            for (uint64_t uid : taken)
                 received[uid] = true;
             for (FriendInfoCellModel& row : m_Rows) {
                 const auto found = received.find(row.uid);
@@ -244,8 +258,8 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         }
         break;
     case kTaskAlreadySent:
-        if (status == 200) {
-            for (uint64_t uid : uidsOf(QuvJson::arrayMember(reply, "friends")))
+        if (std::vector<uint64_t> sent; status == 200 && readUidLists(reply, "stamina sent", {{"friends", &sent}})) {
+            for (uint64_t uid : sent)
                 if (FriendInfoCellModel* row = rowOf(uid))
                     row->powerSent = true;
             resortTable();
@@ -273,10 +287,8 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         }
         break;
     case kTaskReceivePower:
-        if (status == 200) {
-            uint32_t powers = 0;
-            if (QuvJson::readUInt32(QuvJson::member(reply, "powers"), powers))
-                ReplyReading::account()->setPowerValue(powers);
+        if (uint32_t powers = 0; status == 200 && ReplyReading::readTotal(result, "stamina collected", "powers", powers)) {
+            ReplyReading::account()->setPowerValue(powers);
             const ReceivePowerTaskParameter* asked = dynamic_cast<ReceivePowerTaskParameter*>(task->getParameter());
             FriendInfoCellModel* row = asked && !asked->uids.empty() ? rowOf(asked->uids.front()) : nullptr;
             std::string nickname;

@@ -16,6 +16,7 @@
 #include "Network/NetworkTask.h"
 #include "Network/NetworkTaskResult.h"
 #include "Player/GameAchievement.h"
+#include "Screens/ScreenReplies.h"
 #include "Screens/Social/LipinJiangliControl.h"
 #include "Screens/Social/TypedPathText.h"
 #include "UI/CreateNode.h"
@@ -40,61 +41,46 @@ int grown(long long held, unsigned long long given)
     return total > (unsigned long long)INT_MAX ? INT_MAX : int(total);
 }
 
-unsigned int uint32Of(const Json::Value& object, const char* key)
-{
-    const uint64_t value = QuvJson::uint64Of(object, key);
-    return value > 0xffffffffull ? 0xffffffffu : unsigned(value);
-}
-
 // Writes a redeemed gift into the account; the entries it gave, in order.
-LipinJiangliModel applyGift(const Json::Value& reply)
+LipinJiangliModel applyGift(const screenreplies::GiftReply& reply)
 {
     GameDataManager* data = ReplyReading::data();
     GameAchievement* account = ReplyReading::account();
-    const Json::Value& numbers = QuvJson::member(reply, "numbers");
-    account->setYuanbaoAmount(QuvJson::uint64Of(numbers, "golds"));
-    account->setTongqianAmount(QuvJson::uint64Of(numbers, "coppers"));
-    account->setPowerValue(uint32Of(numbers, "powers"));
-    account->setPlayerLevel(QuvJson::uint64Of(numbers, "level"));
-    account->m_Prestige = QuvJson::intOf(numbers, "prestige");
-    account->setJJDAmount(QuvJson::uint64Of(numbers, "pills"));
-    account->setYouqingdian(QuvJson::uint64Of(numbers, "friend"));
-    account->setTalvekMiling(QuvJson::uint64Of(numbers, "talvek"));
+    account->setYuanbaoAmount(reply.ingots);
+    account->setTongqianAmount(reply.copper);
+    account->setPowerValue(reply.stamina);
+    account->setPlayerLevel(reply.level);
+    account->m_Prestige = reply.prestige;
+    account->setJJDAmount(reply.pills);
+    account->setYouqingdian(reply.friendship);
+    account->setTalvekMiling(reply.talvek);
 
     LipinJiangliModel gift;
-    const Json::Value& currencies = QuvJson::member(reply, "gift_numbers");
     const struct {
-        const char* key;
+        uint64_t amount;
         LipinType type;
-    } kCurrencies[] = {{"golds", kLipinIngots}, {"coppers", kLipinCopper}, {"pills", kLipinPills}};
-    for (const auto& currency : kCurrencies)
-        if (const uint64_t amount = QuvJson::uint64Of(currencies, currency.key))
-            gift.addLinpin(currency.type, 0, amount);
+    } currencies[] = {{reply.ingotsGiven, kLipinIngots}, {reply.copperGiven, kLipinCopper}, {reply.pillsGiven, kLipinPills}};
+    for (const auto& currency : currencies)
+        if (currency.amount)
+            gift.addLinpin(currency.type, 0, currency.amount);
     ResourceManage* resources = ResourceManage::sharedResourceMange();
-    for (const Json::Value& hero : QuvJson::arrayMember(reply, "characters")) {
-        const unsigned int model = uint32Of(hero, "model");
+    for (const screenreplies::Given& hero : reply.heroes) {
         if (CharacterAttribute* added =
-                data->addHero(QuvJson::uint64Of(hero, "uid"), model, QuvJson::intOf(hero, "level"),
-                              resources->getDefaultNPCQuality(model), QuvJson::intOf(hero, "rating")))
-            added->setExp(unsigned(QuvJson::uint64Of(hero, "exp") & 0xffffffffull));
-        gift.addLinpin(kLipinHero, model, 1);
+                data->addHero(hero.uid, hero.model, hero.level, resources->getDefaultNPCQuality(hero.model), hero.rating))
+            added->setExp(unsigned(hero.exp));
+        gift.addLinpin(kLipinHero, hero.model, 1);
     }
-    for (const Json::Value& soul : QuvJson::arrayMember(reply, "souls")) {
-        const unsigned int model = uint32Of(soul, "model");
-        const uint64_t amount = QuvJson::uint64Of(soul, "amount");
-        account->setNPCSoulAmount(model, grown(account->getNPCSoulAmount(model), amount));
-        gift.addLinpin(kLipinSoul, model, amount);
+    for (const screenreplies::Given& soul : reply.souls) {
+        account->setNPCSoulAmount(soul.model, grown(account->getNPCSoulAmount(soul.model), soul.amount));
+        gift.addLinpin(kLipinSoul, soul.model, soul.amount);
     }
-    for (const Json::Value& item : QuvJson::arrayMember(reply, "equipments")) {
-        const unsigned int model = uint32Of(item, "model");
-        data->addEquip(QuvJson::uint64Of(item, "uid"), model, QuvJson::intOf(item, "level"));
-        gift.addLinpin(kLipinEquip, model, 1);
+    for (const screenreplies::Given& item : reply.items) {
+        data->addEquip(item.uid, item.model, item.level);
+        gift.addLinpin(kLipinEquip, item.model, 1);
     }
-    for (const Json::Value& piece : QuvJson::arrayMember(reply, "pieces")) {
-        const unsigned int model = uint32Of(piece, "model");
-        const uint64_t amount = QuvJson::uint64Of(piece, "amount");
-        account->setEquippieceAmount(model, grown(account->getEquippieceAmount(model), amount));
-        gift.addLinpin(kLipinPiece, model, amount);
+    for (const screenreplies::Given& piece : reply.pieces) {
+        account->setEquippieceAmount(piece.model, grown(account->getEquippieceAmount(piece.model), piece.amount));
+        gift.addLinpin(kLipinPiece, piece.model, piece.amount);
     }
     return gift;
 }
@@ -193,8 +179,9 @@ void LipinDuihuanControl::onClose(CCObject*)
 void LipinDuihuanControl::networkTaskDidFinished(NetworkTask*, NetworkTaskResult* result)
 {
     CCRefPtr<LipinDuihuanControl> hold(this);
-    if (ReplyReading::statusOf(result) == 200) {
-        const LipinJiangliModel gift = applyGift(ReplyReading::replyOf(result));
+    screenreplies::GiftReply reply;
+    if (ReplyReading::statusOf(result) == 200 && screenreplies::readGift(ReplyReading::replyOf(result), reply)) {
+        const LipinJiangliModel gift = applyGift(reply);
         if (LipinJiangliControl* popup = LipinJiangliControl::control()) {
             popup->show();
             popup->updateJiangli(gift);

@@ -242,10 +242,11 @@ void RewardTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
     const Json::Value& reply = ReplyReading::replyOf(result);
     switch (task->getType()) {
     case kTaskAwards:
-        if (status == 200) {
+        if (ReplyList awards;
+            status == 200 && ReplyReading::readRows(result, "awards", "awards", ReplyCaps::kRows, awards)) {
             const int64_t now = host::Clock::nowMicros() / 1000000;
             m_Awards.clear();
-            for (const Json::Value& award : QuvJson::arrayMember(reply, "awards"))
+            for (const Json::Value& award : awards)
                 m_Awards.push_back(modelOf(award, now));
             if (m_TableView)
                 m_TableView->reloadData();
@@ -271,7 +272,7 @@ void RewardTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         }
         break;
     case kTaskCounts:
-        if (status == 200) {
+        if (status == 200 && ReplyCheck(reply, "award counts").ok()) {
             bool any = false;
             for (int kind = 0; kind < kKindCount; ++kind) {
                 m_Counts[kind] = QuvJson::uint64Of(reply, kCountKeys[kind]);

@@ -151,12 +151,13 @@ void SearchFriendControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
     const int status = ReplyReading::statusOf(result);
     const int type = task->getType();
     if (type == kTaskRecommendations || type == kTaskSearch) {
-        if (status != 200) {
+        ReplyList players;
+        if (status != 200 || !ReplyReading::readRows(result, "player search", "friends", ReplyCaps::kRows, players)) {
             HintControl::showHint(result->getSubErrorDescription().c_str());
             return;
         }
         m_Rows.clear();
-        for (const Json::Value& player : QuvJson::arrayMember(ReplyReading::replyOf(result), "friends"))
+        for (const Json::Value& player : players)
             m_Rows.push_back(FriendInfoCellModel::fromReply(player));
         if (m_Rows.empty())
             HintControl::showHint(type == kTaskSearch ? "该玩家不存在" : "没有推荐玩家");

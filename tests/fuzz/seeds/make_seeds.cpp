@@ -267,7 +267,22 @@ void gameSeeds()
         R"({"characters": [{"uid": 3, "model_id": 12, "level": 7, "quality": 2}], "force": 900})",
         R"({"challenge_uid": 5, "lack_balance": true, "purchasable_times": 2, "price": 30})",
         R"({"friends": [{"uid": 3, "force": 9}], "add": [{"uid": 1, "force": 9}], "delete": [2]})",
-        R"({"reinforcements": [{"player_uid": 4, "is_friend": true}], "step": 3, "is_finish": true})"};
+        R"({"reinforcements": [{"player_uid": 4, "is_friend": true}], "step": 3, "is_finish": true})",
+        // The flow's and the screens' replies: a gift, a summoning draw, a battle's result.
+        R"({"numbers": {"golds": 300, "coppers": 1200, "powers": 40, "level": 6, "prestige": 77, "pills": 4,
+            "friend": 15, "talvek": 2}, "gift_numbers": {"golds": 250},
+            "characters": [{"uid": 9, "model": 11, "level": 1}], "souls": [{"model": 11, "amount": 3}],
+            "equipments": [{"uid": 10, "model": 501}], "pieces": [{"model": 501, "amount": 2}]})",
+        R"({"golds": 9, "friend": 4, "force": 900, "coppers": 70, "pills": 2, "souls": 1,
+            "characters": [{"uid": 2000, "model": 11, "level": 1, "attack": 30, "equipments": [{"uid": 5}]}],
+            "character": {"uid": 2000, "model": 11, "level": 2, "exp": 5, "rating": 1},
+            "soul": {"model": 11, "amount": 4}, "equipment": {"uid": 5, "level": 2, "force": [{"amount": 9}]}})",
+        R"({"powers": 40, "golds": 12, "coppers": 9000, "level": 3, "prestige": 77, "pills": 8, "friend": 30,
+            "force": 5000, "uid": 31, "score": 4, "mines": 2, "upgrade": {"level": true},
+            "awards": {"coppers": {"fight": 100}, "stuffs": {"characters": [{"uid": 41, "id": 2}], "souls": [3]}},
+            "numbers": {"golds": 3, "coppers": 4, "talvek": 5}, "guoguan": {"tokens": 1, "stage": 2, "score": 3},
+            "loots": [{"id": 1, "group": 1, "index": 0, "type": "npc"}], "waves": [[["normal", 1, [[1, 2]]]]],
+            "normal": [{"chapter": 1, "section": 2, "status": "good", "times": 1}], "hard": []})"};
     int n = 0;
     for (const char* reply : replies) {
         for (unsigned char tag : {0, 6, 7, 28, 29}) {

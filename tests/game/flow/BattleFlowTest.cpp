@@ -571,13 +571,16 @@ TEST_F(BattleFlowTest, CampaignLadderAndArenaArePlayedByTheBattleScene)
     } cases[] = {
         {"campaign", [&] { flow()->startLevel(1, 2, 0); }, "anabasis/123", "{}", "defeat 0 0"},
         {"ladder", [&] { flow()->startGGZJ(2, mission); }, "guoguan/31",
-         R"({"numbers": {}, "guoguan": {"stage": 2}, "awards": {}})", "ladder result"},
+         R"({"numbers": {"golds": 0, "coppers": 0, "talvek": 0}, "guoguan": {"tokens": 0, "stage": 2, "score": 0},
+             "awards": {}})",
+         "ladder result"},
         {"arena",
          [&] {
              TeamManager::sharedManager()->setJWCTarget(opponent);
              flow()->startJWC(opponent);
          },
-         "challenges/88", R"({"challenge": {"rank": 3}, "awards": {"prestige": 1}})", "arena result 0 1 3"},
+         "challenges/88", R"({"golds": 0, "level": 0, "prestige": 0, "challenge": {"rank": 3}, "awards": {"prestige": 1}})",
+         "arena result 0 1 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -352,6 +352,15 @@ protected:
         tables->loadDataModel("DataModel.obj");
         tables->loadPlayerLevelUp("PlayerLevelup.obj");
     }
+    // An equipment table of one sword, model 501.
+    void loadEquipTable()
+    {
+        datafixtures::EquipBaseRecord sword;
+        sword.id = 501;
+        sword.name = "Longsword";
+        m_Folders->writeResource("EquipBase.obj", datafixtures::objTable({sword.bytes()}, EquipBase::kSize));
+        ASSERT_TRUE(ResourceManage::sharedResourceMange()->getObjParseEngine()->loadEquipBase("EquipBase.obj"));
+    }
     // The requests every home menu makes (broadcast and counters), answered empty.
     void answerHomeRequests()
     {
@@ -413,6 +422,18 @@ protected:
             if (AlertControl* alert = dynamic_cast<AlertControl*>(children->objectAtIndex(i)))
                 texts.push_back(alert->getAlertLabel()->getString());
         return texts;
+    }
+    // Takes the alerts off the running scene unanswered.
+    static void dismissAlerts()
+    {
+        cc::CCScene* scene = cc::CCDirector::sharedDirector()->getRunningScene();
+        std::vector<cc::CCRefPtr<AlertControl>> showing;
+        cc::CCArray* children = scene ? scene->getChildren() : nullptr;
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (AlertControl* alert = dynamic_cast<AlertControl*>(children->objectAtIndex(i)))
+                showing.emplace_back(alert);
+        for (const cc::CCRefPtr<AlertControl>& alert : showing)
+            alert->removeFromParent();
     }
     static GameDataManager* data() { return GameDataManager::sharedManager(); }
 

@@ -29,7 +29,8 @@ TEST_F(PlayedBattleTest, CampaignStageIsWonByTheHeroesFighting)
     fightHeroes(2);
     reply("POST", "anabasis",
           HttpReply::json(200, R"({"uid": 123, "loots": [{"id": 0, "group": 1, "index": 1, "type": "gold"}]})"));
-    reply("DELETE", "anabasis/123", HttpReply::json(200, R"({"coppers": 700, "anabasis": {"status": "perfect"},
+    reply("DELETE", "anabasis/123", HttpReply::json(200, R"({"coppers": 700, "golds": 0, "powers": 20, "level": 1,
+        "prestige": 3, "pills": 0, "friend": 0, "force": 100, "anabasis": {"status": "perfect"},
         "awards": {"coppers": {"fight": 40, "section": 60}, "prestige": 3}})"));
     reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
     flow()->startLevel(1, 2, 0);
@@ -101,7 +102,7 @@ TEST_F(PlayedBattleTest, InvasionEndsWhenTheServersWavesTakeTheHome)
     const std::string wave = R"([["normal", 1, []], ["normal", 1, []]])";
     reply("POST", "nanman", HttpReply::json(200, R"({"uid": 55, "waves": [)" + wave + "," + wave + "]}"));
     reply("PUT", "nanman/55", HttpReply::json(200, R"({"waves": [)" + wave + "," + wave + "]}"));
-    reply("DELETE", "nanman/55", HttpReply::json(200, R"({"coppers": 350, "mines": 4})"));
+    reply("DELETE", "nanman/55", HttpReply::json(200, R"({"coppers": 350, "powers": 20, "mines": 4})"));
     account()->setTongqianAmount(100);
     flow()->startNMRQ();
     GameLayer* field = builtField();

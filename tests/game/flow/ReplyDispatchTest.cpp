@@ -1,6 +1,7 @@
 // The flow controller's reply dispatch: the player actions screens start through it,
 // the answers to its alerts, the account bind, and the refused sessions and versions.
 #include "FlowTestSupport.h"
+#include "HostileReplies.h"
 #include "LogCapture.h"
 #include "Data/CharacterAttribute.h"
 #include "Data/HumanPlayer.h"
@@ -30,6 +31,18 @@ protected:
     }
 
     static GameAchievement* account() { return data()->m_GameAchievement; }
+
+    // Counts the posts of one notification while it lives.
+    struct Notified : CCObject {
+        explicit Notified(const char* name)
+        {
+            CCNotificationCenter::sharedNotificationCenter()->addObserver(this, callfuncO_selector(Notified::posted),
+                                                                          name, nullptr);
+        }
+        ~Notified() { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+        void posted(CCObject*) { ++told; }
+        int told = 0;
+    };
 
     // The alert on screen (the last one), or null.
     AlertControl* shownAlert() const
@@ -98,12 +111,7 @@ TEST_F(ReplyDispatchTest, AStagesChallengeCountIsClearedAfterThePriceQuestion)
     reply("GET", "shop/anabasis", HttpReply::json(200, R"({"price": {"amount": 20, "money": "gold"}})"));
     reply("POST", "shop/anabasis", HttpReply::json(200, R"({"golds": 7, "chapter": 1, "section": 2, "degree": "hard",
                                                             "times": 0, "status": "good"})"));
-    struct Listener : CCObject {
-        int told = 0;
-        void updated(CCObject*) { ++told; }
-    } listener;
-    CCNotificationCenter::sharedNotificationCenter()->addObserver(
-        &listener, callfuncO_selector(Listener::updated), "quvevent_stage_challengeinfo_update", nullptr);
+    Notified listener("quvevent_stage_challengeinfo_update");
 
     flow()->askForRecoverStageChallenge(stage);
     deliverAll();
@@ -112,7 +120,6 @@ TEST_F(ReplyDispatchTest, AStagesChallengeCountIsClearedAfterThePriceQuestion)
     EXPECT_STREQ(question->getAlertLabel()->getString(), "今日挑战次数已满，是否花费20元宝将挑战次数清空？");
     question->onConfirm(nullptr);
     deliverAll();
-    CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(&listener);
 
     Json::Value body;
     ASSERT_TRUE(QuvJson::parse(lastRequest("POST", "shop/anabasis").body, body));
@@ -149,7 +156,7 @@ TEST_F(ReplyDispatchTest, FightOrderReplyOfManyUnheldHeroesLogsAFewLines)
     CharacterAttribute* held = data()->addHero(1001, 11, 1, 2, 0);
     ASSERT_TRUE(held);
     std::string characters;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 900; ++i)
         characters += "{\"uid\": " + std::to_string(50000 + i) + "}, ";
     reply("PUT", "characters/battle",
           HttpReply::json(200, "{\"force\": 1, \"characters\": [" + characters + "{\"uid\": 1001}]}"));
@@ -165,7 +172,36 @@ TEST_F(ReplyDispatchTest, FightOrderReplyOfManyUnheldHeroesLogsAFewLines)
         ++unheld;
     EXPECT_EQ(unheld, size_t(cc::CCRefusalCap::kShownLines));
     EXPECT_LE(lines, size_t(cc::CCRefusalCap::kShownLines) + 5) << log.text;
-    EXPECT_NE(log.text.find("1980 further refusal lines not shown"), std::string::npos) << log.text;
+    EXPECT_NE(log.text.find("880 further refusal lines not shown"), std::string::npos) << log.text;
+}
+
+// The fight team keeps to its places however many held heroes a reply names, and a reply
+// that cannot be read puts back the order the server holds.
+TEST_F(ReplyDispatchTest, FightOrderReplyKeepsToTheTeamsPlaces)
+{
+    std::string characters;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_NE(data()->addHero(1001 + i, 11, 1, 2, 0), nullptr);
+        characters += std::string(i ? ", " : "") + "{\"uid\": " + std::to_string(1001 + i) + "}";
+    }
+    account()->setHeroFightOrder({1001, 1002});
+    reply("PUT", "characters/battle", HttpReply::json(200, "{\"force\": 5, \"characters\": [" + characters + "]}"));
+    reply("PUT", "characters/battle", HttpReply::json(200, R"({"characters": [{"uid": 1003}]})"));
+    flow()->uploadTeamArrange();
+    deliverAll();
+    ASSERT_EQ(account()->m_HeroFightOrder.size(), GameAchievement::kFightPlaces);
+    const std::vector<CharacterAttribute*> taken = account()->m_HeroFightOrder;
+    EXPECT_EQ(taken.back(), account()->getHero(1005));
+    EXPECT_TRUE(logged("the fight team has 5 places"));
+
+    // The panel writes the new order directly; the reply without its combat power puts
+    // back the one the server holds.
+    account()->setHeroFightOrderTable({account()->getHero(1008)});
+    flow()->uploadTeamArrange();
+    deliverAll();
+    EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 5u);
+    EXPECT_EQ(account()->m_HeroFightOrder, taken);
+    EXPECT_EQ(alerts().size(), 1u);
 }
 
 TEST_F(ReplyDispatchTest, SummonsShowTheEffectOfTheirHeroCount)
@@ -194,6 +230,74 @@ TEST_F(ReplyDispatchTest, SummonsShowTheEffectOfTheirHeroCount)
     EXPECT_EQ(account()->m_YuanbaoAmount, 9u);
     EXPECT_EQ(account()->m_Youqingdian, 4u);
     EXPECT_EQ(account()->m_Heroes.size(), 11u);
+}
+
+// A summoning draw whose reply cannot be read is refused with the usual hint: the ingots,
+// friendship points and heroes stay, no effect opens, and the entrance is told the draw is
+// over. However many heroes a reply names, it writes a line or two.
+TEST_F(ReplyDispatchTest, SummonsThatCannotBeReadChangeNothing)
+{
+    const auto heroes = [](size_t count) {
+        return hostile::list(count, [](size_t i) { return "{\"uid\":" + std::to_string(2000 + i) + ",\"model\":11}"; });
+    };
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"truncated", hostile::truncated(R"({"golds": 9, "friend": 4, "characters": [{"uid": 2000, "model": 11}]})")},
+        {"nested past the reader's depth", hostile::nestedPastDepth()},
+        {"the ingots missing", R"({"friend": 4, "characters": [{"uid": 2000, "model": 11}]})"},
+        {"the ingots of the wrong kind", R"({"golds": [9], "friend": 4, "characters": []})"},
+        {"heroes of the wrong kind", R"({"golds": 9, "friend": 4, "characters": "all"})"},
+        {"a hero without a model", R"({"golds": 9, "friend": 4, "characters": [{"uid": 2000}]})"},
+        {"more heroes than a draw brings", "{\"golds\": 9, \"friend\": 4, \"characters\": " + heroes(ReplyCaps::kGiven + 1) + "}"},
+        {"100,000 heroes", "{\"golds\": 9, \"friend\": 4, \"characters\": " + heroes(100000) + "}"},
+    };
+    Notified listener("quvevent_dianjiang_complete");
+    account()->setYuanbaoAmount(50);
+    account()->setYouqingdian(6);
+    ASSERT_NE(data()->addHero(1, 11, 1, 1, 0), nullptr);
+    for (const auto& c : cases)
+        reply("POST", "shop/characters", HttpReply::json(200, c.body));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int told = listener.told;
+        const int before = loggedLines();
+        flow()->dianjiang(1);
+        deliverAll();
+        EXPECT_EQ(account()->m_YuanbaoAmount, 50u);
+        EXPECT_EQ(account()->m_Youqingdian, 6u);
+        EXPECT_EQ(account()->m_Heroes.size(), 1u);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(listener.told, told + 1);
+        EXPECT_LE(loggedLines() - before, 10);
+    }
+}
+
+// A sale whose reply cannot be read keeps the copper and the item offered.
+TEST_F(ReplyDispatchTest, ASaleThatCannotBeReadKeepsTheItem)
+{
+    loadEquipTable();
+    ASSERT_NE(data()->addEquip(31, 501, 1), nullptr);
+    account()->setTongqianAmount(100);
+    const std::string sold = R"({"coppers": 160, "price": {"amount": 60, "money": "copper"}})";
+    const std::string refused[] = {hostile::truncated(sold), R"({"price": {"amount": 60, "money": "copper"}})",
+                                   R"({"coppers": "160"})", hostile::nestedPastDepth()};
+    for (const std::string& body : refused)
+        reply("DELETE", "equipments", HttpReply::json(200, body));
+    reply("DELETE", "equipments", HttpReply::json(200, sold));
+    for (const std::string& body : refused) {
+        SCOPED_TRACE(body.substr(0, 60));
+        flow()->sellEquips({31});
+        deliverAll();
+        EXPECT_EQ(account()->m_TongqianAmount, 100u);
+        EXPECT_NE(account()->getEquip(31), nullptr);
+    }
+    flow()->sellEquips({31});
+    deliverAll();
+    EXPECT_EQ(account()->m_TongqianAmount, 160u);
+    EXPECT_EQ(account()->getEquip(31), nullptr);
+    EXPECT_EQ(hint(), "出售装备共得铜钱60");
 }
 
 // A bind that meets an account already bound asks first; the answer sends the forced

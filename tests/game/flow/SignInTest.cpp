@@ -1,6 +1,7 @@
 // From the splash to the home menu: preloading behind the splash, sign-in with the cached
 // identity, the new-player menu and sign-up, and the replies of that road.
 #include "FlowTestSupport.h"
+#include "HostileReplies.h"
 #include "Flow/GuideModel.h"
 #include "Flow/MainMenu.h"
 #include "Flow/SplashLoadingView.h"
@@ -309,6 +310,55 @@ TEST_F(SignInTest, ForegroundRefreshesTheStaminaOnlyOnTheHomeMenu)
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
+// A reload of the player data that cannot be read is refused with the usual alert and
+// leaves the account whole: no hero, item or total is dropped before the new ones are read.
+TEST_F(SignInTest, APlayerDataReloadThatCannotBeReadKeepsTheAccount)
+{
+    loadTables();
+    loadEquipTable();
+    runMainScene();
+    GameAchievement* account = data()->m_GameAchievement;
+    for (int i = 0; i < 6; ++i)
+        ASSERT_NE(data()->addHero(1001 + i, 11, 1, 2, 0), nullptr);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(data()->addEquip(2001 + i, 501, 1), nullptr);
+    account->setTongqianAmount(500);
+    account->setYuanbaoAmount(20);
+    const auto heroes = [](size_t count) {
+        return hostile::list(count, [](size_t i) {
+            return "{\"uid\":" + std::to_string(i) + ",\"model_id\":11,\"level\":1}";
+        });
+    };
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"heroes of the wrong kind", R"({"golds": 1, "characters": {"uid": 1, "model_id": 11}})"},
+        {"items of the wrong kind", R"({"golds": 1, "equipments": "all"})"},
+        {"truncated", hostile::truncated(kPlayerWithHero)},
+        {"nested past the reader's depth", hostile::nestedPastDepth()},
+        {"150,000 heroes", "{\"golds\": 1, \"characters\": " + heroes(150000) + "}"},
+        {"a million bare heroes", "{\"characters\": " + hostile::list(1000000, [](size_t) { return "{}"; }) + "}"},
+    };
+    for (const auto& c : cases)
+        reply("GET", "players", HttpReply::json(200, c.body));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = loggedLines();
+        flow()->downloadGameAchievement();
+        deliverAll();
+        const std::vector<std::string> shownAlerts = alerts();
+        ASSERT_EQ(shownAlerts.size(), 1u);
+        EXPECT_EQ(shownAlerts[0].rfind("获取玩家成就失败，请重新登陆\n", 0), 0u) << shownAlerts[0];
+        EXPECT_EQ(account->m_Heroes.size(), 6u);
+        EXPECT_EQ(account->m_Equips.size(), 4u);
+        EXPECT_EQ(account->m_TongqianAmount, 500u);
+        EXPECT_EQ(account->m_YuanbaoAmount, 20u);
+        EXPECT_LE(loggedLines() - before, 10);
+        dismissAlerts();
+    }
+}
+
 TEST_F(SignInTest, AnnouncementsAreDecodedAndAnEmptyListIsQuietAfterSignIn)
 {
     recordScreens();
@@ -336,13 +386,21 @@ TEST_F(SignInTest, AnnouncementsAreDecodedAndAnEmptyListIsQuietAfterSignIn)
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
-// The campaign progress replaces every stage record: a stage missing from it has none.
+// The campaign progress replaces every stage record: a stage missing from it has none. A
+// reply with a list of the wrong kind is refused and replaces nothing.
 TEST_F(SignInTest, CampaignProgressReplacesTheStageRecords)
 {
     GameAchievement* account = data()->m_GameAchievement;
     account->getStageChallengeInfo(3, 3, 0).state = StageChallengeInfo::kStatePerfect;
     reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [{"chapter": 1, "section": 1, "status": "miss",
-        "times": 1}, {"chapter": 1, "section": 2, "status": "odd", "times": 0}], "hard": "not a list"})"));
+        "times": 1}], "hard": "not a list"})"));
+    reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [{"chapter": 1, "section": 1, "status": "miss",
+        "times": 1}, {"chapter": 1, "section": 2, "status": "odd", "times": 0}], "hard": []})"));
+    NetworkManager::sharedManager()->getPlayerAnabasisProgressData(flow());
+    deliverAll();
+    EXPECT_EQ(account->getStageChallengeInfo(3, 3, 0).state, StageChallengeInfo::kStatePerfect);
+    EXPECT_FALSE(account->hasStageChallengeInfo(1, 1, 0));
+    EXPECT_TRUE(logged("reply of campaign progress: \"hard\" is not a list"));
     NetworkManager::sharedManager()->getPlayerAnabasisProgressData(flow());
     deliverAll();
     EXPECT_FALSE(account->hasStageChallengeInfo(3, 3, 0));

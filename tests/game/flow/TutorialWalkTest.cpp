@@ -87,7 +87,8 @@ TEST_F(TutorialWalkTest, FreshAccountWalksTheMainTutorial)
     reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
     reply("PUT", "accounts/77/guide", HttpReply::empty(204));
     reply("POST", "anabasis", HttpReply::json(200, R"({"uid": 124, "loots": []})"));
-    reply("DELETE", "anabasis/124", HttpReply::json(200, R"({"coppers": 300, "anabasis": {"status": "perfect"},
+    reply("DELETE", "anabasis/124", HttpReply::json(200, R"({"coppers": 300, "golds": 0, "powers": 24, "level": 1,
+        "prestige": 5, "pills": 0, "friend": 0, "force": 400, "anabasis": {"status": "perfect"},
         "awards": {"coppers": {"fight": 20, "section": 30}}})"));
     reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
 

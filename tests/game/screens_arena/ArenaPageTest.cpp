@@ -13,6 +13,8 @@
 #include "sprite_nodes/CCSprite.h"
 #include "UI/CardSmallControl.h"
 #include "UI/LoadingMenu.h"
+#include "HostileReplies.h"
+#include "Network/ReplyCheck.h"
 
 namespace {
 
@@ -191,8 +193,35 @@ TEST_F(ArenaPageTest, AnOpponentOfThousandsOfHeroesIsCut)
     EXPECT_EQ(opponent->m_Heroes.size(), 16u);
     EXPECT_LE(opponent->m_Equips.size(), 48u);
     EXPECT_EQ(timesLogged("$$$ JWC Player $$$"), 16);
-    EXPECT_EQ(timesLogged("names 5000 heroes; the first 16 are taken"), 1);
-    EXPECT_EQ(timesLogged("names 5000 items; the first 48 are taken"), 1);
+    EXPECT_EQ(timesLogged("\"characters\" holds 5000 entries; the first 16 are taken"), 1);
+    EXPECT_EQ(timesLogged("\"equipments\" holds 5000 entries; the first 48 are taken"), 1);
+}
+
+// The ranking keeps the rows a table shows, with one line; a reply too large to be read is
+// refused with the usual alert and the rows shown stay.
+TEST_F(ArenaPageTest, TheRankingIsCappedAndAnUnreadableOneKeepsTheRows)
+{
+    const std::string million =
+        "{\"remain_times\": 3, \"top\": " + hostile::list(1000000, [](size_t) { return "{\"rank\":1}"; }) + "}";
+    const std::string rows = hostile::list(2000, [](size_t i) { return entry(1000 + i, "Row", int(i + 1)); });
+    reply("GET", "challenges", HttpReply::json(200, ranking(3)));
+    reply("GET", "challenges", HttpReply::json(200, million));
+    reply("GET", "challenges", HttpReply::json(200, "{\"remain_times\": 3, \"top\": " + rows + "}"));
+    ContestStartControl* page = openPanel<ContestStartControl>("ContestStartControl");
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->getEntries().size(), 8u);
+    page->loadRankData();
+    deliverAll();
+    EXPECT_EQ(page->getEntries().size(), 8u);
+    const std::vector<std::string> shownAlerts = alerts();
+    ASSERT_EQ(shownAlerts.size(), 1u);
+    EXPECT_EQ(shownAlerts[0].rfind("获取排名信息失败", 0), 0u) << shownAlerts[0];
+    confirmAlerts();
+
+    page->loadRankData();
+    deliverAll();
+    EXPECT_EQ(page->getEntries().size(), ReplyCaps::kRows);
+    EXPECT_EQ(timesLogged("\"top\" holds 2000 entries; the first 500 are taken"), 1);
 }
 
 // A refused start leaves the page ready to try again: a busy opponent is a hint, a moved

@@ -3,6 +3,7 @@
 // typed name sent as one path segment, invitations told after the server took them, and
 // a deletion from the detail popup loading the chain again.
 #include "SocialTestSupport.h"
+#include "Network/ReplyCheck.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "Screens/Social/FriendDetailInfoControl.h"
@@ -100,6 +101,29 @@ TEST_F(FriendListTest, TheChainOrdersFriendsAndShowsTheirGifts)
     EXPECT_FALSE(d->getInviteMenu()->isVisible());
     // Drawn: hero 11's red pose on D's avatar card.
     EXPECT_TRUE(drawnWithin(worldBox(d->getAvatarMenuItem()), uitest::kRed));
+}
+
+// A friend list with a 10 MB nickname is refused before it is parsed, with the usual hint:
+// no row, no label of it. A list of thousands keeps the rows a table shows.
+TEST_F(FriendListTest, NicknamesAndRowsAreBounded)
+{
+    std::vector<std::string> many;
+    for (int i = 0; i < 2000; ++i)
+        many.push_back(row(10 + i, "F" + std::to_string(i), 3, 100));
+    const HttpReply none = HttpReply::json(200, R"({"friends": []})");
+    // The server answers the lists in the order they were queued.
+    reply("GET", "friends", HttpReply::json(200, rows({row(1, "A", 3, 100), row(2, std::string(10 << 20, 'n'), 4, 200)})));
+    FriendTableControl* panel = openPanel(HttpReply::json(200, rows(many)), none, none);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->getRows().empty());
+    EXPECT_TRUE(logged("a string longer than 65536 bytes"));
+
+    home->popTransitionView();
+    settle();
+    panel = openPanel(HttpReply::json(200, rows(many)), none, none);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getRows().size(), ReplyCaps::kRows);
+    EXPECT_EQ(timesLogged("\"friends\" holds 2000 entries; the first 500 are taken"), 1);
 }
 
 // A list that fails keeps the count of the rows before; a chain broken later still shows

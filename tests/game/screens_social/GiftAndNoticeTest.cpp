@@ -5,6 +5,7 @@
 // confirm told to the flow before it goes, and no touch passing under it.
 #include "SocialTestSupport.h"
 #include "CompressFixtures.h"
+#include "HostileReplies.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "host/WebPage.h"
@@ -144,6 +145,62 @@ TEST_F(GiftAndNoticeTest, RefusalsAreToldByTheirCodes)
     EXPECT_EQ(onScene<LipinDuihuanControl>(), nullptr);
 }
 
+// A gift the client cannot read whole is refused with the usual message: no contents popup,
+// and every total and list of the account stays as it was, however large the reply.
+TEST_F(GiftAndNoticeTest, AGiftThatCannotBeReadChangesNothing)
+{
+    const std::string numbers = R"("numbers": {"golds": 300, "coppers": 1200, "powers": 40, "level": 6,
+        "prestige": 77, "pills": 4, "friend": 15, "talvek": 2})";
+    // Compact entries: 600,000 of them stay within the transport's 16 MB.
+    const auto heroes = [](size_t count) {
+        return hostile::list(count, [](size_t i) { return "{\"uid\":" + std::to_string(100 + i % 900) + ",\"model\":11}"; });
+    };
+    const auto items = [](size_t count) {
+        return hostile::list(count, [](size_t i) { return "{\"uid\":" + std::to_string(100 + i % 900) + ",\"model\":501}"; });
+    };
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"truncated", hostile::truncated(kGift)},
+        {"nested past the reader's depth", hostile::nestedPastDepth()},
+        {"totals missing", R"({"numbers": {"golds": 300}, "characters": []})"},
+        {"numbers missing", R"({"characters": []})"},
+        {"a total of the wrong kind",
+         R"({"numbers": {"golds": "300", "coppers": 1, "powers": 1, "level": 1, "prestige": 1, "pills": 1,
+             "friend": 1, "talvek": 1}})"},
+        {"heroes of the wrong kind", "{" + numbers + R"(, "characters": {"uid": 1, "model": 11}})"},
+        {"a hero without its uid", "{" + numbers + R"(, "characters": [{"model": 11}]})"},
+        {"more heroes than a gift brings", "{" + numbers + ", \"characters\": " + heroes(ReplyCaps::kGiven + 1) + "}"},
+        {"600,000 heroes", "{" + numbers + ", \"characters\": " + heroes(600000) + "}"},
+        {"200,000 items", "{" + numbers + ", \"equipments\": " + items(200000) + "}"},
+    };
+    account()->setYuanbaoAmount(7);
+    account()->setTongqianAmount(8);
+    account()->setPowerValue(9);
+    ASSERT_NE(data()->addHero(1, kHeroA, 1, 1, 0), nullptr);
+    ASSERT_NE(data()->addEquip(2, kSword, 1), nullptr);
+    account()->setNPCSoulAmount(kHeroB, 3);
+    LipinDuihuanControl* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    for (const auto& c : cases)
+        reply("DELETE", "gifts/CODE", HttpReply::json(200, c.body));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = loggedLines();
+        redeem(dialog, "CODE");
+        EXPECT_EQ(hint(), "兑换礼品错误:0");
+        EXPECT_EQ(onScene<LipinJiangliControl>(), nullptr);
+        EXPECT_EQ(account()->m_YuanbaoAmount, 7u);
+        EXPECT_EQ(account()->m_TongqianAmount, 8u);
+        EXPECT_EQ(account()->m_PowerValue, 9u);
+        EXPECT_EQ(account()->m_Heroes.size(), 1u);
+        EXPECT_EQ(account()->m_Equips.size(), 1u);
+        EXPECT_EQ(account()->getNPCSoulAmount(kHeroB), 3);
+        EXPECT_LE(loggedLines() - before, 10) << "a refusal is a line or two, not one for each entry";
+    }
+}
+
 // Announcements from the server fill the popup from its top; a list shorter than the view
 // takes the view's height, a long one scrolls and opens on its first entry.
 TEST_F(GiftAndNoticeTest, TheAnnouncementsListLaysOutFromTheTop)
@@ -221,6 +278,32 @@ TEST_F(GiftAndNoticeTest, TheVersionPopupShowsItsChangeLog)
     EXPECT_EQ(pages, std::vector<std::string>{"https://example.org/new"});
     EXPECT_EQ(onScene<GonggaoControl>(), nullptr);
     host::setWebPageOpener(nullptr);
+}
+
+// The announcements a popup lays out are capped, each a body layout of its own; a reply too
+// large to be read is refused with the usual hint and opens nothing.
+TEST_F(GiftAndNoticeTest, AnnouncementsAreCapped)
+{
+    const auto announcements = [](size_t count) {
+        return "{\"announcements\": " +
+               hostile::list(count, [](size_t i) { return "{\"title\": \"T" + std::to_string(i) + "\", \"content\": \"\"}"; }) +
+               "}";
+    };
+    reply("GET", "system/announcements", HttpReply::json(200, announcements(100000)));
+    reply("GET", "system/announcements", HttpReply::json(200, announcements(ReplyCaps::kAnnouncements + 50)));
+    flow()->loadServerGonggao(true);
+    deliverAll();
+    EXPECT_EQ(onScene<GonggaoControl>(), nullptr);
+    EXPECT_EQ(hint(), "获取公告失败200:0");
+
+    const int before = timesLogged("holds 150 entries; the first 100 are taken");
+    flow()->loadServerGonggao(true);
+    deliverAll();
+    GonggaoControl* popup = onScene<GonggaoControl>();
+    ASSERT_NE(popup, nullptr);
+    // The plain text's label, then one body for each announcement taken.
+    EXPECT_EQ(popup->getScrollView()->getContainer()->getChildrenCount(), 1 + ReplyCaps::kAnnouncements);
+    EXPECT_EQ(timesLogged("holds 150 entries; the first 100 are taken") - before, 1);
 }
 
 } // namespace

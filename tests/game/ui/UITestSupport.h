@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -293,6 +294,8 @@ protected:
     }
 
     bool logged(const std::string& text) const { return m_Log->text.find(text) != std::string::npos; }
+    // The lines logged so far.
+    int loggedLines() const { return int(std::count(m_Log->text.begin(), m_Log->text.end(), '\n')); }
     // How often the text was logged.
     int timesLogged(const std::string& text) const
     {

@@ -1,0 +1,274 @@
+#include "Flow/FlowReplies.h"
+
+#include "Battle/GameLayer.h"
+#include "Helper/QuvJson.h"
+#include "Network/ReplyCheck.h"
+
+namespace flowreplies {
+
+namespace {
+
+void readGivenHero(ReplyCheck& check, const Json::Value& entry, GivenHero& hero)
+{
+    int model = 0;
+    check.need(entry, "uid", hero.uid);
+    check.need(entry, "model", model);
+    hero.model = static_cast<unsigned int>(model);
+    hero.level = QuvJson::intOf(entry, "level");
+    hero.rating = QuvJson::intOf(entry, "rating");
+    hero.exp = QuvJson::intOf(entry, "exp");
+    hero.attack = QuvJson::intOf(entry, "attack");
+    hero.defense = QuvJson::intOf(entry, "defense");
+    hero.life = QuvJson::intOf(entry, "life");
+}
+
+// The waves of an invasion reply: lists of entries [difficulty text, number, pairs].
+void readInvasionWaves(ReplyCheck& check, const Json::Value& reply, std::vector<std::vector<NanmanNpcInfo>>& waves)
+{
+    for (const Json::Value& wave : check.first(reply, "waves", GameLayer::kMaxWaves)) {
+        if (!wave.isArray())
+            continue;
+        std::vector<NanmanNpcInfo> entries;
+        for (const Json::Value& entry : firstEntries(wave, ReplyCaps::kRows, "invasion wave", "lanes")) {
+            if (!entry.isArray())
+                continue;
+            NanmanNpcInfo lane;
+            const std::string kind = QuvJson::toString(entry[0]);
+            lane.kind = kind == "normal" ? 1 : kind == "hard" ? 2 : 0;
+            lane.row = QuvJson::toInt(entry[1]);
+            for (const Json::Value& pair : firstEntries(entry[2], ReplyCaps::kRows, "invasion lane", "drops"))
+                if (pair.isArray())
+                    lane.drops.emplace_back(QuvJson::toInt(pair[0]), QuvJson::toInt(pair[1]));
+            entries.push_back(std::move(lane));
+        }
+        waves.push_back(std::move(entries));
+    }
+}
+
+int lootType(const std::string& type) { return type == "npc" ? 1 : type == "item" ? 2 : 0; }
+
+ItemLoot lootFromObject(const Json::Value& entry)
+{
+    ItemLoot loot;
+    loot.id = QuvJson::uint64Of(entry, "id");
+    loot.group = QuvJson::intOf(entry, "group");
+    loot.index = QuvJson::intOf(entry, "index");
+    loot.type = lootType(QuvJson::stringOf(entry, "type"));
+    return loot;
+}
+
+// A hunt loot: [group, index, type text, id].
+ItemLoot lootFromArray(const Json::Value& entry)
+{
+    ItemLoot loot;
+    if (!entry.isArray())
+        return loot;
+    loot.group = QuvJson::toInt(entry[0]);
+    loot.index = QuvJson::toInt(entry[1]);
+    loot.type = lootType(QuvJson::toString(entry[2]));
+    loot.id = QuvJson::toUInt64(entry[3]);
+    return loot;
+}
+
+int64_t int64Of(const Json::Value& object, const char* key)
+{
+    return static_cast<int64_t>(QuvJson::uint64Of(object, key));
+}
+
+// (model, uid) of each entry of a reward list.
+void readGiven(ReplyCheck& check, const Json::Value& object, const char* key, const char* modelKey,
+               std::vector<std::pair<unsigned int, uint64_t>>& out)
+{
+    for (const Json::Value& entry : check.list(object, key, ReplyCaps::kGiven))
+        out.emplace_back(static_cast<unsigned int>(QuvJson::intOf(entry, modelKey)), QuvJson::uint64Of(entry, "uid"));
+}
+
+} // namespace
+
+bool readIdentity(const Json::Value& reply, Identity& out)
+{
+    ReplyCheck check(reply, "sign-in");
+    check.need(reply, "uid", out.uid);
+    out.nickname = QuvJson::stringOf(reply, "nickname");
+    return check.ok();
+}
+
+bool readStageRecords(const Json::Value& reply, std::vector<StageRecord>& out)
+{
+    ReplyCheck check(reply, "campaign progress");
+    const struct {
+        const char* key;
+        int difficulty;
+    } lists[] = {{"normal", 0}, {"hard", 1}};
+    for (const auto& list : lists) {
+        for (const Json::Value& entry : check.list(reply, list.key, ReplyCaps::kRows)) {
+            StageRecord record;
+            record.difficulty = list.difficulty;
+            check.need(entry, "chapter", record.chapter);
+            check.need(entry, "section", record.section);
+            record.status = QuvJson::stringOf(entry, "status");
+            record.times = QuvJson::intOf(entry, "times");
+            out.push_back(record);
+        }
+    }
+    return check.ok();
+}
+
+bool readResetStage(const Json::Value& reply, ResetStageReply& out)
+{
+    ReplyCheck check(reply, "stage reset");
+    check.need(reply, "golds", out.ingots);
+    check.need(reply, "chapter", out.chapter);
+    check.need(reply, "section", out.section);
+    check.need(reply, "times", out.times);
+    out.degree = QuvJson::stringOf(reply, "degree");
+    out.status = QuvJson::stringOf(reply, "status");
+    return check.ok();
+}
+
+bool readFightTeam(const Json::Value& reply, FightTeamReply& out)
+{
+    ReplyCheck check(reply, "fight order");
+    check.need(reply, "force", out.force);
+    for (const Json::Value& entry : check.first(reply, "characters", ReplyCaps::kHeroes)) {
+        out.heroes.emplace_back();
+        check.need(entry, "uid", out.heroes.back().uid);
+        for (const Json::Value& item : check.first(entry, "equipments", ReplyCaps::kGiven)) {
+            uint64_t uid = 0;
+            check.need(item, "uid", uid);
+            out.heroes.back().items.push_back(uid);
+        }
+    }
+    return check.ok();
+}
+
+bool readSale(const Json::Value& reply, SaleReply& out)
+{
+    ReplyCheck check(reply, "equipment sale");
+    check.need(reply, "coppers", out.coppers);
+    const Json::Value& price = QuvJson::member(reply, "price");
+    out.price = QuvJson::uint64Of(price, "amount");
+    out.money = QuvJson::stringOf(price, "money");
+    return check.ok();
+}
+
+bool readRecruit(const Json::Value& reply, RecruitReply& out)
+{
+    ReplyCheck check(reply, "recruitment");
+    const Json::Value& soul = check.object(reply, "soul");
+    check.need(soul, "model", out.soulModel);
+    check.need(soul, "amount", out.souls);
+    readGivenHero(check, check.object(reply, "character"), out.hero);
+    return check.ok();
+}
+
+bool readSummon(const Json::Value& reply, SummonReply& out)
+{
+    ReplyCheck check(reply, "summoning draw");
+    check.need(reply, "golds", out.ingots);
+    check.need(reply, "friend", out.friendship);
+    for (const Json::Value& entry : check.list(reply, "characters", ReplyCaps::kGiven)) {
+        out.heroes.emplace_back();
+        readGivenHero(check, entry, out.heroes.back());
+    }
+    return check.ok();
+}
+
+bool readOpenReply(const Json::Value& reply, const char* what, OpenReply::Loots loots, OpenReply& out, bool needsUid)
+{
+    ReplyCheck check(reply, what);
+    if (needsUid)
+        check.need(reply, "uid", out.uid);
+    check.may(reply, "score", out.score);
+    if (loots == OpenReply::kLootObjects || loots == OpenReply::kLootArrays)
+        for (const Json::Value& entry : check.first(reply, "loots", ReplyCaps::kRows))
+            out.loots.push_back(loots == OpenReply::kLootObjects ? lootFromObject(entry) : lootFromArray(entry));
+    if (loots == OpenReply::kWaves)
+        readInvasionWaves(check, reply, out.waves);
+    return check.ok();
+}
+
+bool readCampaignResult(const Json::Value& reply, CampaignResult& out)
+{
+    ReplyCheck check(reply, "campaign result");
+    check.need(reply, "powers", out.stamina);
+    check.need(reply, "golds", out.ingots);
+    check.need(reply, "coppers", out.copper);
+    check.need(reply, "level", out.level);
+    check.need(reply, "prestige", out.prestige);
+    check.need(reply, "pills", out.pills);
+    check.need(reply, "friend", out.friendship);
+    check.need(reply, "force", out.force);
+    const Json::Value& awards = QuvJson::member(reply, "awards");
+    const Json::Value& stuffs = QuvJson::member(awards, "stuffs");
+    readGiven(check, stuffs, "characters", "id", out.heroes);
+    readGiven(check, stuffs, "equipments", "id", out.items);
+    for (const Json::Value& id : check.list(stuffs, "souls", ReplyCaps::kGiven))
+        out.souls.push_back(static_cast<unsigned int>(QuvJson::toInt(id)));
+    for (const Json::Value& id : check.list(stuffs, "pieces", ReplyCaps::kGiven))
+        out.pieces.push_back(static_cast<unsigned int>(QuvJson::toInt(id)));
+    out.pillsGained = QuvJson::intOf(stuffs, "pills");
+    const Json::Value& coppers = QuvJson::member(awards, "coppers");
+    out.fightCopper = int64Of(coppers, "fight");
+    out.stageCopper = int64Of(coppers, "section");
+    out.prestigeGained = int64Of(awards, "prestige");
+    out.friendshipGained = QuvJson::intOf(awards, "friend");
+    out.upgradeIngots = QuvJson::intOf(QuvJson::member(awards, "golds"), "level");
+    out.levelledUp = QuvJson::boolOf(QuvJson::member(reply, "upgrade"), "level");
+    out.grade = QuvJson::stringOf(QuvJson::member(reply, "anabasis"), "status");
+    return check.ok();
+}
+
+bool readLadderResult(const Json::Value& reply, LadderResult& out)
+{
+    ReplyCheck check(reply, "ladder result");
+    const Json::Value& numbers = check.object(reply, "numbers");
+    check.need(numbers, "golds", out.ingots);
+    check.need(numbers, "coppers", out.copper);
+    check.need(numbers, "talvek", out.talvek);
+    const Json::Value& ladder = check.object(reply, "guoguan");
+    check.need(ladder, "tokens", out.tokens);
+    check.need(ladder, "stage", out.stage);
+    check.need(ladder, "score", out.score);
+    out.rank = static_cast<int64_t>(QuvJson::uint64Of(ladder, "rank"));  // null reads 0
+    out.group = QuvJson::intOf(ladder, "group");
+    const Json::Value& awards = QuvJson::member(reply, "awards");
+    out.copperGained = QuvJson::intOf(awards, "coppers");
+    out.ingotsGained = QuvJson::intOf(awards, "golds");
+    out.scoreGained = QuvJson::intOf(awards, "score");
+    out.talvekGained = QuvJson::intOf(awards, "talvek");
+    return check.ok();
+}
+
+bool readArenaResult(const Json::Value& reply, ArenaResult& out)
+{
+    ReplyCheck check(reply, "arena result");
+    check.need(reply, "golds", out.ingots);
+    check.need(reply, "level", out.level);
+    check.need(reply, "prestige", out.prestige);
+    out.rank = QuvJson::intOf(QuvJson::member(reply, "challenge"), "rank");
+    const Json::Value& awards = QuvJson::member(reply, "awards");
+    out.prestigeGained = QuvJson::intOf(awards, "prestige");
+    out.upgradeIngots = QuvJson::intOf(awards, "golds");
+    out.levelledUp = QuvJson::boolOf(QuvJson::member(reply, "upgrade"), "level");
+    return check.ok();
+}
+
+bool readInvasionResult(const Json::Value& reply, InvasionResult& out)
+{
+    ReplyCheck check(reply, "invasion result");
+    check.need(reply, "coppers", out.copper);
+    check.need(reply, "powers", out.stamina);
+    out.mines = QuvJson::intOf(reply, "mines");
+    return check.ok();
+}
+
+bool readHuntResult(const Json::Value& reply, HuntResult& out)
+{
+    ReplyCheck check(reply, "hunt result");
+    check.need(reply, "powers", out.stamina);
+    readGiven(check, QuvJson::member(reply, "awards"), "characters", "model", out.heroes);
+    return check.ok();
+}
+
+} // namespace flowreplies

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <json/value.h>
+
+// The replies the screens apply to the account, each read whole into a plain record before
+// any of it is applied. A read gives false, with one line, for a reply that cannot be read:
+// a body that did not parse, a total missing or of the wrong kind, a list of the wrong kind
+// or longer than its cap. Values only shown are read leniently.
+namespace screenreplies {
+
+// What one entry of a reply gives: a hero or item (uid), or a count of souls or pieces.
+struct Given {
+    unsigned int model = 0;
+    uint64_t uid = 0, amount = 0;
+    int level = 0, rating = 0, exp = 0;
+};
+
+// A redeemed gift code: the account's totals after it, the currencies it gave, and its
+// heroes, souls, items and pieces.
+struct GiftReply {
+    uint64_t ingots = 0, copper = 0, level = 0, pills = 0, friendship = 0, talvek = 0;
+    uint32_t stamina = 0;
+    int prestige = 0;
+    uint64_t ingotsGiven = 0, copperGiven = 0, pillsGiven = 0;
+    std::vector<Given> heroes, souls, items, pieces;
+};
+bool readGift(const Json::Value& reply, GiftReply& out);
+
+// The account's totals after a brocade bag is opened.
+struct BagTotals {
+    uint64_t ingots = 0, copper = 0, talvek = 0, pills = 0;
+};
+bool readBagTotals(const Json::Value& reply, BagTotals& out);
+
+struct EvolutionReply {
+    uint64_t copper = 0, force = 0, pills = 0;
+    int souls = 0, rating = 0;
+    std::vector<unsigned long long> given;  // the heroes given up
+};
+bool readEvolution(const Json::Value& reply, EvolutionReply& out);
+
+struct DismantlingReply {
+    uint64_t ingots = 0, pills = 0, uid = 0;
+    int level = 0, rating = 0, exp = 0;
+    std::vector<Given> heroes;  // given back
+};
+bool readDismantling(const Json::Value& reply, DismantlingReply& out);
+
+struct UpgradeReply {
+    uint64_t copper = 0, force = 0;
+    int level = 0, exp = 0;
+};
+bool readUpgrade(const Json::Value& reply, UpgradeReply& out);
+
+struct StrengtheningReply {
+    uint64_t copper = 0, force = 0, uid = 0;
+    int level = 0;
+    int value = 0;  // the item's first force
+};
+bool readStrengthening(const Json::Value& reply, StrengtheningReply& out);
+
+// An item's first force, as the strengthening replies give it.
+int firstForce(const Json::Value& equipment);
+
+} // namespace screenreplies
