@@ -6,21 +6,21 @@
 
 namespace flowreplies {
 
-namespace {
-
-void readGivenHero(ReplyCheck& check, const Json::Value& entry, GivenHero& hero)
+void readGiven(ReplyCheck& check, const Json::Value& entry, Given& given)
 {
     int model = 0;
-    check.need(entry, "uid", hero.uid);
+    check.need(entry, "uid", given.uid);
     check.need(entry, "model", model);
-    hero.model = static_cast<unsigned int>(model);
-    hero.level = QuvJson::intOf(entry, "level");
-    hero.rating = QuvJson::intOf(entry, "rating");
-    hero.exp = QuvJson::intOf(entry, "exp");
-    hero.attack = QuvJson::intOf(entry, "attack");
-    hero.defense = QuvJson::intOf(entry, "defense");
-    hero.life = QuvJson::intOf(entry, "life");
+    given.model = static_cast<unsigned int>(model);
+    given.level = QuvJson::intOf(entry, "level");
+    given.rating = QuvJson::intOf(entry, "rating");
+    given.exp = QuvJson::intOf(entry, "exp");
+    given.attack = QuvJson::intOf(entry, "attack");
+    given.defense = QuvJson::intOf(entry, "defense");
+    given.life = QuvJson::intOf(entry, "life");
 }
+
+namespace {
 
 // The waves of an invasion reply: lists of entries [difficulty text, number, pairs].
 void readInvasionWaves(ReplyCheck& check, const Json::Value& reply, std::vector<std::vector<NanmanNpcInfo>>& waves)
@@ -76,8 +76,8 @@ int64_t int64Of(const Json::Value& object, const char* key)
 }
 
 // (model, uid) of each entry of a reward list.
-void readGiven(ReplyCheck& check, const Json::Value& object, const char* key, const char* modelKey,
-               std::vector<std::pair<unsigned int, uint64_t>>& out)
+void readRewards(ReplyCheck& check, const Json::Value& object, const char* key, const char* modelKey,
+                 std::vector<std::pair<unsigned int, uint64_t>>& out)
 {
     for (const Json::Value& entry : check.list(object, key, ReplyCaps::kGiven))
         out.emplace_back(static_cast<unsigned int>(QuvJson::intOf(entry, modelKey)), QuvJson::uint64Of(entry, "uid"));
@@ -158,7 +158,7 @@ bool readRecruit(const Json::Value& reply, RecruitReply& out)
     const Json::Value& soul = check.object(reply, "soul");
     check.need(soul, "model", out.soulModel);
     check.need(soul, "amount", out.souls);
-    readGivenHero(check, check.object(reply, "character"), out.hero);
+    readGiven(check, check.object(reply, "character"), out.hero);
     return check.ok();
 }
 
@@ -169,7 +169,7 @@ bool readSummon(const Json::Value& reply, SummonReply& out)
     check.need(reply, "friend", out.friendship);
     for (const Json::Value& entry : check.list(reply, "characters", ReplyCaps::kGiven)) {
         out.heroes.emplace_back();
-        readGivenHero(check, entry, out.heroes.back());
+        readGiven(check, entry, out.heroes.back());
     }
     return check.ok();
 }
@@ -201,8 +201,8 @@ bool readCampaignResult(const Json::Value& reply, CampaignResult& out)
     check.need(reply, "force", out.force);
     const Json::Value& awards = QuvJson::member(reply, "awards");
     const Json::Value& stuffs = QuvJson::member(awards, "stuffs");
-    readGiven(check, stuffs, "characters", "id", out.heroes);
-    readGiven(check, stuffs, "equipments", "id", out.items);
+    readRewards(check, stuffs, "characters", "id", out.heroes);
+    readRewards(check, stuffs, "equipments", "id", out.items);
     for (const Json::Value& id : check.list(stuffs, "souls", ReplyCaps::kGiven))
         out.souls.push_back(static_cast<unsigned int>(QuvJson::toInt(id)));
     for (const Json::Value& id : check.list(stuffs, "pieces", ReplyCaps::kGiven))
@@ -267,7 +267,7 @@ bool readHuntResult(const Json::Value& reply, HuntResult& out)
 {
     ReplyCheck check(reply, "hunt result");
     check.need(reply, "powers", out.stamina);
-    readGiven(check, QuvJson::member(reply, "awards"), "characters", "model", out.heroes);
+    readRewards(check, QuvJson::member(reply, "awards"), "characters", "model", out.heroes);
     return check.ok();
 }
 

@@ -10,19 +10,24 @@
 #include "Battle/NanmanNpcsInfo.h"
 #include "Data/ItemLoots.h"
 
+class ReplyCheck;
+
 // The replies the flow controller applies to the account, each read whole into a plain
 // record before any of it is applied. A read gives false, with one line, for a reply that
 // cannot be read: a body that did not parse, a total missing or of the wrong kind, a list
 // of the wrong kind or longer than its cap. Values only shown are read leniently.
 namespace flowreplies {
 
-// A hero a reply gives the account.
-struct GivenHero {
-    uint64_t uid = 0;
+// What one entry of a reply gives the account: a hero or item (its uid and model must be
+// there), or a count of souls or pieces.
+struct Given {
+    uint64_t uid = 0, amount = 0;
     unsigned int model = 0;
     int level = 0, rating = 0, exp = 0;
     int attack = 0, defense = 0, life = 0;
 };
+// A hero or item of a reply, into a record the caller checks with the reply.
+void readGiven(ReplyCheck& check, const Json::Value& entry, Given& given);
 
 // The account a sign-in or sign-up reply names.
 struct Identity {
@@ -64,13 +69,13 @@ bool readSale(const Json::Value& reply, SaleReply& out);
 
 struct RecruitReply {
     int soulModel = 0, souls = 0;
-    GivenHero hero;
+    Given hero;
 };
 bool readRecruit(const Json::Value& reply, RecruitReply& out);
 
 struct SummonReply {
     uint64_t ingots = 0, friendship = 0;
-    std::vector<GivenHero> heroes;
+    std::vector<Given> heroes;
 };
 bool readSummon(const Json::Value& reply, SummonReply& out);
 

@@ -39,7 +39,7 @@ using namespace flowreplies;
 
 // A new owned hero with the default quality of its model; null when the tables lack the
 // model.
-CharacterAttribute* addGivenHero(const GivenHero& given)
+CharacterAttribute* addGivenHero(const Given& given)
 {
     CharacterAttribute* hero =
         data()->addHero(given.uid, given.model, given.level,
@@ -349,7 +349,7 @@ void GameLogicHandler::respondToDianjiang(NetworkTaskResult* result)
     account()->setYuanbaoAmount(summon.ingots);
     account()->setYouqingdian(summon.friendship);
     std::vector<int> models;
-    for (const GivenHero& given : summon.heroes) {
+    for (const Given& given : summon.heroes) {
         if (CharacterAttribute* hero = addGivenHero(given)) {
             hero->setDefaultAttack(static_cast<unsigned int>(given.attack));
             hero->setDefaultDefense(static_cast<unsigned int>(given.defense));

@@ -7,18 +7,6 @@ namespace screenreplies {
 
 namespace {
 
-// A hero or item a reply gives: its model and uid must be there.
-void readGivenOne(ReplyCheck& check, const Json::Value& entry, Given& given)
-{
-    int model = 0;
-    check.need(entry, "model", model);
-    check.need(entry, "uid", given.uid);
-    given.model = unsigned(model);
-    given.level = QuvJson::intOf(entry, "level");
-    given.rating = QuvJson::intOf(entry, "rating");
-    given.exp = int(QuvJson::uint64Of(entry, "exp") & 0xffffffffull);
-}
-
 // A count of souls or pieces a reply gives.
 void readGivenCount(ReplyCheck& check, const Json::Value& entry, Given& given)
 {
@@ -35,7 +23,7 @@ void readGivenList(ReplyCheck& check, const Json::Value& reply, const char* key,
         if (counted)
             readGivenCount(check, entry, out.back());
         else
-            readGivenOne(check, entry, out.back());
+            flowreplies::readGiven(check, entry, out.back());
     }
 }
 

@@ -5,18 +5,15 @@
 
 #include <json/value.h>
 
+#include "Flow/FlowReplies.h"
+
 // The replies the screens apply to the account, each read whole into a plain record before
 // any of it is applied. A read gives false, with one line, for a reply that cannot be read:
 // a body that did not parse, a total missing or of the wrong kind, a list of the wrong kind
 // or longer than its cap. Values only shown are read leniently.
 namespace screenreplies {
 
-// What one entry of a reply gives: a hero or item (uid), or a count of souls or pieces.
-struct Given {
-    unsigned int model = 0;
-    uint64_t uid = 0, amount = 0;
-    int level = 0, rating = 0, exp = 0;
-};
+using flowreplies::Given;
 
 // A redeemed gift code: the account's totals after it, the currencies it gave, and its
 // heroes, souls, items and pieces.
