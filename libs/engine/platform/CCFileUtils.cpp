@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
@@ -13,6 +13,7 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
 #include "host/AtomicFile.h"
+#include "host/ReadError.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "support/ccLog.h"
 #include "support/zip_support/InflateLimit.h"
@@ -71,6 +72,13 @@ void CCFileUtils::purgeCachedEntries() { m_fullPathCache.clear(); }
 
 unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize)
 {
+    return getFileDataInto(pszFileName, pszMode, pSize,
+                           [](size_t length) { return new (std::nothrow) unsigned char[length]; });
+}
+
+unsigned char* CCFileUtils::getFileDataInto(const char* pszFileName, const char* pszMode, unsigned long* pSize,
+                                            const std::function<unsigned char*(size_t length)>& allocate)
+{
     if (pSize)
         *pSize = 0;
     // Reading only: a write mode would truncate the file.
@@ -86,30 +94,23 @@ unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* psz
             CCLogRefusal(fullPath, "not found");
         return nullptr;
     }
-    if (!host::isRegularFile(fullPath)) {
-        if (g_popupNotify)
+    // Read in one piece: one open whose status tells a regular file, one read into the
+    // caller's buffer. A stream would also allocate its own buffer and seek to find the size.
+    host::RegularFileReader file;
+    if (!file.open(fullPath, SIZE_MAX)) {
+        if (host::readError() == "cannot be opened")
+            CCLogRefusal(fullPath, "cannot be opened");
+        else if (g_popupNotify)
             CCLogRefusal(fullPath, "not found or not a regular file");
         return nullptr;
     }
-
-    FILE* file = std::fopen(fullPath.c_str(), pszMode);
-    if (!file) {
-        CCLogRefusal(fullPath, "cannot be opened");
+    unsigned char* buffer = allocate(file.size());
+    if (!buffer)
         return nullptr;
-    }
-    unsigned char* buffer = nullptr;
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        length = std::ftell(file);
-    if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-        buffer = new (std::nothrow) unsigned char[static_cast<size_t>(length)];
-        if (buffer) {
-            size_t read = std::fread(buffer, 1, static_cast<size_t>(length), file);
-            if (pSize)
-                *pSize = read;
-        }
-    }
-    std::fclose(file);
+    // A file that shrank meanwhile gives what was there.
+    const size_t read = file.read(buffer, file.size());
+    if (pSize)
+        *pSize = read;
     return buffer;
 }
 

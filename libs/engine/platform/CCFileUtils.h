@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +34,12 @@ public:
     // null with size 0. Only files that were found are opened, and only regular files
     // in a read mode.
     virtual unsigned char* getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize);
+    // The same into a block from `allocate`, asked for the file's length (it may hand out a
+    // larger one), for a reader that keeps its blocks; the block is the caller's even when
+    // the read comes up short. Null with size 0 when the file cannot be read or allocate
+    // gives no block.
+    unsigned char* getFileDataInto(const char* pszFileName, const char* pszMode, unsigned long* pSize,
+                                   const std::function<unsigned char*(size_t length)>& allocate);
     // One entry of a zip archive (buffer for delete[]), or null with size 0.
     virtual unsigned char* getFileDataFromZip(const char* pszZipFilePath, const char* pszFileName,
                                               unsigned long* pSize);

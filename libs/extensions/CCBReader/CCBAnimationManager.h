@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -131,7 +132,9 @@ private:
     int storedType(CCNode* pNode, const char* pPropName);
 
     CCRefPtr<CCArray> m_pSequences;
-    std::vector<NodeRecord> m_nodes;
+    // In pieces, as the reader's string cache: one growing block would be the read's first
+    // largish one, which makes the allocator merge every small block the last screen freed.
+    std::deque<NodeRecord> m_nodes;
     // Node id to index in m_nodes; ids are never reused.
     std::unordered_map<unsigned int, size_t> m_nodeIndex;
     int m_nAutoPlaySequenceId;

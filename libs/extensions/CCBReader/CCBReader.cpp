@@ -214,13 +214,10 @@ CCNode* CCBReader::readNodeGraphFromFile(const char* pCCBFileName, CCObject* pOw
 
     CCFileUtils* fileUtils = CCFileUtils::sharedFileUtils();
     const std::string path = fileUtils->fullPathForFilename(name);
-    unsigned long size = 0;
-    unsigned char* bytes = fileUtils->getFileData(path.c_str(), "rb", &size);
+    CCRefPtr<CCData> data = CCData::readFile(path);
     // The file utilities log why a file cannot be read.
-    if (!bytes)
+    if (!data)
         return NULL;
-    CCRefPtr<CCData> data = CCRefPtr<CCData>::adopt(new CCData(bytes, size));
-    delete[] bytes;
 
     m_strFileName = name;
     m_openFiles.assign(1, path);
@@ -394,7 +391,6 @@ bool CCBReader::readStringCache()
     m_vStringCache.clear();
     m_loadersByName.clear();
     m_pLastSheet = NULL;
-    m_vStringCache.reserve(numStrings);
     for (unsigned int i = 0; i < numStrings && !m_bFailed; ++i)
         m_vStringCache.push_back(readUTF8());
     return !m_bFailed;
@@ -732,13 +728,7 @@ CCNode* CCBReader::readSubFile(const std::string& ccbFileName, CCNode* pParent)
     // Each embedded file is read once per read, however often it is named.
     auto cached = m_pBudget->subFiles.find(path);
     if (cached == m_pBudget->subFiles.end()) {
-        unsigned long size = 0;
-        unsigned char* bytes = fileUtils->getFileData(path.c_str(), "rb", &size);
-        CCRefPtr<CCData> read;
-        if (bytes)
-            read = CCRefPtr<CCData>::adopt(new CCData(bytes, size));
-        delete[] bytes;
-        cached = m_pBudget->subFiles.emplace(path, read).first;
+        cached = m_pBudget->subFiles.emplace(path, CCData::readFile(path)).first;
     }
     if (!cached->second) {
         stopReading();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -370,7 +371,10 @@ private:
     int m_nCurrentByte;
     int m_nCurrentBit;
 
-    std::vector<std::string> m_vStringCache;
+    // In pieces of a few hundred bytes: one block for all of a screen's strings would be
+    // the read's first largish one, which makes the allocator merge every small block the
+    // last screen freed. Its strings stay where they are while it grows.
+    std::deque<std::string> m_vStringCache;
     std::set<std::string> m_loadedSpriteSheets;
 
     CCRefPtr<CCObject> m_pOwner;

@@ -356,6 +356,41 @@ TEST_F(PlatformFileUtilsTest, GetFileDataReadsWholeFilesAndRefusesTheRest)
     EXPECT_EQ(read("data.bin"), std::string("a\0b\xff", 4));  // untouched by the refused modes
 }
 
+// A reader that keeps its blocks is asked for the file's length once, only for a file
+// that can be read, and gets the bytes in its own block, however large.
+TEST_F(PlatformFileUtilsTest, GetFileDataIntoReadsIntoTheCallersBlock)
+{
+    temp.writeResource("data.bin", std::string("a\0b\xff", 4));
+    temp.writeResource("empty.txt", "");
+    std::vector<size_t> asked;
+    std::vector<unsigned char> block(64, 'z');
+    auto intoBlock = [&](size_t length) {
+        asked.push_back(length);
+        return block.data();
+    };
+    CCFileUtils* utils = CCFileUtils::sharedFileUtils();
+    unsigned long size = 0;
+    EXPECT_EQ(utils->getFileDataInto("data.bin", "rb", &size, intoBlock), block.data());
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block.data()), size), std::string("a\0b\xff", 4));
+    EXPECT_EQ(block[4], 'z');
+    EXPECT_EQ(utils->getFileDataInto("empty.txt", "rb", &size, intoBlock), block.data());
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(asked, (std::vector<size_t>{4, 0}));
+
+    mkdir((temp.resources() + "folder.png").c_str(), 0755);
+    for (const char* refused : {"missing.bin", "folder.png"}) {
+        size = 7;
+        EXPECT_EQ(utils->getFileDataInto(refused, "rb", &size, intoBlock), nullptr) << refused;
+        EXPECT_EQ(size, 0u);
+    }
+    EXPECT_EQ(utils->getFileDataInto("data.bin", "wb", &size, intoBlock), nullptr);
+    EXPECT_EQ(asked.size(), 2u);
+    // No block, no bytes.
+    EXPECT_EQ(utils->getFileDataInto("data.bin", "rb", &size, [](size_t) -> unsigned char* { return nullptr; }),
+              nullptr);
+    EXPECT_EQ(size, 0u);
+}
+
 TEST_F(PlatformFileUtilsTest, RelativeResourceRootStillYieldsReadableFullPaths)
 {
     temp.writeResource("sub/rel.txt", "relative root");

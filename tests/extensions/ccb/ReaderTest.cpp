@@ -3,6 +3,7 @@
 #include "CcbTestSupport.h"
 
 #include "CCBReader/CCBFile.h"
+#include "CCBReader/CCData.h"
 #include "cocoa/CCInteger.h"
 #include "menu_nodes/CCMenuItem.h"
 
@@ -199,6 +200,55 @@ TEST_F(ReaderTest, AnEmbeddedLayoutTakesItsPlaceholdersPlaceWithItsOwnTimelinePl
     EXPECT_EQ(rootManager->getRootNode(), root);
     EXPECT_EQ(embeddedManager->getRootNode(), embedded);
     EXPECT_EQ(child(embedded, 0)->getUserObject(), nullptr);
+}
+
+// Layout files are read into blocks kept from earlier files: each read sees its own bytes
+// only, whether a small file follows a large one, more files are held at once than blocks
+// are kept (layouts embedded in one another) or a file is too large to be kept.
+TEST_F(ReaderTest, LayoutFilesReadOneAfterAnotherKeepTheirOwnBytes)
+{
+    const int kDepth = 6;
+    for (int level = 0; level < kDepth; ++level) {
+        lw::Node root = tagged("CCNode", 100 + level);
+        for (int i = 0; i < (kDepth - level) * 20; ++i)
+            root.withChild(tagged("CCNode", i));
+        if (level + 1 < kDepth)
+            root.withChild(lw::Node("CCBFile").with(lw::integer("tag", 200 + level)).with(
+                lw::ccbFile("ccbFile", "nest/" + std::to_string(level + 1) + ".ccb")));
+        writeLayout("nest/" + std::to_string(level) + ".ccbi", document(root));
+    }
+    writeLayout("small.ccbi", document(tagged("CCNode", 9)));
+
+    for (int pass = 0; pass < 2; ++pass) {
+        CCNode* node = readFile("nest/0");
+        for (int level = 0; level < kDepth; ++level) {
+            ASSERT_NE(node, nullptr) << level;
+            EXPECT_EQ(node->getTag(), level == 0 ? 100 : 200 + level - 1);
+            const unsigned int plain = unsigned((kDepth - level) * 20);
+            ASSERT_EQ(node->getChildrenCount(), plain + (level + 1 < kDepth ? 1 : 0)) << level;
+            node = level + 1 < kDepth ? child(node, plain) : nullptr;
+        }
+        CCNode* small = readFile("small");
+        ASSERT_NE(small, nullptr);
+        EXPECT_EQ(small->getTag(), 9);
+        EXPECT_EQ(small->getChildrenCount(), 0u);
+    }
+
+    std::string large(300 * 1024, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7 % 251);
+    folders.writeResource("large.bin", large);
+    folders.writeResource("tiny.bin", "abc");
+    const std::string resources = folders.resources();
+    for (const char* name : {"large.bin", "tiny.bin", "large.bin", "small.ccbi", "tiny.bin"}) {
+        CCRefPtr<CCData> data = CCData::readFile(resources + name);
+        ASSERT_NE(data, nullptr) << name;
+        std::string expected = name == std::string("large.bin") ? large : "abc";
+        if (name == std::string("small.ccbi"))
+            expected = lw::write(document(tagged("CCNode", 9)));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data->getBytes()), data->getSize()), expected) << name;
+    }
+    EXPECT_EQ(CCData::readFile(resources + "none.bin"), nullptr);
 }
 
 TEST_F(ReaderTest, ScriptControlledLayoutsRecordTheirBindingsInsteadOfMakingThem)
