@@ -129,7 +129,8 @@ bool CCLabelBMFont::initWithString(const char* str, const char* fntFile, float w
         str = "";
     // The text's bytes only size the first atlas, which grows as glyphs arrive: a text
     // longer than one atlas holds still makes a label. A label made empty (as a layout
-    // makes it, before its font and text) has no quads until it has glyphs to place.
+    // makes it, before its font and text) has no quads or glyph lists until its first
+    // text, which makes them at its size.
     const size_t capacity = std::min<size_t>(std::strlen(str), CCTextureAtlas::kMaxQuads);
     if (!CCSpriteBatchNode::initWithAtlasOf(texture, unsigned(capacity)))
         return false;
@@ -183,15 +184,13 @@ void CCLabelBMFont::reserveGlyphs(const std::vector<CCSprite*>& glyphs)
     for (size_t i = 0; i < m_sString.size(); ++i)
         if (m_sString[i] != kLineFeed && (i >= glyphs.size() || !glyphs[i]))
             ++missing;
-    // The atlas grows once for the whole text, not a step per glyph; what a full atlas
-    // cannot take is refused glyph by glyph as before.
+    // The atlas grows once for the whole text, not a step per glyph, and a label made
+    // empty gets its atlas at the size of its first text; what a full atlas cannot take
+    // is refused glyph by glyph as before.
     const unsigned int total = m_pobTextureAtlas->getTotalQuads();
     missing = std::min(missing, CCTextureAtlas::kMaxQuads - total);
-    if (missing == 0 || !reserveQuads(missing))
-        return;
-    for (CCArray* list : {m_pChildren.get(), m_pobDescendants.get()})
-        if (list)
-            ccArrayReserve(list->data, list->count() + missing);
+    if (missing > 0)
+        reserveSprites(missing);
 }
 
 void CCLabelBMFont::createFontChars()

@@ -82,8 +82,10 @@ bool CCSpriteBatchNode::initWithAtlasOf(CCTexture2D* texture, unsigned int capac
         return false;
     if (!texture || !texture->hasPremultipliedAlpha())
         m_blendFunc = kCCBlendFuncStraightAlpha;
-    m_pChildren = CCRefPtr<CCArray>::adopt(new CCArray(capacity));
-    m_pobDescendants = CCRefPtr<CCArray>::adopt(new CCArray(capacity));
+    if (capacity > 0) {
+        m_pChildren = CCRefPtr<CCArray>::adopt(new CCArray(capacity));
+        m_pobDescendants = CCRefPtr<CCArray>::adopt(new CCArray(capacity));
+    }
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
     return true;
 }
@@ -124,6 +126,21 @@ bool CCSpriteBatchNode::reserveQuads(unsigned int extra)
     return true;
 }
 
+bool CCSpriteBatchNode::reserveSprites(unsigned int extra)
+{
+    CCTextureAtlas* atlas = m_pobTextureAtlas.get();
+    const bool exact = atlas->getCapacity() == 0 && extra <= CCTextureAtlas::kMaxQuads;
+    if (exact ? !atlas->resizeCapacity(extra) : !reserveQuads(extra))
+        return false;
+    for (CCRefPtr<CCArray>* list : {&m_pChildren, &m_pobDescendants}) {
+        if (!*list)
+            *list = CCRefPtr<CCArray>::adopt(new CCArray(extra));
+        else
+            ccArrayReserve((*list)->data, (*list)->count() + extra);
+    }
+    return true;
+}
+
 void CCSpriteBatchNode::addChild(CCNode* child, int zOrder, int tag)
 {
     CCSprite* sprite = dynamic_cast<CCSprite*>(child);
@@ -153,6 +170,8 @@ void CCSpriteBatchNode::appendSubtree(CCSprite* sprite)
     sprite->setBatchNode(this);
     sprite->setDirty(true);
 
+    if (!m_pobDescendants)
+        m_pobDescendants = CCRefPtr<CCArray>::adopt(new CCArray(1));
     m_pobDescendants->addObject(sprite);
     const unsigned int index = m_pobDescendants->count() - 1;
     sprite->setAtlasIndex(index);
@@ -207,7 +226,8 @@ void CCSpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup)
         static_cast<CCSprite*>(object)->setBatchNode(NULL);
     }
     CCNode::removeAllChildrenWithCleanup(cleanup);
-    m_pobDescendants->removeAllObjects();
+    if (m_pobDescendants)
+        m_pobDescendants->removeAllObjects();
     m_pobTextureAtlas->removeAllQuads();
 }
 
@@ -322,6 +342,8 @@ void CCSpriteBatchNode::updateTransform()
 {
     // Sprites only write their own quads here, so the children are walked without holding
     // each one; the next children are asked for early, since a frame touches them all.
+    if (!m_pChildren)
+        return;
     ccArray* children = m_pChildren->data;
     CCObject** arr = children->arr;
     const unsigned int n = children->num;

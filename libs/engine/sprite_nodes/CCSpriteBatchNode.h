@@ -31,7 +31,8 @@ public:
     bool initWithTexture(CCTexture2D* texture, unsigned int capacity);
 
     CCTextureAtlas* getTextureAtlas() { return m_pobTextureAtlas.get(); }
-    // Every batched sprite, by atlas index.
+    // Every batched sprite, by atlas index; null for a node made for no quads (a label
+    // before its text) until it takes its first sprite.
     CCArray* getDescendants() { return m_pobDescendants.get(); }
 
     // True when the sprite and every node below it are sprites of this node's texture,
@@ -68,11 +69,15 @@ public:
     ccBlendFunc getBlendFunc() override { return m_blendFunc; }
 
 protected:
-    // An atlas of exactly `capacity` quads, none for 0: for a node that reserves its quads
-    // once it knows how many sprites it will hold.
+    // An atlas of exactly `capacity` quads and lists of that size; for 0 neither quads nor
+    // lists until reserveSprites: for a node that reserves its quads once it knows how many
+    // sprites it will hold.
     bool initWithAtlasOf(CCTexture2D* texture, unsigned int capacity);
     // Grows the atlas, a third at a time, until `extra` more quads fit.
     bool reserveQuads(unsigned int extra);
+    // Room for `extra` more sprites in the atlas and the lists at once; a node that holds
+    // no quads yet gets exactly that many, made once instead of made empty and grown.
+    bool reserveSprites(unsigned int extra);
     void appendSubtree(CCSprite* sprite);
     void updateAtlasIndex(CCSprite* sprite, unsigned int* curIndex);
     void swap(unsigned int oldIndex, unsigned int newIndex);

@@ -1,6 +1,7 @@
 #include "LabelTestSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelBMFont.h"
 #include "sprite_nodes/CCSprite.h"
+#include "textures/CCTextureAtlas.h"
 
 namespace cc {
 class CCLabelBMFontTestPeer {
@@ -317,10 +319,16 @@ TEST_F(LabelBMFontTest, FontCanBeGivenAfterCreation)
 }
 
 // A label made empty and given its font and text afterwards (a layout's order; its atlas
-// is made only once the text is known) is the label made with them: the same glyphs in
-// the same places and the same pixels, for a text of many glyphs and one of several lines.
+// and glyph lists are made only once the text is known, at its size) is the label made
+// with them: the same glyphs in the same places, the same quads and the same pixels, for
+// a text of many glyphs and one of several lines.
 TEST_F(LabelBMFontTest, MadeEmptyThenGivenFontAndTextIsTheLabelMadeWithThem)
 {
+    auto quads = [](CCLabelBMFont* label) {
+        cc::CCTextureAtlas* atlas = label->getTextureAtlas();
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(atlas->getQuads());
+        return std::vector<unsigned char>(bytes, bytes + atlas->getTotalQuads() * sizeof(cc::ccV3F_C4B_T2F_Quad));
+    };
     auto pixels = [this](CCLabelBMFont* label) {
         drawAt(label, 0, 0);
         std::vector<unsigned char> rgba(640 * 128 * 4);
@@ -332,8 +340,13 @@ TEST_F(LabelBMFontTest, MadeEmptyThenGivenFontAndTextIsTheLabelMadeWithThem)
         CCLabelBMFont* made = CCLabelBMFont::create(text, "fonts/letters.fnt");
         CCLabelBMFont* empty = CCLabelBMFont::create();
         ASSERT_TRUE(made && empty);
+        EXPECT_EQ(empty->getTextureAtlas()->getCapacity(), 0u);
+        EXPECT_EQ(empty->getDescendants(), nullptr);
         empty->setFntFile("fonts/letters.fnt");
         empty->setString(text);
+        const unsigned glyphs = unsigned(std::count_if(text, text + std::strlen(text), [](char c) { return c != '\n'; }));
+        EXPECT_EQ(empty->getTextureAtlas()->getCapacity(), glyphs);
+        EXPECT_EQ(empty->getTextureAtlas()->getTotalQuads(), glyphs);
 
         EXPECT_TRUE(empty->getContentSize().equals(made->getContentSize()));
         ASSERT_EQ(empty->getChildrenCount(), made->getChildrenCount());
@@ -347,7 +360,36 @@ TEST_F(LabelBMFontTest, MadeEmptyThenGivenFontAndTextIsTheLabelMadeWithThem)
         const std::vector<unsigned char> drawn = pixels(made);
         EXPECT_EQ(std::any_of(drawn.begin(), drawn.end(), [](unsigned char c) { return c != 0; }), *text != 0);
         EXPECT_TRUE(pixels(empty) == drawn);
+        EXPECT_TRUE(quads(empty) == quads(made));
     }
+}
+
+// A label made empty holds no glyph lists until its text: sprites given to it directly,
+// and a clearing or a draw before any text, find their way all the same.
+TEST_F(LabelBMFontTest, LabelMadeEmptyTakesSpritesBeforeItsText)
+{
+    CCLabelBMFont* label = CCLabelBMFont::create();
+    ASSERT_NE(label, nullptr);
+    drawAt(label, 0, 0);
+    label->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(label->getDescendants(), nullptr);
+
+    label->setFntFile("fonts/letters.fnt");
+    CCSprite* sprite = CCSprite::createWithTexture(label->getTexture());
+    ASSERT_NE(sprite, nullptr);
+    label->addChild(sprite, 0, 100);
+    ASSERT_EQ(sprite->getParent(), label);
+    ASSERT_NE(label->getDescendants(), nullptr);
+    EXPECT_EQ(label->getDescendants()->count(), 1u);
+
+    label->setString("BA");
+    EXPECT_EQ(label->getChildrenCount(), 3u);
+    EXPECT_EQ(label->getDescendants()->count(), 3u);
+    drawAt(label, 100, 100);
+    EXPECT_EQ(readPixel(112, 118), kGreen);
+    label->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(label->getDescendants()->count(), 0u);
+    EXPECT_EQ(label->getTextureAtlas()->getTotalQuads(), 0u);
 }
 
 TEST_F(LabelBMFontTest, FontsThatCannotBeLoadedAreRefused)
