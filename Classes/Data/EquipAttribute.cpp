@@ -1,7 +1,7 @@
 #include "Data/EquipAttribute.h"
 
 #include <algorithm>
-#include <utility>
+#include <functional>
 
 #include "Data/CharacterAttribute.h"
 #include "Data/ResourceManage.h"
@@ -62,8 +62,10 @@ void EquipAttribute::updateEquipValue(unsigned int level, unsigned int value)
 
 EquipAttribute::OrderKey EquipAttribute::orderKey() const
 {
-    return OrderKey(m_Wearer != nullptr, m_Quality, m_Level, m_BaseValue, m_SellPrice, m_OrderValue,
-                    reinterpret_cast<uintptr_t>(this));
+    // The quality is signed: flipping its sign bit orders it as an unsigned number.
+    const uint32_t quality = uint32_t(m_Quality) ^ 0x80000000u;
+    return OrderKey{{uint64_t(m_Wearer != nullptr) << 32 | quality, uint64_t(m_Level) << 32 | m_BaseValue,
+                     uint64_t(m_SellPrice) << 32 | m_OrderValue, uint64_t(reinterpret_cast<uintptr_t>(this))}};
 }
 
 bool EquipAttribute::compEquip(EquipAttribute* a, EquipAttribute* b)
@@ -78,14 +80,15 @@ bool EquipAttribute::compEquipReverse(EquipAttribute* a, EquipAttribute* b)
 
 void EquipAttribute::sortEquips(std::vector<EquipAttribute*>& items, bool reverse)
 {
-    std::vector<std::pair<OrderKey, EquipAttribute*>> keyed;
-    keyed.reserve(items.size());
+    // A key ends with its item's address: the keys alone are sorted, and give the items back.
+    std::vector<OrderKey> keys;
+    keys.reserve(items.size());
     for (EquipAttribute* item : items)
-        keyed.emplace_back(item->orderKey(), item);
+        keys.push_back(item->orderKey());
     if (reverse)
-        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(keys.begin(), keys.end());
     else
-        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (size_t i = 0; i < keyed.size(); ++i)
-        items[i] = keyed[i].second;
+        std::sort(keys.begin(), keys.end(), std::greater<OrderKey>());
+    for (size_t i = 0; i < keys.size(); ++i)
+        items[i] = reinterpret_cast<EquipAttribute*>(uintptr_t(keys[i].words[3]));
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "Data/ObjectAttribute.h"
@@ -40,8 +39,20 @@ public:
     static bool compEquip(EquipAttribute* a, EquipAttribute* b);
     static bool compEquipReverse(EquipAttribute* a, EquipAttribute* b);
     // What both predicates compare, in order: worn, quality, level, base value, sell price,
-    // the table's order value, then the address (a greater key comes first in compEquip).
-    using OrderKey = std::tuple<bool, int, unsigned int, unsigned int, unsigned int, unsigned int, uintptr_t>;
+    // the table's order value, then the address (a greater key comes first in compEquip);
+    // packed two fields a word, so that words compared in turn order them as the fields
+    // would one by one, with half the comparisons.
+    struct OrderKey {
+        uint64_t words[4];
+        bool operator<(const OrderKey& other) const
+        {
+            for (int i = 0; i < 4; ++i)
+                if (words[i] != other.words[i])
+                    return words[i] < other.words[i];
+            return false;
+        }
+        bool operator>(const OrderKey& other) const { return other < *this; }
+    };
     OrderKey orderKey() const;
     // Sorts a list as compEquip (or compEquipReverse) would, each key read once: large
     // lists sort without walking the items at every comparison.

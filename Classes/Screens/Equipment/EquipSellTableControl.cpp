@@ -129,20 +129,31 @@ void EquipSellTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTas
 
 void EquipSellTableControl::applyValuation(const Json::Value& reply)
 {
-    // The rows by uid, searched by halves: the account's own lookup walks its whole list
-    // each time.
-    std::vector<std::pair<uint64_t, EquipAttribute*>> byUid;
-    byUid.reserve(m_Items.size());
-    for (EquipAttribute* item : m_Items)
-        byUid.emplace_back(item->m_UID, item);
-    std::sort(byUid.begin(), byUid.end());
+    // The reply names the items in the order they were asked for, which is the rows'
+    // order: an entry is looked for first in the row after the last one found, and only
+    // when it is not there by halves among the rows sorted by uid (the account's own
+    // lookup walks its whole list each time).
+    std::vector<std::pair<uint64_t, size_t>> byUid;
+    size_t next = 0;
     for (const Json::Value& entry :
          firstEntries(QuvJson::member(reply, "equipments"), ReplyCaps::kItems, "valuation", "equipments")) {
         const uint64_t uid = QuvJson::uint64Of(entry, "uid");
-        const auto found = std::lower_bound(byUid.begin(), byUid.end(), std::make_pair(uid, static_cast<EquipAttribute*>(nullptr)));
         const int amount = QuvJson::intOf(QuvJson::member(entry, "price"), "amount");
-        if (found != byUid.end() && found->first == uid && amount >= 0)
-            found->second->updateSellPrice(unsigned(amount));
+        if (amount < 0)
+            continue;
+        if (next >= m_Items.size() || m_Items[next]->m_UID != uid) {
+            if (byUid.empty()) {
+                byUid.reserve(m_Items.size());
+                for (size_t row = 0; row < m_Items.size(); ++row)
+                    byUid.emplace_back(m_Items[row]->m_UID, row);
+                std::sort(byUid.begin(), byUid.end());
+            }
+            const auto found = std::lower_bound(byUid.begin(), byUid.end(), std::make_pair(uid, size_t(0)));
+            if (found == byUid.end() || found->first != uid)
+                continue;
+            next = found->second;
+        }
+        m_Items[next++]->updateSellPrice(unsigned(amount));
     }
 }
 

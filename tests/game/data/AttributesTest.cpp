@@ -431,4 +431,57 @@ TEST_F(AttributesTest, EquipmentOrder)
     EXPECT_FALSE(EquipAttribute::compEquip(twin, twin));
 }
 
+// Each rule takes its field whole (signed quality, unsigned fields up to their top bit)
+// and only when every rule before it is even; the list sort agrees with the predicates.
+TEST_F(AttributesTest, EquipmentOrderTakesEachFieldWholeAndInTurn)
+{
+    struct Fields {
+        int quality;
+        unsigned level, base, price, order;
+    };
+    const unsigned kTop = 0x80000000u, kAll = 0xFFFFFFFFu;
+    struct Case {
+        Fields first, second;  // first sorts first
+    } cases[] = {
+        {{1, 0, 0, 0, 0}, {-1, kAll, kAll, kAll, kAll}},
+        {{0x7FFFFFFF, 0, 0, 0, 0}, {-0x7FFFFFFF - 1, kAll, kAll, kAll, kAll}},
+        {{-1, 0, 0, 0, 0}, {-2, kAll, kAll, kAll, kAll}},
+        {{3, kTop, 0, 0, 0}, {3, kTop - 1, kAll, kAll, kAll}},
+        {{3, 5, kAll, 0, 0}, {3, 5, kTop, kAll, kAll}},
+        {{3, 5, 7, kTop, 0}, {3, 5, 7, 1, kAll}},
+        {{3, 5, 7, 9, kAll}, {3, 5, 7, 9, kAll - 1}},
+    };
+    auto set = [this](const Fields& f) {
+        EquipAttribute* equip = item(501);
+        equip->m_Quality = f.quality;
+        equip->m_Level = f.level;
+        equip->m_BaseValue = f.base;
+        equip->updateSellPrice(f.price);
+        equip->m_OrderValue = f.order;
+        return equip;
+    };
+    std::vector<EquipAttribute*> all;
+    for (const Case& c : cases) {
+        EquipAttribute* first = set(c.first);
+        EquipAttribute* second = set(c.second);
+        EXPECT_TRUE(EquipAttribute::compEquip(first, second)) << c.first.quality << " " << c.first.level;
+        EXPECT_FALSE(EquipAttribute::compEquip(second, first)) << c.first.quality << " " << c.first.level;
+        all.push_back(second);
+        all.push_back(first);
+    }
+    CharacterAttribute* hero = unit(200);
+    EquipAttribute* worn = set({-5, 0, 0, 0, 0});
+    hero->m_EquipSlot.addEquip(worn);
+    all.push_back(worn);
+
+    for (bool reverse : {false, true}) {
+        std::vector<EquipAttribute*> expected = all, sorted = all;
+        std::sort(expected.begin(), expected.end(),
+                  reverse ? EquipAttribute::compEquipReverse : EquipAttribute::compEquip);
+        EquipAttribute::sortEquips(sorted, reverse);
+        EXPECT_EQ(sorted, expected);
+        EXPECT_EQ(sorted[reverse ? sorted.size() - 1 : 0], worn);
+    }
+}
+
 } // namespace
