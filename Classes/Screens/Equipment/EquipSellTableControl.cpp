@@ -1,8 +1,10 @@
 #include "Screens/Equipment/EquipSellTableControl.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "cocoa/CCRefPtr.h"
@@ -38,6 +40,30 @@ const int kTaskValuation = 77;
 const float kRowWidth = 280, kRowHeight = 74;
 
 GameAchievement* account() { return GameDataManager::sharedManager()->m_GameAchievement; }
+
+// The members of an object named by `keys`, found in one walk over its members (the null
+// value where one is missing): for the reply's thousands of objects of a member or two,
+// about a third of the instructions of a search per key.
+template <size_t N>
+std::array<const Json::Value*, N> membersOf(const Json::Value& object, const std::array<std::string_view, N>& keys)
+{
+    static const Json::Value null;
+    std::array<const Json::Value*, N> found;
+    found.fill(&null);
+    if (!object.isObject())
+        return found;
+    for (auto it = object.begin(), end = object.end(); it != end; ++it) {
+        const char* nameEnd = nullptr;
+        const char* name = it.memberName(&nameEnd);
+        const std::string_view memberName(name, size_t(nameEnd - name));
+        for (size_t k = 0; k < N; ++k)
+            if (keys[k] == memberName) {
+                found[k] = &*it;
+                break;
+            }
+    }
+    return found;
+}
 } // namespace
 
 EquipSellTableControl* EquipSellTableControl::create() { return createNode<EquipSellTableControl>(); }
@@ -137,8 +163,9 @@ void EquipSellTableControl::applyValuation(const Json::Value& reply)
     size_t next = 0;
     for (const Json::Value& entry :
          firstEntries(QuvJson::member(reply, "equipments"), ReplyCaps::kItems, "valuation", "equipments")) {
-        const uint64_t uid = QuvJson::uint64Of(entry, "uid");
-        const int amount = QuvJson::intOf(QuvJson::member(entry, "price"), "amount");
+        const auto fields = membersOf<2>(entry, {"uid", "price"});
+        const uint64_t uid = QuvJson::toUInt64(*fields[0]);
+        const int amount = QuvJson::toInt(*membersOf<1>(*fields[1], {"amount"})[0]);
         if (amount < 0)
             continue;
         if (next >= m_Items.size() || m_Items[next]->m_UID != uid) {
