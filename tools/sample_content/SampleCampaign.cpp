@@ -34,6 +34,11 @@ const std::vector<UnitModel>& enemyModels()
         {206, "断斧将军", 4, kWarrior, 17, 26, 26, "", 0x503038},
         // The first stage's foes: few blows fell them, so a newcomer learns the swipes.
         {207, "芦苇小卒", 1, kAssassin, 2, 31, 31, "", 0xb8b060, 25},
+        // The tutorial's later foes: tougher than the recruits, still felled in a few blows by
+        // the level-1 heroes the tutorial gives; drawn apart from the grass they walk on.
+        {208, "苇丛斥候", 1, kAssassin, 2, 32, 32, "", 0xc09050, 40},
+        {209, "泥丸手", 1, kArcher, 7, 33, 33, "", 0x9a6a50, 40},
+        {210, "竹盾卒", 1, kWarrior, 1, 34, 34, "", 0x6a7aa8, 40},
         // The hunt's animals and its tree.
         {227, "野猪", 1, kWarrior, 1, 27, 27, "", 0x7a5a3a},
         {228, "山鹿", 1, kAssassin, 2, 28, 28, "", 0xb08a5a},
@@ -77,7 +82,8 @@ Wave turret(int time, int x, int y, std::vector<WaveUnit> units)
 
 std::vector<Chapter> makeCampaign()
 {
-    const WaveUnit recruit{207, 1, 1}, scout{201, 1, 1}, shield{202, 2, 1}, mudArcher{203, 2, 2};
+    const WaveUnit recruit{207, 1, 1}, shield{202, 2, 1}, mudArcher{203, 2, 2};
+    const WaveUnit reedScout{208, 1, 1}, thrower{209, 1, 1}, bambooShield{210, 1, 1};
     std::vector<Chapter> chapters;
 
     Chapter fen{1, "雾沼", "芦苇深处的沼泽，雾气终日不散。", 90, 70, 20, 2000, {}};
@@ -89,15 +95,18 @@ std::vector<Chapter> makeCampaign()
          {patrol(1, 560, 1912, {recruit, recruit}, 820, 1912), patrol(4, 240, 480, {recruit, recruit}, 600, 480)},
          {{1, 2, true, 106}, {2, 1, false, 3}},
          107, 0},
+        // The tutorial's second and third stages, for the level-1 heroes it gives (the chosen
+        // hero, then each stage's recruit): foes come a few at a time, a soldier joins the line
+        // and potions drop on the way, and the second stage's first win brings a recruit.
         {1, 2, "沉木小径", 3, 10, 120, 35, 350, 11, 2, 5,
-         {patrol(1, 240, 260, {scout, scout}, 720, 260), chase(8, 700, 200, {shield, shield}, 60),
-          turret(14, 480, 180, {mudArcher})},
-         {{1, 1, false, 1}, {2, 2, true, 107}, {3, 1, false, 4}},
-         0, 106},
+         {patrol(1, 240, 260, {reedScout, reedScout}, 720, 260), chase(10, 700, 200, {bambooShield, bambooShield}, 50),
+          turret(18, 480, 180, {thrower})},
+         {{1, 1, false, 3}, {1, 2, true, 107}, {2, 1, false, 3}},
+         106, 106},
         {1, 3, "雾中哨塔", 4, 8, 150, 40, 400, 12, 1, 6,
-         {turret(1, 300, 220, {mudArcher}), turret(1, 660, 220, {mudArcher}),
-          chase(6, 480, 160, {scout, scout, shield}, 70, 1), patrol(16, 200, 500, {shield}, 760, 500)},
-         {{3, 3, true, 106}, {1, 1, false, 5}, {2, 1, false, 2}},
+         {turret(1, 300, 220, {thrower}), turret(1, 660, 220, {thrower}),
+          chase(8, 480, 160, {reedScout, reedScout, bambooShield}, 60), patrol(18, 200, 500, {bambooShield}, 760, 500)},
+         {{1, 1, true, 106}, {3, 1, false, 3}, {3, 3, false, 7}},
          0, 107},
         {1, 4, "沼王之巢", 5, 5, 180, 60, 600, 13, 2, 5,
          {chase(1, 480, 200, {{204, 4, 3}, shield, shield}, 60, 2), turret(12, 240, 300, {mudArcher}),

@@ -93,6 +93,8 @@ struct Chapter {
 };
 
 const std::vector<Chapter>& campaign();
+// The main tutorial leads through the first chapter's first stages, this many.
+constexpr int kTutorialStages = 3;
 const Stage* findStage(int chapter, int section);
 // The stage after this one in the campaign, or null after the last.
 const Stage* nextStage(int chapter, int section);

@@ -257,14 +257,18 @@ Nmrq_Guide_Table = {{type = 1, text = "营地防守开放了：守住营地，�
 Xtdw_Guide_Table = {{type = 1, text = "围猎开放了：在限定时间内尽量多地捕获猎物。", location = 0}}
 )";
 
-// The tutorial's words: type 1 is a tip, type 2 a spotlight on a screen spot (2 the campaign
-// button, 4 the first chapter, 5, 12 and 29 the first three stages, 6 the reinforcement
-// picker's first choice, 7 and 8 the defeat and victory panels' confirm). Each list leads by
-// spotlights to the next battle: a spotlight used leaves the others' buttons asleep until the
-// next spotlight, so no list may end away from a battle, and a spotlight whose node is not on
-// the screen swallows every touch, so a list a restart resumes starts at the home menu. A
-// spotlight's words name what it points at, as the screen shows it, so the words and the
-// light always agree on the next step.
+// The tutorial's words: type 1 is a tip, type 2 a spotlight on a screen spot (1 the home
+// button, 2 the campaign button, 4 the first chapter, 5, 12 and 29 the first three stages,
+// 6 the reinforcement picker's first choice, 7 and 8 the defeat and victory panels' confirm,
+// 10 and 26 the fight team's first and second empty slot, 11 the first hero's button in the
+// list of heroes that may join). Each list leads by spotlights to the next battle, or to the
+// team where a stage's recruit joins the line and on to the next battle: a spotlight used
+// leaves the others' buttons asleep until the next spotlight, and a spotlight whose node is
+// not on the screen swallows every touch. So a list a restart resumes starts at the home
+// menu, and a recruit's way ends with its pick, whose step goes to the server at once: a
+// restart never leads to an empty slot that is no longer there. A spotlight's words name
+// what it points at, as the screen shows it, so the words and the light always agree on
+// the next step.
 struct GuideStep {
     int type;
     std::string text;
@@ -282,11 +286,12 @@ std::string guideTable(const std::string& name, const std::vector<GuideStep>& st
 
 std::string guideScript()
 {
+    static_assert(sample::kTutorialStages == 3, "the tutorial's words are written for three stages");
     const int kStageSpots[] = {5, 12, 29};
+    const int kEmptySlotSpots[] = {10, 26};
     const char* const kNumbers[] = {"一", "二", "三"};
     const char* const kFailWords[] = {"胜败乃兵家常事。", "敌人越来越多，试试绕到它们背后。", "先解决弓手，再对付冲过来的敌人。"};
-    const char* const kWinWords[] = {"旗开得胜！点「确定」回营，再向第二关进发。",
-                                     "干得好！新加入的武将会跟在队伍后面。点「确定」回营。",
+    const char* const kWinWords[] = {"旗开得胜！点「确定」回营。", "干得好！点「确定」回营。",
                                      "新手指引到此结束，祝主公武运昌隆！点「确定」回营。"};
     const std::string chapter = std::string("选择第一章「") + sample::campaign().front().name + "」";
     auto stageWords = [&](const char* verb, int stage) {
@@ -300,7 +305,7 @@ std::string guideScript()
                                 {2, "这次先独自出征：点「不要助战」", 6},
                                 {1, "在屏幕上滑动手指，队伍就会朝那个方向转弯。别让队首撞上墙壁！", 0}});
     const char* const kBefore[] = {nullptr, "第二关在等你：点「征战」出发。", "第三关的哨塔里有弓手，小心远处的泥弹。点「征战」出发。"};
-    for (int stage = 0; stage < 3; ++stage) {
+    for (int stage = 0; stage < sample::kTutorialStages; ++stage) {
         const std::string pass = "Pass" + std::to_string(stage + 1);
         // A later stage's way starts at the home menu, where a restart resumes it.
         if (kBefore[stage])
@@ -309,7 +314,18 @@ std::string guideScript()
         s += guideTable(pass + "_Fail_Table", {{2, std::string(kFailWords[stage]) + "点「确定」再试一次。", 7},
                                                {2, stageWords("再次挑战", stage), kStageSpots[stage]},
                                                setOut});
-        s += guideTable(pass + "_Succeed_Table", {{2, kWinWords[stage], 8}});
+        // Before the next stage, the won stage's recruit joins the line: home, the team's next
+        // empty slot, the recruit's button.
+        const sample::Stage* won = sample::findStage(1, stage + 1);
+        const sample::UnitModel* recruit = won->firstClearHero ? sample::unitModel(won->firstClearHero) : nullptr;
+        std::vector<GuideStep> succeed = {{2, kWinWords[stage], 8}};
+        if (recruit && stage + 1 < sample::kTutorialStages) {
+            const std::string name = std::string("「") + recruit->name + "」";
+            succeed.push_back({2, "新武将" + name + "前来投奔！点「主城」回营，让他上阵。", 1});
+            succeed.push_back({2, "点「将」字空位，挑选上阵的武将。", kEmptySlotSpots[stage]});
+            succeed.push_back({2, "点「上阵」，" + name + "就会跟在队伍后面出征。", 11});
+        }
+        s += guideTable(pass + "_Succeed_Table", succeed);
     }
     return s + kFeatureGuides;
 }

@@ -84,6 +84,7 @@ public:
     cc::CCLabelTTF* getTextLabel() const { return m_TextLabel; }
     cc::CCNode* getBody() const { return m_GonggaoBody; }
     cc::CCMenu* getBlankMenu() const { return m_BlankMenu; }
+    cc::CCMenuItemImage* getConfirmMenuItem() const { return m_ConfirmMenuItem; }
     const std::vector<std::pair<std::string, std::string>>& getEntries() const { return m_Entries; }
 
 private:

@@ -1,6 +1,6 @@
 // After the start road: the equipment page with the new player's starting kit, the worn
 // sword strengthened against the stand-in server, and the stronger sword kept after a
-// restart. The tutorial's spotlight still waits on the campaign button and takes every other
+// restart. The tutorial's spotlight still waits on the home button and takes every other
 // touch, so the equipment screens are driven through their buttons' handlers; each screen
 // is drawn and read back.
 #include "RoadFixture.h"

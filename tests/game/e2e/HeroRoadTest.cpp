@@ -1,9 +1,10 @@
 // After the start road: the roster from the home menu, the starting hero fed the recruit
 // its first victory gave on the hero upgrade screen against the stand-in server, and the
-// new level kept after a restart. The tutorial's spotlight still waits on the campaign
-// button and takes every other touch of the home menu, so the roster is opened and its
-// row's button pressed through their handlers; the upgrade screen and its material table
-// lie over the spotlight and are tapped. Each screen is drawn and read back.
+// new level kept after a restart. The tutorial's spotlight still waits on the home button
+// (to lead the recruit into the line) and takes every other touch of the home menu, so the
+// roster is opened and its row's button pressed through their handlers; the upgrade screen
+// and its material table lie over the spotlight and are tapped. Each screen is drawn and
+// read back.
 #include "RoadFixture.h"
 #include "SampleGrowth.h"
 #include "Screens/Hero/HeroBasicInfoPanel.h"

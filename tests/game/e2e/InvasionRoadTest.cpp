@@ -29,22 +29,10 @@ protected:
     // signed in to the home menu.
     void restartGrownTo(int level)
     {
-        endGame();
-        stopServer();
-        {
-            standin::AccountStore store;
-            std::string error;
-            ASSERT_TRUE(store.open(m_Database, error)) << error;
-            std::optional<standin::Account> account = store.accountById(m_Road.playerId);
-            ASSERT_TRUE(account.has_value());
-            account->level = level;
-            account->guideFinished = true;
-            store.updateAccount(*account);
-        }
-        startServer();
-        startGameWithModes();
-        ASSERT_NO_FATAL_FAILURE(enterFromSplash());
-        ASSERT_NE(currentMenu<MainMenu>(), nullptr) << testing::PrintToString(alerts());
+        ASSERT_NO_FATAL_FAILURE(restartWithAccountChanged([level](standin::Account& account) {
+            account.level = level;
+            account.guideFinished = true;
+        }));
         EXPECT_EQ(spotlight(), nullptr) << "no tutorial left";
     }
 

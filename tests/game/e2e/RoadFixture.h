@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "../flow/FlowTestSupport.h"
+#include "AccountStore.h"
 #include "Battle/BattleGuideControls.h"
 #include "Data/GameResourceLoader.h"
 #include "Battle/Character.h"
@@ -47,12 +48,22 @@
 #include "SampleCampaign.h"
 #include "SampleResources.h"
 #include "Screens/Campaign/CampaignScreens.h"
+#include "Screens/Equipment/EquipmentScreens.h"
+#include "Screens/Hero/CollectionBookScreens.h"
+#include "Screens/Hero/HeroScreens.h"
+#include "Screens/Hero/SummonScreens.h"
+#include "Screens/Modes/ArenaScreens.h"
+#include "Screens/Modes/ModeScreens.h"
+#include "Screens/Shop/ShopScreens.h"
+#include "Screens/Social/SocialScreens.h"
 #include "Screens/Campaign/ChapterInfoControl.h"
 #include "Screens/Campaign/ChapterMapControl.h"
 #include "Screens/Campaign/JiesuanLoseControl.h"
 #include "Screens/Campaign/JiesuanWinControl.h"
 #include "Screens/Campaign/ResultScreens.h"
 #include "Screens/Social/FriendHelpTableControl.h"
+#include "Screens/Social/GonggaoControl.h"
+#include "Screens/Social/PlayerUpgradeRewardControl.h"
 #include "SwipePilot.h"
 #include "UI/GuideSpotLightControl.h"
 #include "UI/GuideTipControl.h"
@@ -169,8 +180,18 @@ protected:
     {
         QuvUtils::initResourceScale(kPlatformIPhone, nullptr);
         UIServices::install();
-        installCampaignScreens(FlowScreens::shared());
-        installResultScreens(FlowScreens::shared());
+        // Every screen, as the program installs them: the home menu shows the fight team.
+        FlowScreens& screens = FlowScreens::shared();
+        installCampaignScreens(screens);
+        installResultScreens(screens);
+        installSummonScreens(screens);
+        installShopScreens(screens);
+        installSocialScreens(screens);
+        installEquipmentScreens(screens);
+        installArenaScreens(screens);
+        installCollectionBookScreens(screens);
+        installHeroScreens(screens);
+        installModeScreens(screens);
         m_Preloaded = false;
         flow()->startSplashLoadingView();
         m_SceneRunning = true;
@@ -277,6 +298,20 @@ protected:
         return text;
     }
 
+    // The level-up popup a won battle may show over everything, when it shows, confirmed
+    // once its light has risen, as a player does before anything under it can be tapped.
+    // True when there was one.
+    bool confirmLevelUp()
+    {
+        PlayerUpgradeRewardControl* popup = shown<PlayerUpgradeRewardControl>();
+        if (!popup)
+            return false;
+        tick(PlayerUpgradeRewardControl::kRiseTime + 0.5f);
+        tapNode(popup->getConfirmMenuItem());
+        EXPECT_EQ(shown<PlayerUpgradeRewardControl>(), nullptr) << "the level-up popup stays";
+        return true;
+    }
+
     // The tutorial's spotlight now shown, or null, and its words.
     static GuideSpotLightControl* spotlight() { return flow()->getGuideHandler()->getSpotLight(); }
     static std::string spotlightText()
@@ -362,14 +397,25 @@ protected:
         return false;
     }
 
+    // Which way to swipe now, if at all.
+    using Steering = std::function<bool(GameLayer* field, QUV_DIRECT& way)>;
+
     // Frames of the battle, as a newcomer plays it: while the tutorial's lessons steer, the
     // thumb does only what their overlays say (two swipes, then three taps anywhere);
-    // afterwards the line is steered by swipes towards the enemies, until a result view
-    // opens, `stop` says so, or 3 minutes of battle have run. Frames the lessons leave the
-    // head on a wall are counted. True when a result view opened.
-    bool playBattleBySwipes(std::vector<std::string>& lessons, const std::function<bool()>& stop = nullptr)
+    // afterwards the line is steered by swipes towards the enemies (by the road's thumb, or
+    // `steer` when given), until a result view opens, `stop` says so, or 3 minutes of battle
+    // have run. Frames the lessons leave the head on a wall are counted. True when a result
+    // view opened.
+    bool playBattleBySwipes(std::vector<std::string>& lessons, const std::function<bool()>& stop = nullptr,
+                            Steering steer = nullptr)
     {
-        SwipePilot pilot;
+        SwipePilot thumb;
+        if (!steer)
+            steer = [&thumb](GameLayer* field, QUV_DIRECT& way) {
+                Team* line = field->getPlayerTeam();
+                way = thumb.choose(field);
+                return line && line->getLeader() && way != line->getDirect();
+            };
         auto ended = [] { return resultPanel<JiesuanWinControl>() || resultPanel<JiesuanLoseControl>(); };
         for (int frame = 0; frame < 180 * 30 && !ended() && !(stop && stop()); ++frame) {
             tick(1.0f / 30);
@@ -393,9 +439,8 @@ protected:
                 lessons.push_back("tap");
                 tap(320, 480);
             } else if (!taught && scene->getSlideLayer()->isTouchEnabled()) {
-                Team* line = scene->getGameLayer()->getPlayerTeam();
-                const QUV_DIRECT way = pilot.choose(scene->getGameLayer());
-                if (line && line->getLeader() && way != line->getDirect()) {
+                QUV_DIRECT way;
+                if (steer(scene->getGameLayer(), way)) {
                     swipe(way);
                     ++m_Swipes;
                 }
@@ -431,8 +476,20 @@ protected:
         return true;
     }
 
+    // The announcements the home menu shows on its way in, read and closed as a player
+    // does before anything under them can be tapped.
+    void closeAnnouncements()
+    {
+        GonggaoControl* announcements = shown<GonggaoControl>();
+        if (!announcements)
+            return;
+        ASSERT_NE(announcements->getConfirmMenuItem(), nullptr);
+        tapNode(announcements->getConfirmMenuItem());
+        EXPECT_EQ(shown<GonggaoControl>(), nullptr) << "the announcements stay";
+    }
+
     // The splash run to its start item and tapped; with an account for this device the
-    // home menu follows, without one the new player's menu.
+    // home menu follows, its announcements closed, without one the new player's menu.
     void enterFromSplash()
     {
         SplashLoadingView* splash = splashReady();
@@ -441,11 +498,13 @@ protected:
         tapNode(splash->getStartMenuItem());
         deliverAll();
         tick(0.6f);
+        closeAnnouncements();
     }
 
-    // From the splash to the home menu as a new player: the warrior in the middle, a name
-    // drawn by the dice, and start. Each screen is drawn and read back on the way.
-    void signUp()
+    // From the splash to the home menu as a new player: the hero chosen (the warrior in the
+    // middle unless told), a name drawn by the dice, and start. Each screen is drawn and read
+    // back on the way.
+    void signUp(unsigned hero = sample::kStartingWarrior)
     {
         SplashLoadingView* splash = splashReady();
         ASSERT_NE(splash, nullptr) << m_Log->text;
@@ -460,13 +519,20 @@ protected:
         EXPECT_TRUE(nearRgb(uitest::readPixel(20, 955), 0x2a3f6a, 30)) << uitest::readPixel(20, 955);
 
         ASSERT_EQ(start->getHeroMenuItems().size(), 3u);
-        tap(320, 640);
-        EXPECT_TRUE(start->getHeroMenuItems()[1]->isSelected());
+        cc::CCMenuItem* chosen = nullptr;
+        for (cc::CCMenuItem* item : start->getHeroMenuItems())
+            if (item->getTag() == int(hero))
+                chosen = item;
+        ASSERT_NE(chosen, nullptr) << hero;
+        const cc::CCRect plate = screenBox(chosen);
+        tapNode(chosen);
+        EXPECT_TRUE(chosen->isSelected());
         EXPECT_FALSE(std::string(start->getDescriptionLabel()->getString()).empty());
         EXPECT_STRNE(start->getDescriptionLabel()->getString(), "选择英雄");
         drawFrame();
         // The chosen hero's plate is lit gold along its edge.
-        EXPECT_TRUE(nearRgb(uitest::readPixel(320, 760), 0xf2c23b, 40)) << uitest::readPixel(320, 760);
+        const int plateX = int(plate.origin.x + plate.size.width / 2);
+        EXPECT_TRUE(nearRgb(uitest::readPixel(plateX, 760), 0xf2c23b, 40)) << uitest::readPixel(plateX, 760);
         tap(500, 290);  // the dice
         deliverAll();
         m_Road.nickname = start->getEditBox()->getText();
@@ -478,9 +544,10 @@ protected:
         MainMenu* home = currentMenu<MainMenu>();
         ASSERT_NE(home, nullptr) << testing::PrintToString(alerts());
         EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
+        ASSERT_NO_FATAL_FAILURE(closeAnnouncements());
         GameAchievement* account = GameDataManager::sharedManager()->m_GameAchievement;
         EXPECT_EQ(account->m_PlayerName, m_Road.nickname);
-        EXPECT_NE(account->getBestHero(sample::kStartingWarrior), nullptr);  // the hero chosen
+        EXPECT_NE(account->getBestHero(hero), nullptr);  // the hero chosen
         m_Road.playerId = account->m_PlayerId;
     }
 
@@ -489,18 +556,27 @@ protected:
     // out alone (the stand-in lends no heroes). Returns the battle scene, or null.
     GameScene* followTutorialToFirstBattle()
     {
+        EXPECT_NE(spotlightText().find("欢迎"), std::string::npos) << spotlightText();
+        return followTutorialToBattle(1);
+    }
+
+    // From the home menu under the tutorial to the battle of the first chapter's stage, as
+    // the spotlights lead: the campaign button, the chapter, the stage (the last open one)
+    // and setting out alone. Returns the battle scene, or null.
+    GameScene* followTutorialToBattle(int section)
+    {
         MainMenu* home = currentMenu<MainMenu>();
         EXPECT_NE(home, nullptr);
         if (!home)
             return nullptr;
-        EXPECT_NE(spotlightText().find("欢迎"), std::string::npos) << spotlightText();
         cc::CCMenuItemImage* campaign = home->getSystemMenu()->itemFor(SystemMenuItem::kCampaign);
         EXPECT_NE(campaign, nullptr);
         if (!campaign || !spotlight())
             return nullptr;
+        EXPECT_NE(spotlightText().find("征战"), std::string::npos) << spotlightText();
         EXPECT_EQ(spotlight()->getHighlightNode(), campaign->getNormalImage());
-        tapNode(campaign);
-        tick(1.0f);
+        if (!tapSpotlight())
+            return nullptr;
         EXPECT_NE(panelOnHome<ChapterMapControl>(), nullptr) << m_Log->text;
         EXPECT_NE(spotlightText().find("第一章"), std::string::npos) << spotlightText();
         if (!tapSpotlight())
@@ -510,8 +586,8 @@ protected:
         if (!stages)
             return nullptr;
         EXPECT_EQ(stages->getChapter(), 1);
-        EXPECT_EQ(stages->getRows().size(), 1u) << "only the first stage is open";
-        EXPECT_NE(spotlightText().find("第一关"), std::string::npos) << spotlightText();
+        EXPECT_EQ(stages->getRows().size(), size_t(section)) << "the stages open up to this one";
+        EXPECT_NE(spotlightText().find(sample::findStage(1, section)->name), std::string::npos) << spotlightText();
         if (!tapSpotlight())
             return nullptr;
         FriendHelpTableControl* picker = panelOnHome<FriendHelpTableControl>();
@@ -519,10 +595,12 @@ protected:
         if (!picker)
             return nullptr;
         EXPECT_TRUE(picker->getPlayers().empty());
-        EXPECT_NE(spotlightText().find("独自"), std::string::npos) << spotlightText();
+        EXPECT_NE(spotlightText().find("不要助战"), std::string::npos) << spotlightText();
         if (!tapSpotlight())
             return nullptr;
-        EXPECT_EQ(GuideModel::sharedModel()->m_Step, 4) << "the tutorial waits for the battle";
+        if (section == 1) {
+            EXPECT_EQ(GuideModel::sharedModel()->m_Step, 4) << "the tutorial waits for the battle";
+        }
         // The loading view, then the battle it builds a frame later.
         tick(1.0f / 60);
         tick(1.0f / 60);
@@ -565,14 +643,30 @@ protected:
                   std::to_string(sample::findStage(1, 1)->rewardMoney));
     }
 
+    // A later battle of the tutorial, from its start to the victory panel, played by the
+    // thumb; a level-up on the way is confirmed. Leaves the victory panel up.
+    void winTutorialBattle(GameScene* scene, int section)
+    {
+        ASSERT_NE(scene, nullptr);
+        std::vector<std::string> lessons;
+        ASSERT_TRUE(playBattleBySwipes(lessons)) << "the battle never ended";
+        EXPECT_TRUE(lessons.empty()) << "the lessons are the first battle's";
+        JiesuanWinControl* victory = resultPanel<JiesuanWinControl>();
+        ASSERT_NE(victory, nullptr) << "the battle is lost";
+        EXPECT_EQ(victory->getTongqianGetAfterBattleLabel()->getString(),
+                  std::to_string(sample::findStage(1, section)->rewardMoney));
+        confirmLevelUp();
+    }
+
     // The victory panel's confirm, where the tutorial points: home to the chapter's stage
-    // list with the second stage open.
-    void confirmVictory()
+    // list with the next stage open.
+    void confirmVictory(int section = 1)
     {
         JiesuanWinControl* victory = resultPanel<JiesuanWinControl>();
         ASSERT_NE(victory, nullptr);
-        EXPECT_EQ(GuideModel::sharedModel()->m_Step, 200) << "the tutorial's first battle is won";
-        EXPECT_NE(spotlightText().find("旗开得胜"), std::string::npos) << spotlightText();
+        const int step = GuideModel::sharedModel()->m_Step;
+        EXPECT_EQ(step, section == 1 ? 200 : section == 2 ? 1200 : 1500) << "the tutorial's battle is won";
+        EXPECT_NE(spotlightText().find("确定"), std::string::npos) << spotlightText();
         ASSERT_NE(spotlight(), nullptr);
         EXPECT_EQ(spotlight()->getHighlightNode(), victory->getConfirmMenuItem()->getNormalImage());
         ASSERT_TRUE(tapSpotlight());
@@ -580,9 +674,35 @@ protected:
         ASSERT_NE(currentMenu<MainMenu>(), nullptr) << testing::PrintToString(alerts());
         ChapterInfoControl* stages = panelOnHome<ChapterInfoControl>();
         ASSERT_NE(stages, nullptr);
-        ASSERT_EQ(stages->getRows().size(), 2u) << "the second stage is open";
-        EXPECT_GE(stages->getRows()[0].m_State, int(StageChallengeInfo::kStatePassed));
+        ASSERT_EQ(stages->getRows().size(), size_t(section + 1)) << "the next stage is open";
+        EXPECT_GE(stages->getRows()[size_t(section - 1)].m_State, int(StageChallengeInfo::kStatePassed));
         m_Road.copper = GameDataManager::sharedManager()->m_GameAchievement->m_TongqianAmount;
+    }
+
+    // The way the tutorial leads a won stage's recruit into the line: home by the home
+    // button, the fight team's next empty slot, the recruit's button in the list of heroes
+    // that may join. The recruit then fights, and the tutorial points at the campaign.
+    void joinRecruit(unsigned recruitModel)
+    {
+        GameAchievement* account = GameDataManager::sharedManager()->m_GameAchievement;
+        CharacterAttribute* recruit = account->getBestHero(recruitModel);
+        ASSERT_NE(recruit, nullptr) << "the stage gave no recruit";
+        const size_t team = account->m_HeroFightOrder.size();
+        const uint64_t recruitUid = recruit->m_UID;
+        ASSERT_NE(currentMenu<MainMenu>(), nullptr);
+        EXPECT_NE(spotlightText().find("主城"), std::string::npos) << spotlightText();
+        EXPECT_NE(spotlightText().find(sample::unitModel(recruitModel)->name), std::string::npos) << spotlightText();
+        EXPECT_EQ(spotlight()->getHighlightNode(),
+                  currentMenu<MainMenu>()->getSystemMenu()->itemFor(SystemMenuItem::kHome)->getNormalImage());
+        ASSERT_TRUE(tapSpotlight());
+        // The fight team's panel comes back with the slot lit.
+        EXPECT_NE(spotlightText().find("空位"), std::string::npos) << spotlightText();
+        ASSERT_TRUE(tapSpotlight()) << "the empty slot never showed";
+        EXPECT_NE(spotlightText().find("上阵"), std::string::npos) << spotlightText();
+        ASSERT_TRUE(tapSpotlight()) << "the list of heroes never showed";
+        ASSERT_EQ(account->m_HeroFightOrder.size(), team + 1);
+        EXPECT_EQ(account->m_HeroFightOrder.back()->m_UID, recruitUid);
+        EXPECT_NE(spotlightText().find("征战"), std::string::npos) << spotlightText();
     }
 
     // The whole start road on a fresh database: sign-up, the tutorial to the first battle,
@@ -612,6 +732,27 @@ protected:
         EXPECT_EQ(account->m_PlayerName, m_Road.nickname);
     }
 
+    // The game closed, the account changed in the stand-in's store (the weeks of play a
+    // road skips), and the game started again, signed in to the home menu.
+    void restartWithAccountChanged(const std::function<void(standin::Account&)>& change)
+    {
+        endGame();
+        stopServer();
+        {
+            standin::AccountStore store;
+            std::string error;
+            ASSERT_TRUE(store.open(m_Database, error)) << error;
+            std::optional<standin::Account> account = store.accountById(m_Road.playerId);
+            ASSERT_TRUE(account.has_value());
+            change(*account);
+            store.updateAccount(*account);
+        }
+        startServer();
+        startGame();
+        ASSERT_NO_FATAL_FAILURE(enterFromSplash());
+        ASSERT_NE(currentMenu<MainMenu>(), nullptr) << testing::PrintToString(alerts());
+    }
+
     // Every file the game read so far was in the sample set, and none was refused.
     void expectNoMissingFiles() const
     {
@@ -619,10 +760,18 @@ protected:
         EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
     }
 
-    // No texture was read from a file inside a screen's frame since the splash preloaded.
+    // No texture was read from a file inside a screen's frame since the splash preloaded,
+    // but for the sheets the sample set keeps the hero and social screens' pictures in: the
+    // game's preload list does not name them, so the fight team, the list of heroes and the
+    // announcements read them when they first show.
     void expectNoLoadsInFrames() const
     {
-        EXPECT_TRUE(m_LoadsInFrames.empty()) << testing::PrintToString(m_LoadsInFrames);
+        std::vector<std::string> loads;
+        for (const std::string& sheet : m_LoadsInFrames)
+            if (sheet != "QUV_Texture_UI_Hero.pvr.ccz" && sheet != "QUV_Texture_UI_HeroGrowth.pvr.ccz" &&
+                sheet != "QUV_Texture_UI_Social.pvr.ccz")
+                loads.push_back(sheet);
+        EXPECT_TRUE(loads.empty()) << testing::PrintToString(loads);
     }
 
     bool m_Preloaded = false;

@@ -1,8 +1,9 @@
-// The start road and the first campaign stage end to end, as a newcomer meets them on a fresh
+// The start road and the whole main tutorial end to end, as a newcomer meets them on a fresh
 // machine: the sample resource set written by its tool and nothing else, the stand-in game
 // server on loopback with its own database, and the game's flow with its screens driven by
-// touches (taps where the tutorial points, swipes in the battle), each screen drawn offscreen
-// and read back.
+// touches (taps where the tutorial points, swipes in the battles), each screen drawn
+// offscreen and read back.
+#include "AccountStore.h"
 #include "RoadFixture.h"
 
 using namespace cc;
@@ -13,7 +14,7 @@ namespace {
 
 class StartRoadTest : public RoadFixture {};
 
-TEST_F(StartRoadTest, NewPlayerSignsUpWinsTheFirstStageBySwipesAndSignsInAgainAfterARestart)
+TEST_F(StartRoadTest, NewPlayerPlaysTheWholeTutorialBySwipesAndSignsInAgainAfterRestarts)
 {
     startGame();
     SplashLoadingView* splash = shown<SplashLoadingView>();
@@ -57,12 +58,13 @@ TEST_F(StartRoadTest, NewPlayerSignsUpWinsTheFirstStageBySwipesAndSignsInAgainAf
         << dimmed << " from " << m_Grass;
 
     ASSERT_NO_FATAL_FAILURE(confirmVictory());
-    // The tutorial's way to the second stage starts again at the campaign button.
-    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 1000);
-    EXPECT_NE(spotlightText().find("第二关"), std::string::npos);
+    // The tutorial leads the stage's recruit into the line, from the home button.
+    const unsigned firstRecruit = sample::findStage(1, 1)->firstClearHero;
+    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 201);
+    EXPECT_NE(spotlightText().find(sample::unitModel(firstRecruit)->name), std::string::npos) << spotlightText();
     ASSERT_NE(spotlight(), nullptr);
     EXPECT_EQ(spotlight()->getHighlightNode(),
-              currentMenu<MainMenu>()->getSystemMenu()->itemFor(SystemMenuItem::kCampaign)->getNormalImage());
+              currentMenu<MainMenu>()->getSystemMenu()->itemFor(SystemMenuItem::kHome)->getNormalImage());
     GameAchievement* account = GameDataManager::sharedManager()->m_GameAchievement;
     EXPECT_NE(account->getBestHero(sample::findStage(1, 1)->firstClearHero), nullptr) << "the stage's first-win hero";
     EXPECT_GT(m_Road.copper, 0u);
@@ -75,23 +77,55 @@ TEST_F(StartRoadTest, NewPlayerSignsUpWinsTheFirstStageBySwipesAndSignsInAgainAf
     account = GameDataManager::sharedManager()->m_GameAchievement;
     EXPECT_NE(account->getBestHero(sample::kStartingWarrior), nullptr);
     // The stage won before the restart: its hero and its copper are kept, and the tutorial
-    // leads from the campaign button to the second stage again.
-    EXPECT_NE(account->getBestHero(sample::findStage(1, 1)->firstClearHero), nullptr);
+    // leads the recruit into the line again from the home button.
+    EXPECT_NE(account->getBestHero(firstRecruit), nullptr);
     EXPECT_EQ(account->m_TongqianAmount, m_Road.copper);
-    EXPECT_NE(spotlightText().find("第二关"), std::string::npos);
     ASSERT_NE(spotlight(), nullptr);
-    EXPECT_EQ(spotlight()->getHighlightNode(), home->getSystemMenu()->itemFor(SystemMenuItem::kCampaign)->getNormalImage());
-    // On the chapter's stage list the first stage is passed and the second open.
-    ASSERT_TRUE(tapSpotlight());
-    ASSERT_TRUE(tapSpotlight());
-    ChapterInfoControl* after = panelOnHome<ChapterInfoControl>();
-    ASSERT_NE(after, nullptr);
-    ASSERT_EQ(after->getRows().size(), 2u);
-    EXPECT_GE(after->getRows()[0].m_State, int(StageChallengeInfo::kStatePassed));
+    EXPECT_EQ(spotlight()->getHighlightNode(), home->getSystemMenu()->itemFor(SystemMenuItem::kHome)->getNormalImage());
+    ASSERT_NO_FATAL_FAILURE(joinRecruit(firstRecruit));
+    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 1000);
+
+    // The second and third stages, each by the tutorial's way and won by swipes; the second
+    // stage's recruit joins the line too.
+    for (int section = 2; section <= sample::kTutorialStages; ++section) {
+        SCOPED_TRACE(sample::findStage(1, section)->name);
+        GameScene* battle = followTutorialToBattle(section);
+        ASSERT_NE(battle, nullptr);
+        EXPECT_EQ(battle->getGameLayer()->getPlayerTeam()->getMembers()->count(),
+                  GameDataManager::sharedManager()->m_GameAchievement->m_HeroFightOrder.size())
+            << "every hero of the team in the line";
+        ASSERT_NO_FATAL_FAILURE(winTutorialBattle(battle, section));
+        ASSERT_NO_FATAL_FAILURE(confirmVictory(section));
+        const unsigned recruit = sample::findStage(1, section)->firstClearHero;
+        if (recruit && section < sample::kTutorialStages) {
+            ASSERT_NO_FATAL_FAILURE(joinRecruit(recruit));
+        }
+    }
+    // The tutorial is done, and no spotlight keeps the home menu's buttons asleep.
+    EXPECT_TRUE(GuideModel::sharedModel()->m_MainFinished);
+    EXPECT_EQ(spotlight(), nullptr);
+    EXPECT_TRUE(flow()->getGuideHandler()->isAllGuideFinished());
+
+    // Its end is the server's: after a restart no tutorial is left.
+    ASSERT_NO_FATAL_FAILURE(restartKeepingAccount());
+    EXPECT_TRUE(GuideModel::sharedModel()->m_MainFinished);
+    EXPECT_EQ(spotlight(), nullptr);
+    endGame();
+    stopServer();
+    {
+        standin::AccountStore store;
+        std::string error;
+        ASSERT_TRUE(store.open(m_Database, error)) << error;
+        const std::optional<standin::Account> stored = store.accountById(m_Road.playerId);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_TRUE(stored->guideFinished);
+        EXPECT_EQ(stored->guideStep, 19999) << "the main tutorial's last step";
+        EXPECT_EQ(store.fightOrder(m_Road.playerId).size(), size_t(sample::kTutorialStages)) << "the starting hero and two recruits";
+    }
     // Every file of the road came from the sample set.
     expectNoMissingFiles();
     expectNoLoadsInFrames();
-    EXPECT_TRUE(alerts().empty());
+    EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
 }
 
 } // namespace

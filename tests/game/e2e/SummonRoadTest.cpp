@@ -1,6 +1,6 @@
 // After the start road: the shop hub from the system bar, the summoning entrance with the
 // free draw the stand-in server offers, the drawn hero presented and added to the roster,
-// and kept after a restart. The tutorial's spotlight still waits on the campaign button and
+// and kept after a restart. The tutorial's spotlight still waits on the home button and
 // takes every other touch, so the screens are driven through their buttons' handlers; the
 // entrance and the effect are drawn and read back.
 #include "RoadFixture.h"

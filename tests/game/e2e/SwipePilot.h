@@ -9,7 +9,7 @@
 
 #include "Battle/GameLayer.h"
 #include "Battle/Team.h"
-#include "cocoa/CCArray.h"
+#include "FieldSight.h"
 #include "Helper/QuvUtils.h"
 #include "support/CCPointExtension.h"
 
@@ -66,15 +66,6 @@ private:
         return heading;
     }
 
-    static QUV_DIRECT directionOf(const cc::CCPoint& v)
-    {
-        if (v.x > 0.5f)
-            return QUV_DIRECT_RIGHT;
-        if (v.x < -0.5f)
-            return QUV_DIRECT_LEFT;
-        return v.y > 0 ? QUV_DIRECT_UP : QUV_DIRECT_DOWN;
-    }
-
     static bool wallWithin(GameLayer* field, const cc::CCPoint& from, QUV_DIRECT way, float reach)
     {
         const cc::CCPoint step = QuvUtils::getVector(way);
@@ -82,24 +73,6 @@ private:
             if (field->isInTileForPosition(from + step * d))
                 return true;
         return false;
-    }
-
-    static bool nearestEnemy(GameLayer* field, const cc::CCPoint& head, cc::CCPoint& found)
-    {
-        float best = -1;
-        cc::CCArray* teams = field->getNpcTeams();
-        for (unsigned int t = 0; teams && t < teams->count(); ++t) {
-            cc::CCArray* members = static_cast<Team*>(teams->objectAtIndex(t))->getMembers();
-            for (unsigned int i = 0; members && i < members->count(); ++i) {
-                const cc::CCPoint at = static_cast<cc::CCNode*>(members->objectAtIndex(i))->getPosition();
-                const float distance = cc::ccpDistance(at, head);
-                if (best < 0 || distance < best) {
-                    best = distance;
-                    found = at;
-                }
-            }
-        }
-        return best >= 0;
     }
 
     float m_LastTurn = -1.0f;

@@ -274,8 +274,10 @@ TEST_F(SampleTutorialLegibilityTest, SpotlightWordsNameWhatTheyLight)
 {
     GuideInfo* guide = GameDataManager::sharedManager()->m_GameConfig->m_ScriptConfig.getGuideConfig();
     ASSERT_NE(guide, nullptr);
+    // The fight team's empty slots show "将", the list of heroes' buttons "上阵".
     std::map<int, std::vector<std::string>> named = {
-        {2, {"征战"}}, {4, {sample::campaign().front().name}}, {6, {"不要助战"}}, {7, {"确定"}}, {8, {"确定"}}};
+        {1, {"主城"}}, {2, {"征战"}}, {4, {sample::campaign().front().name}}, {6, {"不要助战"}}, {7, {"确定"}},
+        {8, {"确定"}}, {10, {"将"}},   {11, {"上阵"}}, {26, {"将"}}};
     const int stageSpots[] = {5, 12, 29};
     for (int stage = 0; stage < 3; ++stage)
         named[stageSpots[stage]] = {sample::findStage(1, stage + 1)->name};
