@@ -26,7 +26,9 @@ const char* const kBookSheet = "QUV_Texture_UI_JXL.plist";
 // The lists' rows in design points: 295 x 74 (the arena) and 295 x 94 (the book) points of
 // a 320-point screen, times the phone's resolution scale of 2.
 constexpr float kRowWidth = 590, kArenaRowHeight = 148, kBookRowHeight = 188;
-constexpr float kListHeight = 680;
+constexpr float kListHeight = 620;
+// The panels' title along their top, a line of figures under it, the list below.
+constexpr float kTitleY = 336, kFiguresY = 290, kListBottom = -360;
 
 const Colour kWon = palette::kGold;
 const Colour kLost = Colour::rgb(0x8a3a3a);
@@ -49,7 +51,7 @@ std::vector<Picture> pictures()
 {
     const Colour red = Colour::rgb(0xc8413a);
     return {
-        {"QUV_UI_Arena_Panel.png", [] { return sampleart::panel(620, 840); }},
+        {"QUV_UI_Arena_Panel.png", [] { return sampleart::panel(620, int(2 * kPanelReach)); }},
         {"QUV_UI_Arena_Popup.png", [] { return sampleart::panel(480, 560); }},
         {"QUV_UI_Arena_Won.png", [] { return sampleart::plate("胜利", 360, 120, kWon.shade(-0.3f), 64); }},
         {"QUV_UI_Arena_Lost.png", [] { return sampleart::plate("失败", 360, 120, kLost, 64); }},
@@ -90,12 +92,12 @@ lw::Node contestStart()
 {
     return lw::Node("ContestStartControl")
         .withChild(own("QUV_UI_Arena_Panel.png", 0, 0))
-        .withChild(sprite(kArenaTitleSheet, "QUV_UI_JWC_Title.png", 0, 370))
-        .withChild(label(nullptr, -190, 310, 22, "我的排名"))
-        .withChild(label("m_RankLabel", -90, 310, 24))
-        .withChild(label(nullptr, 130, 310, 22, "今日挑战"))
-        .withChild(label("m_ChallengeCountLabel", 230, 310, 24))
-        .withChild(holder("CCNode", "m_BodyContainer", -kRowWidth / 2, -390, kRowWidth, kListHeight)
+        .withChild(sprite(kArenaTitleSheet, "QUV_UI_JWC_Title.png", 0, kTitleY))
+        .withChild(label(nullptr, -190, kFiguresY, 22, "我的排名"))
+        .withChild(label("m_RankLabel", -90, kFiguresY, 24))
+        .withChild(label(nullptr, 130, kFiguresY, 22, "今日挑战"))
+        .withChild(label("m_ChallengeCountLabel", 230, kFiguresY, 24))
+        .withChild(holder("CCNode", "m_BodyContainer", -kRowWidth / 2, kListBottom, kRowWidth, kListHeight)
                        .withChild(holder("CCNode", "m_TablePlaceholder", 0, 0, kRowWidth, kListHeight)));
 }
 
@@ -115,12 +117,13 @@ lw::Node contestCell()
                        .withChild(label("m_ZhandouliLabel", 76, 0, 20, "", true)))
         .withChild(label("m_ScoreLabel", 230, 36, 20, "", true))
         .withChild(label("m_ScoreHintLabel", 560, 16, 14).with(lw::point("anchorPoint", 1, 0.5f)))
-        .withChild(label("m_JifenSalaryLabel", 440, 112, 20))
+        // The salary over the challenge or exchange button, the hint under it.
+        .withChild(label("m_JifenSalaryLabel", 500, 122, 20))
         .withChild(menu()
                        .withChild(item("m_AvatarMenuItem", "onAvatar:", kCardsSheet, "QUV_Card_Back.png", 150, mid)
                                       .with(lw::scaleLock("scale", 0.6f, 0.6f)))
-                       .withChild(dressedItem("m_ChallengeMenuItem", "onChallenge:", 500, 80))
-                       .withChild(dressedItem("m_ExchangeMenuItem", "onExchange:", 500, 80)));
+                       .withChild(dressedItem("m_ChallengeMenuItem", "onChallenge:", 500, 70))
+                       .withChild(dressedItem("m_ExchangeMenuItem", "onExchange:", 500, 70)));
 }
 
 // An offer: the pill, its amount (tag 1) and its price line (tag 2).
@@ -149,7 +152,7 @@ lw::Node jjdExchange()
         .withChild(menu()
                        .withChild(dressedItem("m_DuihuanMenuItemA", "onMenuItem:", 450, 500))
                        .withChild(dressedItem("m_DuihuanMenuItemB", "onMenuItem:", 450, 350))
-                       .withChild(item(nullptr, "onClose:", kSheet, "QUV_UI_Arena_Close.png", 540, 740)));
+                       .withChild(item(nullptr, "onClose:", kSheet, "QUV_UI_Arena_Close.png", 528, 728)));
 }
 
 // The result menu over the whole screen; both outcomes' prestige lines start hidden.
@@ -185,23 +188,24 @@ lw::Node jxlEntrance()
 {
     return lw::Node("JXLEntranceControl")
         .withChild(own("QUV_UI_Arena_Panel.png", 0, 0))
-        .withChild(sprite(kBookSheet, "QUV_UI_JXL_Title.png", 0, 370))
+        .withChild(sprite(kBookSheet, "QUV_UI_JXL_Title.png", 0, kTitleY))
         .withChild(menu()
                        .withChild(item("m_HMZLMenuItem", "onHMZL:", kBookSheet, "QUV_UI_JXL_Scroll_Hmzl.png", -140, 20))
                        .withChild(item("m_QXGJMenuItem", "onQXGJ:", kBookSheet, "QUV_UI_JXL_Scroll_Qxgj.png", 140, 20))
-                       .withChild(item(nullptr, "onReturn:", kSheet, "QUV_UI_Arena_Return.png", 230, 370)));
+                       .withChild(item(nullptr, "onReturn:", kSheet, "QUV_UI_Arena_Return.png", 230, kTitleY)));
 }
 
 lw::Node jxlMain()
 {
     return lw::Node("JXLMainControl")
         .withChild(own("QUV_UI_Arena_Panel.png", 0, 0))
-        .withChild(sprite(kBookSheet, "QUV_UI_JXL_Title.png", 0, 370, "m_TitleSprite").with(lw::scaleLock("scale", 0.5f, 0.5f)))
-        .withChild(label(nullptr, -210, 310, 22, "已激活"))
-        .withChild(label("m_ActivatedNumLabel", -120, 310, 24))
-        .withChild(label("m_EffectValueLabel", 160, 310, 24))
-        .withChild(holder("CCNode", "m_TableContainer", -kRowWidth / 2, -390, kRowWidth, kListHeight))
-        .withChild(menu().withChild(item("m_ReturnMenuItem", "onReturn:", kSheet, "QUV_UI_Arena_Return.png", 230, 370)));
+        // The page shows its volume's scroll here, at half its size.
+        .withChild(sprite(kBookSheet, "QUV_UI_JXL_Title.png", 0, 314, "m_TitleSprite").with(lw::scaleLock("scale", 0.5f, 0.5f)))
+        .withChild(label(nullptr, -210, kFiguresY, 22, "已激活"))
+        .withChild(label("m_ActivatedNumLabel", -120, kFiguresY, 24))
+        .withChild(label("m_EffectValueLabel", 160, kFiguresY, 24))
+        .withChild(holder("CCNode", "m_TableContainer", -kRowWidth / 2, kListBottom, kRowWidth, kListHeight))
+        .withChild(menu().withChild(item("m_ReturnMenuItem", "onReturn:", kSheet, "QUV_UI_Arena_Return.png", 230, kTitleY)));
 }
 
 // A group row 590 x 188 from its lower left corner: up to four members' cards.

@@ -108,7 +108,7 @@ std::vector<CampaignPicture> campaignSheetPictures()
     return {
         {"QUV_UI_Campaign_Map_Normal.png", [] { return mapBackground(false); }},
         {"QUV_UI_Campaign_Map_Hard.png", [] { return mapBackground(true); }},
-        {"QUV_UI_Campaign_Frame.png", [] { return sampleart::panel(620, 600); }},
+        {"QUV_UI_Campaign_Frame.png", [] { return sampleart::panel(620, 660); }},
         {"QUV_UI_Campaign_Title.png", [] { return titleBanner(); }},
         {"QUV_UI_Campaign_Panel.png", [] { return sampleart::panel(600, 680); }},
         {"QUV_UI_Campaign_Skip.png",
@@ -171,12 +171,13 @@ lw::Node rowCard()
 lw::Node chapterMap()
 {
     return lw::Node("ChapterMapControl")
-        .withChild(sheetSprite(kCampaignSheet, "QUV_UI_Campaign_Frame.png", 0, -20).member(lw::kDocumentRoot, "m_BackgroundFrame"))
-        .withChild(sheetSprite(kCampaignSheet, "QUV_UI_Campaign_Title.png", 0, 340).member(lw::kDocumentRoot, "m_TitleBackground"))
+        .withChild(sheetSprite(kCampaignSheet, "QUV_UI_Campaign_Frame.png", 0, -40).member(lw::kDocumentRoot, "m_BackgroundFrame"))
+        .withChild(sheetSprite(kCampaignSheet, "QUV_UI_Campaign_Title.png", 0, 332).member(lw::kDocumentRoot, "m_TitleBackground"))
+        // The tabs inside the frame's top, between the title above it and the map.
         .withChild(placed("CCMenu", 0, 0)
-                       .withChild(button("m_TabNormal", "onTabNormal:", kListSheet, "QUV_UI_Tab_Grey.png", -110, 294))
-                       .withChild(button("m_TabHard", "onTabHard:", kListSheet, "QUV_UI_Tab_Grey.png", 110, 294)))
-        .withChild(holder("m_MapContainer", -kViewWidth / 2, -300, kViewWidth, kViewHeight));
+                       .withChild(button("m_TabNormal", "onTabNormal:", kListSheet, "QUV_UI_Tab_Grey.png", -110, 254))
+                       .withChild(button("m_TabHard", "onTabHard:", kListSheet, "QUV_UI_Tab_Grey.png", 110, 254)))
+        .withChild(holder("m_MapContainer", -kViewWidth / 2, -352, kViewWidth, kViewHeight));
 }
 
 // A map background: the picture, and the chapter menu (tag 1) the map fills with cities.
@@ -245,15 +246,15 @@ lw::Node friendHelpCell()
         .withChild(rowFrame())
         .withChild(rowCard().member(lw::kDocumentRoot, "m_AvatarCard"))
         .withChild(sheetSprite(kUiSheet, "QUV_UI_Friend_Hero.png", 70, 60).member(lw::kDocumentRoot, "m_FriendIcon"))
-        .withChild(text(170, 50, 24).member(lw::kDocumentRoot, "m_NameLabel"))
-        .withChild(text(170, 20, 18).member(lw::kDocumentRoot, "m_LevelLabel"))
-        .withChild(text(330, 37, 18).member(lw::kDocumentRoot, "m_HelpHeroLabel"))
+        .withChild(text(84, 50, 24).with(lw::point("anchorPoint", 0, 0.5f)).member(lw::kDocumentRoot, "m_NameLabel"))
+        .withChild(text(84, 20, 18).with(lw::point("anchorPoint", 0, 0.5f)).member(lw::kDocumentRoot, "m_LevelLabel"))
+        .withChild(text(306, 37, 18).member(lw::kDocumentRoot, "m_HelpHeroLabel"))
         .withChild(placed("CCMenu", 0, 0)
-                       .withChild(button("m_HelpMenuItem", "onSelectHelp:", kControlsSheet, "QUV_UI_Face_Helper.png", 480, 37)));
+                       .withChild(button("m_HelpMenuItem", "onSelectHelp:", kControlsSheet, "QUV_UI_Face_Helper.png", 468, 37)));
 }
 
-// The small card: a quality frame of 80 x 108 points, the picture's 64-point square, the
-// level badge, the name and the soul mark.
+// The small card: a quality frame of 80 x 108 points, the name along its top, the picture
+// under it, the level badge in the strip below the picture, and the soul mark.
 lw::Node cardSmall()
 {
     return lw::Node("CardSmallControl")
@@ -261,10 +262,10 @@ lw::Node cardSmall()
         .withChild(sheetSprite(kCardsSheet, "QUV_Card_White.png", 40, 54)
                        .with(lw::scaleLock("scale", 0.6f, 0.6f))
                        .member(lw::kDocumentRoot, "m_CardFrame"))
-        .withChild(holder("m_AvatarPlaceholder", 8, 26, 64, 64))
-        .withChild(sheetSprite(kCampaignSheet, "QUV_UI_Campaign_Level.png", 16, 16).member(lw::kDocumentRoot, "m_LevelSprite"))
-        .withChild(text(16, 16, 16).member(lw::kDocumentRoot, "m_LevelLabel"))
-        .withChild(text(40, 100, 16).member(lw::kDocumentRoot, "m_NameLabel"))
+        .withChild(holder("m_AvatarPlaceholder", 8, 30, 64, 58))
+        .withChild(sheetSprite(kCampaignSheet, "QUV_UI_Campaign_Level.png", 18, 15).member(lw::kDocumentRoot, "m_LevelSprite"))
+        .withChild(text(18, 15, 16).member(lw::kDocumentRoot, "m_LevelLabel"))
+        .withChild(text(40, 98, 15).member(lw::kDocumentRoot, "m_NameLabel"))
         .withChild(sheetSprite(kListSheet, "QUV_UI_Hero_Soul_White.png", 68, 94)
                        .with(lw::scaleLock("scale", 0.5f, 0.5f))
                        .member(lw::kDocumentRoot, "m_SoulSprite"));

@@ -99,7 +99,7 @@ Image arrow(int width, int height)
 std::vector<Picture> ownPictures()
 {
     return {
-        {"QUV_UI_Equip_Panel.png", [] { return sampleart::panel(620, 760); }},
+        {"QUV_UI_Equip_Panel.png", [] { return sampleart::panel(620, int(2 * layoutpieces::kPanelReach)); }},
         {"QUV_UI_Equip_Popup.png", [] { return sampleart::panel(540, 700); }},
         {"QUV_UI_Equip_ListFrame.png", [] { return sampleart::panel(610, 660); }},
         {"QUV_UI_Equip_TitleBar.png", [] { return titleBar(); }},
@@ -161,15 +161,15 @@ lw::Node assetsTable()
 {
     return lw::Node("EquipAssetsTableControl")
         .withChild(own("QUV_UI_Equip_Panel.png", 0, 0))
-        .withChild(own("QUV_UI_Equip_TitleBar.png", 0, 335, "m_TitleBackground"))
+        .withChild(own("QUV_UI_Equip_TitleBar.png", 0, 322, "m_TitleBackground"))
         .withChild(menu("m_mainMenu")
-                       .withChild(item("m_EquipTabMenuItem", "onEquipTab:", kListSheet, "QUV_UI_Tab_Grey.png", -90, 335))
-                       .withChild(item("m_PieceTabMenuItem", "onPieceTab:", kListSheet, "QUV_UI_Tab_Grey.png", 90, 335))
-                       .withChild(item("m_WeaponMenuItem", "onSubTitleTab:", kSheet, "QUV_UI_Equip_SubTab.png", -190, 262))
-                       .withChild(item("m_ArmorMenuItem", "onSubTitleTab:", kSheet, "QUV_UI_Equip_SubTab.png", 0, 262))
-                       .withChild(item("m_AccessoryMenuItem", "onSubTitleTab:", kSheet, "QUV_UI_Equip_SubTab.png", 190, 262))
-                       .withChild(item(nullptr, "onSellMenuItem:", kControlsSheet, "QUV_UI_Face_Sell.png", 0, -340)))
-        .withChild(holder("CCNode", "m_TableContainer", -kRowWidth / 2, -300, kRowWidth, kRowHeight * 3.5f));
+                       .withChild(item("m_EquipTabMenuItem", "onEquipTab:", kListSheet, "QUV_UI_Tab_Grey.png", -100, 322))
+                       .withChild(item("m_PieceTabMenuItem", "onPieceTab:", kListSheet, "QUV_UI_Tab_Grey.png", 100, 322))
+                       .withChild(item("m_WeaponMenuItem", "onSubTitleTab:", kSheet, "QUV_UI_Equip_SubTab.png", -190, 254))
+                       .withChild(item("m_ArmorMenuItem", "onSubTitleTab:", kSheet, "QUV_UI_Equip_SubTab.png", 0, 254))
+                       .withChild(item("m_AccessoryMenuItem", "onSubTitleTab:", kSheet, "QUV_UI_Equip_SubTab.png", 190, 254))
+                       .withChild(item(nullptr, "onSellMenuItem:", kControlsSheet, "QUV_UI_Face_Sell.png", 0, -328)))
+        .withChild(holder("CCNode", "m_TableContainer", -kRowWidth / 2, -292, kRowWidth, kRowHeight * 3.5f));
 }
 
 // The spot over a row's card that opens its info.
@@ -199,7 +199,7 @@ lw::Node pieceRow()
         .withChild(label("m_OwnedLabel", 196, 74, 22, "", true))
         .withChild(label("m_HintLabel", 140, 36, 20, "", true))
         .withChild(label("m_HintNameLabel", 330, 112, 22, "", true))
-        .withChild(bound(at(lw::Node("CCNode"), 380, 74), "m_StarPlaceholder"))
+        .withChild(bound(at(lw::Node("CCNode"), 300, 74), "m_StarPlaceholder"))
         .withChild(menu("m_Menu").withChild(cardSpot("m_AvatarMenuItem", 64)).withChild(
             item("m_HechengMenuItem", "onHecheng:", kControlsSheet, "QUV_UI_Face_Merge.png", 510, 74)));
 }
@@ -309,8 +309,8 @@ lw::Node sellTable()
         .withChild(label("m_TotalPriceLabel", 90, 330, 22, "0", true))
         .withChild(menu()
                        .withChild(item(nullptr, "onReturn:", kControlsSheet, "QUV_UI_Face_Back.png", -230, 330))
-                       .withChild(item("m_SellMenuItem", "onSell:", kControlsSheet, "QUV_UI_Face_Sell.png", 0, -340)))
-        .withChild(holder("CCNode", "m_TableContainer", -kSaleRowWidth / 2, -300, kSaleRowWidth, kRowHeight * 4));
+                       .withChild(item("m_SellMenuItem", "onSell:", kControlsSheet, "QUV_UI_Face_Sell.png", 0, -328)))
+        .withChild(holder("CCNode", "m_TableContainer", -kSaleRowWidth / 2, -292, kSaleRowWidth, kRowHeight * 4));
 }
 
 lw::Node sellRow()

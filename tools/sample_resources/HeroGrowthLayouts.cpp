@@ -38,7 +38,7 @@ std::vector<Picture> pictures()
         {"QUV_UI_Growth_Row.png", [] { return sampleart::plate("", 300, 72, palette::kPanel.shade(0.15f)); }},
         {"QUV_UI_Growth_Step.png", [] { return sampleart::roundIcon("", palette::kGold.shade(-0.2f), 32); }},
         {"QUV_UI_Growth_Avatar.png", [] { return Image(8, 8); }},
-        {"QUV_UI_Growth_Tap.png", [] { return Image(56, 75); }},
+        {"QUV_UI_Growth_Tap.png", [] { return Image(56, 70); }},
         {"QUV_UI_Growth_Arrow.png", [] { return sampleart::plate("→", 60, 40, palette::kPanel, 32); }},
         {"QUV_UI_Growth_TitleDescription.png", [] { return sampleart::plate("武将详情", 240, 56, palette::kTrim.shade(-0.3f), 28); }},
         {"QUV_UI_Growth_TitleXiejia.png", [] { return sampleart::plate("武将卸甲", 240, 56, palette::kTrim.shade(-0.3f), 28); }},
@@ -80,6 +80,11 @@ lw::Node dimmer()
         .with(lw::byteValue("opacity", 150));
 }
 
+// The big popup (580 x 800 about the screen's middle): its title and close item inside its
+// top edge.
+constexpr float kTitleY = 842;
+constexpr float kCloseX = 572, kCloseY = 846;
+
 lw::Node close(const char* member, float x, float y)
 {
     return item(member, "onClose:", kControlsSheet, "QUV_UI_Face_Close.png", x, y);
@@ -94,8 +99,8 @@ lw::Node cardLarge()
         .withChild(sprite(kListSheet, "QUV_UI_Profession_Zhan.png", 20, 160)
                        .with(lw::scaleLock("scale", 0.7f, 0.7f))
                        .member(lw::kDocumentRoot, "m_ProfessionSprite"))
-        .withChild(at(lw::Node("CCNode"), 66, 26).member(lw::kDocumentRoot, "m_StarPlaceholder"))
-        .withChild(at(lw::Node("CCNode"), 66, 8)
+        .withChild(at(lw::Node("CCNode"), 66, 46).member(lw::kDocumentRoot, "m_StarPlaceholder"))
+        .withChild(at(lw::Node("CCNode"), 66, 14)
                        .member(lw::kDocumentRoot, "m_NameNode")
                        .withChild(text("m_NameLabel", 0, 0, 18)))
         .withChild(sprite(kCardsSheet, "QUV_Anim_Card_Blue_1.png", 66, 90).member(lw::kDocumentRoot, "m_ColorSprite"));
@@ -134,7 +139,7 @@ lw::Node description()
         .withChild(dimmer())
         .withChild(blankMenu("m_BlankMenu"))
         .withChild(own("QUV_UI_Growth_Popup.png", 320, 480))
-        .withChild(own("QUV_UI_Growth_TitleDescription.png", 320, 860))
+        .withChild(own("QUV_UI_Growth_TitleDescription.png", 320, kTitleY))
         .withChild(subFile("QUV_UIControl_CardLarge.ccbi", "m_CardAvatar", 60, 620))
         .withChild(subFile("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanel", 310, 600))
         .withChild(text(nullptr, 90, 560, 20, "普通技能"))
@@ -150,7 +155,7 @@ lw::Node description()
         .withChild(text("m_ExclusiveLabel3", 480, 270, 20))
         .withChild(menu("m_XiejiaMenu")
                        .withChild(item("m_XiejiaMenuItem", "onXiejia:", kControlsSheet, "QUV_UI_Face_Unequip.png", 320, 160)))
-        .withChild(menu("m_CloseMenu").withChild(close("m_CloseMenuItem", 580, 860)));
+        .withChild(menu("m_CloseMenu").withChild(close("m_CloseMenuItem", kCloseX, kCloseY)));
 }
 
 // A returned hero: its small card (tag 1), name (tag 2) and count (tag 3).
@@ -166,9 +171,10 @@ lw::Node returned(const char* member, float x)
 lw::Node xiejia()
 {
     return sized(lw::Node("HeroXiejiaControl"), 640, 960)
+        .withChild(dimmer())
         .withChild(blankMenu("m_BlankMenu"))
         .withChild(own("QUV_UI_Growth_Dialog.png", 320, 540))
-        .withChild(own("QUV_UI_Growth_TitleXiejia.png", 320, 750))
+        .withChild(own("QUV_UI_Growth_TitleXiejia.png", 320, 736))
         .withChild(text(nullptr, 320, 690, 20, "卸甲后武将回到1级，返还："))
         .withChild(returned("m_CardNodeA", 200))
         .withChild(returned("m_CardNodeB", 320))
@@ -183,13 +189,13 @@ lw::Node xiejia()
         .withChild(text("m_CostYuanbaoLabel", 480, 430, 20))
         .withChild(menu()
                        .withChild(item("m_ConfirmMenuItem", "onConfirm:", kControlsSheet, "QUV_UI_Face_Confirm.png", 320, 360))
-                       .withChild(close(nullptr, 540, 750)));
+                       .withChild(close(nullptr, 528, 740)));
 }
 
 // A modal list: its panel, the list's place, and the menus that close it or keep taps.
 lw::Node table(const char* className, bool withMenus)
 {
-    lw::Node root = sized(lw::Node(className), 640, 960);
+    lw::Node root = sized(lw::Node(className), 640, 960).withChild(dimmer());
     if (withMenus)
         root.withChild(blankMenu("m_BlankMenu"));
     root.withChild(own("QUV_UI_Growth_List.png", 320, 480));
@@ -234,7 +240,7 @@ lw::Node upgrade()
         .withChild(dimmer())
         .withChild(blankMenu("m_BlankMenu"))
         .withChild(own("QUV_UI_Growth_Popup.png", 320, 480))
-        .withChild(own("QUV_UI_Growth_TitleUpgrade.png", 320, 860))
+        .withChild(own("QUV_UI_Growth_TitleUpgrade.png", 320, kTitleY))
         .withChild(subFile("QUV_UIControl_CardLarge.ccbi", "m_CardAvatar", 60, 600))
         .withChild(subFile("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanel", 310, 580))
         .withChild(text(nullptr, 320, 450, 20, "点空位选择被吞噬的武将，或点筛选"))
@@ -250,7 +256,7 @@ lw::Node upgrade()
         .withChild(menu("m_OptMenu")
                        .withChild(item("m_FilterCardMenuItem", "onFilter:", kControlsSheet, "QUV_UI_Face_Filter.png", 200, 130))
                        .withChild(item("m_UpgradeMenuItem", "onUpgrade:", kControlsSheet, "QUV_UI_Face_Train.png", 440, 130)))
-        .withChild(menu("m_CloseMenu").withChild(close(nullptr, 580, 860)));
+        .withChild(menu("m_CloseMenu").withChild(close(nullptr, kCloseX, kCloseY)));
 }
 
 lw::Node evolve()
@@ -264,7 +270,7 @@ lw::Node evolve()
         .withChild(dimmer())
         .withChild(blankMenu("m_BlankMenu"))
         .withChild(own("QUV_UI_Growth_Popup.png", 320, 480))
-        .withChild(own("QUV_UI_Growth_TitleEvolve.png", 320, 860))
+        .withChild(own("QUV_UI_Growth_TitleEvolve.png", 320, kTitleY))
         .withChild(subFile("QUV_UIControl_CardLarge.ccbi", "m_CardAvatarBeforeEvolve", 88, 620))
         .withChild(own("QUV_UI_Growth_Arrow.png", 320, 710))
         .withChild(subFile("QUV_UIControl_CardLarge.ccbi", "m_CardAvatarAfterEvolve", 420, 620))
@@ -286,7 +292,7 @@ lw::Node evolve()
         .withChild(text("m_CosumeTongqianLabel", 440, 230, 20))
         .withChild(menu()
                        .withChild(item("m_EvolveMenuItem", "onEvolve:", kControlsSheet, "QUV_UI_Face_Ascend.png", 320, 140))
-                       .withChild(close(nullptr, 580, 860)))
+                       .withChild(close(nullptr, kCloseX, kCloseY)))
         .withChild(animation);
 }
 

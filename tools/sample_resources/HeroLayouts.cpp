@@ -55,7 +55,7 @@ std::vector<equipmentlayouts::Picture> ownPictures()
 {
     return {
         {"QUV_UI_Hero_Team_Ground.png", [] { return teamGround(); }},
-        {"QUV_UI_Hero_Page.png", [] { return sampleart::panel(600, 860); }},
+        {"QUV_UI_Hero_Page.png", [] { return sampleart::panel(600, int(2 * kPanelReach)); }},
         {"QUV_UI_Hero_Row.png", [] { return rowGround(); }},
         {"QUV_UI_Hero_Title.png", [] { return titleBar(); }},
         {"QUV_UI_Hero_Slot.png", [] { return sampleart::plate("", 80, 108, palette::kPanelLight.withAlpha(90)); }},
@@ -100,9 +100,9 @@ lw::Node heroCardInfo()
 {
     return centredLayer("HeroCardInfoControl", 640, 960)
         .withChild(holder("CCMenu", "m_BlankMenu", 0, 96, 640, 864))
-        .withChild(heroSprite("QUV_UI_Hero_Page.png", 320, 500))
-        .withChild(subFile("QUV_UIControl_HeroCardReview.ccbi", "m_CardReview", 320, 560))
-        .withChild(subFile("QUV_UIControl_HeroSwitchTeam.ccbi", "m_SwitchTeamControl", 320, 150));
+        .withChild(heroSprite("QUV_UI_Hero_Page.png", 320, 480))
+        .withChild(subFile("QUV_UIControl_HeroCardReview.ccbi", "m_CardReview", 320, 556))
+        .withChild(subFile("QUV_UIControl_HeroSwitchTeam.ccbi", "m_SwitchTeamControl", 320, 186));
 }
 
 // Around its origin: the name over the picture and its light, the stars and the
@@ -112,29 +112,29 @@ lw::Node heroCardReview()
     auto caption = [](const char* text, float x, float y) { return label(nullptr, x, y, 20, text, true); };
     auto value = [](const char* member, float x, float y) { return label(member, x, y, 22, "", true); };
     return lw::Node("HeroCardReviewControl")
-        .withChild(heroSprite("QUV_UI_Hero_Picture.png", 0, 170, "m_LightSprite"))
-        .withChild(label("m_NameLabel", 0, 320, 30))
-        .withChild(holder("CCNode", "m_QualityStarPlaceholder", 0, 52, 0, 0))
-        .withChild(holder("CCNode", "m_ExpSliderPlaceholder", -60, 10, 120, 12))
-        .withChild(label("m_EXPLabel", 0, -12, 18))
-        .withChild(caption("等级", -280, 260))
-        .withChild(value("m_LevelLabel", -210, 260))
-        .withChild(caption("生命", 130, 260))
-        .withChild(value("m_HPLabel", 200, 260))
-        .withChild(caption("攻击", 130, 220))
-        .withChild(value("m_AttackLabel", 200, 220))
-        .withChild(caption("防御", 130, 180))
-        .withChild(value("m_DefenceLabel", 200, 180))
+        .withChild(heroSprite("QUV_UI_Hero_Picture.png", 0, 130, "m_LightSprite"))
+        .withChild(label("m_NameLabel", 0, 262, 30))
+        .withChild(holder("CCNode", "m_QualityStarPlaceholder", 0, 10, 0, 0))
+        .withChild(holder("CCNode", "m_ExpSliderPlaceholder", -60, -14, 120, 12))
+        .withChild(label("m_EXPLabel", 0, -36, 18))
+        .withChild(caption("等级", -280, 220))
+        .withChild(value("m_LevelLabel", -220, 220))
+        .withChild(caption("生命", 130, 220))
+        .withChild(value("m_HPLabel", 190, 220))
+        .withChild(caption("攻击", 130, 185))
+        .withChild(value("m_AttackLabel", 190, 185))
+        .withChild(caption("防御", 130, 150))
+        .withChild(value("m_DefenceLabel", 190, 150))
         .withChild(menu("m_Menu")
-                       .withChild(item("m_Avatar", "onAvtarMenuItem:", kSheet, "QUV_UI_Hero_Picture.png", 0, 170))
-                       .withChild(item("m_WeaponMenuItem", "onEquipMenuItem:", kSheet, "QUV_UI_Hero_Slot.png", -180, -100))
-                       .withChild(item("m_ArmorMenuItem", "onEquipMenuItem:", kSheet, "QUV_UI_Hero_Slot.png", 0, -100))
+                       .withChild(item("m_Avatar", "onAvtarMenuItem:", kSheet, "QUV_UI_Hero_Picture.png", 0, 130))
+                       .withChild(item("m_WeaponMenuItem", "onEquipMenuItem:", kSheet, "QUV_UI_Hero_Slot.png", -180, -108))
+                       .withChild(item("m_ArmorMenuItem", "onEquipMenuItem:", kSheet, "QUV_UI_Hero_Slot.png", 0, -108))
                        .withChild(
-                           item("m_DecorationMenuItem", "onEquipMenuItem:", kSheet, "QUV_UI_Hero_Slot.png", 180, -100)))
+                           item("m_DecorationMenuItem", "onEquipMenuItem:", kSheet, "QUV_UI_Hero_Slot.png", 180, -108)))
         .withChild(menu("m_OptMenu")
-                       .withChild(item("m_HuanjiangMenuItem", "onHeroMenuItem:", kSheet, "QUV_UI_Hero_Slot.png", -180, -230))
-                       .withChild(item("m_ShengjiMenuItem", "onHeroMenuItem:", kSheet, "QUV_UI_Hero_Slot.png", 0, -230))
-                       .withChild(item("m_JinjieMenuItem", "onHeroMenuItem:", kSheet, "QUV_UI_Hero_Slot.png", 180, -230)));
+                       .withChild(item("m_HuanjiangMenuItem", "onHeroMenuItem:", kSheet, "QUV_UI_Hero_Slot.png", -180, -214))
+                       .withChild(item("m_ShengjiMenuItem", "onHeroMenuItem:", kSheet, "QUV_UI_Hero_Slot.png", 0, -214))
+                       .withChild(item("m_JinjieMenuItem", "onHeroMenuItem:", kSheet, "QUV_UI_Hero_Slot.png", 180, -214)));
 }
 
 lw::Node heroSwitchTeam()
@@ -149,12 +149,12 @@ lw::Node heroSwitchTeam()
 lw::Node npcAssetsTable()
 {
     return lw::Node("NPCAssetsTableControl")
-        .withChild(heroSprite("QUV_UI_Hero_Page.png", 0, -20))
-        .withChild(heroSprite("QUV_UI_Hero_Title.png", 0, 370, "m_TitleBackground"))
+        .withChild(heroSprite("QUV_UI_Hero_Page.png", 0, 0))
+        .withChild(heroSprite("QUV_UI_Hero_Title.png", 0, 318, "m_TitleBackground"))
         .withChild(menu()
-                       .withChild(item("m_TabNPC", "onTabNPC:", kSheet, "QUV_UI_Hero_Slot.png", -110, 370))
-                       .withChild(item("m_TabSoul", "onTabSoul:", kSheet, "QUV_UI_Hero_Slot.png", 110, 370)))
-        .withChild(holder("CCNode", "m_TableContainer", -kRowWidth / 2, -430, kRowWidth, kRowHeight * 5));
+                       .withChild(item("m_TabNPC", "onTabNPC:", kSheet, "QUV_UI_Hero_Slot.png", -105, 318))
+                       .withChild(item("m_TabSoul", "onTabSoul:", kSheet, "QUV_UI_Hero_Slot.png", 105, 318)))
+        .withChild(holder("CCNode", "m_TableContainer", -kRowWidth / 2, -350, kRowWidth, kRowHeight * 4));
 }
 
 lw::Node rowCardItem(const char* selector)
@@ -173,20 +173,20 @@ lw::Node npcInfo()
         .withChild(sprite("QUV_Texture_UI_2.plist", "QUV_UI_Hero_List_Profession_Zhan.png", 140, 110, "m_TypeIcon"))
         .withChild(label("m_NameLabel", 170, 110, 24, "", true))
         .withChild(label("m_LevelLabel", 170, 75, 20, "", true))
-        .withChild(holder("CCNode", "m_StarPlaceholder", 230, 38, 0, 0))
+        .withChild(holder("CCNode", "m_StarPlaceholder", 230, 46, 0, 0))
         .withChild(step)
-        .withChild(label(nullptr, 330, 110, 18, "生命", true))
-        .withChild(label("m_HealthLabel", 380, 110, 18, "", true))
-        .withChild(label(nullptr, 330, 78, 18, "攻击", true))
-        .withChild(label("m_AttackLabel", 380, 78, 18, "", true))
-        .withChild(label(nullptr, 330, 46, 18, "防御", true))
-        .withChild(label("m_DefenceLabel", 380, 46, 18, "", true))
-        .withChild(label("m_FightState", 310, 16, 16, "出战中", true))
-        .withChild(label("m_CannotFightState", 310, 16, 16, "经验武将，不能出战", true))
+        .withChild(label(nullptr, 300, 110, 18, "生命", true))
+        .withChild(label("m_HealthLabel", 344, 110, 18, "", true))
+        .withChild(label(nullptr, 300, 78, 18, "攻击", true))
+        .withChild(label("m_AttackLabel", 344, 78, 18, "", true))
+        .withChild(label(nullptr, 300, 46, 18, "防御", true))
+        .withChild(label("m_DefenceLabel", 344, 46, 18, "", true))
+        .withChild(label("m_FightState", 130, 14, 16, "出战中", true))
+        .withChild(label("m_CannotFightState", 130, 14, 16, "经验武将，不能出战", true))
         .withChild(menu()
                        .withChild(rowCardItem("onCheckItem:"))
-                       .withChild(item("m_UpgradeMenuItem", "onMenuItem:", kSheet, "QUV_UI_Hero_Slot.png", 520, 105))
-                       .withChild(item("m_EvolveMenuItem", "onMenuItem:", kSheet, "QUV_UI_Hero_Slot.png", 520, 45)));
+                       .withChild(item("m_UpgradeMenuItem", "onMenuItem:", kSheet, "QUV_UI_Hero_Slot.png", 496, 108))
+                       .withChild(item("m_EvolveMenuItem", "onMenuItem:", kSheet, "QUV_UI_Hero_Slot.png", 496, 40)));
 }
 
 // A soul row: the model's card with the soul mark, its souls, and recruit or what is missing.

@@ -16,6 +16,13 @@ namespace lw = layoutwriter;
 
 inline const char* const kFont = "WenQuanYi Zen Hei";
 
+// A home-menu panel opens with its origin in the middle of the screen's height between the
+// home menu's system bar and its broadcast line: it may reach this far up and down, and
+// the whole width.
+constexpr float kPanelReach = 370;
+// The y of that middle on the screen, for panels laid out in screen coordinates.
+constexpr float kPanelMiddle = 468;
+
 inline lw::Node at(lw::Node node, float x, float y)
 {
     node.with(lw::position("position", x, y));

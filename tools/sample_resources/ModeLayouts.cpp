@@ -81,6 +81,9 @@ lw::Node own(const char* frame, float x, float y)
     return placed("CCSprite", x, y).with(lw::spriteFrame("displayFrame", kSheet, frame));
 }
 
+// The battle panels' strip.
+constexpr float kHudPlateWidth = 530;
+
 // The battle panels' pictures.
 std::vector<Picture> panelPictures()
 {
@@ -89,10 +92,10 @@ std::vector<Picture> panelPictures()
         {"QUV_UI_Modes_Deer.png", [] { return sampleart::roundIcon("鹿", palette::kGrass, 32); }},
         {"QUV_UI_Modes_Tiger.png", [] { return sampleart::roundIcon("虎", palette::kButton, 32); }},
         {"QUV_UI_Modes_Dragon.png", [] { return sampleart::roundIcon("龙", palette::kHero, 32); }},
-        {"QUV_UI_Modes_HudPlate.png", [] { return sampleart::plate("", 600, 70, palette::kPanel.withAlpha(200)); }},
+        {"QUV_UI_Modes_HudPlate.png", [] { return sampleart::plate("", int(kHudPlateWidth), 36, palette::kPanelLight.withAlpha(200)); }},
         {"QUV_UI_Modes_HudAttack.png", [] { return sampleart::roundIcon("攻", palette::kEnemy, 32); }},
         {"QUV_UI_Modes_HudDefence.png", [] { return sampleart::roundIcon("防", palette::kHero, 32); }},
-        {"QUV_UI_Modes_HudTreasure.png", [] { return sampleart::roundIcon("宝", palette::kGold, 56); }},
+        {"QUV_UI_Modes_HudTreasure.png", [] { return sampleart::roundIcon("宝", palette::kGold, 32); }},
     };
 }
 
@@ -221,10 +224,12 @@ lw::Node ladderStart()
     page = captioned(page, "积分", "m_ScoreLabel", 170);
     page = captioned(page, "已过关数", "m_PassedLevelCountLabel", 130);
     page = captioned(page, "剩余次数", "m_RemainTokenCountLabel", 90);
-    return page.withChild(own("QUV_UI_Modes_Attack.png", -150, 20))
-        .withChild(bound(sized(placed("CCNode", -100, 12), 200, 16), "m_AttackBuffPlaceholder"))
-        .withChild(own("QUV_UI_Modes_Defence.png", -150, -50))
-        .withChild(bound(sized(placed("CCNode", -100, -58), 200, 16), "m_DefenceBuffPlaceholder"))
+    // Each bonus slider is made about its placeholder's origin, its thumb reaching out of
+    // its bar at the ends: the icon stands clear to its left.
+    return page.withChild(own("QUV_UI_Modes_Attack.png", -230, 20))
+        .withChild(bound(sized(placed("CCNode", 40, 20), 200, 16), "m_AttackBuffPlaceholder"))
+        .withChild(own("QUV_UI_Modes_Defence.png", -230, -50))
+        .withChild(bound(sized(placed("CCNode", 40, -50), 200, 16), "m_DefenceBuffPlaceholder"))
         .withChild(label("m_BuffCostHintLabel", 0, -120, 18).with(lw::size("dimensions", 520, 0)))
         .withChild(menu()
                        .withChild(item("m_StartMenuItem", "onStart:", kSheet, "QUV_UI_Modes_Start.png", -110, -240))
@@ -317,48 +322,49 @@ void writeLayout(const std::string& root, const std::string& name, const lw::Nod
 }
 
 // The panels live in layouts of their own, so that their labels bind to the panel: the
-// scene's layout holds each by file, under the scene's member.
+// scene's layout holds each by file, under the scene's member. Each is a strip along the
+// lower line of the battle's bar, in place of the stage's progress, clear of the pause.
 lw::Node panelFile(const char* file, const char* member)
 {
-    return bound(placed("CCBFile", 320, 820).with(lw::ccbFile("ccbFile", file)), member);
+    return bound(placed("CCBFile", 290, 886).with(lw::ccbFile("ccbFile", file)), member);
 }
 
 lw::Node ladderPanelLayout()
 {
     return lw::Node("GGZJBuffPanelControl")
         .withChild(panelPicture("QUV_UI_Modes_HudPlate.png", 0, 0))
-        .withChild(label("m_MissionTitleLabel", -200, 15, 20))
-        .withChild(label("m_TaskInfoLabel", -200, -15, 18))
-        .withChild(bound(panelPicture("QUV_UI_Modes_Health.png", -60, 0), "m_HealthIcon"))
-        .withChild(label("m_HealthLabel", -20, 0, 18))
-        .withChild(bound(panelPicture("QUV_UI_Modes_HudAttack.png", 40, 0), "m_AttackIcon"))
-        .withChild(label("m_AttackLabel", 80, 0, 18))
-        .withChild(bound(panelPicture("QUV_UI_Modes_HudDefence.png", 140, 0), "m_DefenceIcon"))
-        .withChild(label("m_DefenceLabel", 180, 0, 18))
-        .withChild(label("m_TimeLabel", 250, 0, 20));
+        .withChild(label("m_MissionTitleLabel", -212, 0, 18))
+        .withChild(label("m_TaskInfoLabel", -150, 0, 18))
+        .withChild(bound(panelPicture("QUV_UI_Modes_Health.png", -106, 0), "m_HealthIcon"))
+        .withChild(label("m_HealthLabel", -62, 0, 18))
+        .withChild(bound(panelPicture("QUV_UI_Modes_HudAttack.png", -14, 0), "m_AttackIcon"))
+        .withChild(label("m_AttackLabel", 30, 0, 18))
+        .withChild(bound(panelPicture("QUV_UI_Modes_HudDefence.png", 78, 0), "m_DefenceIcon"))
+        .withChild(label("m_DefenceLabel", 122, 0, 18))
+        .withChild(label("m_TimeLabel", 208, 0, 18));
 }
 
 lw::Node invasionPanelLayout()
 {
     return lw::Node("NMRQSceneTitlePanelControl")
         .withChild(panelPicture("QUV_UI_Modes_HudPlate.png", 0, 0))
-        .withChild(label(nullptr, -200, 0, 20, "营地"))
-        .withChild(label("m_HomeHealthLabel", -120, 0, 22))
-        .withChild(panelPicture("QUV_UI_Modes_HudTreasure.png", 60, 0).with(lw::scaleLock("scale", 0.6f, 0.6f)))
-        .withChild(label("m_TreasureCountLabel", 130, 0, 22));
+        .withChild(label(nullptr, -200, 0, 18, "营地"))
+        .withChild(label("m_HomeHealthLabel", -130, 0, 18))
+        .withChild(panelPicture("QUV_UI_Modes_HudTreasure.png", 40, 0))
+        .withChild(label("m_TreasureCountLabel", 90, 0, 18));
 }
 
 lw::Node huntPanelLayout()
 {
     return lw::Node("XTDWSceneTitlePanelControl")
         .withChild(panelPicture("QUV_UI_Modes_HudPlate.png", 0, 0))
-        .withChild(label("m_TimeLabel", -220, 0, 22))
-        .withChild(panelPicture("QUV_UI_Modes_Deer.png", -100, 0))
-        .withChild(label("m_ItemLabelDeer", -60, 0, 20))
-        .withChild(panelPicture("QUV_UI_Modes_Tiger.png", 20, 0))
-        .withChild(label("m_ItemLabelTiger", 60, 0, 20))
-        .withChild(panelPicture("QUV_UI_Modes_Dragon.png", 140, 0))
-        .withChild(label("m_ItemLabelDragon", 180, 0, 20));
+        .withChild(label("m_TimeLabel", -210, 0, 18))
+        .withChild(panelPicture("QUV_UI_Modes_Deer.png", -110, 0))
+        .withChild(label("m_ItemLabelDeer", -70, 0, 18))
+        .withChild(panelPicture("QUV_UI_Modes_Tiger.png", 10, 0))
+        .withChild(label("m_ItemLabelTiger", 50, 0, 18))
+        .withChild(panelPicture("QUV_UI_Modes_Dragon.png", 130, 0))
+        .withChild(label("m_ItemLabelDragon", 170, 0, 18));
 }
 
 } // namespace

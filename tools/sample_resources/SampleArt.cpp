@@ -224,6 +224,14 @@ Image starImage(int size, Colour colour)
     return image;
 }
 
+// A settings row's title: its words alone, light on the row.
+Image settingTitle(const std::string& words)
+{
+    Image image(200, 56);
+    image.text(words, 0, 0, 200, 56, 34, palette::kText);
+    return image;
+}
+
 // The interface frames, by atlas. Labels are the game's own words (Simplified Chinese).
 std::map<std::string, std::vector<UiFrame>> interfaceFrames()
 {
@@ -293,20 +301,22 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
         {"QUV_UI_List_ContentFrame.png", [] { return cardFrame(1, 120, 120); }},
         {"QUV_UI_List_ContentFrame_Choose.png", [] { return cardFrame(5, 120, 120); }},
         {"QUV_UI_List_ContentFrame_Super.png", [] { return cardFrame(4, 120, 120); }},
-        {"QUV_UI_List_Title_Character.png", [] { return plate("武将", 160, 44, palette::kPanelLight); }},
-        {"QUV_UI_List_Title_Equip.png", [] { return plate("装备", 160, 44, palette::kPanelLight); }},
-        {"QUV_UI_List_Title_Equip_Fragment.png", [] { return plate("碎片", 160, 44, palette::kPanelLight); }},
+        {"QUV_UI_List_Title_Character.png", [] { return plate("武将", 160, 40, palette::kPanelLight); }},
+        {"QUV_UI_List_Title_Equip.png", [] { return plate("装备", 160, 40, palette::kPanelLight); }},
+        {"QUV_UI_List_Title_Equip_Fragment.png", [] { return plate("碎片", 160, 40, palette::kPanelLight); }},
         {"QUV_UI_Equip_Fragment1.png", [] { return roundIcon("片", palette::kTrim, 32); }},
-        {"QUV_UI_Tab_Grey.png", [=] { return plate("", 140, 56, grey); }},
-        {"QUV_UI_Title_Chengjiu.png", [] { return plate("成就", 180, 52, palette::kPanelLight); }},
-        {"QUV_UI_Title_Richang.png", [] { return plate("日常", 180, 52, palette::kPanelLight); }},
-        {"QUV_UI_Set_Account.png", [=] { return roundIcon("号", blue, 44); }},
-        {"QUV_UI_Set_Music.png", [=] { return roundIcon("乐", purple, 44); }},
-        {"QUV_UI_Set_Sound.png", [=] { return roundIcon("音", green, 44); }},
-        {"QUV_UI_Set_Return_Login.png", [=] { return roundIcon("退", red, 44); }},
-        {"QUV_UI_Button_Friend.png", [=] { return button("好友", 120, 56, ButtonLook::Normal, blue); }},
+        // A tab's ground; its title (at most 164 x 40) sits a little above its middle.
+        {"QUV_UI_Tab_Grey.png", [=] { return plate("", 180, 60, grey); }},
+        {"QUV_UI_Title_Chengjiu.png", [] { return plate("成就", 160, 40, palette::kPanelLight); }},
+        {"QUV_UI_Title_Richang.png", [] { return plate("日常", 160, 40, palette::kPanelLight); }},
+        // The settings rows' titles, in the middle of their rows, clear of a switch's place.
+        {"QUV_UI_Set_Account.png", [=] { return settingTitle("绑定账号"); }},
+        {"QUV_UI_Set_Music.png", [=] { return settingTitle("背景音乐"); }},
+        {"QUV_UI_Set_Sound.png", [=] { return settingTitle("游戏音效"); }},
+        {"QUV_UI_Set_Return_Login.png", [=] { return settingTitle("返回登录"); }},
+        {"QUV_UI_Button_Friend.png", [=] { return button("好友", 120, 40, ButtonLook::Normal, blue); }},
         {"QUV_UI_Button_Get.png", [] { return button("领取", 120, 56, ButtonLook::Normal); }},
-        {"QUV_UI_Button_Hero_Soul.png", [=] { return button("将魂", 120, 56, ButtonLook::Normal, purple); }},
+        {"QUV_UI_Button_Hero_Soul.png", [=] { return button("将魂", 120, 40, ButtonLook::Normal, purple); }},
         {"QUV_UI_Button_Purple.png", [=] { return button("", 120, 56, ButtonLook::Normal, purple); }},
         {"QUV_UI_Button_Red.png", [=] { return button("", 120, 56, ButtonLook::Normal, red); }},
         {"QUV_UI_Friend_Button_Add.png", [=] { return roundIcon("+", green, 40); }},
@@ -391,8 +401,8 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
                                   return picture;
                               }});
     }
-    chapterMap.push_back({"QUV_UI_Battle_Tab_Normal.png", [] { return plate("普通", 140, 56, palette::kButton); }});
-    chapterMap.push_back({"QUV_UI_Battle_Tab_Supper.png", [=] { return plate("精英", 140, 56, red); }});
+    chapterMap.push_back({"QUV_UI_Battle_Tab_Normal.png", [] { return plate("普通", 140, 40, palette::kButton); }});
+    chapterMap.push_back({"QUV_UI_Battle_Tab_Supper.png", [=] { return plate("精英", 140, 40, red); }});
     // The campaign screens' pictures, the cities and their fire, which the map looks up by
     // name, in a sheet no battle releases: the fire's animation holds its frames.
     const std::vector<Picture> campaign = samplelayouts::chapterMapPictures();

@@ -28,13 +28,32 @@ const Colour kBlue = Colour::rgb(0x3f7fd9);
 const Colour kGreen = Colour::rgb(0x4fa05a);
 const Colour kFieldFill = Colour::rgb(0x111722);
 
+// A row of the settings list: the list places one every 73 points (146 pixels), four in
+// its frame.
+constexpr int kSettingRowWidth = 480;
+constexpr int kSettingRowHeight = 132;
+constexpr float kSettingRowPitch = 146;
+// A settings row's switch, at its right end: off ("关") always drawn, on ("开") over it.
+constexpr int kSwitchWidth = 104;
+constexpr int kSwitchHeight = 48;
+
+// The hint's body, room for two lines of its longest words.
+constexpr int kHintWidth = 480;
+constexpr int kHintHeight = 84;
 // The tutorial's hint beside its arrow, and its tip's panel.
 constexpr int kGuideHintWidth = 420;
 constexpr int kGuideHintHeight = 72;
 constexpr int kGuideTipWidth = 560;
 constexpr int kGuideTipHeight = 300;
+// The home menu's bars: the system bar along the foot, the information bar along the top
+// with the broadcast line under it; the panels open in the height between.
+constexpr float kSystemBarHeight = 96;
+constexpr float kInfoBarHeight = 80;
+constexpr float kPanelAreaHeight = 960 - kInfoBarHeight - 40 - kSystemBarHeight;
 // The battle's bar along the top of the screen.
-constexpr int kBattleTopBarHeight = 80;
+// Two lines: the stage's task and copper above, its progress (or the mode's panel) below,
+// the pause at its right end; the maps' top walls reach further down than it.
+constexpr int kBattleTopBarHeight = 96;
 
 // A button face: its layout file, its frame, its word and colour.
 struct Face {
@@ -60,8 +79,8 @@ const std::vector<Face>& faces()
         {"QUV_Sprite_NormalButtonZhaoCai", "QUV_UI_Face_Fortune.png", "招财", palette::kGold, 160, 64},
         {"QUV_Sprite_NormalButtonDianYiCi", "QUV_UI_Face_Once.png", "点一次", palette::kButton, 160, 64},
         {"QUV_Sprite_NormalButtonDianShiCi", "QUV_UI_Face_Tenfold.png", "点十次", palette::kButton, 160, 64},
-        {"QUV_Sprite_NormalButtonJieShou", "QUV_UI_Face_Accept.png", "接受", kGreen, 160, 64},
-        {"QUV_Sprite_NormalButtonJuJue", "QUV_UI_Face_Refuse.png", "拒绝", kRed, 160, 64},
+        {"QUV_Sprite_NormalButtonJieShou", "QUV_UI_Face_Accept.png", "接受", kGreen, 96, 56},
+        {"QUV_Sprite_NormalButtonJuJue", "QUV_UI_Face_Refuse.png", "拒绝", kRed, 96, 56},
         {"QUV_Sprite_NormalButtonHuanJiang", "QUV_UI_Face_Swap.png", "换将", kBlue, 160, 64},
         {"QUV_Sprite_NormalButtonSell", "QUV_UI_Face_Sell.png", "出售", palette::kGold, 160, 64},
         {"QUV_Sprite_NormalButtonHeCheng", "QUV_UI_Face_Merge.png", "合成", kBlue, 160, 64},
@@ -71,7 +90,7 @@ const std::vector<Face>& faces()
         {"QUV_Sprite_NormalButtonDuihuan", "QUV_UI_Face_Exchange.png", "兑换", palette::kGold, 160, 64},
         {"QUV_Sprite_NormalButtonZhuzhan", "QUV_UI_Face_Helper.png", "助战", kGreen, 160, 64},
         {"QUV_Sprite_NormalButtonShangzheng", "QUV_UI_Face_Field.png", "上阵", palette::kButton, 160, 64},
-        {"QUV_Sprite_NormalButtonLingqu", "QUV_UI_Face_Collect.png", "领取", palette::kGold, 160, 64},
+        {"QUV_Sprite_NormalButtonLingqu", "QUV_UI_Face_Collect.png", "领取", palette::kGold, 120, 56},
         {"QUV_Sprite_NormalButtonTiaozhan", "QUV_UI_Face_Challenge.png", "挑战", kRed, 160, 64},
         {"QUV_Sprite_CloseButton", "QUV_UI_Face_Close.png", "×", kRed, 56, 56},
         {"QUV_Sprite_CancelButton", "QUV_UI_Face_Back.png", "返回", kGrey, 120, 56},
@@ -90,17 +109,17 @@ const std::vector<Face>& faces()
         {"QUV_Sprite_ButtonQuit", "QUV_UI_Face_Quit.png", "撤退", kRed, 160, 64},
         {"QUV_Sprite_ButtonContinue", "QUV_UI_Face_Continue.png", "继续", kGreen, 160, 64},
         {"QUV_Sprite_ButtonXiejia", "QUV_UI_Face_Unequip.png", "卸下", kGrey, 160, 64},
-        {"QUV_Sprite_SettingGonggao", "QUV_UI_Face_Notices.png", "公告", kBlue, 120, 56},
-        {"QUV_Sprite_SettingDuihuan", "QUV_UI_Face_Codes.png", "兑换码", palette::kGold, 120, 56},
+        {"QUV_Sprite_SettingGonggao", "QUV_UI_Face_Notices.png", "游戏公告", palette::kPanelLight, kSettingRowWidth, kSettingRowHeight},
+        {"QUV_Sprite_SettingDuihuan", "QUV_UI_Face_Codes.png", "礼品兑换", palette::kPanelLight, kSettingRowWidth, kSettingRowHeight},
         {"QUV_Sprite_SystemButton_Home", "QUV_UI_Face_System_Home.png", "主城", palette::kPanelLight, 80, 80},
         {"QUV_Sprite_SystemButton_Fight", "QUV_UI_Face_System_Fight.png", "征战", palette::kPanelLight, 80, 80},
         {"QUV_Sprite_SystemButton_Friend", "QUV_UI_Face_System_Friend.png", "好友", palette::kPanelLight, 80, 80},
         {"QUV_Sprite_SystemButton_Shop", "QUV_UI_Face_System_Shop.png", "商店", palette::kPanelLight, 80, 80},
-        {"QUV_Sprite_SystemButton_Manual", "QUV_UI_Face_System_Manual.png", "图鉴", palette::kPanelLight, 80, 80},
+        {"QUV_Sprite_SystemButton_Manual", "QUV_UI_Face_System_Manual.png", "选项", palette::kPanelLight, 80, 80},
         {"QUV_Sprite_SystemButton_Setting", "QUV_UI_Face_System_Setting.png", "设置", palette::kPanelLight, 80, 80},
         {"QUV_Sprite_SystemButton_Contest", "QUV_UI_Face_System_Contest.png", "比武", palette::kPanelLight, 80, 80},
         {"QUV_Sprite_SystemButton_DailyTask", "QUV_UI_Face_System_Daily.png", "日常", palette::kPanelLight, 80, 80},
-        {"QUV_Sprite_SettingItem", "QUV_UI_Face_SettingItem.png", "", palette::kPanelLight, 120, 120},
+        {"QUV_Sprite_SettingItem", "QUV_UI_Face_SettingItem.png", "", palette::kPanelLight, kSettingRowWidth, kSettingRowHeight},
         {"QUV_Sprite_HeroPlaceholder", "QUV_UI_Face_HeroPlace.png", "将", kGrey, 120, 120},
         {"QUV_Sprite_EquipPlaceholder_Weapon", "QUV_UI_Face_Weapon.png", "兵", kGrey, 96, 96},
         {"QUV_Sprite_EquipPlaceholder_Armor", "QUV_UI_Face_Armor.png", "甲", kGrey, 96, 96},
@@ -111,6 +130,20 @@ const std::vector<Face>& faces()
 
 // The overlays' own pictures.
 using sampleart::Picture;
+
+// A settings switch: a track with its knob at the left and "关", or lit with its knob at the
+// right and "开".
+Image switchFace(bool on)
+{
+    const float w = float(kSwitchWidth), h = float(kSwitchHeight);
+    Image image(kSwitchWidth, kSwitchHeight);
+    image.roundRect(0, 0, w, h, h / 2, on ? palette::kHeal.shade(-0.35f) : Colour::rgb(0x20262f));
+    image.roundFrame(1, 1, w - 2, h - 2, h / 2 - 1, 2, on ? palette::kHeal : kGrey);
+    const float knob = h / 2 - 5;
+    image.ellipse(on ? w - h / 2 : h / 2, h / 2, knob, knob, on ? palette::kText : kGrey);
+    image.text(on ? "开" : "关", on ? 6 : h - 2, 0, w - h - 4, h, h * 0.5f, palette::kText);
+    return image;
+}
 
 Image arrow(int width, int height, Colour colour)
 {
@@ -132,13 +165,15 @@ std::vector<Picture> pictures()
 {
     return {
         {"QUV_UI_Alert_Panel.png", [] { return sampleart::panel(520, 320); }},
-        {"QUV_UI_Hint_Body.png", [] { return sampleart::plate("", 460, 72, palette::kPanel.withAlpha(230)); }},
+        {"QUV_UI_Hint_Body.png", [] { return sampleart::plate("", kHintWidth, kHintHeight, palette::kPanel.withAlpha(230)); }},
         {"QUV_UI_Loading_Dot.png", [] { return dot(16, palette::kGold); }},
         {"QUV_UI_Guide_Arrow.png", [] { return arrow(44, 60, palette::kGold); }},
         {"QUV_UI_Guide_Hint.png", [] { return sampleart::plate("", kGuideHintWidth, kGuideHintHeight, palette::kPanel); }},
         {"QUV_UI_Guide_Panel.png", [] { return sampleart::panel(kGuideTipWidth, kGuideTipHeight); }},
         {"QUV_UI_Guide_ClickMe.png", [] { return sampleart::roundIcon("点", palette::kGold, 56); }},
         {"QUV_UI_Guide_Next.png", [] { return sampleart::button("继续", 160, 64, sampleart::ButtonLook::Normal); }},
+        {"QUV_UI_Switch_Off.png", [] { return switchFace(false); }},
+        {"QUV_UI_Switch_On.png", [] { return switchFace(true); }},
     };
 }
 
@@ -193,11 +228,14 @@ lw::Node alert()
                        .withChild(menuItem("m_CancelMenuItem", "onCancel:", "QUV_UI_Face_Cancel.png", 420, 390)));
 }
 
+// The hint's words are its body's child: the hint places and raises its body, and the
+// words go with it.
 lw::Node hint()
 {
     return lw::Node("HintControl")
-        .withChild(sprite("QUV_UI_Hint_Body.png", 320, 560).member(lw::kDocumentRoot, "m_HintBody"))
-        .withChild(label("m_HintLabel", 320, 560, 24, 420));
+        .withChild(sprite("QUV_UI_Hint_Body.png", 320, 560)
+                       .member(lw::kDocumentRoot, "m_HintBody")
+                       .withChild(label("m_HintLabel", kHintWidth / 2.0f, kHintHeight / 2.0f, 24, kHintWidth - 40)));
 }
 
 // Four dots on the corners of a square, tagged 0 to 3 in the order they light.
@@ -386,7 +424,11 @@ std::vector<Picture> screenPictures()
         {"QUV_UI_Info_Bar.png", [] { return sampleart::plate("", 640, 80, palette::kPanel.withAlpha(235)); }},
         {"QUV_UI_System_Bar.png", [] { return sampleart::plate("", 640, 96, palette::kPanel.withAlpha(235)); }},
         {"QUV_UI_Broadcast_Bar.png", [] { return sampleart::plate("", 420, 34, Colour::rgb(0x10151f, 200)); }},
-        {"QUV_UI_Settings_Panel.png", [] { return sampleart::panel(540, 340); }},
+        {"QUV_UI_Settings_Panel.png", [] { return sampleart::panel(kSettingRowWidth + 60, int(4 * kSettingRowPitch) + 60); }},
+        {"QUV_UI_Info_Copper.png", [] { return sampleart::roundIcon("铜", palette::kGold.shade(-0.2f), 28); }},
+        {"QUV_UI_Info_Ingot.png", [] { return sampleart::roundIcon("元", palette::kGold, 28); }},
+        {"QUV_UI_Info_Stamina.png", [] { return sampleart::roundIcon("体", palette::kHeal.shade(-0.2f), 26); }},
+        {"QUV_UI_Info_Prestige.png", [] { return sampleart::roundIcon("望", kBlue, 26); }},
     };
     static const std::pair<const char*, const char*> kPanelButtons[] = {
         {"QUV_UI_Home_Heroes.png", "武将"}, {"QUV_UI_Home_Rewards.png", "奖励"}, {"QUV_UI_Home_Equipment.png", "装备"},
@@ -475,11 +517,12 @@ lw::Document splash()
                        .member(lw::kDocumentRoot, "m_Logo"))
         .withChild(at(lw::Node("CCNode"), 320, 780).member(lw::kDocumentRoot, "m_EmitterNode"))
         .withChild(label("m_LoadingLabel", 320, 300, 26))
-        .withChild(label("m_VersionLabel", 560, 24, 18))
+        .withChild(label("m_VersionLabel", 295, 24, 18))
         .withChild(sheetSprite(kStartViewSheet, "QUV_UI_Start_Plate.png", 320, 200).member(lw::kDocumentRoot, "m_StartBackground"))
         .withChild(sized(at(lw::Node("CCMenu"), 220, 160), 200, 80).member(lw::kDocumentRoot, "m_LoginMenu"))
         .withChild(sized(at(lw::Node("CCMenu"), 470, 40), 140, 60).member(lw::kDocumentRoot, "m_AccountMenu"))
-        .withChild(sized(at(lw::Node("CCMenu"), 30, 40), 140, 60).member(lw::kDocumentRoot, "m_TestMenu"))
+        // The test button sits at its menu's origin: its face's half width from the edge.
+        .withChild(sized(at(lw::Node("CCMenu"), 120, 44), 140, 60).member(lw::kDocumentRoot, "m_TestMenu"))
         .withChild(menu().withChild(menuItem("m_StartMenuItem", "onLoginMenuItem:", "QUV_UI_Face_StartGame.png", 320, 200)));
     return document;
 }
@@ -510,6 +553,10 @@ lw::Node startMenu()
                        .withChild(menuItem("m_StartMenuItem", "onStart:", "QUV_UI_Face_StartGame.png", 320, 150)));
 }
 
+// A dialog's panel (480 x 300 about the screen's middle) holds its close item in its corner.
+constexpr float kDialogCloseX = 528;
+constexpr float kDialogCloseY = 598;
+
 // A dialog: a menu over the whole screen behind it, its panel and its items' menu.
 lw::Node dialog(const char* className, const char* itemsMenu, std::vector<lw::Node> items)
 {
@@ -527,7 +574,7 @@ lw::Node inputDeviceName()
     return dialog("InputDeviceNameView", "m_ControlMenu",
                   {menuItem("m_ConfirmMenuItem", "onMenuItem:", "QUV_UI_Face_Confirm.png", 220, 400),
                    menuItem("m_CancelMenuItem", "onMenuItem:", "QUV_UI_Face_Cancel.png", 420, 400),
-                   menuItem("m_CloseMenuItem", "onMenuItem:", "QUV_UI_Face_Close.png", 540, 600)})
+                   menuItem("m_CloseMenuItem", "onMenuItem:", "QUV_UI_Face_Close.png", kDialogCloseX, kDialogCloseY)})
         .withChild(screenSprite("QUV_UI_Name_Field.png", 320, 500))
         .withChild(sized(at(lw::Node("CCNode"), 170, 475), 300, 50).member(lw::kDocumentRoot, "m_EditBoxPlaceholder"));
 }
@@ -539,17 +586,19 @@ lw::Node snsLogin()
         return menuItem(nullptr, "onLoginItem:", face, x, 480).with(lw::integer("tag", tag));
     };
     return dialog("SNSLoginControl", "m_SNSMenu",
-                  {platform(2, "QUV_UI_Face_Account.png", 320), menuItem("m_CloseMenuItem", "onClose:", "QUV_UI_Face_Close.png", 540, 600)});
+                  {platform(2, "QUV_UI_Face_Account.png", 320),
+                   menuItem("m_CloseMenuItem", "onClose:", "QUV_UI_Face_Close.png", kDialogCloseX, kDialogCloseY)});
 }
 
 // The home menu: its landscape, the main layer the panels go into, and the two bars, each
-// the root of its own file.
+// the root of its own file. The panels open in the middle of the main layer, which spans
+// the screen between the system bar and the broadcast line under the information bar.
 lw::Node homeMenu()
 {
     return lw::Node("MainMenu")
         .withChild(background(screenSprite("QUV_UI_Home_Background.png", 320, 480)).member(lw::kDocumentRoot, "m_MainmenuBackground"))
-        .withChild(sized(at(lw::Node("CCNode"), 0, 0), 640, 960).member(lw::kDocumentRoot, "m_MainLayer"))
-        .withChild(at(lw::Node("CCBFile"), 0, 880)
+        .withChild(sized(at(lw::Node("CCNode"), 0, kSystemBarHeight), 640, kPanelAreaHeight).member(lw::kDocumentRoot, "m_MainLayer"))
+        .withChild(at(lw::Node("CCBFile"), 0, 960 - kInfoBarHeight)
                        .with(lw::ccbFile("ccbFile", "QUV_UIControl_PlayerInfo.ccbi"))
                        .member(lw::kDocumentRoot, "m_PlayerInfo"))
         .withChild(at(lw::Node("CCBFile"), 0, 0)
@@ -569,20 +618,28 @@ lw::Node systemMenu()
     return lw::Node("SystemMenuControl").withChild(screenSprite("QUV_UI_System_Bar.png", 320, 48)).withChild(buttons);
 }
 
-// The player's bar along the top: name and level, copper and gold, stamina and prestige
-// with their bars, and the broadcast line below.
+// The player's bar along the top: level and name, copper and ingots, each figure after its
+// icon; stamina and prestige, each bar with its figure after it; the broadcast line below.
 lw::Node playerInfo()
 {
+    auto icon = [](const char* frame, float x, float y) { return screenSprite(frame, x, y); };
+    auto figure = [](const char* member, float x, float y, float fontSize) {
+        return label(member, x, y, fontSize).with(lw::point("anchorPoint", 0, 0.5f));
+    };
     return lw::Node("PlayerInfoPanelControl")
         .withChild(screenSprite("QUV_UI_Info_Bar.png", 320, 40))
-        .withChild(label("m_LevelLabel", 36, 56, 20))
-        .withChild(label("m_PlayerNameLabel", 130, 56, 22))
-        .withChild(label("m_GoldAmountLabel", 300, 56, 20))
-        .withChild(label("m_DollarAmountLabel", 440, 56, 20))
-        .withChild(label("m_PowerValueLabel", 300, 22, 18))
-        .withChild(label("m_WeiwangLabel", 540, 22, 18))
-        .withChild(at(lw::Node("CCNode"), 220, 22).member(lw::kDocumentRoot, "m_HealthBar"))
-        .withChild(at(lw::Node("CCNode"), 460, 22).member(lw::kDocumentRoot, "m_WeiwangBar"))
+        .withChild(label("m_LevelLabel", 34, 56, 20))
+        .withChild(figure("m_PlayerNameLabel", 62, 56, 22))
+        .withChild(icon("QUV_UI_Info_Copper.png", 358, 56))
+        .withChild(figure("m_GoldAmountLabel", 378, 56, 20))
+        .withChild(icon("QUV_UI_Info_Ingot.png", 490, 56))
+        .withChild(figure("m_DollarAmountLabel", 510, 56, 20))
+        .withChild(icon("QUV_UI_Info_Stamina.png", 22, 22))
+        .withChild(at(lw::Node("CCNode"), 120, 22).member(lw::kDocumentRoot, "m_HealthBar"))
+        .withChild(figure("m_PowerValueLabel", 206, 22, 18))
+        .withChild(icon("QUV_UI_Info_Prestige.png", 302, 22))
+        .withChild(at(lw::Node("CCNode"), 400, 22).member(lw::kDocumentRoot, "m_WeiwangBar"))
+        .withChild(figure("m_WeiwangLabel", 486, 22, 18))
         .withChild(sized(at(lw::Node("CCNode"), 110, -40), 420, 34)
                        .member(lw::kDocumentRoot, "m_BroadcastBackground")
                        .withChild(screenSprite("QUV_UI_Broadcast_Bar.png", 210, 17))
@@ -609,12 +666,14 @@ lw::Node mainPanel()
     return lw::Node("MainMenuControl").withChild(buttons);
 }
 
-// The settings panel: its frame and the container of its four rows, 73 points each.
+// The settings panel: its frame and the container of its list, four rows high (73 points
+// each at the phone's resolution scale of 2), the first four rows in view when it opens.
 lw::Node settings()
 {
+    const float width = kSettingRowWidth, height = 4 * kSettingRowPitch;
     return lw::Node("SettingsControl")
         .withChild(screenSprite("QUV_UI_Settings_Panel.png", 0, 0))
-        .withChild(sized(at(lw::Node("CCNode"), -250, -146), 500, 292).member(lw::kDocumentRoot, "m_TableContainer"));
+        .withChild(sized(at(lw::Node("CCNode"), -width / 2, -height / 2), width, height).member(lw::kDocumentRoot, "m_TableContainer"));
 }
 
 // A hero to choose, as the kit's custom nodes read it.
@@ -645,7 +704,7 @@ std::vector<Picture> battlePictures()
         {"QUV_UI_Battle_Pause.png", [] { return sampleart::roundIcon("停", palette::kPanelLight, 64); }},
         {"QUV_UI_Battle_Play.png", [] { return sampleart::roundIcon("续", palette::kButton, 64); }},
         {"QUV_UI_Battle_Stop.png", [] { return sampleart::roundIcon("退", kRed, 64); }},
-        {"QUV_UI_Battle_Skip.png", [] { return sampleart::button("跳过", 120, 52, sampleart::ButtonLook::Normal, kGrey); }},
+        {"QUV_UI_Battle_Skip.png", [] { return sampleart::button("跳过", 100, 44, sampleart::ButtonLook::Normal, kGrey); }},
         {"QUV_UI_Battle_Copper.png", [] { return sampleart::roundIcon("铜", palette::kGold, 36); }},
         {"QUV_UI_Battle_Arrow.png", [] { return swipeArrow(); }},
         {"QUV_UI_Battle_Guide_Panel.png", [] { return sampleart::plate("", 560, 110, palette::kPanel.withAlpha(235)); }},
@@ -668,27 +727,28 @@ lw::Node battleItem(const char* member, const char* selector, const char* frameN
 lw::Node battleScene()
 {
     const float barMiddle = 960 - kBattleTopBarHeight / 2.0f;
+    const float upper = barMiddle + 24, lower = barMiddle - 26;
     return sized(lw::Node("GameScene"), 640, 960)
         .withChild(sized(at(lw::Node("CCNode"), 0, 0), 640, 960).member(lw::kDocumentRoot, "m_LevelLayer"))
         .withChild(sized(at(lw::Node("CCNode"), 0, 0), 640, 960).member(lw::kDocumentRoot, "m_UILayer"))
         .withChild(battleSprite("QUV_UI_Battle_TopBar.png", 320, barMiddle))
-        .withChild(label("m_LabelTaskDescription", 320, barMiddle + 18, 22))
+        .withChild(label("m_LabelTaskDescription", 300, upper, 22))
         .withChild(at(lw::Node("CCNode"), 0, 0)
                        .member(lw::kDocumentRoot, "m_NormalMissionInfo")
-                       .withChild(label("m_LabelTaskInfo", 320, barMiddle - 18, 18))
-                       .withChild(label("m_LabelTime", 560, barMiddle + 18, 22)))
-        .withChild(battleSprite("QUV_UI_Battle_Copper.png", 40, barMiddle + 18))
-        .withChild(label("m_LabelMoneyCount", 100, barMiddle + 18, 22))
+                       .withChild(label("m_LabelTaskInfo", 300, lower, 18))
+                       .withChild(label("m_LabelTime", 506, upper, 22)))
+        .withChild(battleSprite("QUV_UI_Battle_Copper.png", 36, upper))
+        .withChild(label("m_LabelMoneyCount", 60, upper, 22).with(lw::point("anchorPoint", 0, 0.5f)))
         .withChild(modelayouts::ladderPanel())
         .withChild(modelayouts::invasionPanel())
         .withChild(modelayouts::huntPanel())
         .withChild(sized(at(lw::Node("PlayerInfoControl"), 320, 40), 600, 60).member(lw::kDocumentRoot, "m_PlayerInfoControl"))
         .withChild(menu()
                        .member(lw::kDocumentRoot, "m_ControlMenu")
-                       .withChild(battleItem("m_SkipMenuItem", "onSkip:", "QUV_UI_Battle_Skip.png", 80, 820))
-                       .withChild(battleItem("m_PauseMenuItem", "onPause:", "QUV_UI_Battle_Pause.png", 590, 820))
-                       .withChild(battleItem("m_PlayMenuItem", "onPlay:", "QUV_UI_Battle_Play.png", 590, 820))
-                       .withChild(battleItem("m_StopMenuItem", "onStop:", "QUV_UI_Battle_Stop.png", 510, 820)))
+                       .withChild(battleItem("m_SkipMenuItem", "onSkip:", "QUV_UI_Battle_Skip.png", 66, lower + 2))
+                       .withChild(battleItem("m_PauseMenuItem", "onPause:", "QUV_UI_Battle_Pause.png", 600, barMiddle))
+                       .withChild(battleItem("m_PlayMenuItem", "onPlay:", "QUV_UI_Battle_Play.png", 600, barMiddle))
+                       .withChild(battleItem("m_StopMenuItem", "onStop:", "QUV_UI_Battle_Stop.png", 528, barMiddle)))
         .withChild(at(lw::Node("CCLayerColor"), 0, 0)
                        .with(lw::size("contentSize", 640, 960))
                        .with(lw::color3("color", 0, 0, 0))
@@ -745,6 +805,11 @@ bool isSystemButton(const Face& face) { return std::string(face.layout).rfind("Q
 lw::Node faceLayout(const Face& face)
 {
     lw::Node node = sprite(face.frame, 0, 0);
+    if (std::string(face.layout) == "QUV_Sprite_SettingItem") {
+        const float x = face.width - 24 - kSwitchWidth / 2.0f, y = face.height / 2.0f;
+        node.withChild(sprite("QUV_UI_Switch_Off.png", x, y).with(lw::integer("tag", 1)))
+            .withChild(sprite("QUV_UI_Switch_On.png", x, y).with(lw::integer("tag", 2)));
+    }
     if (isSystemButton(face))
         node.withChild(at(lw::Node("CCLabelTTF"), face.width / 2.0f, face.height / 2.0f)
                            .with(lw::fontTTF("fontName", kFont))
@@ -790,6 +855,8 @@ void writeLayouts(const std::string& root, std::vector<std::string>& failures)
         controls.push_back({face.frame, [face] {
                                 if (isSystemButton(face))
                                     return sampleart::plate("", face.width, face.height, face.colour);
+                                if (face.height == kSettingRowHeight)
+                                    return sampleart::plate(face.label, face.width, face.height, face.colour, 34);
                                 // Square faces carry their word smaller, to fit its two characters.
                                 return face.width == face.height
                                            ? sampleart::plate(face.label, face.width, face.height, face.colour,

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "LayoutPieces.h"
 #include "LayoutWriter.h"
 #include "Painters.h"
 #include "SpriteSheet.h"
@@ -20,7 +21,12 @@ const char* const kSheet = "QUV_Texture_UI_Social.plist";
 const char* const kFont = "WenQuanYi Zen Hei";
 // A list row of the panels, and their list area.
 constexpr float kRowWidth = 560;
-constexpr float kListWidth = 560, kListHeight = 520;
+constexpr float kListWidth = 560, kListHeight = 460;
+// The panels' header along their top, holding the tabs, a count and the return button;
+// the list under it.
+constexpr float kHeaderWidth = 560, kHeaderY = 316;
+constexpr float kTabLeftX = -180, kTabRightX = 10, kReturnX = 228;
+constexpr float kListTop = 280, kListBottom = -350;
 
 struct Picture {
     std::string frame;
@@ -41,16 +47,16 @@ std::vector<Picture> pictures()
     using sampleart::ButtonLook;
     const Colour green = palette::kHeal.shade(-0.3f);
     return {
-        {"QUV_UI_Social_Panel.png", [] { return sampleart::panel(600, 760); }},
+        {"QUV_UI_Social_Panel.png", [] { return sampleart::panel(600, int(2 * layoutpieces::kPanelReach)); }},
         {"QUV_UI_Social_Popup.png", [] { return sampleart::panel(480, 560); }},
         {"QUV_UI_Social_SmallPopup.png", [] { return sampleart::panel(500, 360); }},
         {"QUV_UI_Social_Row.png", [] { return rowGround(int(kRowWidth), 74); }},
-        {"QUV_UI_Social_Title.png", [] { return sampleart::plate("", 420, 60, palette::kTrim.shade(-0.35f)); }},
-        {"QUV_UI_Social_Field.png", [] { return sampleart::plate("", 300, 44, palette::kPanel.shade(-0.4f)); }},
+        {"QUV_UI_Social_Title.png", [] { return sampleart::plate("", kHeaderWidth, 64, palette::kTrim.shade(-0.35f)); }},
+        {"QUV_UI_Social_Field.png", [] { return sampleart::plate("", 230, 44, palette::kPanel.shade(-0.4f)); }},
         {"QUV_UI_Social_Slot.png", [] { return sampleart::plate("", 84, 84, palette::kPanel.shade(-0.2f)); }},
-        {"QUV_UI_Social_Search.png", [] { return sampleart::button("搜索", 110, 48, ButtonLook::Normal); }},
-        {"QUV_UI_Social_More.png", [=] { return sampleart::button("换一批", 130, 48, ButtonLook::Normal, green); }},
-        {"QUV_UI_Social_Back.png", [] { return sampleart::button("返回", 110, 48, ButtonLook::Normal, palette::kStone); }},
+        {"QUV_UI_Social_Search.png", [] { return sampleart::button("搜索", 100, 48, ButtonLook::Normal); }},
+        {"QUV_UI_Social_More.png", [=] { return sampleart::button("换一批", 110, 48, ButtonLook::Normal, green); }},
+        {"QUV_UI_Social_Back.png", [] { return sampleart::button("返回", 90, 48, ButtonLook::Normal, palette::kStone); }},
         {"QUV_UI_Social_Invite.png", [=] { return sampleart::button("邀请", 110, 48, ButtonLook::Normal, green); }},
         {"QUV_UI_Social_SendPower.png", [] { return sampleart::button("赠送", 90, 44, ButtonLook::Normal, palette::kHero); }},
         {"QUV_UI_Social_GetPower.png", [] { return sampleart::button("领取", 90, 44, ButtonLook::Normal); }},
@@ -146,15 +152,15 @@ lw::Node friendTable()
 {
     return lw::Node("FriendTableControl")
         .withChild(own("QUV_UI_Social_Panel.png", 0, 0))
-        .withChild(own("QUV_UI_Social_Title.png", 0, 340, "m_TitleBackground"))
-        .withChild(label("m_FriendCountLabel", 200, 340, 22))
+        .withChild(own("QUV_UI_Social_Title.png", 0, kHeaderY, "m_TitleBackground"))
+        .withChild(label("m_FriendCountLabel", 200, kHeaderY, 22))
         .withChild(bound(at(lw::Node("CCNode"), 0, 0), "m_FriendNode")
-                       .withChild(holder("m_TablePlaceholder", -kListWidth / 2, -320, kListWidth, 580)))
-        .withChild(bound(at(lw::Node("CCNode"), -kListWidth / 2, -320), "m_SearchNode"))
+                       .withChild(holder("m_TablePlaceholder", -kListWidth / 2, kListBottom, kListWidth, kListTop - kListBottom)))
+        .withChild(bound(at(lw::Node("CCNode"), -kListWidth / 2, kListBottom), "m_SearchNode"))
         .withChild(menu()
-                       .withChild(bound(at(lw::Node("CCMenuItemImage"), -160, 340), "m_FriendMenuItem")
+                       .withChild(bound(at(lw::Node("CCMenuItemImage"), kTabLeftX, kHeaderY), "m_FriendMenuItem")
                                       .with(lw::block("block", "onMenuItem:", lw::kDocumentRoot)))
-                       .withChild(bound(at(lw::Node("CCMenuItemImage"), -20, 340), "m_AddMenuItem")
+                       .withChild(bound(at(lw::Node("CCMenuItemImage"), kTabRightX, kHeaderY), "m_AddMenuItem")
                                       .with(lw::block("block", "onMenuItem:", lw::kDocumentRoot))));
 }
 
@@ -178,17 +184,19 @@ lw::Node friendInfoCell()
                        .withChild(item("m_InviteMenuItem", "onInvite:", "QUV_UI_Social_Invite.png", 480, 0)));
 }
 
-// Inside the friends panel's search node: from its bottom left corner.
+// Inside the friends panel's search node, from its bottom left corner: the name's field and
+// the search, more and return buttons along the top, the list under them.
 lw::Node searchFriend()
 {
+    const float row = kListHeight + 50;
     return lw::Node("SearchFriendControl")
-        .withChild(own("QUV_UI_Social_Field.png", 170, 555))
-        .withChild(holder("m_NamePlaceholder", 20, 533, 300, 44))
+        .withChild(own("QUV_UI_Social_Field.png", 115, row))
+        .withChild(holder("m_NamePlaceholder", 12, row - 22, 206, 44))
         .withChild(holder("m_TablePlaceholder", 0, 0, kListWidth, kListHeight))
         .withChild(menu()
-                       .withChild(item(nullptr, "onSearchMenuItem:", "QUV_UI_Social_Search.png", 390, 555))
-                       .withChild(item(nullptr, "onMoreMenuItem:", "QUV_UI_Social_More.png", 500, 555))
-                       .withChild(item(nullptr, "onReturn:", "QUV_UI_Social_Back.png", 500, 640)));
+                       .withChild(item(nullptr, "onSearchMenuItem:", "QUV_UI_Social_Search.png", 290, row))
+                       .withChild(item(nullptr, "onMoreMenuItem:", "QUV_UI_Social_More.png", 402, row))
+                       .withChild(item(nullptr, "onReturn:", "QUV_UI_Social_Back.png", 510, row)));
 }
 
 // The popup over the whole screen: its panel is the main body.
@@ -219,10 +227,10 @@ lw::Node messageTable()
 {
     return lw::Node("MessageTableControl")
         .withChild(own("QUV_UI_Social_Panel.png", 0, 0))
-        .withChild(own("QUV_UI_Social_Title.png", 0, 340))
-        .withChild(label(nullptr, 0, 340, 28, "消息"))
-        .withChild(holder("m_TablePlaceholder", -kListWidth / 2, -320, kListWidth, 600))
-        .withChild(menu().withChild(item(nullptr, "onReturnMenuItem:", "QUV_UI_Social_Back.png", 220, 340)));
+        .withChild(own("QUV_UI_Social_Title.png", 0, kHeaderY))
+        .withChild(label(nullptr, 0, kHeaderY, 28, "消息"))
+        .withChild(holder("m_TablePlaceholder", -kListWidth / 2, kListBottom, kListWidth, kListTop - kListBottom))
+        .withChild(menu().withChild(item(nullptr, "onReturnMenuItem:", "QUV_UI_Social_Back.png", kReturnX, kHeaderY)));
 }
 
 lw::Node messageCell()
@@ -233,18 +241,22 @@ lw::Node messageCell()
                        .member(lw::kDocumentRoot, "m_FriendMessageNode")
                        .withChild(at(lw::Node("CCBFile"), 14, -35)
                                       .with(lw::ccbFile("ccbFile", "QUV_UIControl_CardSmall.ccbi"))
-                                      .with(lw::scaleLock("scale", 0.7f, 0.7f))
+                                      .with(lw::scaleLock("scale", 0.64f, 0.64f))
                                       .member(lw::kDocumentRoot, "m_FriendAvatar"))
-                       .withChild(leftLabel("m_FriendNameLabel", 84, 16, 20))
-                       .withChild(leftLabel("m_FriendLevelLabel", 84, -16, 18))
-                       .withChild(leftLabel("m_FriendMessageLabel", 160, 16, 18)))
+                       // The message follows the name (the cell puts it after the name's end),
+                       // between the name's line and the level's.
+                       .withChild(leftLabel("m_FriendNameLabel", 76, 22, 20))
+                       .withChild(leftLabel("m_FriendLevelLabel", 76, -22, 18))
+                       .withChild(leftLabel("m_FriendMessageLabel", 180, 0, 16)))
         .withChild(at(lw::Node("CCNode"), 0, 0)
                        .member(lw::kDocumentRoot, "m_JWCMessageNode")
-                       .withChild(label("m_JWCMessageLabel", 230, 0, 18, "", 420, 0)))
+                       .withChild(label("m_JWCMessageLabel", 205, 0, 18, "", 370, 0)))
+        // Accept and refuse side by side at the row's end; a notice's confirm alone there.
         .withChild(menu()
-                       .withChild(item("m_AcceptMenuItem", "onAccept:", "QUV_UI_Social_Invite.png", 400, 0))
-                       .withChild(item("m_DeclineMenuItem", "onDecline:", "QUV_UI_Social_Back.png", 500, 0))
-                       .withChild(item("m_ConfirmMenuItem", "onConfirm:", "QUV_UI_Social_GetPower.png", 500, 0)));
+                       .withChild(item("m_AcceptMenuItem", "onAccept:", "QUV_UI_Social_Invite.png", 409, 0))
+                       .withChild(item("m_DeclineMenuItem", "onDecline:", "QUV_UI_Social_Back.png", 507, 0))
+                       .withChild(item("m_ConfirmMenuItem", "onConfirm:", "QUV_UI_Social_GetPower.png", 510, 0)
+                                      .with(lw::scaleLock("scale", 0.6f, 0.6f))));
 }
 
 // ---- Rewards ----
@@ -265,25 +277,25 @@ lw::Node rewardTable()
         entries.withChild(item(entry.member, entry.selector, entry.frame, entry.x, entry.y));
     return lw::Node("RewardTableControl")
         .withChild(own("QUV_UI_Social_Panel.png", 0, 0))
-        .withChild(own("QUV_UI_Social_Title.png", 0, 340, "m_TitleBackground"))
-        .withChild(holder("m_TablePlaceholder", -kListWidth / 2, -320, kListWidth, 580))
+        .withChild(own("QUV_UI_Social_Title.png", 0, kHeaderY, "m_TitleBackground"))
+        .withChild(holder("m_TablePlaceholder", -kListWidth / 2, kListBottom, kListWidth, kListTop - kListBottom))
         .withChild(bound(at(lw::Node("CCNode"), 0, 0), "m_ChengJiuNode").withChild(entries))
         .withChild(menu()
-                       .withChild(bound(at(lw::Node("CCMenuItemImage"), -160, 340), "m_TabDaily")
+                       .withChild(bound(at(lw::Node("CCMenuItemImage"), kTabLeftX, kHeaderY), "m_TabDaily")
                                       .with(lw::block("block", "onTabDaily:", lw::kDocumentRoot)))
-                       .withChild(bound(at(lw::Node("CCMenuItemImage"), 0, 340), "m_TabAchievement")
+                       .withChild(bound(at(lw::Node("CCMenuItemImage"), kTabRightX, kHeaderY), "m_TabAchievement")
                                       .with(lw::block("block", "onTabAchievement:", lw::kDocumentRoot)))
-                       .withChild(item(nullptr, "onReturn:", "QUV_UI_Social_Back.png", 220, 340)));
+                       .withChild(item(nullptr, "onReturn:", "QUV_UI_Social_Back.png", kReturnX, kHeaderY)));
 }
 
 lw::Node rewardCell()
 {
     return lw::Node("RewardCell")
         .withChild(own("QUV_UI_Social_Row.png", kRowWidth / 2, 0))
-        .withChild(label("m_DescriptionLabel", 190, 12, 17, "", 360, 0))
-        .withChild(leftLabel("m_GetLabel", 20, -22, 18))
-        .withChild(own("QUV_UI_Social_Gold.png", 200, -22, "m_Icon"))
-        .withChild(leftLabel("m_NumberLabel", 230, -22, 20))
+        .withChild(label("m_DescriptionLabel", 195, 14, 16, "", 370, 0))
+        .withChild(leftLabel("m_GetLabel", 20, -24, 17))
+        .withChild(own("QUV_UI_Social_Gold.png", 200, -24, "m_Icon").with(lw::scaleLock("scale", 0.6f, 0.6f)))
+        .withChild(leftLabel("m_NumberLabel", 222, -24, 17))
         .withChild(menu().withChild(item("m_AcceptMenuItem", "onAccept:", "QUV_UI_Social_GetPower.png", 490, 0)));
 }
 
@@ -291,9 +303,10 @@ lw::Node achievementTable()
 {
     return lw::Node("AchievementTableControl")
         .withChild(own("QUV_UI_Social_Panel.png", 0, 0))
-        .withChild(own("QUV_UI_Award_Kaifu.png", 0, 340, "m_TitleSprite"))
-        .withChild(holder("m_TablePlaceholder", -kListWidth / 2, -320, kListWidth, 600))
-        .withChild(menu().withChild(item(nullptr, "onReturn:", "QUV_UI_Social_Back.png", 220, 340)));
+        .withChild(own("QUV_UI_Social_Title.png", 0, kHeaderY))
+        .withChild(own("QUV_UI_Award_Kaifu.png", -60, kHeaderY, "m_TitleSprite"))
+        .withChild(holder("m_TablePlaceholder", -kListWidth / 2, kListBottom, kListWidth, kListTop - kListBottom))
+        .withChild(menu().withChild(item(nullptr, "onReturn:", "QUV_UI_Social_Back.png", kReturnX, kHeaderY)));
 }
 
 // A row 560 x 94.
@@ -301,16 +314,17 @@ lw::Node achievementCell()
 {
     return lw::Node("AchievementCell")
         .withChild(own("QUV_UI_Social_Row.png", kRowWidth / 2, 0).with(lw::scaleLock("scale", 1, 94.0f / 74)))
-        .withChild(label("m_DescriptionLabel", 130, 20, 18, "", 240, 0))
+        .withChild(label("m_DescriptionLabel", 110, 0, 17, "", 200, 0))
+        // Each reward's picture with its amount after it and its name under it.
         .withChild(menu()
-                       .withChild(item("m_AvatarMenuItem1", nullptr, "QUV_UI_Social_Slot.png", 300, 6))
-                       .withChild(item("m_AvatarMenuItem2", nullptr, "QUV_UI_Social_Slot.png", 390, 6)))
-        .withChild(label("m_AvatarName1", 300, -38, 14))
-        .withChild(label("m_AvatarName2", 390, -38, 14))
-        .withChild(label("m_AvatarNum1", 325, -14, 16))
-        .withChild(label("m_AvatarNum2", 415, -14, 16))
-        .withChild(own("QUV_UI_Award_Get_Success.png", 500, 0, "m_StatusSprite"))
-        .withChild(menu().withChild(item("m_AcceptMenuItem", "onAccept:", "QUV_UI_Social_GetPower.png", 500, 0)));
+                       .withChild(item("m_AvatarMenuItem1", nullptr, "QUV_UI_Social_Slot.png", 240, 12).with(lw::scaleLock("scale", 0.6f, 0.6f)))
+                       .withChild(item("m_AvatarMenuItem2", nullptr, "QUV_UI_Social_Slot.png", 358, 12).with(lw::scaleLock("scale", 0.6f, 0.6f))))
+        .withChild(label("m_AvatarName1", 240, -32, 14))
+        .withChild(label("m_AvatarName2", 358, -32, 14))
+        .withChild(leftLabel("m_AvatarNum1", 268, 12, 16))
+        .withChild(leftLabel("m_AvatarNum2", 386, 12, 16))
+        .withChild(own("QUV_UI_Award_Get_Success.png", 496, 0, "m_StatusSprite"))
+        .withChild(menu().withChild(item("m_AcceptMenuItem", "onAccept:", "QUV_UI_Social_GetPower.png", 496, 0)));
 }
 
 // ---- Gift codes ----
@@ -323,7 +337,7 @@ lw::Node lipinDuihuan()
         .withChild(own("QUV_UI_Social_SmallPopup.png", 320, 520))
         .withChild(own("QUV_UI_Social_CodeTitle.png", 320, 660))
         .withChild(own("QUV_UI_Social_Field.png", 320, 540))
-        .withChild(holder("m_EditBoxPlaceholder", 170, 518, 300, 44))
+        .withChild(holder("m_EditBoxPlaceholder", 215, 518, 210, 44))
         .withChild(menu()
                        .withChild(item("m_DuihuanMenuItem", "onDuihuan:", "QUV_UI_Social_Search.png", 320, 420))
                        .withChild(item("m_CloseMenuItem", "onClose:", "QUV_UI_Social_Back.png", 520, 660)));
@@ -345,8 +359,8 @@ lw::Node jiangliSmallCard()
 {
     return sized(lw::Node("CCNode"), 120, 200)
         .withChild(sized(at(lw::Node("CCNode"), 10, 60), 100, 120).with(lw::integer("tag", 1)))
-        .withChild(label(nullptr, 60, 40, 16).with(lw::integer("tag", 2)))
-        .withChild(label(nullptr, 100, 70, 18).with(lw::integer("tag", 3)));
+        .withChild(label(nullptr, 60, 42, 16).with(lw::integer("tag", 2)))
+        .withChild(label(nullptr, 60, 16, 18).with(lw::integer("tag", 3)));
 }
 
 // ---- Announcements ----

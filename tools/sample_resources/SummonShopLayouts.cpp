@@ -266,7 +266,7 @@ lw::Node jinnangReward()
     return sized(lw::Node("JinnangRewardControl"), 640, 960)
         .withChild(dimmer())
         .withChild(own("QUV_UI_Jinnang_Body.png", 320, 480).member(lw::kDocumentRoot, "m_Body"))
-        .withChild(menu().withChild(item("m_CloseButtonMenuItem", "onClose:", "QUV_UI_Summon_Return.png", 500, 640)));
+        .withChild(menu().withChild(item("m_CloseButtonMenuItem", "onClose:", "QUV_UI_Summon_Return.png", 488, 628)));
 }
 
 // The reward nodes, drawn around their origin on the popup's panel.
@@ -281,11 +281,12 @@ lw::Node equipReward()
 {
     return placed("CCNode", 0, 0)
         .withChild(text(nullptr, 0, 120, 28).with(lw::integer("tag", 1)))
-        .withChild(text(nullptr, 0, -110, 20)
+        .withChild(text(nullptr, 0, -130, 20)
                        .with(lw::size("dimensions", 340, 0))
                        .with(lw::integerLabeled("horizontalAlignment", 1))
                        .with(lw::integer("tag", 2)))
-        .withChild(sized(placed("CCNode", -40, -60), 80, 100).with(lw::integer("tag", 3)));
+        // The picture: a card from the holder's corner, a piece's picture about it.
+        .withChild(sized(placed("CCNode", -40, -40), 80, 100).with(lw::integer("tag", 3)));
 }
 
 } // namespace

@@ -83,10 +83,11 @@ public:
     int getTargetChapter() const { return m_TargetChapter; }
     int getTargetStage() const { return m_TargetStage; }
     int getTargetDifficulty() const { return m_TargetDifficulty; }
+    // The rows of a list reply: its friends, then its other players; false, changing
+    // nothing, for a reply that cannot be read.
+    bool fillPlayers(const Json::Value& reply);
 
 private:
-    // False, changing nothing, for a reply that cannot be read.
-    bool fillPlayers(const Json::Value& reply);
     // Starts the stage after the choice, reporting the tutorial location of the node.
     void startTargetStage(cc::CCNode* guideNode);
 

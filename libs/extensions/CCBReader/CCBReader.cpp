@@ -33,6 +33,7 @@ namespace extension {
 namespace {
 
 float s_resolutionScale = 1.0f;
+CCBReader::FileReadObserver s_fileReadObserver;
 
 // Node records open at once, across embedded layouts, and layouts embedded in one another.
 const int kMaxNodeDepth = 64;
@@ -197,6 +198,8 @@ void CCBReader::setResolutionScale(float scale)
     s_resolutionScale = scale;
 }
 
+void CCBReader::setFileReadObserver(FileReadObserver observer) { s_fileReadObserver = std::move(observer); }
+
 // ---- reading a layout ----
 
 CCNode* CCBReader::readNodeGraphFromFile(const char* pCCBFileName)
@@ -218,6 +221,8 @@ CCNode* CCBReader::readNodeGraphFromFile(const char* pCCBFileName, CCObject* pOw
     // The file utilities log why a file cannot be read.
     if (!data)
         return NULL;
+    if (s_fileReadObserver)
+        s_fileReadObserver(path);
 
     m_strFileName = name;
     m_openFiles.assign(1, path);
@@ -729,6 +734,8 @@ CCNode* CCBReader::readSubFile(const std::string& ccbFileName, CCNode* pParent)
     auto cached = m_pBudget->subFiles.find(path);
     if (cached == m_pBudget->subFiles.end()) {
         cached = m_pBudget->subFiles.emplace(path, CCData::readFile(path)).first;
+        if (cached->second && s_fileReadObserver)
+            s_fileReadObserver(path);
     }
     if (!cached->second) {
         stopReading();

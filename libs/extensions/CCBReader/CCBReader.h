@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -157,6 +158,11 @@ public:
     // scales stored with a multiply-resolution type.
     static float getResolutionScale();
     static void setResolutionScale(float scale);
+
+    // Told of each layout file read, the outermost and each embedded one, with its full
+    // path; for tests that check which layouts a road shows. Empty: nobody.
+    using FileReadObserver = std::function<void(const std::string& path)>;
+    static void setFileReadObserver(FileReadObserver observer);
 
     // Primitive items at the current position. After a read failed they answer 0 or
     // empty and the failure stays. Every property costs several of them: the common

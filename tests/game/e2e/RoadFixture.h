@@ -118,8 +118,7 @@ protected:
         // Before anything reads this device's identity.
         QuvUtils::setDeviceIdentityProvider(&thisDevice);
         FlowTest::SetUp();
-        const std::vector<std::string> failures = sampleresources::writeSampleResources(m_Folders->resources());
-        ASSERT_TRUE(failures.empty()) << failures.front();
+        ASSERT_NO_FATAL_FAILURE(writeSampleSet(m_Folders->resources()));
         m_Database = m_Folders->data() + "standin.sqlite3";
         startServer();
         // Every texture read from a file in one go, outside the preloading and the
@@ -132,6 +131,14 @@ protected:
 
     // Only the sample set: none of the flow suite's own files.
     void writeResources() override {}
+
+    // The sample set as its tool writes it, into the resource folder; a suite of several
+    // tests may write it once and copy it.
+    virtual void writeSampleSet(const std::string& folder)
+    {
+        const std::vector<std::string> failures = sampleresources::writeSampleResources(folder);
+        ASSERT_TRUE(failures.empty()) << failures.front();
+    }
 
     void TearDown() override
     {

@@ -10,6 +10,8 @@
 #include "Data/GameConfig.h"
 #include "Data/GameLevel.h"
 #include "Data/LuaEngine.h"
+#include "Data/NmrqInfo.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "Data/ResourceManage.h"
 #include "Data/RushTable.h"
 #include "Data/ScriptConfig.h"
@@ -115,6 +117,34 @@ protected:
         while (y > 0 && testsupport::readPixel(200, y).a != 0)
             --y;
         return y + 1;
+    }
+
+    // The lowest screen row anything of the battle's display reaches in the upper half of
+    // the screen, with the panel of the mode (null for the campaign's task) shown: the scene
+    // drawn over a clear screen and read back across its width.
+    static int displayBottom(CCNode* shown, GameScene* battle, SampleFieldsTest& test)
+    {
+        CCNode* panels[] = {battle->getGGZJBuffPanel(), battle->getNMRQTitlePanel(), battle->getXTDWTitlePanel()};
+        for (CCNode* panel : panels)
+            if (panel)
+                panel->setVisible(panel == shown);
+        if (battle->getNormalMissionInfo())
+            battle->getNormalMissionInfo()->setVisible(!shown);
+        for (CCMenuItem* item : {battle->getPauseMenuItem(), battle->getSkipMenuItem()})
+            if (item)
+                item->setVisible(true);
+        test.clear();
+        kmGLMatrixMode(KM_GL_MODELVIEW);
+        kmGLLoadIdentity();
+        battle->visit();
+        int lowest = int(kScreenHeight);
+        for (int y = int(kScreenHeight) / 2; y < int(kScreenHeight) && lowest == int(kScreenHeight); ++y)
+            for (int x = 0; x < 640; x += 2)
+                if (testsupport::readPixel(x, y).a != 0) {
+                    lowest = y;
+                    break;
+                }
+        return lowest;
     }
 };
 
@@ -226,6 +256,44 @@ TEST_F(SampleFieldsTest, NoWallHidesUnderTheBattlesTopBar)
                         << "wall at column " << column << ", row " << row << " in the view from " << bottom;
                 }
     }
+}
+
+// With the view at the top of a map, the ground the line can walk on starts below all the
+// battle's display along the top of the screen, whichever mode's panel shows there; and
+// the invasion's enemies enter in sight below it.
+TEST_F(SampleFieldsTest, NoGroundTheLineWalksOrEnemiesEnterLiesUnderTheBattlesDisplay)
+{
+    GameScene* battle = GameScene::gameScene();
+    ASSERT_NE(battle, nullptr);
+    CCRefPtr<GameScene> hold(battle);
+    int lowest = int(kScreenHeight);
+    for (CCNode* panel : {static_cast<CCNode*>(nullptr), battle->getGGZJBuffPanel(), battle->getNMRQTitlePanel(),
+                          battle->getXTDWTitlePanel()})
+        lowest = std::min(lowest, displayBottom(panel, battle, *this));
+    ASSERT_GT(lowest, int(kScreenHeight) / 2);
+    const float tile = float(sample::kTileSize);
+    for (const sample::MapLayout& layout : sample::maps()) {
+        SCOPED_TRACE("map " + std::to_string(layout.id));
+        CCTMXTiledMap* map = ResourceManage::sharedResourceMange()->loadMap(("map_" + std::to_string(layout.id) + ".tmx").c_str());
+        ASSERT_NE(map, nullptr);
+        CCTMXLayer* walls = map->layerNamed("stop");
+        ASSERT_NE(walls, nullptr);
+        const CCSize tiles = map->getMapSize();
+        for (int column = 0; column < int(tiles.width); ++column)
+            for (int row = 0; row < int(tiles.height); ++row)
+                if (walls->tileGIDAt(CCPoint(float(column), float(row))) == 0) {
+                    // The top of the column's first open tile, on the screen.
+                    EXPECT_LE(kScreenHeight - row * tile, lowest) << "column " << column << ", row " << row;
+                    break;
+                }
+    }
+    const NmrqInfo& invasion = GameDataManager::sharedManager()->m_GameConfig->m_ScriptConfig.m_NmrqInfo;
+    CCTMXTiledMap* map = ResourceManage::sharedResourceMange()->loadMap(("map_" + std::to_string(invasion.m_MapId) + ".tmx").c_str());
+    ASSERT_NE(map, nullptr);
+    const float height = map->getMapSize().height * tile;
+    ASSERT_FALSE(invasion.m_EnemyPositions.empty());
+    for (const CCPoint& entry : invasion.m_EnemyPositions)
+        EXPECT_LE(entry.y - (height - kScreenHeight) + tile / 2, lowest) << "an enemy entering at " << entry.x << ", " << entry.y;
 }
 
 } // namespace

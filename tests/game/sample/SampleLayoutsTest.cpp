@@ -28,6 +28,7 @@
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "Flow/SettingsControl.h"
 #include "Screens/Campaign/ChapterInfoControl.h"
 #include "Screens/Campaign/ChapterMapControl.h"
 #include "Screens/Campaign/LevelInfoControl.h"
@@ -256,6 +257,62 @@ TEST_F(SampleLayoutsTest, CampaignRoadScreensReadTheirMembersAndDrawTheMap)
     ASSERT_NE(helper, nullptr);
     EXPECT_TRUE(helper->getNameLabel() && helper->getLevelLabel() && helper->getHelpHeroLabel() &&
                 helper->getFriendIcon() && helper->getAvatarCard() && helper->getHelpButtonNode());
+}
+
+// The settings panel opens on the first four of its six rows, in its frame: the music and
+// sound switches first. Each row spans the list with its title, and a switch shows whether
+// it is on.
+TEST_F(SampleLayoutsTest, SettingsOpenOnTheirFirstRowsEachWithItsTitleAndSwitchesShowTheirState)
+{
+    for (const char* sheet : {"QUV_Texture_UI.plist", "QUV_Texture_UI_2.plist", "QUV_Texture_UI_4.plist"})
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
+    SettingsControl* panel = SettingsControl::control();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->getScrollView(), nullptr);
+    panel->setPosition(CCPoint(320, 468));
+    scene->addChild(panel);
+    auto box = [](CCNode* node) {
+        const CCSize size = node->getContentSize();
+        const CCPoint low = node->convertToWorldSpace(CCPointZero);
+        return CCRect(low.x, low.y, size.width, size.height);
+    };
+    const CCRect view = box(panel->getScrollView());
+    for (int tag : {SettingsControl::kMusic, SettingsControl::kSound, SettingsControl::kBindAccount, SettingsControl::kGiftCode,
+                    SettingsControl::kAnnouncements, SettingsControl::kBackToLogin}) {
+        SCOPED_TRACE(tag);
+        CCMenuItemImage* item = panel->itemWithTag(tag);
+        ASSERT_NE(item, nullptr);
+        const CCRect row = box(item);
+        const bool firstFour = tag == SettingsControl::kMusic || tag == SettingsControl::kSound ||
+                               tag == SettingsControl::kBindAccount || tag == SettingsControl::kGiftCode;
+        EXPECT_EQ(view.containsPoint(CCPoint(row.getMinX() + row.size.width / 2, row.getMinY() + row.size.height / 2)), firstFour)
+            << "row " << row.getMinY() << " to " << row.getMaxY() << ", view " << view.getMinY() << " to " << view.getMaxY();
+        EXPECT_GE(row.size.width, view.size.width * 0.8f) << "a row across the list, not a tile";
+        // Its title: words of its own, or the row's face carries them.
+        CCNode* face = item->getNormalImage();
+        ASSERT_NE(face, nullptr);
+        bool titled = false;
+        for (unsigned int i = 0; face->getChildren() && i < face->getChildren()->count(); ++i)
+            if (CCSprite* child = dynamic_cast<CCSprite*>(face->getChildren()->objectAtIndex(i)))
+                titled = titled || (child->getTag() != 1 && child->getTag() != 2 && child->getContentSize().width >= 120);
+        EXPECT_TRUE(titled || tag == SettingsControl::kGiftCode || tag == SettingsControl::kAnnouncements);
+    }
+    // The music switch drawn on and off: where its knob goes, the two differ.
+    CCMenuItemImage* music = panel->itemWithTag(SettingsControl::kMusic);
+    auto switchPixels = [&](bool on) {
+        on ? music->selected() : music->unselected();
+        drawScene();
+        const CCRect row = box(music);
+        std::vector<testsupport::Pixel> pixels;
+        for (float x = row.getMaxX() - 150; x < row.getMaxX() - 10; x += 4)
+            pixels.push_back(testsupport::readPixel(int(x), int(row.getMinY() + row.size.height / 2)));
+        return pixels;
+    };
+    const std::vector<testsupport::Pixel> on = switchPixels(true), off = switchPixels(false);
+    int differing = 0;
+    for (size_t i = 0; i < on.size(); ++i)
+        differing += !testsupport::nearPixel(on[i], off[i], 24);
+    EXPECT_GT(differing, int(on.size()) / 3);
 }
 
 } // namespace

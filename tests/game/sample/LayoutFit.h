@@ -1,0 +1,380 @@
+#pragma once
+
+// What a screen shows, as boxes on the screen in drawing order, and the rules that words
+// and controls keep there: every word and control lies whole on the screen and inside
+// whatever it is drawn on, nothing is drawn over it, and no list cuts it across its
+// scrolling. Pictures among themselves may overlap as they like; a word or a control
+// touching a picture must sit wholly on it.
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "GUI/CCControlExtension/CCControl.h"
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
+#include "GUI/CCScrollView/CCScrollView.h"
+#include "base_nodes/CCNode.h"
+#include "cocoa/CCArray.h"
+#include "cocoa/CCDictionary.h"
+#include "label_nodes/CCLabelAtlas.h"
+#include "label_nodes/CCLabelBMFont.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "misc_nodes/CCClippingNode.h"
+#include "particle_nodes/CCParticleSystem.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+
+namespace layoutfit {
+
+enum class Kind { Picture, Text, Control };
+
+struct Shown {
+    cc::CCNode* node = nullptr;
+    Kind kind = Kind::Picture;
+    cc::CCRect box;
+    // The drawing order, and the control or text (a menu item, a slider, a bitmap text)
+    // the node is a part of, or null.
+    int order = 0;
+    cc::CCNode* owner = nullptr;
+    // The view of every enclosing list that clips, and whether it scrolls vertically.
+    std::vector<cc::CCRect> clips;
+    std::vector<bool> vertical;
+};
+
+inline cc::CCRect worldBox(cc::CCNode* node)
+{
+    const cc::CCSize size = node->getContentSize();
+    const cc::CCPoint corners[] = {{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}};
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (const cc::CCPoint& corner : corners) {
+        const cc::CCPoint at = node->convertToWorldSpace(corner);
+        left = std::min(left, at.x);
+        right = std::max(right, at.x);
+        bottom = std::min(bottom, at.y);
+        top = std::max(top, at.y);
+    }
+    return cc::CCRect(left, bottom, right - left, top - bottom);
+}
+
+// Whether two boxes share more than a hair.
+inline bool overlaps(const cc::CCRect& a, const cc::CCRect& b, float hair = 1.0f)
+{
+    return a.getMinX() < b.getMaxX() - hair && b.getMinX() < a.getMaxX() - hair && a.getMinY() < b.getMaxY() - hair &&
+           b.getMinY() < a.getMaxY() - hair;
+}
+
+inline bool contains(const cc::CCRect& outer, const cc::CCRect& inner, float hair = 1.0f)
+{
+    return inner.getMinX() >= outer.getMinX() - hair && inner.getMaxX() <= outer.getMaxX() + hair &&
+           inner.getMinY() >= outer.getMinY() - hair && inner.getMaxY() <= outer.getMaxY() + hair;
+}
+
+inline cc::CCRect intersection(const cc::CCRect& a, const cc::CCRect& b)
+{
+    const float left = std::max(a.getMinX(), b.getMinX()), right = std::min(a.getMaxX(), b.getMaxX());
+    const float bottom = std::max(a.getMinY(), b.getMinY()), top = std::min(a.getMaxY(), b.getMaxY());
+    return cc::CCRect(left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom));
+}
+
+inline std::string rectText(const cc::CCRect& box)
+{
+    std::ostringstream out;
+    out << "(" << int(std::lround(box.getMinX())) << "," << int(std::lround(box.getMinY())) << " "
+        << int(std::lround(box.size.width)) << "x" << int(std::lround(box.size.height)) << ")";
+    return out.str();
+}
+
+// Every frame name of the sprite sheets in a folder, to name what a sprite shows.
+inline std::vector<std::string>& frameNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+inline void indexFrames(const std::string& folder, const std::vector<std::string>& sheets)
+{
+    for (const std::string& sheet : sheets) {
+        cc::CCDictionary* list = cc::CCDictionary::createWithContentsOfFile((folder + "/" + sheet).c_str());
+        cc::CCDictionary* frames = list ? dynamic_cast<cc::CCDictionary*>(list->objectForKey("frames")) : nullptr;
+        cc::CCArray* keys = frames ? frames->allKeys() : nullptr;
+        for (unsigned int i = 0; keys && i < keys->count(); ++i)
+            frameNames().push_back(static_cast<cc::CCString*>(keys->objectAtIndex(i))->getCString());
+    }
+}
+
+// The name of the frame a sprite shows, or "".
+inline std::string frameName(cc::CCSprite* sprite)
+{
+    for (const std::string& name : frameNames()) {
+        cc::CCSpriteFrame* frame = cc::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name.c_str());
+        if (frame && sprite->isFrameDisplayed(frame))
+            return name;
+    }
+    return "";
+}
+
+// The class's own name out of its mangled one: the last of its length-prefixed parts.
+inline std::string className(cc::CCNode* node)
+{
+    const std::string mangled = typeid(*node).name();
+    std::string name = mangled;
+    for (size_t at = mangled[0] == 'N' ? 1 : 0; at < mangled.size() && std::isdigit(static_cast<unsigned char>(mangled[at]));) {
+        size_t length = 0;
+        while (at < mangled.size() && std::isdigit(static_cast<unsigned char>(mangled[at])))
+            length = length * 10 + size_t(mangled[at++] - '0');
+        name = mangled.substr(at, length);
+        at += length;
+    }
+    return name;
+}
+
+// A node as a fault names it: the game's class it belongs to, its own class, and its
+// words or its picture's frame.
+inline std::string describe(cc::CCNode* node)
+{
+    std::string context;
+    for (cc::CCNode* up = node->getParent(); up && context.empty(); up = up->getParent())
+        if (std::string(typeid(*up).name()).rfind("N2cc", 0) != 0)
+            context = className(up) + "/";
+    const std::string name = context + className(node);
+    if (auto* label = dynamic_cast<cc::CCLabelProtocol*>(node)) {
+        std::string text = label->getString();
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+            text.replace(at, 1, " / ");
+        return name + " \"" + text + "\"";
+    }
+    if (auto* sprite = dynamic_cast<cc::CCSprite*>(node)) {
+        const std::string frame = frameName(sprite);
+        if (!frame.empty())
+            return name + " " + frame;
+    }
+    if (auto* item = dynamic_cast<cc::CCMenuItemSprite*>(node))
+        if (auto* image = dynamic_cast<cc::CCSprite*>(item->getNormalImage())) {
+            const std::string frame = frameName(image);
+            if (!frame.empty())
+                return name + " " + frame;
+        }
+    return name;
+}
+
+// Everything a node tree shows, in drawing order.
+class Walk {
+public:
+    explicit Walk(cc::CCNode* root)
+    {
+        visit(root, nullptr, {}, {});
+        // A control shows as what it draws: its pictures and words (a tap area wider than
+        // its face, or one that draws nothing, is not seen).
+        std::vector<Shown> kept;
+        for (size_t i = 0; i < m_Shown.size(); ++i) {
+            Shown item = m_Shown[i];
+            if (item.kind == Kind::Control) {
+                bool any = false;
+                cc::CCRect drawn;
+                for (size_t j = i + 1; j < m_Shown.size(); ++j) {
+                    if (m_Shown[j].owner != item.node || m_Shown[j].kind == Kind::Control)
+                        continue;
+                    const cc::CCRect part = m_Shown[j].box;
+                    if (!any)
+                        drawn = part;
+                    const float left = std::min(drawn.getMinX(), part.getMinX()), bottom = std::min(drawn.getMinY(), part.getMinY());
+                    drawn = cc::CCRect(left, bottom, std::max(drawn.getMaxX(), part.getMaxX()) - left,
+                                       std::max(drawn.getMaxY(), part.getMaxY()) - bottom);
+                    any = true;
+                }
+                if (!any)
+                    continue;
+                item.box = drawn;
+            }
+            item.order = int(kept.size());
+            kept.push_back(item);
+        }
+        m_Shown = kept;
+    }
+
+    const std::vector<Shown>& shown() const { return m_Shown; }
+
+private:
+    static bool opaque(cc::CCNode* node)
+    {
+        if (auto* rgba = dynamic_cast<cc::CCRGBAProtocol*>(node))
+            return rgba->getDisplayedOpacity() > 0;
+        return true;
+    }
+
+    void visit(cc::CCNode* node, cc::CCNode* owner, std::vector<cc::CCRect> clips, std::vector<bool> vertical)
+    {
+        if (!node->isVisible() || dynamic_cast<cc::CCParticleSystem*>(node))
+            return;  // particles are effects, not content
+
+        Shown self;
+        self.node = node;
+        self.owner = owner;
+        self.clips = clips;
+        self.vertical = vertical;
+        self.box = worldBox(node);
+        const bool sized = self.box.size.width > 0 && self.box.size.height > 0;
+        bool record = false;
+        if (auto* label = dynamic_cast<cc::CCLabelProtocol*>(node)) {
+            const char* text = label->getString();
+            record = text && *text && opaque(node);
+            self.kind = Kind::Text;
+        } else if (dynamic_cast<cc::CCMenuItem*>(node) || dynamic_cast<cc::extension::CCControl*>(node)) {
+            record = sized;
+            self.kind = Kind::Control;
+        } else if (auto* sprite = dynamic_cast<cc::CCSprite*>(node)) {
+            record = sprite->getTexture() && sized && opaque(node);
+        } else if (dynamic_cast<cc::extension::CCScale9Sprite*>(node) || dynamic_cast<cc::CCLayerColor*>(node)) {
+            record = sized && opaque(node);
+        }
+        // A control's pictures and words are its own; a text's glyphs and a scale-nine
+        // picture's pieces are the node itself.
+        cc::CCNode* childOwner = owner ? owner : (record && self.kind != Kind::Picture ? node : nullptr);
+        if (record && (self.kind == Kind::Text || dynamic_cast<cc::extension::CCScale9Sprite*>(node))) {
+            self.order = int(m_Shown.size());
+            m_Shown.push_back(self);
+            return;
+        }
+        // A clipping node shows its children inside its own box (the stencils the game
+        // makes are its box's rectangle).
+        if (dynamic_cast<cc::CCClippingNode*>(node) && node->getContentSize().width > 0) {
+            clips.push_back(worldBox(node));
+            vertical.push_back(true);
+        }
+        if (auto* scroll = dynamic_cast<cc::extension::CCScrollView*>(node)) {
+            if (scroll->isClippingToBounds()) {
+                const cc::CCSize view = scroll->getViewSize();
+                const cc::CCPoint low = scroll->convertToWorldSpace(cc::CCPointZero);
+                const cc::CCPoint high = scroll->convertToWorldSpace(cc::CCPoint(view.width, view.height));
+                clips.push_back(cc::CCRect(std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x),
+                                           std::fabs(high.y - low.y)));
+                vertical.push_back(scroll->getDirection() != cc::extension::kCCScrollViewDirectionHorizontal);
+            }
+        }
+        node->sortAllChildren();
+        cc::CCArray* children = node->getChildren();
+        const unsigned int count = children ? children->count() : 0;
+        unsigned int i = 0;
+        for (; i < count && static_cast<cc::CCNode*>(children->objectAtIndex(i))->getZOrder() < 0; ++i)
+            visit(static_cast<cc::CCNode*>(children->objectAtIndex(i)), childOwner, clips, vertical);
+        if (record) {
+            self.order = int(m_Shown.size());
+            m_Shown.push_back(self);
+        }
+        for (; i < count; ++i)
+            visit(static_cast<cc::CCNode*>(children->objectAtIndex(i)), childOwner, clips, vertical);
+    }
+
+    std::vector<Shown> m_Shown;
+};
+
+// An overlap the layout means, between nodes whose descriptions hold these words.
+struct Meant {
+    const char* screen;
+    const char* first;
+    const char* second;
+    const char* why;
+};
+
+inline bool isDescendant(cc::CCNode* node, cc::CCNode* ancestor)
+{
+    for (cc::CCNode* up = node ? node->getParent() : nullptr; up; up = up->getParent())
+        if (up == ancestor)
+            return true;
+    return false;
+}
+
+// The faults of what a screen shows: each word or control (an "item") that leaves the
+// screen, is cut by its list across the list's scrolling, is drawn over by anything, or
+// touches a picture, word or control it does not lie wholly on; and each word that lies on
+// nothing at all. What lies under the last
+// picture covering the whole screen (a shade behind a dialog) is not shown and not judged.
+inline std::vector<std::string> faults(const std::vector<Shown>& shown, const std::string& screen,
+                                       const std::vector<Meant>& meant = {},
+                                       const cc::CCRect& frame = cc::CCRect(0, 0, 640, 960))
+{
+    std::vector<std::string> found;
+    size_t first = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i].kind == Kind::Picture && contains(shown[i].box, frame))
+            first = i;
+    // Where each node shows: inside the views of its lists, or nowhere.
+    std::vector<cc::CCRect> seen(shown.size());
+    std::vector<bool> visible(shown.size(), false);
+    for (size_t i = first; i < shown.size(); ++i) {
+        cc::CCRect box = shown[i].box;
+        bool inView = true;
+        for (size_t c = 0; c < shown[i].clips.size() && inView; ++c) {
+            const cc::CCRect& clip = shown[i].clips[c];
+            if (!overlaps(box, clip)) {
+                inView = false;
+                break;
+            }
+            if (shown[i].kind != Kind::Picture) {
+                const bool cutAcross = shown[i].vertical[c] ? (box.getMinX() < clip.getMinX() - 1 || box.getMaxX() > clip.getMaxX() + 1)
+                                                            : (box.getMinY() < clip.getMinY() - 1 || box.getMaxY() > clip.getMaxY() + 1);
+                if (cutAcross)
+                    found.push_back(screen + ": " + describe(shown[i].node) + " " + rectText(box) +
+                                    " is cut by the side of its list " + rectText(clip));
+            }
+            box = intersection(box, clip);
+        }
+        seen[i] = box;
+        visible[i] = inView;
+    }
+    auto isMeant = [&](const std::string& a, const std::string& b) {
+        for (const Meant& m : meant)
+            if (screen.find(m.screen) != std::string::npos &&
+                ((a.find(m.first) != std::string::npos && b.find(m.second) != std::string::npos) ||
+                 (b.find(m.first) != std::string::npos && a.find(m.second) != std::string::npos)))
+                return true;
+        return false;
+    };
+    size_t items = 0;
+    for (size_t i = first; i < shown.size(); ++i)
+        items += shown[i].kind != Kind::Picture && visible[i];
+    if (items == 0)
+        found.push_back(screen + ": shows no word and no control");
+    for (size_t i = first; i < shown.size(); ++i) {
+        const Shown& item = shown[i];
+        if (item.kind == Kind::Picture || !visible[i])
+            continue;
+        if (!contains(frame, seen[i]))
+            found.push_back(screen + ": " + describe(item.node) + " " + rectText(seen[i]) + " leaves the screen");
+        // Words lie on something: a box, a face, or the screen's own ground.
+        bool grounded = item.kind != Kind::Text;
+        for (size_t j = first; j < i && !grounded; ++j)
+            grounded = visible[j] && contains(seen[j], seen[i]) && shown[j].kind != Kind::Text;
+        if (!grounded)
+            found.push_back(screen + ": " + describe(item.node) + " " + rectText(seen[i]) + " lies on nothing");
+        for (size_t j = first; j < shown.size(); ++j) {
+            const Shown& other = shown[j];
+            if (j == i || !visible[j] || other.owner == item.node || isDescendant(other.node, item.node))
+                continue;
+            if (!overlaps(seen[i], seen[j]))
+                continue;
+            // Drawn before it and holding it whole: what it lies on.
+            if (j < i && contains(seen[j], seen[i]))
+                continue;
+            // A word on a control, drawn after it and within it.
+            if (item.kind == Kind::Control && other.kind == Kind::Text && j > i && contains(seen[i], seen[j]))
+                continue;
+            // Two items: judged once.
+            if (other.kind != Kind::Picture && j < i)
+                continue;
+            const std::string a = describe(item.node), b = describe(other.node);
+            if (isMeant(a, b))
+                continue;
+            found.push_back(screen + ": " + a + " " + rectText(seen[i]) + (j > i ? " is under " : " overlaps ") + b + " " +
+                            rectText(seen[j]));
+        }
+    }
+    return found;
+}
+
+} // namespace layoutfit
