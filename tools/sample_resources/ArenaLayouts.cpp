@@ -76,7 +76,7 @@ lw::Node own(const char* frame, float x, float y, const char* member = nullptr)
 lw::Node rowFrame(float height, const char* member = nullptr)
 {
     return sprite(kListSheet, "QUV_UI_List_ContentFrame.png", kRowWidth / 2, height / 2, member)
-        .with(lw::scaleLock("scale", (kRowWidth - 4) / 120.0f, (height - 4) / 120.0f));
+        .with(lw::scaleLock("scale", (kRowWidth - 4) / sampleart::kListFrameWidth, (height - 4) / sampleart::kListFrameHeight));
 }
 
 // An item the screen dresses with its own face; the slot only places it.

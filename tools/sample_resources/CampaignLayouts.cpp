@@ -156,7 +156,7 @@ lw::Node holder(const char* member, float x, float y, float width, float height)
 lw::Node rowFrame()
 {
     return sheetSprite(kListSheet, "QUV_UI_List_ContentFrame.png", kRowWidth / 2, kRowHeight / 2)
-        .with(lw::scaleLock("scale", (kRowWidth - 4) / 120.0f, (kRowHeight - 4) / 120.0f));
+        .with(lw::scaleLock("scale", (kRowWidth - 4) / sampleart::kListFrameWidth, (kRowHeight - 4) / sampleart::kListFrameHeight));
 }
 
 // The small card a row shows, at 0.6 of its size.

@@ -317,7 +317,7 @@ lw::Node sellRow()
 {
     return lw::Node("EquipSellCell")
         .withChild(sprite(kListSheet, "QUV_UI_List_ContentFrame.png", kSaleRowWidth / 2, kRowHeight / 2, "m_Background")
-                       .with(lw::scaleLock("scale", (kSaleRowWidth - 4) / 120.0f, (kRowHeight - 4) / 120.0f)))
+                       .with(lw::scaleLock("scale", (kSaleRowWidth - 4) / sampleart::kListFrameWidth, (kRowHeight - 4) / sampleart::kListFrameHeight)))
         .withChild(subFile("QUV_UIControl_CardSmall.ccbi", "m_Avatar", 20, 14, 1.1f))
         .withChild(label("m_NameLabel", 140, 112, 26, "", true))
         .withChild(label("m_LevelLabel", 140, 74, 22, "", true))

@@ -22,6 +22,10 @@ const char* const kListSheet = "QUV_Texture_UI_2.plist";
 const char* const kControlsSheet = "QUV_Texture_UI_Controls.plist";
 // The skill icons the sample skills name.
 const int kSkillIcons[] = {1, 2, 5, 6, 7, 10, 17};
+// A middle grey ground for names in quality colours, half way between what the dark ones
+// and the light ones need, and the words' ink on it.
+const Colour kNameGround = Colour::rgb(0x8c8c96);
+const Colour kNameInk = Colour::rgb(0xffffff);
 
 struct Picture {
     std::string frame;
@@ -36,7 +40,10 @@ std::vector<Picture> pictures()
         {"QUV_UI_Growth_List.png", [] { return sampleart::panel(340, 560); }},
         {"QUV_UI_Growth_Numbers.png", [] { return sampleart::plate("", 280, 210, palette::kPanelLight); }},
         {"QUV_UI_Growth_Row.png", [] { return sampleart::plate("", 300, 72, palette::kPanel.shade(0.15f)); }},
-        {"QUV_UI_Growth_Step.png", [] { return sampleart::roundIcon("", palette::kGold.shade(-0.2f), 32); }},
+        // The exclusive items' line: their names show in their quality's colour, white and
+        // green among blue and purple, which a dark ground swallows.
+        {"QUV_UI_Growth_NameStrip.png", [] { return sampleart::plate("", 400, 44, kNameGround); }},
+        {"QUV_UI_Growth_Step.png", [] { return sampleart::roundIcon("", palette::kGold.shade(-0.6f), 32); }},
         {"QUV_UI_Growth_Avatar.png", [] { return Image(8, 8); }},
         {"QUV_UI_Growth_Tap.png", [] { return Image(56, 70); }},
         {"QUV_UI_Growth_Arrow.png", [] { return sampleart::plate("→", 60, 40, palette::kPanel, 32); }},
@@ -69,6 +76,12 @@ lw::Node text(const char* member, float x, float y, float fontSize, const char* 
     if (width > 0)
         node.with(lw::size("dimensions", width, 0)).with(lw::integerLabeled("horizontalAlignment", 0));
     return node;
+}
+
+// Words on the names' ground, until the screen colours them.
+lw::Node onLight(lw::Node node)
+{
+    return node.with(lw::color3("color", kNameInk.r, kNameInk.g, kNameInk.b));
 }
 
 lw::Node blankMenu(const char* member) { return sized(menu(member), 640, 960); }
@@ -150,9 +163,10 @@ lw::Node description()
         .withChild(text("m_SpecialSkillDescriptionLabel", 360, 420, 18, "", 320))
         .withChild(text("m_HeroDescriptionLabel", 320, 340, 18, "", 500))
         .withChild(text(nullptr, 100, 270, 20, "专属装备"))
-        .withChild(text("m_ExclusiveLabel1", 220, 270, 20))
-        .withChild(text("m_ExclusiveLabel2", 350, 270, 20))
-        .withChild(text("m_ExclusiveLabel3", 480, 270, 20))
+        .withChild(own("QUV_UI_Growth_NameStrip.png", 350, 270))
+        .withChild(onLight(text("m_ExclusiveLabel1", 220, 270, 20)))
+        .withChild(onLight(text("m_ExclusiveLabel2", 350, 270, 20)))
+        .withChild(onLight(text("m_ExclusiveLabel3", 480, 270, 20)))
         .withChild(menu("m_XiejiaMenu")
                        .withChild(item("m_XiejiaMenuItem", "onXiejia:", kControlsSheet, "QUV_UI_Face_Unequip.png", 320, 160)))
         .withChild(menu("m_CloseMenu").withChild(close("m_CloseMenuItem", kCloseX, kCloseY)));

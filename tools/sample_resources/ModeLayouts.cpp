@@ -57,12 +57,13 @@ std::vector<Picture> pictures()
         {"QUV_UI_Modes_Confirm.png", [] { return sampleart::button("确定", 160, 64, sampleart::ButtonLook::Normal); }},
         {"QUV_UI_Modes_Start.png", [] { return sampleart::button("开始", 160, 64, sampleart::ButtonLook::Normal); }},
         {"QUV_UI_Modes_Rank.png", [] { return sampleart::button("排行", 160, 64, sampleart::ButtonLook::Normal, palette::kTrim); }},
-        {"QUV_UI_Modes_Row.png", [] { return sampleart::plate("", 570, 114, palette::kPanelLight); }},
+        {"QUV_UI_Modes_Row.png", [] { return sampleart::plate("", 570, 114, palette::kPanel.shade(0.1f)); }},
         {"QUV_UI_Modes_Avatar.png", [] { return sampleart::plate("", 80, 108, palette::kPanel); }},
         {"QUV_UI_Modes_TitleBar.png", [] {
-             // Its left half lighter, so that a mirrored bar is told apart.
+             // A light mark at its left end, clear of its words, so that a mirrored bar is
+             // told apart.
              Image image = sampleart::plate("", 560, 60, palette::kPanel);
-             image.verticalGradient(0, 0, 280, 60, palette::kTrim, palette::kTrim);
+             image.verticalGradient(8, 8, 60, 44, palette::kTrim, palette::kTrim);
              return image;
          }},
     };

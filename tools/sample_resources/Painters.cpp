@@ -346,6 +346,17 @@ Image cardFrame(int quality, int width, int height)
     return image;
 }
 
+Image listFrame(int quality)
+{
+    const int width = kListFrameWidth, height = kListFrameHeight;
+    Image image(width, height);
+    const Colour colour = qualityColour(quality);
+    image.roundRect(0, 0, float(width), float(height), 8, colour.shade(-0.4f));
+    image.roundRect(1, 1, width - 2.0f, height - 2.0f, 7, colour);
+    image.roundRect(3, 3, width - 6.0f, height - 6.0f, 6, palette::kPanel.shade(0.1f));
+    return image;
+}
+
 Image tile(int kind, int size)
 {
     Image image(size, size);

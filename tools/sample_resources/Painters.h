@@ -54,6 +54,12 @@ Image panel(int width, int height);
 Image bar(int width, int height, Colour fill);
 // A card frame of a quality.
 Image cardFrame(int quality, int width, int height);
+
+// A list row's ground and frame in the colour of a quality, drawn at a row's size in design
+// points: the layouts stretch it over their rows (twice that size), its border thin enough
+// to stay clear of the row's words.
+constexpr int kListFrameWidth = 296, kListFrameHeight = 80;
+Image listFrame(int quality);
 // A map tile: 0 grass, 1 grass with flowers, 2 path, 3 stone wall, 4 reeds, 5 water.
 Image tile(int kind, int size);
 

@@ -263,7 +263,7 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
          }},
         // The system bar's selected button: a lit face of the buttons' size, under their word.
         {"QUV_UI_Main_Button_Selected.png", [] {
-             Image face = plate("", 80, 80, palette::kPanelLight.shade(0.25f));
+             Image face = plate("", 80, 80, palette::kPanelLight.shade(0.1f));
              face.roundFrame(2, 2, 76, 76, 18, 3, palette::kGold);
              return face;
          }},
@@ -298,9 +298,9 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
         {"QUV_UI_List_Icon_Attack.png", [=] { return roundIcon("攻", red, 28); }},
         {"QUV_UI_List_Icon_Defence.png", [=] { return roundIcon("防", blue, 28); }},
         {"QUV_UI_List_Icon_Life.png", [=] { return roundIcon("血", green, 28); }},
-        {"QUV_UI_List_ContentFrame.png", [] { return cardFrame(1, 120, 120); }},
-        {"QUV_UI_List_ContentFrame_Choose.png", [] { return cardFrame(5, 120, 120); }},
-        {"QUV_UI_List_ContentFrame_Super.png", [] { return cardFrame(4, 120, 120); }},
+        {"QUV_UI_List_ContentFrame.png", [] { return listFrame(1); }},
+        {"QUV_UI_List_ContentFrame_Choose.png", [] { return listFrame(5); }},
+        {"QUV_UI_List_ContentFrame_Super.png", [] { return listFrame(4); }},
         {"QUV_UI_List_Title_Character.png", [] { return plate("武将", 160, 40, palette::kPanelLight); }},
         {"QUV_UI_List_Title_Equip.png", [] { return plate("装备", 160, 40, palette::kPanelLight); }},
         {"QUV_UI_List_Title_Equip_Fragment.png", [] { return plate("碎片", 160, 40, palette::kPanelLight); }},

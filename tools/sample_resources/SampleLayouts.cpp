@@ -120,7 +120,7 @@ const std::vector<Face>& faces()
         {"QUV_Sprite_SystemButton_Contest", "QUV_UI_Face_System_Contest.png", "比武", palette::kPanelLight, 80, 80},
         {"QUV_Sprite_SystemButton_DailyTask", "QUV_UI_Face_System_Daily.png", "日常", palette::kPanelLight, 80, 80},
         {"QUV_Sprite_SettingItem", "QUV_UI_Face_SettingItem.png", "", palette::kPanelLight, kSettingRowWidth, kSettingRowHeight},
-        {"QUV_Sprite_HeroPlaceholder", "QUV_UI_Face_HeroPlace.png", "将", kGrey, 120, 120},
+        {"QUV_Sprite_HeroPlaceholder", "QUV_UI_Face_HeroPlace.png", "将", kGrey, 100, 100},
         {"QUV_Sprite_EquipPlaceholder_Weapon", "QUV_UI_Face_Weapon.png", "兵", kGrey, 96, 96},
         {"QUV_Sprite_EquipPlaceholder_Armor", "QUV_UI_Face_Armor.png", "甲", kGrey, 96, 96},
         {"QUV_Sprite_EquipPlaceholder_Decoration", "QUV_UI_Face_Charm.png", "饰", kGrey, 96, 96},
@@ -235,7 +235,8 @@ lw::Node hint()
     return lw::Node("HintControl")
         .withChild(sprite("QUV_UI_Hint_Body.png", 320, 560)
                        .member(lw::kDocumentRoot, "m_HintBody")
-                       .withChild(label("m_HintLabel", kHintWidth / 2.0f, kHintHeight / 2.0f, 24, kHintWidth - 40)));
+                       .withChild(label("m_HintLabel", kHintWidth / 2.0f, kHintHeight / 2.0f, 24, kHintWidth - 40)
+                                      .with(lw::integerLabeled("horizontalAlignment", 1))));
 }
 
 // Four dots on the corners of a square, tagged 0 to 3 in the order they light.

@@ -4,9 +4,11 @@
 // and controls keep there: every word and control lies whole on the screen and inside
 // whatever it is drawn on, nothing is drawn over it, and no list cuts it across its
 // scrolling. Pictures among themselves may overlap as they like; a word or a control
-// touching a picture must sit wholly on it.
+// touching a picture must sit wholly on it. Words also stand out from what they lie on,
+// each of their characters: the screen drawn with its words and without them, read back.
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -289,6 +291,17 @@ inline bool isDescendant(cc::CCNode* node, cc::CCNode* ancestor)
     return false;
 }
 
+// The first of what a screen shows that is not hidden under a picture covering the whole
+// screen (a shade behind a dialog).
+inline size_t firstShown(const std::vector<Shown>& shown, const cc::CCRect& frame)
+{
+    size_t first = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i].kind == Kind::Picture && contains(shown[i].box, frame))
+            first = i;
+    return first;
+}
+
 // The faults of what a screen shows: each word or control (an "item") that leaves the
 // screen, is cut by its list across the list's scrolling, is drawn over by anything, or
 // touches a picture, word or control it does not lie wholly on; and each word that lies on
@@ -299,10 +312,7 @@ inline std::vector<std::string> faults(const std::vector<Shown>& shown, const st
                                        const cc::CCRect& frame = cc::CCRect(0, 0, 640, 960))
 {
     std::vector<std::string> found;
-    size_t first = 0;
-    for (size_t i = 0; i < shown.size(); ++i)
-        if (shown[i].kind == Kind::Picture && contains(shown[i].box, frame))
-            first = i;
+    const size_t first = firstShown(shown, frame);
     // Where each node shows: inside the views of its lists, or nowhere.
     std::vector<cc::CCRect> seen(shown.size());
     std::vector<bool> visible(shown.size(), false);
@@ -372,6 +382,104 @@ inline std::vector<std::string> faults(const std::vector<Shown>& shown, const st
                 continue;
             found.push_back(screen + ": " + a + " " + rectText(seen[i]) + (j > i ? " is under " : " overlaps ") + b + " " +
                             rectText(seen[j]));
+        }
+    }
+    return found;
+}
+
+// The screen's pixels, read back: RGBA rows from the bottom.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+};
+
+// The relative luminance of an sRGB colour, 0 to 1.
+inline double luminance(const uint8_t* rgb)
+{
+    double sum = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+        const double c = rgb[i] / 255.0;
+        sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+// The screen drawn four times: as it shows, without its words, and with its words all
+// black and all white. Where the last two differ are the letters, whatever their colour.
+struct Drawn {
+    Pixels with, without, dark, light;
+};
+
+inline int difference(const uint8_t* a, const uint8_t* b)
+{
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+// The contrast ratio (1 to 21) of the words in a box: of their letters, the pixels the
+// words changed most against the same pixels without them (1 where words vanish in their
+// ground); 0 where they have no letters.
+inline double contrast(const Drawn& drawn, const cc::CCRect& box)
+{
+    const Pixels& with = drawn.with;
+    const int left = std::max(0, int(box.getMinX())), bottom = std::max(0, int(box.getMinY()));
+    const int right = std::min(with.width, int(std::ceil(box.getMaxX()))), top = std::min(with.height, int(std::ceil(box.getMaxY())));
+    std::vector<std::pair<int, std::pair<int, int>>> letters;
+    for (int y = bottom; y < top; ++y)
+        for (int x = left; x < right; ++x)
+            if (difference(drawn.dark.at(x, y), drawn.light.at(x, y)) > 300)
+                letters.push_back({difference(with.at(x, y), drawn.without.at(x, y)), {x, y}});
+    if (letters.size() < 10)
+        return 0;
+    // The strongest fifth: the letters' cores, not their smoothed edges.
+    std::sort(letters.rbegin(), letters.rend());
+    letters.resize(std::max<size_t>(10, letters.size() / 5));
+    double shown = 0, ground = 0;
+    for (const auto& pixel : letters) {
+        shown += luminance(with.at(pixel.second.first, pixel.second.second));
+        ground += luminance(drawn.without.at(pixel.second.first, pixel.second.second));
+    }
+    shown /= double(letters.size());
+    ground /= double(letters.size());
+    return (std::max(shown, ground) + 0.05) / (std::min(shown, ground) + 0.05);
+}
+
+// The words among what a screen shows that do not stand out from their ground. Each word
+// draws only its own letters in its box where it overlaps no other (a fault of its own).
+inline std::vector<std::string> contrastFaults(const std::vector<Shown>& shown, const std::string& screen, const Drawn& drawn,
+                                               double least,
+                                               const cc::CCRect& frame = cc::CCRect(0, 0, 640, 960))
+{
+    std::vector<std::string> found;
+    for (size_t i = firstShown(shown, frame); i < shown.size(); ++i) {
+        const Shown& item = shown[i];
+        if (item.kind != Kind::Text)
+            continue;
+        cc::CCRect box = item.box;
+        bool inView = true;
+        for (const cc::CCRect& clip : item.clips) {
+            inView = inView && overlaps(box, clip);
+            box = intersection(box, clip);
+        }
+        if (!inView)
+            continue;
+        // Each half character on its own (half the line's height across), so that one lost
+        // on a light patch is not outweighed by the rest.
+        double ratio = 0;
+        const float step = std::max(8.0f, std::min(box.size.height, 64.0f) / 2);
+        for (float x = box.getMinX(); x < box.getMaxX() - 2; x += step) {
+            const float width = std::min(step, box.getMaxX() - x);
+            const double part = contrast(drawn, cc::CCRect(x, box.getMinY(), width, box.size.height));
+            if (part > 0 && (ratio == 0 || part < ratio))
+                ratio = part;
+        }
+        if (ratio > 0 && ratio < least) {
+            std::ostringstream out;
+            out.precision(2);
+            out << screen << ": " << describe(item.node) << " " << rectText(box) << " hardly stands out from its ground (contrast "
+                << ratio << ")";
+            found.push_back(out.str());
         }
     }
     return found;

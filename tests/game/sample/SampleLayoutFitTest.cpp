@@ -139,6 +139,20 @@ const std::vector<std::string> kBattleLayouts = {
     "QUV_GameScene.ccbi", "QUV_UIControl_GGZJBuffPanel.ccbi", "QUV_UIControl_NMRQTitlePanel.ccbi",
     "QUV_UIControl_XTDWTitlePanel.ccbi"};
 
+// The least contrast of words against their ground (a ratio of 1 to 21 of luminance).
+const double kLeastContrast = 3.0;
+
+// Names in their quality's colour on a line that shows several qualities: the quality
+// colours (white and green, pure blue and purple) admit no one ground that all stand out
+// from, and the layout gives the line one: the hero's line a middle grey, the others navy.
+const std::vector<layoutfit::Meant> kFaintNames = {
+    {"equipment pieces", "\"雾刃\"", "", "a blue name among white and green ones on the pieces' rows"},
+    {"equipment pieces", "\"断斧\"", "", "a purple name among white and green ones on the pieces' rows"},
+    {"equipment card", "\"夜枭\"", "", "a blue hero among green ones of the item's exclusive heroes"},
+    {"hero description", "\"苇编盾甲\"", "", "a green item beside a blue one of the hero's exclusive items"},
+    {"hero description", "\"雾刃\"", "", "a blue item beside a green one of the hero's exclusive items"},
+};
+
 // Overlaps the sample layouts mean.
 const std::vector<layoutfit::Meant> kMeant = {
     // A list row's card opens its details through a clear spot laid over the card.
@@ -311,7 +325,56 @@ protected:
                         layoutfit::rectText(each.box).c_str());
         const std::vector<std::string> found = layoutfit::faults(walk.shown(), screen, kMeant);
         m_Faults.insert(m_Faults.end(), found.begin(), found.end());
+        const std::vector<std::string> faint = legibility(walk, screen);
+        m_Faults.insert(m_Faults.end(), faint.begin(), faint.end());
         m_Judged.push_back(screen);
+    }
+
+    // The words of a screen that do not stand out from their ground: the screen drawn as it
+    // shows, without its words, and with its words black and white.
+    std::vector<std::string> legibility(const layoutfit::Walk& walk, const std::string& screen)
+    {
+        auto read = [&] {
+            drawFrame();
+            layoutfit::Pixels pixels;
+            pixels.width = 640;
+            pixels.height = 960;
+            pixels.rgba.resize(size_t(pixels.width) * pixels.height * 4);
+            glReadPixels(0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+            return pixels;
+        };
+        std::vector<std::pair<CCRGBAProtocol*, ccColor3B>> words;
+        for (const layoutfit::Shown& each : walk.shown())
+            if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(each.node); rgba && each.kind == layoutfit::Kind::Text)
+                words.push_back({rgba, rgba->getColor()});
+        auto paint = [&](const ccColor3B* colour) {
+            for (auto& word : words)
+                word.first->setColor(colour ? *colour : word.second);
+        };
+        layoutfit::Drawn drawn;
+        drawn.with = read();
+        const ccColor3B black{0, 0, 0};
+        paint(&black);
+        drawn.dark = read();
+        paint(&ccWHITE);
+        drawn.light = read();
+        paint(nullptr);
+        for (const layoutfit::Shown& each : walk.shown())
+            if (each.kind == layoutfit::Kind::Text)
+                each.node->setVisible(false);
+        drawn.without = read();
+        for (const layoutfit::Shown& each : walk.shown())
+            if (each.kind == layoutfit::Kind::Text)
+                each.node->setVisible(true);
+        std::vector<std::string> found;
+        for (const std::string& fault : layoutfit::contrastFaults(walk.shown(), screen, drawn, kLeastContrast)) {
+            bool meant = false;
+            for (const layoutfit::Meant& faint : kFaintNames)
+                meant = meant || (screen.find(faint.screen) != std::string::npos && fault.find(faint.first) != std::string::npos);
+            if (!meant)
+                found.push_back(fault);
+        }
+        return found;
     }
 
     // No fault seen, and every layout named was read.
