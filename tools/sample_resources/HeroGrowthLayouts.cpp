@@ -22,10 +22,10 @@ const char* const kListSheet = "QUV_Texture_UI_2.plist";
 const char* const kControlsSheet = "QUV_Texture_UI_Controls.plist";
 // The skill icons the sample skills name.
 const int kSkillIcons[] = {1, 2, 5, 6, 7, 10, 17};
-// A middle grey ground for names in quality colours, half way between what the dark ones
-// and the light ones need, and the words' ink on it.
-const Colour kNameGround = Colour::rgb(0x8c8c96);
-const Colour kNameInk = Colour::rgb(0xffffff);
+// A light grey ground for names in quality colours, light enough for the blue and purple
+// ones, and the words' ink on it.
+const Colour kNameGround = Colour::rgb(0xa0a0aa);
+const Colour kNameInk = Colour::rgb(0x2b2b33);
 
 struct Picture {
     std::string frame;

@@ -357,7 +357,15 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
     for (int digit = 0; digit <= 9; ++digit)
         ggzj.push_back({"QUV_UI_GGZJ_Rank_" + std::to_string(digit) + ".png",
                         [=] { return plate(std::to_string(digit), 28, 40, palette::kTrim.shade(-0.3f), 30); }});
-    ggzj.push_back({"QUV_UI_GGZJ_Button.png", [] { return button("闯关", 160, 64, ButtonLook::Normal); }});
+    // The bonus sliders' knob (a slider's thumb, not a button), its round head above its
+    // middle, where the slider holds it.
+    ggzj.push_back({"QUV_UI_GGZJ_Button.png", [] {
+                        Image knob(36, 54);
+                        knob.ellipse(18, 44, 6, 6, palette::kGold.shade(-0.4f));
+                        knob.ellipse(18, 18, 17, 17, palette::kGold.shade(-0.4f));
+                        knob.ellipse(18, 18, 14, 14, palette::kGold);
+                        return knob;
+                    }});
     ggzj.push_back({"QUV_UI_GGZJ_Scroll_Bar_Grey.png", [=] { return bar(200, 16, grey); }});
     ggzj.push_back({"QUV_UI_GGZJ_Scroll_Bar_Light.png", [] { return bar(200, 16, palette::kGold); }});
     sheets["QUV_Texture_UI_JWC"] = {{"QUV_UI_JWC_Title.png", [] { return plate("校场", 200, 56, palette::kPanelLight); }}};

@@ -144,13 +144,12 @@ const double kLeastContrast = 3.0;
 
 // Names in their quality's colour on a line that shows several qualities: the quality
 // colours (white and green, pure blue and purple) admit no one ground that all stand out
-// from, and the layout gives the line one: the hero's line a middle grey, the others navy.
+// from, and the layout gives the line one: the hero's line a light grey, the others navy.
 const std::vector<layoutfit::Meant> kFaintNames = {
     {"equipment pieces", "\"雾刃\"", "", "a blue name among white and green ones on the pieces' rows"},
     {"equipment pieces", "\"断斧\"", "", "a purple name among white and green ones on the pieces' rows"},
     {"equipment card", "\"夜枭\"", "", "a blue hero among green ones of the item's exclusive heroes"},
     {"hero description", "\"苇编盾甲\"", "", "a green item beside a blue one of the hero's exclusive items"},
-    {"hero description", "\"雾刃\"", "", "a blue item beside a green one of the hero's exclusive items"},
 };
 
 // Overlaps the sample layouts mean.
