@@ -21,6 +21,7 @@
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
+#include "cocoa/CCString.h"
 #include "label_nodes/CCLabelAtlas.h"
 #include "label_nodes/CCLabelBMFont.h"
 #include "label_nodes/CCLabelTTF.h"

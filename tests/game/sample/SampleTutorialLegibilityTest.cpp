@@ -2,6 +2,7 @@
 // the tutorial's arrow and hint stand beside what they point at, its tip keeps its words on
 // its own panel, the spotlights' words name what they light, and the words of the new
 // player's menu, the battle's bar and the tutorial stand out from what they are drawn on.
+#include "LayoutFit.h"
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -62,17 +63,7 @@ bool inside(const CCRect& inner, const CCRect& outer)
            inner.getMinY() >= outer.getMinY() - 0.5f && inner.getMaxY() <= outer.getMaxY() + 0.5f;
 }
 
-// The relative luminance of an sRGB colour, 0 to 1.
-double luminance(const uint8_t* rgb)
-{
-    double sum = 0;
-    const double weights[] = {0.2126, 0.7152, 0.0722};
-    for (int i = 0; i < 3; ++i) {
-        const double c = rgb[i] / 255.0;
-        sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
-    }
-    return sum;
-}
+using layoutfit::luminance;
 
 class SampleTutorialLegibilityTest : public sampletest::SampleSceneTest {
 protected:
