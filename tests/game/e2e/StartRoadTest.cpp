@@ -4,6 +4,7 @@
 // touches (taps where the tutorial points, swipes in the battles), each screen drawn
 // offscreen and read back.
 #include "AccountStore.h"
+#include "Flow/MainMenuControl.h"
 #include "RoadFixture.h"
 
 using namespace cc;
@@ -31,7 +32,12 @@ TEST_F(StartRoadTest, NewPlayerPlaysTheWholeTutorialBySwipesAndSignsInAgainAfter
     EXPECT_EQ(home->getPlayerInfo()->getPlayerNameLabel()->getString(), m_Road.nickname);
     // The home menu: the panel's first button (orange) and the player's bar along the top.
     render(home);
-    const testsupport::Pixel button = readPixel(110, 360);
+    ASSERT_NE(home->getMainMenuControl(), nullptr);
+    CCNode* heroes = home->getMainMenuControl()->itemFor(MainMenuControlItem::kHero);
+    ASSERT_NE(heroes, nullptr);
+    const CCPoint middle = heroes->convertToWorldSpace(CCPoint(heroes->getContentSize().width / 2, heroes->getContentSize().height / 2));
+    const int buttonX = int(middle.x), buttonY = int(middle.y);
+    const testsupport::Pixel button = readPixel(buttonX, buttonY);
     EXPECT_TRUE(orange(button)) << button;
     bool nameDrawn = false;
     for (int x = 100; x < 200 && !nameDrawn; ++x)
@@ -39,7 +45,7 @@ TEST_F(StartRoadTest, NewPlayerPlaysTheWholeTutorialBySwipesAndSignsInAgainAfter
     EXPECT_TRUE(nameDrawn);
     // The whole frame: the tutorial's spotlight shades the screen around the campaign button.
     drawFrame();
-    EXPECT_LT(readPixel(110, 360).r, button.r) << readPixel(110, 360);
+    EXPECT_LT(readPixel(buttonX, buttonY).r, button.r) << readPixel(buttonX, buttonY);
 
     GameScene* scene = followTutorialToFirstBattle();
     ASSERT_NE(scene, nullptr);
@@ -73,7 +79,7 @@ TEST_F(StartRoadTest, NewPlayerPlaysTheWholeTutorialBySwipesAndSignsInAgainAfter
     ASSERT_NO_FATAL_FAILURE(restartKeepingAccount());
     home = currentMenu<MainMenu>();
     render(home);
-    EXPECT_TRUE(orange(readPixel(110, 360))) << readPixel(110, 360);
+    EXPECT_TRUE(orange(readPixel(buttonX, buttonY))) << readPixel(buttonX, buttonY);
     account = GameDataManager::sharedManager()->m_GameAchievement;
     EXPECT_NE(account->getBestHero(sample::kStartingWarrior), nullptr);
     // The stage won before the restart: its hero and its copper are kept, and the tutorial
