@@ -1,6 +1,6 @@
 // Loading a 2048 x 2048 RGBA PNG into a texture through the texture cache, against
-// libpng decoding the same file alone. Goal: the engine's load costs at most 1.3x the
-// bare decode.
+// libpng decoding the same file alone. Goal: the engine's load costs at most 1.1x the
+// bare decode, at any load of the machine (BM_LoadOverDecode alternates the two).
 #include <benchmark/benchmark.h>
 #include <png.h>
 

@@ -13,6 +13,7 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
 #include "host/AtomicFile.h"
+#include "host/Memory.h"
 #include "host/ReadError.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "support/ccLog.h"
@@ -107,6 +108,8 @@ unsigned char* CCFileUtils::getFileDataInto(const char* pszFileName, const char*
     unsigned char* buffer = allocate(file.size());
     if (!buffer)
         return nullptr;
+    // Fresh pages mapped in one call rather than one fault each as the read fills them.
+    host::Memory::prepareForWriting(buffer, file.size());
     // A file that shrank meanwhile gives what was there.
     const size_t read = file.read(buffer, file.size());
     if (pSize)

@@ -48,6 +48,7 @@ struct PngJob {
     png_bytep* rows = nullptr;        // new[]
     unsigned width = 0, height = 0;
     bool hasAlpha = false;
+    bool premultiplied = false;  // done row by row as the rows were read
 };
 
 void readBytes(png_structp png, png_bytep out, png_size_t count)
@@ -101,7 +102,7 @@ bool run(PngJob* job)
         png_set_gray_to_rgb(job->png);
     if (!alpha)
         png_set_filler(job->png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(job->png);
+    const int passes = png_set_interlace_handling(job->png);
     png_read_update_info(job->png, job->info);
     if (png_get_rowbytes(job->png, job->info) != static_cast<size_t>(width) * 4)
         return refuse("unsupported PNG layout");
@@ -113,7 +114,18 @@ bool run(PngJob* job)
     Memory::prepareForWriting(job->pixels, static_cast<size_t>(width) * height * 4);
     for (png_uint_32 y = 0; y < height; ++y)
         job->rows[y] = job->pixels + static_cast<size_t>(y) * width * 4;
-    png_read_image(job->png, job->rows);
+    if (passes == 1) {
+        // Each row premultiplied while it is still in the cache: a pass over the whole
+        // picture afterwards reads and writes it all from memory again.
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(job->png, job->rows[y], nullptr);
+            if (alpha)
+                premultiplyRGBA(job->rows[y], width);
+        }
+        job->premultiplied = alpha;
+    } else {
+        png_read_image(job->png, job->rows);
+    }
 
     job->width = width;
     job->height = height;
@@ -148,7 +160,7 @@ bool decodePng(const unsigned char* data, size_t length, unsigned maxDimension, 
     out.width = job.width;
     out.height = job.height;
     out.hasAlpha = out.premultiplied = job.hasAlpha;
-    if (out.hasAlpha)
+    if (out.hasAlpha && !job.premultiplied)
         premultiplyRGBA(out.pixels.get(), static_cast<size_t>(out.width) * out.height);
     return true;
 }
