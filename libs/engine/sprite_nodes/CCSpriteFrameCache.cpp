@@ -62,7 +62,7 @@ bool CCSpriteFrameCache::init()
 {
     m_pSpriteFrames = CCRefPtr<CCDictionary>::adopt(new CCDictionary());
     m_pSpriteFramesAliases = CCRefPtr<CCDictionary>::adopt(new CCDictionary());
-    m_loadedFileNames.clear();
+    m_loadedSheets.clear();
     return true;
 }
 
@@ -165,7 +165,7 @@ bool CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
 
 bool CCSpriteFrameCache::readSheetFile(const char* plist, std::vector<SheetEntry>& entries, std::string& texturePath)
 {
-    if (!plist || m_loadedFileNames.count(plist))
+    if (!plist || m_loadedSheets.count(plist))
         return false;
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     const std::string fullPath = files->fullPathForFilename(plist);
@@ -198,14 +198,17 @@ void CCSpriteFrameCache::addSheetFrames(const char* plist, const std::vector<She
                                         const std::string& texturePath, CCTexture2D* texture)
 {
     // Loaded meanwhile by another way in: the frames are there already.
-    if (m_loadedFileNames.count(plist))
+    if (m_loadedSheets.count(plist))
         return;
     if (!texture) {
         CCLogRefusal(plist, "cannot load its texture %s", texturePath.c_str());
         return;
     }
     addEntries(entries, texture);
-    m_loadedFileNames.insert(plist);
+    std::vector<std::string>& names = m_loadedSheets[plist];
+    names.reserve(entries.size());
+    for (const SheetEntry& entry : entries)
+        names.push_back(entry.name);
 }
 
 void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
@@ -232,13 +235,19 @@ void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist)
 {
     if (!plist)
         return;
+    auto loaded = m_loadedSheets.find(plist);
+    if (loaded != m_loadedSheets.end()) {
+        for (const std::string& name : loaded->second)
+            m_pSpriteFrames->removeObjectForKey(name);
+        m_loadedSheets.erase(loaded);
+        return;
+    }
     const std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(plist);
     CCRefPtr<CCDictionary> sheet = CCRefPtr<CCDictionary>::adopt(CCDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str()));
     if (sheet)
         removeSpriteFramesFromDictionary(sheet.get());
     else
         CCLogRefusal(plist, "cannot be read as a sprite sheet");
-    m_loadedFileNames.erase(plist);
 }
 
 void CCSpriteFrameCache::removeSpriteFramesFromDictionary(CCDictionary* dictionary)

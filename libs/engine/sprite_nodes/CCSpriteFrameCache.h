@@ -1,6 +1,6 @@
 #pragma once
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,7 +70,9 @@ private:
 
     CCRefPtr<CCDictionary> m_pSpriteFrames;
     CCRefPtr<CCDictionary> m_pSpriteFramesAliases;
-    std::set<std::string> m_loadedFileNames;
+    // Each sheet loaded, with the names of its frames: removing a sheet's frames needs
+    // no second read of its file.
+    std::map<std::string, std::vector<std::string>> m_loadedSheets;
 
     // Loads sheets in slices with the steps above.
     friend class CCSpriteSheetLoad;

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "SpriteTestSupport.h"
@@ -106,6 +107,13 @@ TEST_F(SpriteFrameCacheTest, EachSheetLoadsOnceUntilRemoved)
     frames()->addSpriteFramesWithFile("s.plist");
     EXPECT_NE(frame("red.png"), nullptr);
     EXPECT_EQ(frame("q"), frame("quad.png"));
+
+    // A loaded sheet's frames go without a second read of its list, even one gone meanwhile.
+    ASSERT_EQ(std::remove((folders.resources() + "s.plist").c_str()), 0);
+    frames()->removeSpriteFramesFromFile("s.plist");
+    EXPECT_EQ(frame("red.png"), nullptr);
+    EXPECT_EQ(frame("quad.png"), nullptr);
+    EXPECT_FALSE(logged({"s.plist", "cannot be read"}));
 }
 
 TEST_F(SpriteFrameCacheTest, FirstSheetKeepsANameWithItsAliases)
