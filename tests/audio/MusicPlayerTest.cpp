@@ -93,6 +93,30 @@ TEST_F(MusicPlayback, PlaysPausesAndResumesEachFormat)
     }
 }
 
+// A start decodes a fifth of a second, not the whole queue: the frames between two updates
+// fill the rest. A tune prepared and then rewound to its start, as loading it again to play
+// does, keeps what was decoded.
+TEST_F(MusicPlayback, AStartDecodesLittleAndARewindToItKeepsIt)
+{
+    const std::string path = toneFile("start.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, kRate * 2);
+    std::unique_ptr<MusicPlayer> player = MusicPlayer::create(path);
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(player->prepareToPlay());
+    const int64_t prepared = player->queuedFrames();
+    EXPECT_GT(prepared, 0);
+    EXPECT_LE(prepared, kRate / 4);
+    player->setCurrentTime(0.0);
+    EXPECT_EQ(player->queuedFrames(), prepared);
+
+    ASSERT_TRUE(player->play());
+    EXPECT_EQ(player->queuedFrames(), prepared);
+    const std::vector<float> heard = render(kRate);
+    EXPECT_GT(player->queuedFrames(), kRate / 4) << "updates fill the whole queue";
+    // No gap: every game frame's worth of the second heard is loud.
+    for (size_t from = 2048; from + 735 <= heard.size() / 2; from += 735)
+        ASSERT_GT(soundfixtures::peak(heard, 2, from, from + 735), 8000) << "at frame " << from;
+}
+
 TEST_F(MusicPlayback, ReportsItsEndOnceAfterTheLastLoop)
 {
     const std::string path = toneFile("short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate / 10);

@@ -9,6 +9,9 @@ namespace {
 constexpr int64_t kChunkFrames = 4096;
 // Three eighths of a second queued (at least a piece), plenty between two frames of the game.
 int64_t queueFrames(int rate) { return std::max<int64_t>(kChunkFrames, rate * 3 / 8); }
+// A start decodes two pieces (about a fifth of a second at 44.1 kHz) and update() the rest
+// of the queue: a tune often starts in the frame that builds a whole screen.
+constexpr int64_t kStartFrames = 2 * kChunkFrames;
 
 // Never destroyed, so that a player destroyed late in the program's exit still finds it.
 std::vector<MusicPlayer*>& players()
@@ -67,10 +70,10 @@ MusicPlayer::~MusicPlayer()
     }
 }
 
-void MusicPlayer::fillQueue()
+void MusicPlayer::fillQueue(int64_t most)
 {
-    while (!m_decodeEnded) {
-        const int64_t room = std::min(m_voice->space(), kChunkFrames);
+    for (int64_t decoded = 0; !m_decodeEnded && decoded < most;) {
+        const int64_t room = std::min({m_voice->space(), kChunkFrames, most - decoded});
         if (room <= 0)
             break;
         const int64_t frames = m_file.readFrames16(m_scratch.data(), room);
@@ -88,6 +91,7 @@ void MusicPlayer::fillQueue()
         m_voice->push(m_scratch.data(), frames, m_channels);
         m_queue.push_back(Queued {m_decodeFrame, frames});
         m_decodeFrame += frames;
+        decoded += frames;
     }
     m_voice->setEnded(m_decodeEnded);
 }
@@ -97,6 +101,14 @@ void MusicPlayer::dropQueue()
     m_voice->clear();
     m_queue.clear();
     m_retired = 0;
+}
+
+int64_t MusicPlayer::queuedFrames() const
+{
+    int64_t frames = 0;
+    for (const Queued& queued : m_queue)
+        frames += queued.frames;
+    return frames - (m_voice->consumed() - m_retired);
 }
 
 int64_t MusicPlayer::currentFrame() const
@@ -114,13 +126,14 @@ int64_t MusicPlayer::currentFrame() const
 
 bool MusicPlayer::prepareToPlay()
 {
-    if (m_queue.empty()) {
-        m_decodeEnded = false;
-        m_decodeFrame = m_position;
-        if (!m_file.seekFrame(m_position))
-            return false;
-    }
-    fillQueue();
+    // What is queued already plays first; update() tops the queue up.
+    if (!m_queue.empty())
+        return true;
+    m_decodeEnded = false;
+    m_decodeFrame = m_position;
+    if (!m_file.seekFrame(m_position))
+        return false;
+    fillQueue(kStartFrames);
     return !m_queue.empty();
 }
 
@@ -162,6 +175,10 @@ void MusicPlayer::setCurrentTime(double seconds)
     int64_t frame = 0;
     if (seconds > 0.0)
         frame = static_cast<int64_t>(std::min(seconds * m_rate, static_cast<double>(m_file.frameCount())));
+    // A queue that goes on from there is kept: a tune loaded, then loaded again to play
+    // (rewound to its start), is not decoded twice.
+    if (!m_queue.empty() && currentFrame() == frame)
+        return;
     dropQueue();
     m_position = frame;
     m_decodeFrame = frame;

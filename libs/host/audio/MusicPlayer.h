@@ -27,7 +27,8 @@ public:
     MusicPlayer(const MusicPlayer&) = delete;
     MusicPlayer& operator=(const MusicPlayer&) = delete;
 
-    // Decodes the first buffers so that play() starts at once.
+    // Decodes the first buffers, unless some are queued, so that play() starts at once;
+    // update() decodes the rest of the queue.
     bool prepareToPlay();
     // Starts or continues playback from the current time.
     bool play();
@@ -38,6 +39,8 @@ public:
     bool isPlaying() const { return m_state == State::Playing; }
 
     double currentTime() const;
+    // Decoded frames not yet played.
+    int64_t queuedFrames() const;
     void setCurrentTime(double seconds);
     double duration() const;
 
@@ -66,7 +69,8 @@ private:
     MusicPlayer() = default;
     // Moves decoded audio to the voice; true when playback has just ended.
     bool updateQueue();
-    void fillQueue();
+    // Decodes at most `most` frames more into the queue, as many as it has room for.
+    void fillQueue(int64_t most = INT64_MAX);
     void dropQueue();
     int64_t currentFrame() const;
 
