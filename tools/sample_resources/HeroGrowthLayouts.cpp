@@ -116,7 +116,7 @@ lw::Node cardLarge()
         .withChild(at(lw::Node("CCNode"), 66, 14)
                        .member(lw::kDocumentRoot, "m_NameNode")
                        .withChild(text("m_NameLabel", 0, 0, 18)))
-        .withChild(sprite(kCardsSheet, "QUV_Anim_Card_Blue_1.png", 66, 90).member(lw::kDocumentRoot, "m_ColorSprite"));
+        .withChild(sprite(kCardsSheet, "QUV_Anim_Card_Blue_1.png", 66, 96).member(lw::kDocumentRoot, "m_ColorSprite"));
 }
 
 // 280 x 210 from its lower left: name and step badge, the captions and numbers with their

@@ -148,8 +148,6 @@ void FriendHelpTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTa
         if (ReplyReading::statusOf(result) == 200 && fillPlayers(ReplyReading::replyOf(result))) {
             if (m_TableView)
                 m_TableView->reloadData();
-            if (m_EmptyNotice)
-                m_EmptyNotice->setVisible(m_Players.empty());
             FriendHelpCell* first = m_TableView ? dynamic_cast<FriendHelpCell*>(m_TableView->cellAtIndex(0)) : nullptr;
             if (first)
                 registerFocusNodeForLoationType(first->getHelpButtonNode(), kGuideReinforcement);
@@ -189,6 +187,8 @@ bool FriendHelpTableControl::fillPlayers(const Json::Value& reply)
         player.m_IsInvited = invited.count(player.m_UID) > 0;
         m_Players.push_back(player);
     }
+    if (m_EmptyNotice)
+        m_EmptyNotice->setVisible(m_Players.empty());
     return true;
 }
 

@@ -89,7 +89,7 @@ TEST_F(LadderTest, RunWithBonusesIsPlayedToItsResultAndRanked)
     EXPECT_EQ(text(panel->getTaskInfoLabel()), "2");
     // The panel as drawn: its plate across the top of the battle.
     render(SceneManager::sharedManager()->getMainScene());
-    const testsupport::Pixel plate = readPixel(320 - 280, 820);
+    const testsupport::Pixel plate = readPixel(290 - 250, 886);
     EXPECT_GT(plate.b, plate.r) << "the panel's blue plate over the brown ground: " << plate;
 
     GGZJCompleteMenu* result = playUntilShown<GGZJCompleteMenu>();
