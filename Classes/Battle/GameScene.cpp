@@ -216,6 +216,7 @@ void GameScene::finishBuilding(bool skip, bool normalInfo, bool ladderPanel, boo
         else
             CCLog("GameScene: the layout has no m_LevelLayer; the battle field is not shown");
     }
+    m_OutcomeDecided = false;
     setVisibleIfBound(m_SkipMenuItem.get(), skip);
     setVisibleIfBound(m_PauseMenuItem.get(), true);
     setVisibleIfBound(m_PlayMenuItem.get(), false);
@@ -355,6 +356,10 @@ void GameScene::updateSceneInfo(GameSceneInfo* info)
 
 void GameScene::levelDidComplete(bool passed)
 {
+    // From here the battle only plays out its end: it can no longer be paused.
+    m_OutcomeDecided = true;
+    setVisibleIfBound(m_PauseMenuItem.get(), false);
+    setVisibleIfBound(m_PlayMenuItem.get(), false);
     if (m_GameLayer)
         m_GameLayer->setGameWillFinish(true);
     playLevelFinishAnimation(passed);
@@ -389,6 +394,18 @@ bool GameScene::isFinishBannerVisible() const { return m_BattleFinishControl && 
 
 void GameScene::pauseGameScene()
 {
+    if (!m_OutcomeDecided)
+        pauseNow();
+}
+
+void GameScene::stopForResult()
+{
+    m_OutcomeDecided = true;
+    pauseNow();
+}
+
+void GameScene::pauseNow()
+{
     if (m_IsPaused)
         return;
     m_IsPaused = true;
@@ -415,6 +432,8 @@ void GameScene::resumeGameScene()
 
 void GameScene::onPause(CCObject*)
 {
+    if (m_OutcomeDecided)
+        return;
     pauseGameScene();
     if (model()->getGameMode() == kGameModeCampaign) {
         if (m_SkipMenuItem) {

@@ -73,9 +73,14 @@ public:
 
     // The outcome is decided: the field finishes and the banner plays.
     void levelDidComplete(bool passed);
+    // A pause asked for (the pause button, the tutorial, the window going away): refused
+    // once the outcome is decided, so that nothing pauses over the battle's end.
     void pauseGameScene();
     void resumeGameScene();
+    // The battle ends: the field stops where it is for the after-battle view's picture.
+    void stopForResult();
     bool isPaused() const { return m_IsPaused; }
+    bool isOutcomeDecided() const { return m_OutcomeDecided; }
     void startBattleGuide();
     void updateSceneInfo(GameSceneInfo* info);
 
@@ -148,6 +153,7 @@ private:
     void removeGuideOverlay(cc::CCNode* overlay);
     void onEnterGuideEvent(float);
     bool isFinishBannerVisible() const;
+    void pauseNow();
     static void setVisibleIfBound(cc::CCNode* node, bool visible);
     static IBattleModePanel* panelOf(cc::CCNode* node);
 
@@ -177,6 +183,7 @@ private:
     SlideLayer* m_SlideLayer = nullptr;
     cc::CCNode* m_GuideOverlay = nullptr;
     bool m_IsPaused = false;
+    bool m_OutcomeDecided = false;
     bool m_SkipItemWasVisible = false;
     bool m_UpdateScheduled = false;
 };

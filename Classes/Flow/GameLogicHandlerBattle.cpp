@@ -514,7 +514,7 @@ void GameLogicHandler::levelComplete(bool passed, bool skipped)
 {
     GameScene* scene = scenes()->currentGameScene();
     if (scene)
-        scene->pauseGameScene();
+        scene->stopForResult();
     FightDataManager::sharedDataManager()->complete(passed, skipped);
     GameStateModel* state = battleState();
     BattleInfo* battle = m_StashedBattle.get();

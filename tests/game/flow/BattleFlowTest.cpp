@@ -11,11 +11,13 @@
 #include "Battle/GameStateModel.h"
 #include "Battle/NanmanNpcsInfo.h"
 #include "Battle/TeamManager.h"
+#include "CCDirector.h"
 #include "Data/HumanPlayer.h"
 #include "Data/JiesuanModel.h"
 #include "Data/JWCPlayer.h"
 #include "Data/Reward.h"
 #include "UI/LoadingMenu.h"
+#include "Flow/IBattleScene.h"
 #include "Flow/MainMenu.h"
 #include "Helper/QuvJson.h"
 #include "ImageFixtures.h"
@@ -602,6 +604,47 @@ TEST_F(BattleFlowTest, CampaignLadderAndArenaArePlayedByTheBattleScene)
         EXPECT_EQ(battle(), nullptr);
         EXPECT_EQ(music(), 15);
     }
+}
+
+// A pause asked for once the battle's outcome is decided, by the pause button and by the
+// window going away, on the frame that decides it and on every frame after, opens nothing:
+// the battle plays its end, the result comes over the after-battle view, and the director
+// is not left paused under it (where the result's tutorial would never come).
+TEST_F(BattleFlowTest, NoPauseOpensOverTheBattlesEnd)
+{
+    writeBattleScene(*m_Folders);
+    restartServer();
+    reply("POST", "anabasis", HttpReply::json(200, R"({"uid": 123, "loots": []})"));
+    reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
+    reply("DELETE", "anabasis/123", HttpReply::json(200, "{}"));
+    flow()->startLevel(1, 2, 0);
+    deliverAll();
+    frames();
+    CCRefPtr<GameScene> scene(SceneManager::sharedManager()->currentGameScene());
+    ASSERT_NE(scene.get(), nullptr);
+    opened.clear();
+    int asked = 0;
+    bool pauseMenuShown = false;
+    for (int frame = 0; frame < 200 && opened.empty(); ++frame) {
+        tick(0.25f);
+        if (scene->getGameLayer() && scene->getGameLayer()->getGameWillFinish() &&
+            SceneManager::sharedManager()->currentGameScene() == scene.get()) {
+            scene->onPause(nullptr);
+            if (IBattleScene* battle = IBattleScene::current())
+                battle->pauseGameScene();
+            ++asked;
+            pauseMenuShown = pauseMenuShown || (scene->getPauseMenu() && scene->getPauseMenu()->isVisible());
+        }
+        if (QuvHttpClient::getInstance()->getPendingCount() > 0)
+            deliverAll();
+    }
+    EXPECT_GT(asked, 1) << "asked on the outcome's frame and after";
+    ASSERT_FALSE(opened.empty()) << "the battle never ended";
+    EXPECT_EQ(opened.back(), "defeat 0 0");
+    EXPECT_FALSE(pauseMenuShown);
+    EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
+    EXPECT_NE(currentMenu<BattleCompleteLoadingMenu>(), nullptr) << "the result lies over the after-battle view";
+    CCDirector::sharedDirector()->resume();
 }
 
 // The after-battle view keeps a greyed picture of the battle's last frame, and a menu
