@@ -29,8 +29,8 @@ const char* const kFont = "WenQuanYi Zen Hei";
 // view, so it scrolls sideways only; chapter 1 sits at three quarters of its height.
 constexpr int kMapWidth = 1000, kMapHeight = 560;
 constexpr float kViewWidth = 580, kViewHeight = 560;
-// A list row, and the height the list gives each.
-constexpr float kRowWidth = 560, kRowHeight = 74;
+// A list row, as tall as the list gives each: 74 points at the set's 2 pixels a point.
+constexpr float kRowWidth = 560, kRowHeight = 148;
 constexpr int kFireFrames = 4;
 
 std::string fireFrame(int index) { return "QUV_Effect_City_Fire_" + std::to_string(index + 1) + ".png"; }
@@ -159,12 +159,12 @@ lw::Node rowFrame()
         .with(lw::scaleLock("scale", (kRowWidth - 4) / sampleart::kListFrameWidth, (kRowHeight - 4) / sampleart::kListFrameHeight));
 }
 
-// The small card a row shows, at 0.6 of its size.
+// The small card a row shows, at 1.2 of its size.
 lw::Node rowCard()
 {
-    return placed("CCBFile", 12, 4)
+    return placed("CCBFile", 14, 10)
         .with(lw::ccbFile("ccbFile", "QUV_UIControl_CardSmall.ccbi"))
-        .with(lw::scaleLock("scale", 0.6f, 0.6f));
+        .with(lw::scaleLock("scale", 1.2f, 1.2f));
 }
 
 // The map panel around its place on the home menu: title and tabs above the framed map.
@@ -202,7 +202,7 @@ lw::Node chapterInfo()
                        .member(lw::kDocumentRoot, "m_TitleSprite"))
         .withChild(text(0, 270, 28).member(lw::kDocumentRoot, "m_TitleLabel"))
         .withChild(text(0, 210, 20).with(lw::size("dimensions", 520, 0)).member(lw::kDocumentRoot, "m_DescriptionLabel"))
-        .withChild(holder("m_LevelInfoNode", -kRowWidth / 2, -350, kRowWidth, kRowHeight * 7))
+        .withChild(holder("m_LevelInfoNode", -kRowWidth / 2, -350, kRowWidth, kRowHeight * 3.5f))
         .withChild(placed("CCMenu", 0, 0)
                        .member(lw::kDocumentRoot, "m_Menu")
                        .withChild(button("m_ReturnMenuItem", "onReturn:", kControlsSheet, "QUV_UI_Face_Back.png", 236, 270)));
@@ -216,14 +216,14 @@ lw::Node levelInfo()
         .with(lw::size("contentSize", kRowWidth, kRowHeight))
         .withChild(rowFrame().member(lw::kDocumentRoot, "m_Background"))
         .withChild(rowCard().member(lw::kDocumentRoot, "m_AvatarCard"))
-        .withChild(text(170, 50, 24).member(lw::kDocumentRoot, "m_StageNameLabel"))
-        .withChild(text(170, 20, 18).member(lw::kDocumentRoot, "m_StageChallengeTimesLabel"))
-        .withChild(text(300, 50, 18, "铜钱", palette::kGold))
-        .withChild(text(370, 50, 18).member(lw::kDocumentRoot, "m_CopperRewardLabel"))
-        .withChild(text(300, 20, 18, "掉落", palette::kGold).member(lw::kDocumentRoot, "m_NPCRewardTitleLabel"))
-        .withChild(text(380, 20, 18).member(lw::kDocumentRoot, "m_NPCRewardLabel"))
-        .withChild(sheetSprite(kUiSheet, "QUV_UI_Pass.png", 490, 37)
-                       .with(lw::scaleLock("scale", 0.55f, 0.55f))
+        .withChild(text(190, 100, 28).member(lw::kDocumentRoot, "m_StageNameLabel"))
+        .withChild(text(190, 44, 20).member(lw::kDocumentRoot, "m_StageChallengeTimesLabel"))
+        .withChild(text(300, 100, 20, "铜钱", palette::kGold))
+        .withChild(text(375, 100, 20).member(lw::kDocumentRoot, "m_CopperRewardLabel"))
+        .withChild(text(300, 44, 20, "掉落", palette::kGold).member(lw::kDocumentRoot, "m_NPCRewardTitleLabel"))
+        .withChild(text(385, 44, 20).member(lw::kDocumentRoot, "m_NPCRewardLabel"))
+        .withChild(sheetSprite(kUiSheet, "QUV_UI_Pass.png", 490, 74)
+                       .with(lw::scaleLock("scale", 0.8f, 0.8f))
                        .member(lw::kDocumentRoot, "m_PassResultSprite"));
 }
 
@@ -233,7 +233,7 @@ lw::Node friendHelpTable()
     return lw::Node("FriendHelpTableControl")
         .withChild(sheetSprite(kCampaignSheet, "QUV_UI_Campaign_Panel.png", 0, -30))
         .withChild(text(0, 270, 28, "选择助战武将", palette::kGold))
-        .withChild(holder("m_TablePlaceholder", -kRowWidth / 2, -270, kRowWidth, kRowHeight * 6 + 60))
+        .withChild(holder("m_TablePlaceholder", -kRowWidth / 2, -270, kRowWidth, kRowHeight * 3 + 60))
         .withChild(placed("CCMenu", 0, 0)
                        .withChild(button("m_SkipMenuItem", "onSkipMenuItem:", kCampaignSheet, "QUV_UI_Campaign_Skip.png", 0, -320))
                        .withChild(button("m_ReturnMenuItem", "onReturn:", kControlsSheet, "QUV_UI_Face_Back.png", 236, 270)));
@@ -245,12 +245,12 @@ lw::Node friendHelpCell()
     return lw::Node("FriendHelpCell")
         .withChild(rowFrame())
         .withChild(rowCard().member(lw::kDocumentRoot, "m_AvatarCard"))
-        .withChild(sheetSprite(kUiSheet, "QUV_UI_Friend_Hero.png", 70, 60).member(lw::kDocumentRoot, "m_FriendIcon"))
-        .withChild(text(84, 50, 24).with(lw::point("anchorPoint", 0, 0.5f)).member(lw::kDocumentRoot, "m_NameLabel"))
-        .withChild(text(84, 20, 18).with(lw::point("anchorPoint", 0, 0.5f)).member(lw::kDocumentRoot, "m_LevelLabel"))
-        .withChild(text(306, 37, 18).member(lw::kDocumentRoot, "m_HelpHeroLabel"))
+        .withChild(sheetSprite(kUiSheet, "QUV_UI_Friend_Hero.png", 104, 128).member(lw::kDocumentRoot, "m_FriendIcon"))
+        .withChild(text(130, 100, 24).with(lw::point("anchorPoint", 0, 0.5f)).member(lw::kDocumentRoot, "m_NameLabel"))
+        .withChild(text(130, 44, 20).with(lw::point("anchorPoint", 0, 0.5f)).member(lw::kDocumentRoot, "m_LevelLabel"))
+        .withChild(text(330, 44, 18).member(lw::kDocumentRoot, "m_HelpHeroLabel"))
         .withChild(placed("CCMenu", 0, 0)
-                       .withChild(button("m_HelpMenuItem", "onSelectHelp:", kControlsSheet, "QUV_UI_Face_Helper.png", 468, 37)));
+                       .withChild(button("m_HelpMenuItem", "onSelectHelp:", kControlsSheet, "QUV_UI_Face_Helper.png", 476, 74)));
 }
 
 // The small card: a quality frame of 80 x 108 points, the name along its top, the picture

@@ -39,7 +39,7 @@ std::vector<Picture> pictures()
         {"QUV_UI_Growth_Dialog.png", [] { return sampleart::panel(480, 460); }},
         {"QUV_UI_Growth_List.png", [] { return sampleart::panel(340, 560); }},
         {"QUV_UI_Growth_Numbers.png", [] { return sampleart::plate("", 280, 210, palette::kPanelLight); }},
-        {"QUV_UI_Growth_Row.png", [] { return sampleart::plate("", 300, 72, palette::kPanel.shade(0.15f)); }},
+        {"QUV_UI_Growth_Row.png", [] { return sampleart::plate("", 300, 146, palette::kPanel.shade(0.15f)); }},
         // The exclusive items' line: their names show in their quality's colour, white and
         // green among blue and purple, which a dark ground swallows.
         {"QUV_UI_Growth_NameStrip.png", [] { return sampleart::plate("", 400, 44, kNameGround); }},
@@ -218,25 +218,27 @@ lw::Node table(const char* className, bool withMenus)
     return root.withChild(sized(at(lw::Node("CCNode"), 160, 220), 320, 500).member(lw::kDocumentRoot, "m_TableContainer"));
 }
 
-// A row of 300 x 75: the hero's card at 0.7, name, profession, numbers and its button.
+// A row of 300 x 150 (75 points at the set's 2 pixels a point): the hero's card at 1.15,
+// name and profession, numbers and its button.
 lw::Node heroRow(const char* className, const char* button, const char* selector, const char* face, bool avatarMenu,
                  bool profession)
 {
-    lw::Node buttons = menu("m_Menu").withChild(item(button, selector, kControlsSheet, face, 250, 37)
+    lw::Node buttons = menu("m_Menu").withChild(item(button, selector, kControlsSheet, face, 214, 36)
                                                     .with(lw::scaleLock("scale", 0.6f, 0.6f)));
     lw::Node avatar = avatarMenu ? menu("m_AvatarMenu") : buttons;
-    avatar.withChild(at(lw::Node("CCMenuItemImage"), 28, 37)
+    avatar.withChild(at(lw::Node("CCMenuItemImage"), 50, 70)
                          .with(lw::spriteFrame("normalSpriteFrame", kSheet, "QUV_UI_Growth_Tap.png"))
+                         .with(lw::scaleLock("scale", 1.6f, 1.6f))
                          .with(lw::block("block", "onCheckItem:", lw::kDocumentRoot)));
-    lw::Node row = sized(lw::Node(className), 300, 75)
-                       .withChild(own("QUV_UI_Growth_Row.png", 150, 37))
-                       .withChild(subFile("QUV_UIControl_CardSmall.ccbi", "m_CardAvatar", 0, 0, 0.7f))
-                       .withChild(text("m_NameLabel", 120, 54, 20))
-                       .withChild(text("m_HealthValueLabel", 90, 20, 16))
-                       .withChild(text("m_AttackValueLabel", 140, 20, 16))
-                       .withChild(text("m_DefenceValueLabel", 190, 20, 16));
+    lw::Node row = sized(lw::Node(className), 300, 150)
+                       .withChild(own("QUV_UI_Growth_Row.png", 150, 75))
+                       .withChild(subFile("QUV_UIControl_CardSmall.ccbi", "m_CardAvatar", 6, 8, 1.15f))
+                       .withChild(text("m_NameLabel", 210, 118, 22))
+                       .withChild(text("m_HealthValueLabel", 150, 76, 18))
+                       .withChild(text("m_AttackValueLabel", 208, 76, 18))
+                       .withChild(text("m_DefenceValueLabel", 266, 76, 18));
     if (profession)
-        row.withChild(sprite(kListSheet, "QUV_UI_Hero_List_Profession_Zhan.png", 70, 60).member(lw::kDocumentRoot, "m_TypeIcon"));
+        row.withChild(sprite(kListSheet, "QUV_UI_Hero_List_Profession_Zhan.png", 130, 130).member(lw::kDocumentRoot, "m_TypeIcon"));
     row.withChild(buttons);
     if (avatarMenu)
         row.withChild(avatar);

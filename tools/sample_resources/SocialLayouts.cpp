@@ -19,8 +19,9 @@ namespace palette = sampleart::palette;
 const char* const kSheetStem = "QUV_Texture_UI_Social";
 const char* const kSheet = "QUV_Texture_UI_Social.plist";
 const char* const kFont = "WenQuanYi Zen Hei";
-// A list row of the panels, and their list area.
-constexpr float kRowWidth = 560;
+// A list row of the panels, and their list area. The screens ask rows of 74 points (75 for
+// messages and rewards, 94 for achievements), at the set's scale of 2 pixels a point.
+constexpr float kRowWidth = 560, kRowHeight = 148, kWideRowHeight = 150, kAchievementRowHeight = 188;
 constexpr float kListWidth = 560, kListHeight = 460;
 // The panels' header along their top, holding the tabs, a count and the return button;
 // the list under it.
@@ -50,7 +51,7 @@ std::vector<Picture> pictures()
         {"QUV_UI_Social_Panel.png", [] { return sampleart::panel(600, int(2 * layoutpieces::kPanelReach)); }},
         {"QUV_UI_Social_Popup.png", [] { return sampleart::panel(480, 560); }},
         {"QUV_UI_Social_SmallPopup.png", [] { return sampleart::panel(500, 360); }},
-        {"QUV_UI_Social_Row.png", [] { return rowGround(int(kRowWidth), 74); }},
+        {"QUV_UI_Social_Row.png", [] { return rowGround(int(kRowWidth), int(kRowHeight)); }},
         {"QUV_UI_Social_Title.png", [] { return sampleart::plate("", kHeaderWidth, 64, palette::kTrim.shade(-0.35f)); }},
         {"QUV_UI_Social_Field.png", [] { return sampleart::plate("", 230, 44, palette::kPanel.shade(-0.4f)); }},
         {"QUV_UI_Social_Slot.png", [] { return sampleart::plate("", 84, 84, palette::kPanel.shade(-0.2f)); }},
@@ -164,24 +165,25 @@ lw::Node friendTable()
                                       .with(lw::block("block", "onMenuItem:", lw::kDocumentRoot))));
 }
 
-// A player row 560 x 74, drawn from its left edge and centred vertically.
+// A player row 560 x 148 from its lower left corner.
 lw::Node friendInfoCell()
 {
+    const float mid = kRowHeight / 2;
     return lw::Node("FriendInfoCell")
-        .withChild(own("QUV_UI_Social_Row.png", kRowWidth / 2, 0))
+        .withChild(own("QUV_UI_Social_Row.png", kRowWidth / 2, mid))
         .withChild(menu().withChild(
-            item("m_AvatarMenuItem", "onAvatar:", "QUV_UI_Social_Avatar.png", 42, 0).with(lw::scaleLock("scale", 0.7f, 0.7f))))
-        .withChild(leftLabel("m_NameLabel", 84, 16, 22))
-        .withChild(leftLabel("m_LevelLabel", 84, -16, 18))
-        .withChild(label(nullptr, 280, 16, 18, "战斗力"))
-        .withChild(label("m_ZhandouliLabel", 280, -16, 20))
+            item("m_AvatarMenuItem", "onAvatar:", "QUV_UI_Social_Avatar.png", 66, mid).with(lw::scaleLock("scale", 1.7f, 1.7f))))
+        .withChild(leftLabel("m_NameLabel", 124, mid + 28, 24))
+        .withChild(leftLabel("m_LevelLabel", 124, mid - 28, 22))
+        .withChild(label(nullptr, 325, mid + 28, 22, "战斗力"))
+        .withChild(label("m_ZhandouliLabel", 325, mid - 28, 24))
         .withChild(menu("m_TiliMenu")
-                       .withChild(item("m_SendPowerMenuItem", "onSendPower:", "QUV_UI_Social_SendPower.png", 400, 0))
-                       .withChild(item("m_GetPowerMenuItem", "onGetPower:", "QUV_UI_Social_GetPower.png", 500, 0)))
-        .withChild(own("QUV_UI_Social_Received.png", 500, 0, "m_SpriteForReceivedIcon"))
-        .withChild(own("QUV_UI_Social_Invite.png", 480, 0, "m_InviteButton"))
+                       .withChild(item("m_SendPowerMenuItem", "onSendPower:", "QUV_UI_Social_SendPower.png", 414, mid))
+                       .withChild(item("m_GetPowerMenuItem", "onGetPower:", "QUV_UI_Social_GetPower.png", 506, mid)))
+        .withChild(own("QUV_UI_Social_Received.png", 506, mid, "m_SpriteForReceivedIcon"))
+        .withChild(own("QUV_UI_Social_Invite.png", 480, mid, "m_InviteButton"))
         .withChild(menu("m_InviteMenu")
-                       .withChild(item("m_InviteMenuItem", "onInvite:", "QUV_UI_Social_Invite.png", 480, 0)));
+                       .withChild(item("m_InviteMenuItem", "onInvite:", "QUV_UI_Social_Invite.png", 480, mid)));
 }
 
 // Inside the friends panel's search node, from its bottom left corner: the name's field and
@@ -233,29 +235,31 @@ lw::Node messageTable()
         .withChild(menu().withChild(item(nullptr, "onReturnMenuItem:", "QUV_UI_Social_Back.png", kReturnX, kHeaderY)));
 }
 
+// A message row 560 x 150 from its lower left corner.
 lw::Node messageCell()
 {
+    const float mid = kWideRowHeight / 2;
     return lw::Node("MessageCell")
-        .withChild(own("QUV_UI_Social_Row.png", kRowWidth / 2, 0))
+        .withChild(own("QUV_UI_Social_Row.png", kRowWidth / 2, mid).with(lw::scaleLock("scale", 1, kWideRowHeight / kRowHeight)))
         .withChild(at(lw::Node("CCNode"), 0, 0)
                        .member(lw::kDocumentRoot, "m_FriendMessageNode")
-                       .withChild(at(lw::Node("CCBFile"), 14, -35)
+                       .withChild(at(lw::Node("CCBFile"), 14, 12)
                                       .with(lw::ccbFile("ccbFile", "QUV_UIControl_CardSmall.ccbi"))
-                                      .with(lw::scaleLock("scale", 0.64f, 0.64f))
+                                      .with(lw::scaleLock("scale", 1.05f, 1.05f))
                                       .member(lw::kDocumentRoot, "m_FriendAvatar"))
                        // The message follows the name (the cell puts it after the name's end),
                        // between the name's line and the level's.
-                       .withChild(leftLabel("m_FriendNameLabel", 76, 22, 20))
-                       .withChild(leftLabel("m_FriendLevelLabel", 76, -22, 18))
-                       .withChild(leftLabel("m_FriendMessageLabel", 180, 0, 16)))
+                       .withChild(leftLabel("m_FriendNameLabel", 118, mid + 34, 20))
+                       .withChild(leftLabel("m_FriendLevelLabel", 118, mid - 34, 18))
+                       .withChild(leftLabel("m_FriendMessageLabel", 200, mid, 16)))
         .withChild(at(lw::Node("CCNode"), 0, 0)
                        .member(lw::kDocumentRoot, "m_JWCMessageNode")
-                       .withChild(label("m_JWCMessageLabel", 205, 0, 18, "", 370, 0)))
-        // Accept and refuse side by side at the row's end; a notice's confirm alone there.
+                       .withChild(label("m_JWCMessageLabel", 205, mid, 20, "", 370, 0)))
+        // Accept over refuse at the row's end; a notice's confirm alone there.
         .withChild(menu()
-                       .withChild(item("m_AcceptMenuItem", "onAccept:", "QUV_UI_Social_Invite.png", 409, 0))
-                       .withChild(item("m_DeclineMenuItem", "onDecline:", "QUV_UI_Social_Back.png", 507, 0))
-                       .withChild(item("m_ConfirmMenuItem", "onConfirm:", "QUV_UI_Social_GetPower.png", 510, 0)
+                       .withChild(item("m_AcceptMenuItem", "onAccept:", "QUV_UI_Social_Invite.png", 500, mid + 36))
+                       .withChild(item("m_DeclineMenuItem", "onDecline:", "QUV_UI_Social_Back.png", 500, mid - 36))
+                       .withChild(item("m_ConfirmMenuItem", "onConfirm:", "QUV_UI_Social_GetPower.png", 510, mid)
                                       .with(lw::scaleLock("scale", 0.6f, 0.6f))));
 }
 
@@ -288,15 +292,17 @@ lw::Node rewardTable()
                        .withChild(item(nullptr, "onReturn:", "QUV_UI_Social_Back.png", kReturnX, kHeaderY)));
 }
 
+// An award row 560 x 150 from its lower left corner: the text over the amount.
 lw::Node rewardCell()
 {
+    const float mid = kWideRowHeight / 2;
     return lw::Node("RewardCell")
-        .withChild(own("QUV_UI_Social_Row.png", kRowWidth / 2, 0))
-        .withChild(label("m_DescriptionLabel", 195, 14, 16, "", 370, 0))
-        .withChild(leftLabel("m_GetLabel", 20, -24, 17))
-        .withChild(own("QUV_UI_Social_Gold.png", 200, -24, "m_Icon").with(lw::scaleLock("scale", 0.6f, 0.6f)))
-        .withChild(leftLabel("m_NumberLabel", 222, -24, 17))
-        .withChild(menu().withChild(item("m_AcceptMenuItem", "onAccept:", "QUV_UI_Social_GetPower.png", 490, 0)));
+        .withChild(own("QUV_UI_Social_Row.png", kRowWidth / 2, mid).with(lw::scaleLock("scale", 1, kWideRowHeight / kRowHeight)))
+        .withChild(label("m_DescriptionLabel", 205, mid + 28, 19, "", 380, 0))
+        .withChild(leftLabel("m_GetLabel", 24, mid - 38, 20))
+        .withChild(own("QUV_UI_Social_Gold.png", 210, mid - 38, "m_Icon").with(lw::scaleLock("scale", 0.75f, 0.75f)))
+        .withChild(leftLabel("m_NumberLabel", 236, mid - 38, 20))
+        .withChild(menu().withChild(item("m_AcceptMenuItem", "onAccept:", "QUV_UI_Social_GetPower.png", 496, mid)));
 }
 
 lw::Node achievementTable()
@@ -309,22 +315,24 @@ lw::Node achievementTable()
         .withChild(menu().withChild(item(nullptr, "onReturn:", "QUV_UI_Social_Back.png", kReturnX, kHeaderY)));
 }
 
-// A row 560 x 94.
+// An achievement row 560 x 188 from its lower left corner.
 lw::Node achievementCell()
 {
+    const float mid = kAchievementRowHeight / 2;
     return lw::Node("AchievementCell")
-        .withChild(own("QUV_UI_Social_Row.png", kRowWidth / 2, 0).with(lw::scaleLock("scale", 1, 94.0f / 74)))
-        .withChild(label("m_DescriptionLabel", 110, 0, 17, "", 200, 0))
+        .withChild(own("QUV_UI_Social_Row.png", kRowWidth / 2, mid)
+                       .with(lw::scaleLock("scale", 1, kAchievementRowHeight / kRowHeight)))
+        .withChild(label("m_DescriptionLabel", 108, mid, 19, "", 190, 0))
         // Each reward's picture with its amount after it and its name under it.
         .withChild(menu()
-                       .withChild(item("m_AvatarMenuItem1", nullptr, "QUV_UI_Social_Slot.png", 240, 12).with(lw::scaleLock("scale", 0.6f, 0.6f)))
-                       .withChild(item("m_AvatarMenuItem2", nullptr, "QUV_UI_Social_Slot.png", 358, 12).with(lw::scaleLock("scale", 0.6f, 0.6f))))
-        .withChild(label("m_AvatarName1", 240, -32, 14))
-        .withChild(label("m_AvatarName2", 358, -32, 14))
-        .withChild(leftLabel("m_AvatarNum1", 268, 12, 16))
-        .withChild(leftLabel("m_AvatarNum2", 386, 12, 16))
-        .withChild(own("QUV_UI_Award_Get_Success.png", 496, 0, "m_StatusSprite"))
-        .withChild(menu().withChild(item("m_AcceptMenuItem", "onAccept:", "QUV_UI_Social_GetPower.png", 496, 0)));
+                       .withChild(item("m_AvatarMenuItem1", nullptr, "QUV_UI_Social_Slot.png", 244, mid + 22).with(lw::scaleLock("scale", 0.8f, 0.8f)))
+                       .withChild(item("m_AvatarMenuItem2", nullptr, "QUV_UI_Social_Slot.png", 350, mid + 22).with(lw::scaleLock("scale", 0.8f, 0.8f))))
+        .withChild(label("m_AvatarName1", 244, mid - 46, 17))
+        .withChild(label("m_AvatarName2", 350, mid - 46, 17))
+        .withChild(leftLabel("m_AvatarNum1", 282, mid + 22, 18))
+        .withChild(leftLabel("m_AvatarNum2", 388, mid + 22, 18))
+        .withChild(own("QUV_UI_Award_Get_Success.png", 496, mid, "m_StatusSprite"))
+        .withChild(menu().withChild(item("m_AcceptMenuItem", "onAccept:", "QUV_UI_Social_GetPower.png", 496, mid)));
 }
 
 // ---- Gift codes ----

@@ -6,6 +6,7 @@
 // scrolling. Pictures among themselves may overlap as they like; a word or a control
 // touching a picture must sit wholly on it. Words also stand out from what they lie on,
 // each of their characters: the screen drawn with its words and without them, read back.
+// A list's rows fill the slots the list gives them.
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "GUI/CCControlExtension/CCControl.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "GUI/CCScrollView/CCScrollView.h"
+#include "GUI/CCScrollView/CCTableView.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
@@ -383,6 +385,64 @@ inline std::vector<std::string> faults(const std::vector<Shown>& shown, const st
                 continue;
             found.push_back(screen + ": " + a + " " + rectText(seen[i]) + (j > i ? " is under " : " overlaps ") + b + " " +
                             rectText(seen[j]));
+        }
+    }
+    return found;
+}
+
+// The lists whose rows stand far apart: a row draws much less, along the list's scrolling,
+// than the slot its list gives it (the size the list asks of its data source), so the rows
+// stand with wide empty bands between them. A list named in `meant` (its screen, the row's
+// class, and "row gap" as the second) means its gaps.
+inline std::vector<std::string> rowGapFaults(cc::CCNode* root, const std::string& screen,
+                                             const std::vector<Meant>& meant = {}, float least = 0.8f)
+{
+    std::vector<std::string> found;
+    std::vector<cc::CCNode*> pending = {root};
+    while (!pending.empty()) {
+        cc::CCNode* node = pending.back();
+        pending.pop_back();
+        if (!node->isVisible())
+            continue;
+        cc::CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            pending.push_back(static_cast<cc::CCNode*>(children->objectAtIndex(i)));
+        auto* table = dynamic_cast<cc::extension::CCTableView*>(node);
+        if (!table || !table->getDataSource() || !table->getContainer())
+            continue;
+        const bool vertical = table->getDirection() != cc::extension::kCCScrollViewDirectionHorizontal;
+        const unsigned int count = table->getDataSource()->numberOfCellsInTableView(table);
+        for (unsigned int index = 0; index < count; ++index) {
+            cc::extension::CCTableViewCell* cell = table->cellAtIndex(index);
+            if (!cell || !cell->isVisible())
+                continue;
+            // The slot in the screen's units, through the list's own scale.
+            const cc::CCSize size = table->getDataSource()->tableCellSizeForIndex(table, index);
+            const cc::CCPoint origin = table->getContainer()->convertToWorldSpace(cc::CCPointZero);
+            const cc::CCPoint end = table->getContainer()->convertToWorldSpace(
+                vertical ? cc::CCPoint(0, size.height) : cc::CCPoint(size.width, 0));
+            const float slot = vertical ? std::fabs(end.y - origin.y) : std::fabs(end.x - origin.x);
+            float low = 1e9f, high = -1e9f;
+            const Walk walk(cell);
+            for (const Shown& each : walk.shown()) {
+                low = std::min(low, vertical ? each.box.getMinY() : each.box.getMinX());
+                high = std::max(high, vertical ? each.box.getMaxY() : each.box.getMaxX());
+            }
+            const float drawn = high > low ? high - low : 0.0f;
+            if (slot <= 0 || drawn >= least * slot)
+                break;  // one row judges its list
+            const std::string row = describe(cell);
+            bool excused = false;
+            for (const Meant& m : meant)
+                excused = excused || (screen.find(m.screen) != std::string::npos && row.find(m.first) != std::string::npos &&
+                                      std::string(m.second) == "row gap");
+            if (!excused) {
+                std::ostringstream out;
+                out << screen << ": " << row << " draws " << std::lround(drawn) << " of the " << std::lround(slot)
+                    << " its list gives each row";
+                found.push_back(out.str());
+            }
+            break;
         }
     }
     return found;

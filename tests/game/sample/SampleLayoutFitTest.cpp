@@ -324,6 +324,8 @@ protected:
                         layoutfit::rectText(each.box).c_str());
         const std::vector<std::string> found = layoutfit::faults(walk.shown(), screen, kMeant);
         m_Faults.insert(m_Faults.end(), found.begin(), found.end());
+        const std::vector<std::string> gaps = layoutfit::rowGapFaults(director->getRunningScene(), screen, kMeant);
+        m_Faults.insert(m_Faults.end(), gaps.begin(), gaps.end());
         const std::vector<std::string> faint = legibility(walk, screen);
         m_Faults.insert(m_Faults.end(), faint.begin(), faint.end());
         m_Judged.push_back(screen);

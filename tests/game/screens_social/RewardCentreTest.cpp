@@ -126,6 +126,9 @@ TEST_F(RewardCentreTest, AwardTextsFollowTheClockAndZone)
 // 0; a claim takes its row once the server says so and refreshes the account.
 TEST_F(RewardCentreTest, DailyAwardsAreClaimed)
 {
+    // The sample rows are drawn for the set's 2 pixels a point: at 1 the list's rows of
+    // 75 points would lie over each other.
+    QuvUtils::m_ResolutionScale = 2.0f;
     const int64_t now = local(2027, 6, 15, 10);
     setNow(now);
     const std::string awards = "{\"awards\": [" + award(11, "guoguan", now - 7200, "gold", 50, R"({"rank": 2})") +
