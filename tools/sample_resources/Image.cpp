@@ -185,8 +185,17 @@ void Image::radialGlow(float cx, float cy, float radius, Colour centre, Colour e
         }
 }
 
+std::map<std::string, std::vector<Box>>& paintedWords()
+{
+    static std::map<std::string, std::vector<Box>> words;
+    return words;
+}
+
 void Image::paste(const Image& picture, int x, int y, bool mirrored)
 {
+    for (const Box& word : picture.words())
+        m_words.push_back({float(x) + (mirrored ? picture.width() - word.x - word.width : word.x), float(y) + word.y,
+                           word.width, word.height});
     for (int row = 0; row < picture.height(); ++row)
         for (int column = 0; column < picture.width(); ++column) {
             const Colour colour = picture.pixel(mirrored ? picture.width() - 1 - column : column, row);
@@ -212,6 +221,8 @@ void Image::text(const std::string& text, float x, float y, float width, float h
         return;
     const int w = std::max(1, int(std::ceil(width))), h = std::max(1, int(std::ceil(height)));
     const float textHeight = renderer.measure(text, float(w), float(h)).height;
+    // The letters' bounds: where the fill lays more than a trace.
+    int left = w, right = -1, top = h, bottom = -1;
     // Drawn and laid on the image once with a paint.
     auto lay = [&](const host::TextPaint& paint) {
         std::vector<unsigned char> premultiplied(size_t(w) * h * 4, 0);
@@ -222,6 +233,12 @@ void Image::text(const std::string& text, float x, float y, float width, float h
                 const unsigned char* p = &premultiplied[(size_t(row) * w + column) * 4];
                 if (!p[3])
                     continue;
+                if (p[3] > 64) {
+                    left = std::min(left, column);
+                    right = std::max(right, column);
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                }
                 const auto unmultiply = [p](unsigned char c) { return static_cast<uint8_t>(std::min(255, c * 255 / p[3])); };
                 blend(int(x) + column, int(y) + row, {unmultiply(p[0]), unmultiply(p[1]), unmultiply(p[2]), p[3]});
             }
@@ -239,7 +256,10 @@ void Image::text(const std::string& text, float x, float y, float width, float h
         stroke.strokeColour[0] = stroke.strokeColour[1] = stroke.strokeColour[2] = 0.12f;
         lay(stroke);
     }
+    left = w, right = -1, top = h, bottom = -1;
     lay(paint);
+    if (right >= left && bottom >= top)
+        m_words.push_back({x + float(left), y + float(top), float(right - left + 1), float(bottom - top + 1)});
 }
 
 } // namespace sampleart

@@ -4,6 +4,7 @@
 // edges, gradients, pictures pasted onto pictures, and text in an installed font.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct Colour {
     // Towards white (amount > 0) or black (amount < 0), -1 to 1.
     Colour shade(float amount) const;
     Colour withAlpha(uint8_t alpha) const { return {r, g, b, alpha}; }
+};
+
+// A rectangle of a picture, from its top left corner.
+struct Box {
+    float x = 0, y = 0, width = 0, height = 0;
 };
 
 // Straight (not premultiplied) alpha, top row first.
@@ -58,6 +64,9 @@ public:
     // the rectangle, with an optional dark outline. Empty text draws nothing.
     void text(const std::string& text, float x, float y, float width, float height, float pixelSize, Colour colour,
               bool outline = true, const char* font = "WenQuanYi Zen Hei");
+    // Where words were painted (each text's letters), pasted pictures' too: what a picture
+    // says, which nothing laid over the picture may hide.
+    const std::vector<Box>& words() const { return m_words; }
 
 private:
     // Coverage-weighted drawing of a shape given by a signed distance (negative inside).
@@ -67,6 +76,10 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<uint8_t> m_rgba;
+    std::vector<Box> m_words;
 };
+
+// The painted words of every sheet frame written so far, by frame name.
+std::map<std::string, std::vector<Box>>& paintedWords();
 
 } // namespace sampleart

@@ -232,6 +232,15 @@ Image settingTitle(const std::string& words)
     return image;
 }
 
+// A volume of the collection book: a scroll with its name across its head. The middle of
+// its right half stays clear: the book's entrance puts its count badge there.
+Image volumeScroll(const std::string& name)
+{
+    Image image = plate("", 160, 200, palette::kTrim.shade(-0.2f));
+    image.text(name, 0, 14, 160, 64, 50, palette::kText);
+    return image;
+}
+
 // The interface frames, by atlas. Labels are the game's own words (Simplified Chinese).
 std::map<std::string, std::vector<UiFrame>> interfaceFrames()
 {
@@ -371,8 +380,8 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
     sheets["QUV_Texture_UI_JWC"] = {{"QUV_UI_JWC_Title.png", [] { return plate("校场", 200, 56, palette::kPanelLight); }}};
     sheets["QUV_Texture_UI_JXL"] = {
         {"QUV_UI_JXL_Title.png", [] { return plate("将星录", 200, 56, palette::kPanelLight); }},
-        {"QUV_UI_JXL_Scroll_Hmzl.png", [] { return plate("上卷", 160, 200, palette::kTrim.shade(-0.2f)); }},
-        {"QUV_UI_JXL_Scroll_Qxgj.png", [] { return plate("下卷", 160, 200, palette::kTrim.shade(-0.2f)); }}};
+        {"QUV_UI_JXL_Scroll_Hmzl.png", [] { return volumeScroll("上卷"); }},
+        {"QUV_UI_JXL_Scroll_Qxgj.png", [] { return volumeScroll("下卷"); }}};
 
     auto& cards = sheets["QUV_Texture_Cards_1"];
     static const std::pair<const char*, int> kCards[] = {{"White", 1}, {"Green", 2}, {"Blue", 3}, {"Purple", 4}, {"Yellow", 5}};

@@ -435,9 +435,14 @@ std::vector<Picture> screenPictures()
         {"QUV_UI_Home_Heroes.png", "武将"}, {"QUV_UI_Home_Rewards.png", "奖励"}, {"QUV_UI_Home_Equipment.png", "装备"},
         {"QUV_UI_Home_Team.png", "布阵"},   {"QUV_UI_Home_Messages.png", "消息"}, {"QUV_UI_Home_Friends.png", "好友"},
         {"QUV_UI_Home_Stars.png", "将星"}};
+    // The word in the button's lower half: its top right corner holds the count badge.
     for (const auto& button : kPanelButtons) {
         const char* word = button.second;
-        pictures.push_back({button.first, [word] { return sampleart::roundIcon(word, palette::kButton, 96); }});
+        pictures.push_back({button.first, [word] {
+                                Image image = sampleart::roundIcon("", palette::kButton, 96);
+                                image.text(word, 8, 46, 80, 40, 31, palette::kText);
+                                return image;
+                            }});
     }
     for (const StartingHero& hero : kStartingHeroes)
         for (bool selected : {false, true}) {

@@ -93,7 +93,11 @@ bool writePlist(const std::string& root, const std::string& name, const host::Pl
 
 } // namespace
 
-void SpriteSheet::add(const std::string& frameName, Image picture) { m_frames.emplace_back(frameName, std::move(picture)); }
+void SpriteSheet::add(const std::string& frameName, Image picture)
+{
+    paintedWords()[frameName] = picture.words();
+    m_frames.emplace_back(frameName, std::move(picture));
+}
 
 void SpriteSheet::add(const std::vector<Picture>& pictures)
 {

@@ -6,11 +6,13 @@
 // scrolling. Pictures among themselves may overlap as they like; a word or a control
 // touching a picture must sit wholly on it. Words also stand out from what they lie on,
 // each of their characters: the screen drawn with its words and without them, read back.
-// A list's rows fill the slots the list gives them.
+// A list's rows fill the slots the list gives them, and nothing hides the words painted
+// into a picture.
 
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -385,6 +387,60 @@ inline std::vector<std::string> faults(const std::vector<Shown>& shown, const st
                 continue;
             found.push_back(screen + ": " + a + " " + rectText(seen[i]) + (j > i ? " is under " : " overlaps ") + b + " " +
                             rectText(seen[j]));
+        }
+    }
+    return found;
+}
+
+// Words painted into pictures, by frame name: boxes from the picture's top left corner.
+using PaintedWords = std::map<std::string, std::vector<cc::CCRect>>;
+
+// The words painted into a picture that something drawn over it hides: a word drawn
+// later, or anything the game put inside the picture (a count badge on a button's face).
+// The overlap rules above see a painted picture only as a picture, which others may
+// overlap; its words are judged here.
+inline std::vector<std::string> coveredWordFaults(const std::vector<Shown>& shown, const std::string& screen,
+                                                  const PaintedWords& painted, const std::vector<Meant>& meant = {},
+                                                  const cc::CCRect& frame = cc::CCRect(0, 0, 640, 960))
+{
+    std::vector<std::string> found;
+    auto inView = [](const Shown& each, cc::CCRect& box) {
+        for (const cc::CCRect& clip : each.clips) {
+            if (!overlaps(box, clip))
+                return false;
+            box = intersection(box, clip);
+        }
+        return true;
+    };
+    for (size_t i = firstShown(shown, frame); i < shown.size(); ++i) {
+        auto* sprite = dynamic_cast<cc::CCSprite*>(shown[i].node);
+        if (shown[i].kind != Kind::Picture || !sprite)
+            continue;
+        const auto words = painted.find(frameName(sprite));
+        if (words == painted.end())
+            continue;
+        const float height = sprite->getContentSize().height;
+        for (const cc::CCRect& word : words->second) {
+            const cc::CCPoint low = sprite->convertToWorldSpace(cc::CCPoint(word.getMinX(), height - word.getMaxY()));
+            const cc::CCPoint high = sprite->convertToWorldSpace(cc::CCPoint(word.getMaxX(), height - word.getMinY()));
+            cc::CCRect box(std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x), std::fabs(high.y - low.y));
+            if (!inView(shown[i], box))
+                continue;
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                if (shown[j].kind != Kind::Text && !isDescendant(shown[j].node, sprite))
+                    continue;
+                cc::CCRect over = shown[j].box;
+                if (!inView(shown[j], over) || !overlaps(box, over))
+                    continue;
+                const std::string a = describe(shown[j].node), b = describe(sprite);
+                bool excused = false;
+                for (const Meant& m : meant)
+                    excused = excused || (screen.find(m.screen) != std::string::npos && a.find(m.first) != std::string::npos &&
+                                          b.find(m.second) != std::string::npos);
+                if (!excused)
+                    found.push_back(screen + ": " + a + " " + rectText(over) + " hides the words painted on " + b + " " +
+                                    rectText(box));
+            }
         }
     }
     return found;

@@ -15,6 +15,7 @@
 #include "Data/Reward.h"
 #include "Flow/InputDeviceNameView.h"
 #include "Flow/SNSLoginControl.h"
+#include "Image.h"
 #include "LayoutFit.h"
 #include "SampleEquipment.h"
 #include "SampleRoster.h"
@@ -280,6 +281,17 @@ protected:
 
     static MainMenu* home() { return currentMenu<MainMenu>(); }
 
+    // The words the sample art painted into its pictures, as the set was written.
+    static const layoutfit::PaintedWords& paintedWords()
+    {
+        static layoutfit::PaintedWords words;
+        if (words.empty())
+            for (const auto& [frame, boxes] : sampleart::paintedWords())
+                for (const sampleart::Box& box : boxes)
+                    words[frame].push_back(CCRect(box.x, box.y, box.width, box.height));
+        return words;
+    }
+
     void settleAll()
     {
         deliverAll();
@@ -326,6 +338,8 @@ protected:
         m_Faults.insert(m_Faults.end(), found.begin(), found.end());
         const std::vector<std::string> gaps = layoutfit::rowGapFaults(director->getRunningScene(), screen, kMeant);
         m_Faults.insert(m_Faults.end(), gaps.begin(), gaps.end());
+        const std::vector<std::string> covered = layoutfit::coveredWordFaults(walk.shown(), screen, paintedWords(), kMeant);
+        m_Faults.insert(m_Faults.end(), covered.begin(), covered.end());
         const std::vector<std::string> faint = legibility(walk, screen);
         m_Faults.insert(m_Faults.end(), faint.begin(), faint.end());
         m_Judged.push_back(screen);
