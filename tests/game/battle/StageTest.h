@@ -37,7 +37,7 @@ public:
     {
         completions.push_back({passed, byButton});
         if (scene)
-            scene->pauseGameScene();
+            scene->stopForResult();
         FightDataManager::sharedDataManager()->complete(passed, byButton);
     }
     void updateGame() override
