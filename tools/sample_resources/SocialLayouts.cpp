@@ -259,7 +259,7 @@ lw::Node messageCell()
         .withChild(menu()
                        .withChild(item("m_AcceptMenuItem", "onAccept:", "QUV_UI_Social_Invite.png", 500, mid + 36))
                        .withChild(item("m_DeclineMenuItem", "onDecline:", "QUV_UI_Social_Back.png", 500, mid - 36))
-                       .withChild(item("m_ConfirmMenuItem", "onConfirm:", "QUV_UI_Social_GetPower.png", 510, mid)
+                       .withChild(item("m_ConfirmMenuItem", "onConfirm:", "QUV_UI_Social_GetPower.png", 500, mid)
                                       .with(lw::scaleLock("scale", 0.6f, 0.6f))));
 }
 
