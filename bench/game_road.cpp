@@ -259,6 +259,7 @@ public:
             frames.push_back(std::move(frame));
         }
         m_textures.clear();
+        profileFrameIf(frames.back().where == "loading view");
         m_cpuStart = threadCpuNanos();
         m_glStart = g_glNanos;
         m_wallStart = monotonicSeconds();
@@ -272,6 +273,20 @@ public:
         }
     }
 
+    // With ORVANDEL_ROAD_PERF_FIFO naming the control fifo of `perf record --control
+    // fifo:NAME -D -1`, the profile is taken over the frame that builds the battle alone.
+    void profileFrameIf(bool profiled)
+    {
+        static const char* const fifo = std::getenv("ORVANDEL_ROAD_PERF_FIFO");
+        if (!fifo || profiled == m_profiling)
+            return;
+        m_profiling = profiled;
+        if (std::FILE* control = std::fopen(fifo, "w")) {
+            std::fputs(profiled ? "enable\n" : "disable\n", control);
+            std::fclose(control);
+        }
+    }
+
     void textureRead(const std::string& key) { m_textures.push_back(key.substr(key.rfind('/') + 1)); }
 
     std::vector<Frame> frames;
@@ -280,6 +295,7 @@ private:
     std::function<std::string()> m_where;
     int64_t m_cpuStart = 0, m_glStart = 0;
     double m_wallStart = 0;
+    bool m_profiling = false;
     std::vector<std::string> m_textures;
 };
 

@@ -3,9 +3,14 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "Data/IGameDataContext.h"
+#include "Data/LuaEngine.h"
 #include "Data/ObjParseEngine.h"
 #include "Data/ResourceManage.h"
+#include "Data/SkillAttribute.h"
+#include "SimpleAudioEngine.h"
+#include "cocoa/CCDictionary.h"
 #include "host/Memory.h"
+#include "platform/CCFileUtils.h"
 #include "support/ccLog.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -97,7 +102,9 @@ void GameResourceLoader::initFileNames(const std::vector<std::string>& spriteFra
 {
     m_SpriteFrameFiles.assign(spriteFrameFiles.begin(), spriteFrameFiles.end());
     m_AnimationFiles.assign(animationFiles.begin(), animationFiles.end());
-    m_TotalSteps = static_cast<int>(m_SpriteFrameFiles.size() + m_AnimationFiles.size()) + 1;
+    // The data, then the battle's sounds and lists.
+    m_BattleListsToRead.assign(battleAnimationFiles().begin(), battleAnimationFiles().end());
+    m_TotalSteps = static_cast<int>(m_SpriteFrameFiles.size() + m_AnimationFiles.size()) + 2;
     m_FinishedSteps = 0;
 }
 
@@ -178,6 +185,37 @@ void GameResourceLoader::updateLoadConfigs(float)
     IGameDataContext::current().loadScriptConfig();
     ++m_FinishedSteps;
     reportProgress();
+    moveToStage(schedule_selector(GameResourceLoader::updatePrepareBattle));
+}
+
+void GameResourceLoader::updatePrepareBattle(float)
+{
+    StagedLoad staged;
+    if (!m_SkillSoundsListed) {
+        m_SkillSoundsListed = true;
+        LuaEngine* scripts = ResourceManage::sharedResourceMange()->getLuaEngine();
+        const std::vector<int> ids = scripts ? scripts->skillSoundIds(SkillAttribute::kScriptFile) : std::vector<int>();
+        for (int id : ids) {
+            const std::string name = ResourceManage::getSoundName(id);
+            if (!name.empty())
+                m_SkillSounds.push_back(name);
+        }
+    }
+    if (!m_SkillSounds.empty()) {
+        ccaudio::SimpleAudioEngine::sharedEngine()->preloadEffect(m_SkillSounds.front().c_str());
+        m_SkillSounds.pop_front();
+    } else if (!m_BattleListsToRead.empty()) {
+        const std::string& list = m_BattleListsToRead.front();
+        const std::string path = CCFileUtils::sharedFileUtils()->fullPathForFilename(list.c_str());
+        // One that cannot be read is left to the battle's frame, which logs why.
+        if (CCDictionary* read = CCDictionary::createWithContentsOfFile(path.c_str()))
+            m_BattleLists[list] = CCRefPtr<CCDictionary>(read);
+        m_BattleListsToRead.pop_front();
+    }
+    if (!m_SkillSounds.empty() || !m_BattleListsToRead.empty())
+        return;
+    ++m_FinishedSteps;
+    reportProgress();
     m_Loaded = true;
     scheduler()->unscheduleAllForTarget(this);
     // Once, on a later frame than this one.
@@ -206,8 +244,14 @@ void GameResourceLoader::loadResourceForBattle()
     StagedLoad staged;
     for (const std::string& atlas : battleAtlases())
         addSpriteFrames(atlas);
-    for (const std::string& list : battleAnimationFiles())
-        CCAnimationCache::sharedAnimationCache()->addAnimationsWithFile(list.c_str());
+    CCAnimationCache* animations = CCAnimationCache::sharedAnimationCache();
+    for (const std::string& list : battleAnimationFiles()) {
+        auto read = m_BattleLists.find(list);
+        if (read != m_BattleLists.end())
+            animations->addAnimationsWithDictionary(read->second.get(), list.c_str());
+        else
+            animations->addAnimationsWithFile(list.c_str());
+    }
 }
 
 void GameResourceLoader::releaseResourceAfterBattle()

@@ -2,19 +2,25 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cocoa/CCObject.h"
+#include "cocoa/CCRefPtr.h"
 
 namespace cc {
+class CCDictionary;
 class CCSpriteSheetLoad;
 }
 
 // Preloads the game's sprite sheets, animation lists, design tables and start-up scripts
 // over several frames, so the splash keeps drawing: one sheet at a time, then one
-// animation list per frame, then all the data in one frame. After each step the game
+// animation list per frame, then all the data in one frame, then, one a frame, the sound
+// effects the skills play and the battle's animation lists read (the frame that builds a
+// battle would otherwise decode and read them), counted as one step when the last is in.
+// After each step the game
 // data manager reports the progress ("quvevent_game_resource_loading_progress"); a
 // later frame posts "quvevent_game_resource_load_complete". Around battles it swaps the
 // menu atlases for the battle's and back. The flow controller owns the one instance.
@@ -43,6 +49,7 @@ public:
     void updateLoadSpriteFrames(float dt);
     void udpateLoadAnimations(float dt);
     void updateLoadConfigs(float dt);
+    void updatePrepareBattle(float dt);
     void loadComplete(float dt);
     // Run once on the frame after the battle's atlases are released.
     void giveBackFreedHeap(float dt);
@@ -96,5 +103,10 @@ private:
     int m_FinishedSteps = 0;
     std::deque<std::string> m_SpriteFrameFiles;
     std::deque<std::string> m_AnimationFiles;
+    bool m_SkillSoundsListed = false;
+    std::deque<std::string> m_SkillSounds;
+    std::deque<std::string> m_BattleListsToRead;
+    // The battle's animation lists as read ahead, by file name.
+    std::map<std::string, cc::CCRefPtr<cc::CCDictionary>> m_BattleLists;
     std::unique_ptr<cc::CCSpriteSheetLoad> m_SheetLoad;  // the first sheet, part loaded
 };

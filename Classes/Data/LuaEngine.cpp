@@ -3,7 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <unordered_map>
+#include <vector>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -656,41 +658,47 @@ bool LuaEngine::loadLevelScriptFile(const char* fileName, GameLevel& level)
     return run.done(read);
 }
 
-bool LuaEngine::loadSkillAttribute(const char* fileName, SkillAttribute& skill)
+bool LuaEngine::readSkillRows(const char* fileName)
 {
     SkillCache& cache = *m_SkillCache;
     FileStamp stamp;
     const bool stamped = FileStamp::of(ResourceManage::fullPathForFilename(fileName), stamp);
-    if (!stamped || !cache.holds(stamp, fileName)) {
-        // A script that fails is remembered as failed until the file changes.
+    if (stamped && cache.holds(stamp, fileName))
+        return cache.hasTable;
+    // A script that fails is remembered as failed until the file changes.
+    cache.rows.clear();
+    cache.hasTable = false;
+    cache.stamp = stamp;
+    cache.checkedAt = SkillCache::now();
+    cache.text.clear();
+    const bool read = readScript(fileName, cache.text);
+    cache.valid = read && stamped;
+    if (!read)
+        return false;
+    ScriptRun run(cache.text, fileName);
+    if (!run)
+        return false;
+    LuaTable table = run.stack().global("Skill_Table");
+    cache.hasTable = static_cast<bool>(table);
+    table.forEachRow([&cache](double key, const LuaTable& row) {
+        const int id = saturatingCast<int>(key);
+        if (static_cast<double>(id) == key)
+            cache.rows[id] = readSkillRow(row);
+    });
+    if (!run.done(true)) {
         cache.rows.clear();
         cache.hasTable = false;
-        cache.stamp = stamp;
-        cache.checkedAt = SkillCache::now();
-        cache.text.clear();
-        const bool read = readScript(fileName, cache.text);
-        cache.valid = read && stamped;
-        if (!read)
-            return false;
-        ScriptRun run(cache.text, fileName);
-        if (!run)
-            return false;
-        LuaTable table = run.stack().global("Skill_Table");
-        cache.hasTable = static_cast<bool>(table);
-        table.forEachRow([&cache](double key, const LuaTable& row) {
-            const int id = saturatingCast<int>(key);
-            if (static_cast<double>(id) == key)
-                cache.rows[id] = readSkillRow(row);
-        });
-        if (!run.done(true)) {
-            cache.rows.clear();
-            cache.hasTable = false;
-        }
-        if (!cache.hasTable)
-            return run.fail("Skill_Table is not a table");
-    } else if (!cache.hasTable) {
-        return false;
     }
+    if (!cache.hasTable)
+        return run.fail("Skill_Table is not a table");
+    return true;
+}
+
+bool LuaEngine::loadSkillAttribute(const char* fileName, SkillAttribute& skill)
+{
+    if (!readSkillRows(fileName))
+        return false;
+    SkillCache& cache = *m_SkillCache;
     // Looked up as the script's raw integer index, as the id converts.
     const auto row = cache.rows.find(static_cast<int>(skill.m_ID));
     if (row == cache.rows.end()) {
@@ -699,6 +707,18 @@ bool LuaEngine::loadSkillAttribute(const char* fileName, SkillAttribute& skill)
     }
     applySkillRow(row->second, scriptScale(), skill);
     return true;
+}
+
+std::vector<int> LuaEngine::skillSoundIds(const char* fileName)
+{
+    std::set<int> ids;
+    if (readSkillRows(fileName))
+        for (const auto& row : m_SkillCache->rows) {
+            const int id = saturatingCast<int>(row.second.values[kSoundId1]);
+            if (id > 0)
+                ids.insert(id);
+        }
+    return std::vector<int>(ids.begin(), ids.end());
 }
 
 bool LuaEngine::loadItemScriptFile(const char* fileName, ItemTable& items)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class LuaStack;
 class LuaSysConfig;
@@ -37,6 +38,9 @@ public:
     bool loadSysConfigScriptFile(const char* fileName, LuaSysConfig* config);
     bool loadLevelScriptFile(const char* fileName, GameLevel& level);
     bool loadSkillAttribute(const char* fileName, SkillAttribute& skill);
+    // The sound ids the script's skills play (their first sound), each once, ascending;
+    // empty when the script cannot be read.
+    std::vector<int> skillSoundIds(const char* fileName);
     bool loadItemScriptFile(const char* fileName, ItemTable& table);
     bool loadAITableScriptFile(const char* fileName, AITable& table);
     bool loadAbilityScriptFile(const char* fileName, HeroLevel& level);
@@ -53,6 +57,10 @@ public:
     static float scriptScale();
 
 private:
+    // Fills the kept rows from the script unless they are those of the file as it is;
+    // false when the script has no skill table.
+    bool readSkillRows(const char* fileName);
+
     struct SkillCache;
     std::unique_ptr<SkillCache> m_SkillCache;
 };

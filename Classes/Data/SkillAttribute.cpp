@@ -4,5 +4,5 @@
 
 bool SkillAttribute::loadFromLuaEngine(LuaEngine* engine)
 {
-    return engine && engine->loadSkillAttribute("skill.lua", *this);
+    return engine && engine->loadSkillAttribute(kScriptFile, *this);
 }

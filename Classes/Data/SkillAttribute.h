@@ -8,6 +8,8 @@
 // lengths and speeds are already scaled to the design resolution.
 class SkillAttribute : public ObjectAttribute {
 public:
+    static constexpr const char* kScriptFile = "skill.lua";
+
     explicit SkillAttribute(unsigned int skillId = 0) : ObjectAttribute(skillId) {}
 
     bool loadFromLuaEngine(LuaEngine* engine) override;

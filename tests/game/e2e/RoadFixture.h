@@ -26,6 +26,7 @@
 #include "AccountStore.h"
 #include "Battle/BattleGuideControls.h"
 #include "Data/GameResourceLoader.h"
+#include "Data/ResourceManage.h"
 #include "Battle/Character.h"
 #include "Battle/GameLayer.h"
 #include "Battle/GameScene.h"
@@ -42,6 +43,9 @@
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "HttpFront.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "platform/CCFileUtils.h"
+#include "platform/CDBufferManager.h"
+#include "platform/SimpleAudioEngine.h"
 #include "textures/CCTextureCache.h"
 #include "Network/NetworkManager.h"
 #include "Player/GameAchievement.h"
@@ -610,6 +614,7 @@ protected:
         }
         // The loading view, then the battle it builds a frame later.
         tick(1.0f / 60);
+        m_EffectsBeforeBattle = loadedEffects();
         tick(1.0f / 60);
         GameScene* scene = SceneManager::sharedManager()->currentGameScene();
         EXPECT_NE(scene, nullptr) << testing::PrintToString(alerts())
@@ -781,8 +786,24 @@ protected:
         EXPECT_TRUE(loads.empty()) << testing::PrintToString(loads);
     }
 
+    // The sound effects of the table decoded so far.
+    static std::vector<std::string> loadedEffects()
+    {
+        std::vector<std::string> loaded;
+        for (int id = 1; !ResourceManage::getSoundName(id).empty(); ++id) {
+            const std::string name = ResourceManage::getSoundName(id);
+            const std::string path = cc::CCFileUtils::sharedFileUtils()->fullPathForFilename(name.c_str());
+            if (ccaudio::platform::SimpleAudioEngine::bufferManager()->bufferForFile(path, false) !=
+                ccaudio::platform::CDBufferManager::kCDNoBuffer)
+                loaded.push_back(name);
+        }
+        return loaded;
+    }
+
     bool m_Preloaded = false;
     std::vector<std::string> m_LoadsInFrames;
+    // The effects decoded when the battle was about to be built.
+    std::vector<std::string> m_EffectsBeforeBattle;
 
     RoadAccount m_Road;
     std::vector<std::string> m_Lessons;

@@ -50,6 +50,10 @@ TEST_F(StartRoadTest, NewPlayerPlaysTheWholeTutorialBySwipesAndSignsInAgainAfter
     GameScene* scene = followTutorialToFirstBattle();
     ASSERT_NE(scene, nullptr);
     ASSERT_NO_FATAL_FAILURE(winFirstBattle(scene));
+    // Every sound the battle's units played or could play was decoded by the splash's
+    // preload, none in the frame that built the battle nor later.
+    EXPECT_FALSE(m_EffectsBeforeBattle.empty());
+    EXPECT_EQ(loadedEffects(), m_EffectsBeforeBattle);
     const std::vector<std::string> taught = {"swipe right", "swipe up", "tap", "tap", "tap"};
     EXPECT_EQ(m_Lessons, taught);
     EXPECT_GT(m_Swipes, 0);

@@ -1,8 +1,9 @@
 // Staged preloading: one sheet, then one animation list per frame, then the data in one
-// frame, with the progress reported after each step and the completion on a later frame;
-// and the atlas swaps around battles.
+// frame, then the skills' sound effects one a frame, with the progress reported after each
+// step and the completion on a later frame; and the atlas swaps around battles.
 #include <GLES2/gl2.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,13 @@
 #include "Data/GameResourceLoader.h"
 #include "Data/ObjParseEngine.h"
 #include "DataFixtures.h"
+#include "Data/ResourceManage.h"
+#include "platform/CDBufferManager.h"
+#include "platform/SimpleAudioEngine.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "support/CCNotificationCenter.h"
 #include "../ui/UITestSupport.h"
+#include "WavFixtures.h"
 
 using namespace cc;
 using namespace uitest;
@@ -22,9 +27,10 @@ namespace {
 // Records the two preloading notifications with the progress and the frame they came in.
 struct PreloadEvents : CCObject {
     int frame = 0;
+    int steps;
     std::vector<std::string> seen;
 
-    PreloadEvents()
+    explicit PreloadEvents(int steps = 20) : steps(steps)
     {
         CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
         centre->addObserver(this, callfuncO_selector(PreloadEvents::progress), "quvevent_game_resource_loading_progress",
@@ -37,7 +43,8 @@ struct PreloadEvents : CCObject {
     void progress(CCObject*)
     {
         const float p = GameDataManager::sharedManager()->getResourceLoadingProgress();
-        seen.push_back(std::to_string(frame) + ": " + std::to_string(static_cast<int>(p * 19 + 0.5f)) + "/19");
+        seen.push_back(std::to_string(frame) + ": " + std::to_string(static_cast<int>(p * steps + 0.5f)) + "/" +
+                       std::to_string(steps));
     }
     void complete(CCObject*) { seen.push_back(std::to_string(frame) + ": complete"); }
 };
@@ -106,11 +113,12 @@ TEST_F(PreloadTest, LoadsOneStepPerFrameAndCompletesOnALaterFrame)
         nextFrame(events);
 
     // A newly scheduled stage starts its clock on its first frame and runs from the next:
-    // frame 19 moves on to the animation lists, frame 22 to the data.
-    std::vector<std::string> expected = {"0: 0/19"};
+    // frame 19 moves on to the animation lists, frame 22 to the data, frame 24 to the
+    // battle's sounds (none here: no "skill.lua") and lists (two, missing).
+    std::vector<std::string> expected = {"0: 0/20"};
     for (int sheet = 1; sheet <= 17; ++sheet)
-        expected.push_back(std::to_string(sheet + 1) + ": " + std::to_string(sheet) + "/19");
-    expected.insert(expected.end(), {"21: 18/19", "24: 19/19", "26: complete"});
+        expected.push_back(std::to_string(sheet + 1) + ": " + std::to_string(sheet) + "/20");
+    expected.insert(expected.end(), {"21: 18/20", "24: 19/20", "27: 20/20", "29: complete"});
     EXPECT_EQ(events.seen, expected);
     EXPECT_TRUE(loader.isLoaded());
     EXPECT_TRUE(hasFrame("QUV_Texture_Chaptermap_1"));
@@ -131,6 +139,58 @@ TEST_F(PreloadTest, LoadsOneStepPerFrameAndCompletesOnALaterFrame)
     nextFrame(events);
     EXPECT_EQ(events.seen, std::vector<std::string>({"30: complete"}));
     EXPECT_FALSE(hasFrame("QUV_Texture_UI"));
+}
+
+// What the frame that builds a battle would otherwise decode and read is done before the
+// completion, one a frame: the sounds the skills play, in the order of their ids, each once
+// however many skills play it, then the battle's animation lists, which that frame takes
+// as read. A sound the table does not name is left out; one that cannot be read does not
+// hold the preload up (it is tried again when played).
+TEST_F(PreloadTest, BattleSoundsAndListsLoadOneAFrameBeforeTheCompletion)
+{
+    write("skill.lua", "Skill_Table = {\n"
+                       "  [1] = {sound_id1 = 4, sound_id2 = 5}, [2] = {sound_id1 = 1}, [3] = {sound_id1 = 4},\n"
+                       "  [4] = {sound_id1 = 0}, [5] = {sound_id1 = 99}, [6] = {sound_id1 = 2},\n"
+                       "}\n");
+    fixtures::WavHeader header;
+    write("QUV_Sound_Attack_zhanshi1.wav", fixtures::wavBytes(header, std::string(1600, '\x10')));  // 1
+    write("QUV_Sound_Attack_gongshou1.wav", fixtures::wavBytes(header, std::string(1600, '\x20')));  // 4
+    write("CharacterAnimation.plist", animationList({{"QUV_Walk", {"QUV_Texture_Character_1.png"}}}));
+    write("SkillAnimation.plist", animationList({{"QUV_Fire", {"QUV_Texture_Skill.png"}}}));
+    for (const std::string& atlas : GameResourceLoader::battleAtlases())
+        writeAtlas(atlas);
+    using PlatformAudio = ccaudio::platform::SimpleAudioEngine;
+    PlatformAudio::sharedEngine();
+    struct AudioEnd {
+        ~AudioEnd() { PlatformAudio::end(); }
+    } audioEnd;
+    auto loaded = [this](int id) {
+        const std::string file = m_Folders->resources() + ResourceManage::getSoundName(id);
+        return PlatformAudio::bufferManager()->bufferForFile(file, false) != ccaudio::platform::CDBufferManager::kCDNoBuffer;
+    };
+
+    GameDataManager::sharedManager();
+    PreloadEvents events(2);  // the data, then the battle's sounds and lists
+    GameResourceLoader loader({}, {});
+    loader.startLoading();
+    // No sheets nor animation lists: the data on frame 6, the battle's part from frame 8.
+    std::vector<std::string> sounds;
+    for (int i = 0; i < 15; ++i) {
+        nextFrame(events);
+        if (events.frame >= 7 && events.frame <= 11)
+            sounds.push_back(std::to_string(events.frame) + ":" + (loaded(1) ? " 1" : "") +
+                             (loaded(2) ? " 2" : "") + (loaded(4) ? " 4" : "") + (loaded(5) ? " 5" : ""));
+    }
+    EXPECT_EQ(sounds, std::vector<std::string>({"7:", "8: 1", "9: 1", "10: 1 4", "11: 1 4"}));
+    EXPECT_EQ(events.seen, std::vector<std::string>({"0: 0/2", "6: 1/2", "12: 2/2", "14: complete"}));
+    EXPECT_TRUE(loader.isLoaded());
+
+    // The battle's frame reads no list: gone from the disk, they are added all the same.
+    for (const char* list : {"CharacterAnimation.plist", "SkillAnimation.plist"})
+        std::remove((m_Folders->resources() + list).c_str());
+    loader.loadResourceForBattle();
+    EXPECT_TRUE(CCAnimationCache::sharedAnimationCache()->animationByName("QUV_Walk"));
+    EXPECT_TRUE(CCAnimationCache::sharedAnimationCache()->animationByName("QUV_Fire"));
 }
 
 TEST_F(PreloadTest, SwapsMenuAndBattleAtlasesAroundABattle)
@@ -208,9 +268,9 @@ TEST_F(PreloadTest, ALargeSheetSpreadsOverFramesAndCountsWhenComplete)
 
     // The large sheet began on frame 3 (the first sheet completed on frame 2).
     ASSERT_GT(largeDone, 4);
-    std::vector<std::string> expected = {"0: 0/19", "2: 1/19", std::to_string(largeDone) + ": 2/19"};
+    std::vector<std::string> expected = {"0: 0/20", "2: 1/20", std::to_string(largeDone) + ": 2/20"};
     for (int sheet = 3; sheet <= 17; ++sheet)
-        expected.push_back(std::to_string(largeDone + sheet - 2) + ": " + std::to_string(sheet) + "/19");
+        expected.push_back(std::to_string(largeDone + sheet - 2) + ": " + std::to_string(sheet) + "/20");
     events.seen.resize(expected.size());
     EXPECT_EQ(events.seen, expected);
 
@@ -244,7 +304,7 @@ TEST_F(PreloadTest, ALoaderGoneMidSheetLeavesNothingBehind)
     nextFrame(events);
     nextFrame(events);
     m_Clock.advanceOnEachReading(0);
-    EXPECT_EQ(events.seen, std::vector<std::string>({"0: 0/19"}));
+    EXPECT_EQ(events.seen, std::vector<std::string>({"0: 0/20"}));
     EXPECT_FALSE(hasFrame("QUV_Texture_Character_Ready_1"));
     EXPECT_FALSE(texture("QUV_Texture_Character_Ready_1"));
 }
