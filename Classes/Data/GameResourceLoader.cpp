@@ -3,6 +3,7 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "Data/IGameDataContext.h"
+#include "Data/ItemTable.h"
 #include "Data/LuaEngine.h"
 #include "Data/ObjParseEngine.h"
 #include "Data/ResourceManage.h"
@@ -104,6 +105,8 @@ void GameResourceLoader::initFileNames(const std::vector<std::string>& spriteFra
     m_AnimationFiles.assign(animationFiles.begin(), animationFiles.end());
     // The data, then the battle's sounds and lists.
     m_BattleListsToRead.assign(battleAnimationFiles().begin(), battleAnimationFiles().end());
+    for (const std::string& atlas : battleAtlases())
+        m_BattleSheetsToRead.push_back(atlas + ".plist");
     m_TotalSteps = static_cast<int>(m_SpriteFrameFiles.size() + m_AnimationFiles.size()) + 2;
     m_FinishedSteps = 0;
 }
@@ -200,6 +203,9 @@ void GameResourceLoader::updatePrepareBattle(float)
             if (!name.empty())
                 m_SkillSounds.push_back(name);
         }
+        // Read once here, the item script is kept for the battles.
+        ItemTable items;
+        items.loadFromLuaEngine(scripts);
     }
     if (!m_SkillSounds.empty()) {
         ccaudio::SimpleAudioEngine::sharedEngine()->preloadEffect(m_SkillSounds.front().c_str());
@@ -211,8 +217,11 @@ void GameResourceLoader::updatePrepareBattle(float)
         if (CCDictionary* read = CCDictionary::createWithContentsOfFile(path.c_str()))
             m_BattleLists[list] = CCRefPtr<CCDictionary>(read);
         m_BattleListsToRead.pop_front();
+    } else if (!m_BattleSheetsToRead.empty()) {
+        CCSpriteFrameCache::sharedSpriteFrameCache()->readSpriteFramesAhead(m_BattleSheetsToRead.front().c_str());
+        m_BattleSheetsToRead.pop_front();
     }
-    if (!m_SkillSounds.empty() || !m_BattleListsToRead.empty())
+    if (!m_SkillSounds.empty() || !m_BattleListsToRead.empty() || !m_BattleSheetsToRead.empty())
         return;
     ++m_FinishedSteps;
     reportProgress();

@@ -18,8 +18,9 @@ class CCSpriteSheetLoad;
 // Preloads the game's sprite sheets, animation lists, design tables and start-up scripts
 // over several frames, so the splash keeps drawing: one sheet at a time, then one
 // animation list per frame, then all the data in one frame, then, one a frame, the sound
-// effects the skills play and the battle's animation lists read (the frame that builds a
-// battle would otherwise decode and read them), counted as one step when the last is in.
+// effects the skills play (with the skill and item scripts read, which the script engine
+// keeps), the battle's animation lists and its atlases' lists read (the frame that builds
+// a battle would otherwise decode and read them), counted as one step when the last is in.
 // After each step the game
 // data manager reports the progress ("quvevent_game_resource_loading_progress"); a
 // later frame posts "quvevent_game_resource_load_complete". Around battles it swaps the
@@ -106,6 +107,7 @@ private:
     bool m_SkillSoundsListed = false;
     std::deque<std::string> m_SkillSounds;
     std::deque<std::string> m_BattleListsToRead;
+    std::deque<std::string> m_BattleSheetsToRead;
     // The battle's animation lists as read ahead, by file name.
     std::map<std::string, cc::CCRefPtr<cc::CCDictionary>> m_BattleLists;
     std::unique_ptr<cc::CCSpriteSheetLoad> m_SheetLoad;  // the first sheet, part loaded

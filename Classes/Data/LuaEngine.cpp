@@ -480,10 +480,8 @@ struct FileStamp {
     }
 };
 
-} // namespace
-
-// The rows of the last "skill.lua" read, kept until the file changes.
-struct LuaEngine::SkillCache {
+// A script's text as last read, with what tells whether the file still holds it.
+struct KeptScript {
     // Timestamps of a file written this close to a check may not tell two versions
     // apart (they tick with the kernel's coarse clock).
     static constexpr int64_t kRacyNanoseconds = 2000000000;
@@ -492,8 +490,6 @@ struct LuaEngine::SkillCache {
     FileStamp stamp;
     std::string text;
     int64_t checkedAt = 0;  // real time of the last check of the text
-    bool hasTable = false;
-    std::unordered_map<int, SkillRow> rows;
 
     static int64_t now()
     {
@@ -502,8 +498,8 @@ struct LuaEngine::SkillCache {
         return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
     }
 
-    // Whether the kept rows are those of the file as it is: the stamp must match, and
-    // a file modified close to the last check is compared byte for byte.
+    // Whether what was kept is of the file as it is: the stamp must match, and a file
+    // modified close to the last check is compared byte for byte.
     bool holds(const FileStamp& current, const char* fileName)
     {
         if (!valid || !(stamp == current))
@@ -520,7 +516,22 @@ struct LuaEngine::SkillCache {
     }
 };
 
-LuaEngine::LuaEngine() : m_SkillCache(new SkillCache()) {}
+} // namespace
+
+// The rows of the last "skill.lua" read, kept until the file changes.
+struct LuaEngine::SkillCache : KeptScript {
+    bool hasTable = false;
+    std::unordered_map<int, SkillRow> rows;
+};
+
+// The item kinds and drop lists of the last item script read whole, at the scale they
+// were read at, kept until the file changes: every campaign battle reads it.
+struct LuaEngine::ItemCache : KeptScript {
+    float scale = 0.0f;
+    ItemTable table;
+};
+
+LuaEngine::LuaEngine() : m_SkillCache(new SkillCache()), m_ItemCache(new ItemCache()) {}
 
 LuaEngine::~LuaEngine() {}
 
@@ -669,7 +680,7 @@ bool LuaEngine::readSkillRows(const char* fileName)
     cache.rows.clear();
     cache.hasTable = false;
     cache.stamp = stamp;
-    cache.checkedAt = SkillCache::now();
+    cache.checkedAt = KeptScript::now();
     cache.text.clear();
     const bool read = readScript(fileName, cache.text);
     cache.valid = read && stamped;
@@ -723,7 +734,38 @@ std::vector<int> LuaEngine::skillSoundIds(const char* fileName)
 
 bool LuaEngine::loadItemScriptFile(const char* fileName, ItemTable& items)
 {
-    ScriptRun run(*this, fileName);
+    ItemCache& cache = *m_ItemCache;
+    FileStamp stamp;
+    const bool stamped = FileStamp::of(ResourceManage::fullPathForFilename(fileName), stamp);
+    const float k = scriptScale();
+    if (stamped && cache.scale == k && cache.holds(stamp, fileName)) {
+        items.m_Items.insert(items.m_Items.end(), cache.table.m_Items.begin(), cache.table.m_Items.end());
+        items.m_ItemDrops.insert(items.m_ItemDrops.end(), cache.table.m_ItemDrops.begin(),
+                                 cache.table.m_ItemDrops.end());
+        return true;
+    }
+    cache.valid = false;
+    const int64_t checking = KeptScript::now();
+    std::string text;
+    if (!readScript(fileName, text))
+        return false;
+    const size_t kinds = items.m_Items.size(), drops = items.m_ItemDrops.size();
+    if (!readItemScript(text, fileName, k, items))
+        return false;
+    // Read whole: nothing of the table was emptied.
+    cache.table.m_Items.assign(items.m_Items.begin() + kinds, items.m_Items.end());
+    cache.table.m_ItemDrops.assign(items.m_ItemDrops.begin() + drops, items.m_ItemDrops.end());
+    cache.text.swap(text);
+    cache.stamp = stamp;
+    cache.checkedAt = checking;
+    cache.scale = k;
+    cache.valid = stamped;
+    return true;
+}
+
+bool LuaEngine::readItemScript(const std::string& text, const char* fileName, float k, ItemTable& items)
+{
+    ScriptRun run(text, fileName);
     if (!run)
         return false;
     LuaStack& stack = run.stack();
@@ -732,7 +774,6 @@ bool LuaEngine::loadItemScriptFile(const char* fileName, ItemTable& items)
         LuaTable table = stack.global("Item_Table");
         if (!table)
             return run.fail("Item_Table is not a table");
-        const float k = scriptScale();
         if (!forEachRow(run, table, "Item_Table", BadRow::Fail, [&items, k](const LuaTable& row, int i) {
                 ItemInfo item;
                 row.text("item_name", item.item_name);

@@ -24,7 +24,8 @@ class GuideInfo;
 // script. Each load runs its script in a fresh state; a failure is logged with the
 // script's name and the record keeps what was read before it. "skill.lua" rows are
 // kept between loads for as long as the file stays the same, since every unit that
-// joins a battle loads two of them.
+// joins a battle loads two of them, and so is the item script read whole, which every
+// campaign battle loads.
 class LuaEngine {
 public:
     LuaEngine();
@@ -60,7 +61,11 @@ private:
     // Fills the kept rows from the script unless they are those of the file as it is;
     // false when the script has no skill table.
     bool readSkillRows(const char* fileName);
+    // Runs an item script already read, adding what it lists to the table.
+    bool readItemScript(const std::string& text, const char* fileName, float scale, ItemTable& items);
 
     struct SkillCache;
     std::unique_ptr<SkillCache> m_SkillCache;
+    struct ItemCache;
+    std::unique_ptr<ItemCache> m_ItemCache;
 };

@@ -1,6 +1,8 @@
 #include "sprite_nodes/CCSpriteFrameCache.h"
 
 #include <cmath>
+#include <sys/stat.h>
+#include <time.h>
 
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
@@ -63,6 +65,7 @@ bool CCSpriteFrameCache::init()
     m_pSpriteFrames = CCRefPtr<CCDictionary>::adopt(new CCDictionary());
     m_pSpriteFramesAliases = CCRefPtr<CCDictionary>::adopt(new CCDictionary());
     m_loadedSheets.clear();
+    m_readSheets.clear();
     return true;
 }
 
@@ -163,35 +166,76 @@ bool CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
     return true;
 }
 
-bool CCSpriteFrameCache::readSheetFile(const char* plist, std::vector<SheetEntry>& entries, std::string& texturePath)
+CCSpriteFrameCache::FileStamp CCSpriteFrameCache::FileStamp::of(const std::string& path)
+{
+    FileStamp stamp;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    stamp.takenNs = static_cast<long long>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return stamp;
+    stamp.valid = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.changedNs = static_cast<long long>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    return stamp;
+}
+
+bool CCSpriteFrameCache::FileStamp::holds(const FileStamp& now) const
+{
+    // Some file systems keep times to the second or two.
+    const long long kRacyNs = 2000000000;
+    return valid && now.valid && device == now.device && inode == now.inode && size == now.size &&
+           modifiedNs == now.modifiedNs && changedNs == now.changedNs && modifiedNs + kRacyNs < takenNs &&
+           changedNs + kRacyNs < takenNs;
+}
+
+const CCSpriteFrameCache::ReadSheet* CCSpriteFrameCache::readSheetFile(const char* plist)
 {
     if (!plist || m_loadedSheets.count(plist))
-        return false;
+        return NULL;
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     const std::string fullPath = files->fullPathForFilename(plist);
+    FileStamp stamp = FileStamp::of(fullPath);
+    auto kept = m_readSheets.find(plist);
+    if (kept != m_readSheets.end()) {
+        if (kept->second.stamp.holds(stamp))
+            return &kept->second;
+        m_readSheets.erase(kept);
+    }
     CCRefPtr<CCDictionary> sheet = CCRefPtr<CCDictionary>::adopt(CCDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str()));
     if (!sheet) {
         CCLogRefusal(plist, "cannot be read as a sprite sheet");
-        return false;
+        return NULL;
     }
-    if (!readSheet(sheet.get(), plist, entries))
-        return false;
+    ReadSheet read;
+    if (!readSheet(sheet.get(), plist, read.entries))
+        return NULL;
 
-    texturePath.clear();
     if (CCDictionary* metadata = dynamic_cast<CCDictionary*>(sheet->objectForKey("metadata")))
-        texturePath = metadata->valueForKey("textureFileName")->m_sString;
-    if (texturePath.empty()) {
-        texturePath = defaultTexturePath(plist);
-        return true;
+        read.texturePath = metadata->valueForKey("textureFileName")->m_sString;
+    if (read.texturePath.empty()) {
+        read.texturePath = defaultTexturePath(plist);
+    } else {
+        // The name comes from the file: it may not lead out of the resource root.
+        const std::string name = read.texturePath;
+        read.texturePath = files->resolveNameInDataFile(name, plist);
+        if (read.texturePath.empty()) {
+            CCLogRefusal(plist, "texture name \"%s\" leaves the resource root", name.c_str());
+            return NULL;
+        }
     }
-    // The name comes from the file: it may not lead out of the resource root.
-    const std::string name = texturePath;
-    texturePath = files->resolveNameInDataFile(name, plist);
-    if (texturePath.empty()) {
-        CCLogRefusal(plist, "texture name \"%s\" leaves the resource root", name.c_str());
-        return false;
-    }
-    return true;
+    read.stamp = stamp;
+    return &(m_readSheets[plist] = std::move(read));
+}
+
+bool CCSpriteFrameCache::readSpriteFramesAhead(const char* plist)
+{
+    CCRefusalCap cap(plist ? plist : kNoSource);
+    return readSheetFile(plist) != NULL;
 }
 
 void CCSpriteFrameCache::addSheetFrames(const char* plist, const std::vector<SheetEntry>& entries,
@@ -214,10 +258,9 @@ void CCSpriteFrameCache::addSheetFrames(const char* plist, const std::vector<She
 void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
 {
     CCRefusalCap cap(plist ? plist : kNoSource);
-    std::vector<SheetEntry> entries;
-    std::string texturePath;
-    if (readSheetFile(plist, entries, texturePath))
-        addSheetFrames(plist, entries, texturePath, CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str()));
+    if (const ReadSheet* read = readSheetFile(plist))
+        addSheetFrames(plist, read->entries, read->texturePath,
+                       CCTextureCache::sharedTextureCache()->addImage(read->texturePath.c_str()));
 }
 
 CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const char* name)

@@ -40,8 +40,13 @@ public:
     // The frame under the name or under an alias of it; null when there is none.
     CCSpriteFrame* spriteFrameByName(const char* name);
 
-    // Removes the sheet's frames (not its aliases) and forgets that it was loaded.
+    // Removes the sheet's frames (not its aliases) and forgets that it was loaded; what
+    // was read of it is kept, so adding it again reads the file only if it changed.
     void removeSpriteFramesFromFile(const char* plist);
+    // Reads the sheet now, for a later addSpriteFramesWithFile to take unless the file
+    // changes meanwhile; false when it is loaded already or, with the reason logged,
+    // cannot be used.
+    bool readSpriteFramesAhead(const char* plist);
     // Removes the sheet's frames (not its aliases).
     void removeSpriteFramesFromDictionary(CCDictionary* dictionary);
 
@@ -49,6 +54,18 @@ private:
     CCSpriteFrameCache(const CCSpriteFrameCache&) = delete;
     CCSpriteFrameCache& operator=(const CCSpriteFrameCache&) = delete;
 
+    // What tells one version of a file from another without reading it.
+    struct FileStamp {
+        bool valid = false;
+        unsigned long long device = 0, inode = 0;
+        long long size = 0, modifiedNs = 0, changedNs = 0;
+        long long takenNs = 0;  // the real time it was taken, before the read
+
+        static FileStamp of(const std::string& path);
+        // The same file, unchanged, and old enough at the read for a rewrite since to
+        // show in its times (they tick with a coarse clock).
+        bool holds(const FileStamp& now) const;
+    };
     struct SheetEntry {
         std::string name;
         CCRect rect;
@@ -61,9 +78,15 @@ private:
     // when the sheet is malformed.
     static bool readSheet(CCDictionary* sheet, const char* source, std::vector<SheetEntry>& entries);
     void addEntries(const std::vector<SheetEntry>& entries, CCTexture2D* texture);
-    // Reads a sheet not loaded yet and finds its texture's path; false, with the reason
-    // logged, when it is loaded already or cannot be used.
-    bool readSheetFile(const char* plist, std::vector<SheetEntry>& entries, std::string& texturePath);
+    // A sheet as read from its file, kept while the file stays as it was.
+    struct ReadSheet {
+        std::vector<SheetEntry> entries;
+        std::string texturePath;
+        FileStamp stamp;
+    };
+    // Reads a sheet not loaded yet, or takes it as read before, and finds its texture's
+    // path; null, with the reason logged, when it is loaded already or cannot be used.
+    const ReadSheet* readSheetFile(const char* plist);
     // Adds the frames of a sheet read by readSheetFile over its texture (logged when null).
     void addSheetFrames(const char* plist, const std::vector<SheetEntry>& entries, const std::string& texturePath,
                         CCTexture2D* texture);
@@ -73,6 +96,8 @@ private:
     // Each sheet loaded, with the names of its frames: removing a sheet's frames needs
     // no second read of its file.
     std::map<std::string, std::vector<std::string>> m_loadedSheets;
+    // Each sheet read, by name, loaded or not.
+    std::map<std::string, ReadSheet> m_readSheets;
 
     // Loads sheets in slices with the steps above.
     friend class CCSpriteSheetLoad;

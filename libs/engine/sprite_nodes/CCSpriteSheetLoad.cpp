@@ -23,11 +23,13 @@ bool CCSpriteSheetLoad::resume(const CCWorkSlice& slice)
     CCRefusalCap cap(m_plist);
     CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
     if (!m_sheet) {
-        m_sheet.reset(new Sheet());
-        if (!cache->readSheetFile(m_plist.c_str(), m_sheet->entries, m_sheet->texturePath)) {
+        const CCSpriteFrameCache::ReadSheet* read = cache->readSheetFile(m_plist.c_str());
+        if (!read) {
             m_finished = true;
             return true;
         }
+        // Copied: the cache may read the sheet again before its texture is made.
+        m_sheet.reset(new Sheet{read->entries, read->texturePath});
         m_texture.reset(new CCTextureLoad(m_sheet->texturePath));
     }
     if (!m_texture->resume(slice))

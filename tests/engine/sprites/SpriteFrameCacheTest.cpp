@@ -116,6 +116,40 @@ TEST_F(SpriteFrameCacheTest, EachSheetLoadsOnceUntilRemoved)
     EXPECT_FALSE(logged({"s.plist", "cannot be read"}));
 }
 
+// A sheet can be read ahead of adding it, and what was read of a sheet stays when it is
+// removed; whichever way, a sheet changed on the disk since gives its frames as they are now.
+TEST_F(SpriteFrameCacheTest, ASheetReadBeforeGivesItsFramesAsTheFileIsNow)
+{
+    writeSheet("s.plist", sheet(sheetFrames(false), 3));
+    EXPECT_TRUE(frames()->readSpriteFramesAhead("s.plist"));
+    EXPECT_EQ(frame("red.png"), nullptr) << "read, not added";
+    frames()->addSpriteFramesWithFile("s.plist");
+    ASSERT_NE(frame("red.png"), nullptr);
+    EXPECT_EQ(frame("q"), frame("quad.png"));
+    EXPECT_FALSE(frames()->readSpriteFramesAhead("s.plist")) << "loaded already";
+
+    const std::vector<SheetFrame> other = {
+        {"other.png", CCRect(0, 0, 8, 8), false, cc::CCPointZero, cc::CCSize(8, 8), {}}};
+    frames()->removeSpriteFramesFromFile("s.plist");
+    writeSheet("s.plist", sheet(other, 3));
+    frames()->addSpriteFramesWithFile("s.plist");
+    EXPECT_EQ(frame("red.png"), nullptr);
+    EXPECT_NE(frame("other.png"), nullptr);
+
+    frames()->removeSpriteFramesFromFile("s.plist");
+    writeSheet("s.plist", sheet(sheetFrames(false), 3));
+    EXPECT_TRUE(frames()->readSpriteFramesAhead("s.plist"));
+    writeSheet("s.plist", sheet(other, 3));
+    frames()->addSpriteFramesWithFile("s.plist");
+    EXPECT_EQ(frame("red.png"), nullptr);
+    EXPECT_NE(frame("other.png"), nullptr);
+
+    EXPECT_FALSE(frames()->readSpriteFramesAhead("missing.plist"));
+    EXPECT_TRUE(logged({"missing.plist", "cannot be read"}));
+    frames()->addSpriteFramesWithFile("missing.plist");
+    EXPECT_EQ(frame("missing.png"), nullptr);
+}
+
 TEST_F(SpriteFrameCacheTest, FirstSheetKeepsANameWithItsAliases)
 {
     std::vector<SheetFrame> first = {{"button.png", CCRect(0, 0, 16, 16), false, cc::CCPointZero, cc::CCSize(16, 16), {"b1"}}};

@@ -424,6 +424,42 @@ TEST_F(ScriptsTest, ItemKindsAndDropLists)
     EXPECT_TRUE(items.m_ItemDrops[1].drops.empty());
 }
 
+// The item script read whole is kept: loaded again it adds the same kinds and drop lists
+// after what the table holds, at the scale of the moment; a file changed since (to the same
+// size, this soon) is read again, and a failed read keeps nothing.
+TEST_F(ScriptsTest, ItemTableFollowsTheFileAndTheCurrentScale)
+{
+    write("item.lua", scripts::kItem);
+    ItemTable first;
+    ASSERT_TRUE(first.loadFromLuaEngine(engine()));
+    ItemTable again;
+    again.m_Items.push_back(ItemInfo());
+    ASSERT_TRUE(again.loadFromLuaEngine(engine()));
+    ASSERT_EQ(again.m_Items.size(), 3u);
+    EXPECT_EQ(again.m_Items[1].item_name, "Potion");
+    EXPECT_EQ(again.m_Items[1].id, 1);
+    EXPECT_FLOAT_EQ(again.m_Items[1].damage_range, 100.0f);
+    ASSERT_EQ(again.m_ItemDrops.size(), 2u);
+    EXPECT_EQ(again.m_ItemDrops[0].drops.size(), 2u);
+
+    setScales(2.0f, 1);
+    ItemTable scaled;
+    ASSERT_TRUE(scaled.loadFromLuaEngine(engine()));
+    ASSERT_EQ(scaled.m_Items.size(), 2u);
+    EXPECT_FLOAT_EQ(scaled.m_Items[0].damage_range, 200.0f);
+
+    write("item.lua", replaced(scripts::kItem, "\"Potion\"", "\"Tonics\""));
+    ItemTable changed;
+    ASSERT_TRUE(changed.loadFromLuaEngine(engine()));
+    EXPECT_EQ(changed.m_Items[0].item_name, "Tonics");
+
+    write("item.lua", replaced(scripts::kItem, "{item_name = {}}", "5"));
+    ItemTable failed;
+    EXPECT_FALSE(failed.loadFromLuaEngine(engine()));
+    EXPECT_FALSE(failed.loadFromLuaEngine(engine()));
+    EXPECT_TRUE(failed.m_Items.empty());
+}
+
 TEST_F(ScriptsTest, ItemFailuresResetTheKindsOnly)
 {
     write("item.lua", replaced(scripts::kItem, "{item_name = {}}", "5"));

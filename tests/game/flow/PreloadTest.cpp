@@ -109,16 +109,17 @@ TEST_F(PreloadTest, LoadsOneStepPerFrameAndCompletesOnALaterFrame)
     PreloadEvents events;
     GameResourceLoader loader;
     loader.startLoading();
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 40; ++i)
         nextFrame(events);
 
     // A newly scheduled stage starts its clock on its first frame and runs from the next:
     // frame 19 moves on to the animation lists, frame 22 to the data, frame 24 to the
-    // battle's sounds (none here: no "skill.lua") and lists (two, missing).
+    // battle's sounds (none here: no "skill.lua"), animation lists and atlases' lists
+    // (seven, missing).
     std::vector<std::string> expected = {"0: 0/20"};
     for (int sheet = 1; sheet <= 17; ++sheet)
         expected.push_back(std::to_string(sheet + 1) + ": " + std::to_string(sheet) + "/20");
-    expected.insert(expected.end(), {"21: 18/20", "24: 19/20", "27: 20/20", "29: complete"});
+    expected.insert(expected.end(), {"21: 18/20", "24: 19/20", "32: 20/20", "34: complete"});
     EXPECT_EQ(events.seen, expected);
     EXPECT_TRUE(loader.isLoaded());
     EXPECT_TRUE(hasFrame("QUV_Texture_Chaptermap_1"));
@@ -137,14 +138,14 @@ TEST_F(PreloadTest, LoadsOneStepPerFrameAndCompletesOnALaterFrame)
     loader.startLoading();
     nextFrame(events);
     nextFrame(events);
-    EXPECT_EQ(events.seen, std::vector<std::string>({"30: complete"}));
+    EXPECT_EQ(events.seen, std::vector<std::string>({"40: complete"}));
     EXPECT_FALSE(hasFrame("QUV_Texture_UI"));
 }
 
 // What the frame that builds a battle would otherwise decode and read is done before the
 // completion, one a frame: the sounds the skills play, in the order of their ids, each once
 // however many skills play it, then the battle's animation lists, which that frame takes
-// as read. A sound the table does not name is left out; one that cannot be read does not
+// as read, then its atlases' lists. A sound the table does not name is left out; one that cannot be read does not
 // hold the preload up (it is tried again when played).
 TEST_F(PreloadTest, BattleSoundsAndListsLoadOneAFrameBeforeTheCompletion)
 {
@@ -175,14 +176,14 @@ TEST_F(PreloadTest, BattleSoundsAndListsLoadOneAFrameBeforeTheCompletion)
     loader.startLoading();
     // No sheets nor animation lists: the data on frame 6, the battle's part from frame 8.
     std::vector<std::string> sounds;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 20; ++i) {
         nextFrame(events);
         if (events.frame >= 7 && events.frame <= 11)
             sounds.push_back(std::to_string(events.frame) + ":" + (loaded(1) ? " 1" : "") +
                              (loaded(2) ? " 2" : "") + (loaded(4) ? " 4" : "") + (loaded(5) ? " 5" : ""));
     }
     EXPECT_EQ(sounds, std::vector<std::string>({"7:", "8: 1", "9: 1", "10: 1 4", "11: 1 4"}));
-    EXPECT_EQ(events.seen, std::vector<std::string>({"0: 0/2", "6: 1/2", "12: 2/2", "14: complete"}));
+    EXPECT_EQ(events.seen, std::vector<std::string>({"0: 0/2", "6: 1/2", "17: 2/2", "19: complete"}));
     EXPECT_TRUE(loader.isLoaded());
 
     // The battle's frame reads no list: gone from the disk, they are added all the same.
