@@ -141,8 +141,12 @@ void CCTextureCache::setFileLoadObserver(FileLoadObserver observer) { g_fileLoad
 
 CCTexture2D* CCTextureCache::whiteTexture()
 {
+    // A layout's every sprite starts white: the texture is remembered, not looked up, until
+    // a removal from the cache forgets it.
+    if (m_pWhiteTexture)
+        return m_pWhiteTexture;
     if (CCTexture2D* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(kWhiteTextureKey)))
-        return cached;
+        return m_pWhiteTexture = cached;
     unsigned char pixels[16];
     std::memset(pixels, 0xFF, sizeof pixels);
     CCRefPtr<CCImage> image = CCRefPtr<CCImage>::adopt(new CCImage());
@@ -152,6 +156,7 @@ CCTexture2D* CCTextureCache::whiteTexture()
     if (!texture->initWithImage(image.get()))
         return NULL;
     m_pTextures->setObject(texture.get(), kWhiteTextureKey);
+    m_pWhiteTexture = texture.get();
     return static_cast<CCTexture2D*>(texture.detach()->autorelease());
 }
 
@@ -176,6 +181,7 @@ void CCTextureCache::removeTexture(CCTexture2D* texture)
     }
     for (const std::string& key : keys)
         m_pTextures->removeObjectForKey(key);
+    m_pWhiteTexture = NULL;
 }
 
 void CCTextureCache::removeTextureForKey(const char* textureKeyName)
@@ -183,6 +189,7 @@ void CCTextureCache::removeTextureForKey(const char* textureKeyName)
     if (!textureKeyName)
         return;
     m_pTextures->removeObjectForKey(CCFileUtils::sharedFileUtils()->fullPathForFilename(textureKeyName));
+    m_pWhiteTexture = NULL;
 }
 
 } // namespace cc

@@ -60,6 +60,8 @@ private:
     CCTexture2D* addFileTexture(const char* path, bool (CCTexture2D::*init)(const char*));
 
     CCRefPtr<CCDictionary> m_pTextures;
+    // The white texture while the dictionary holds it (not retained here).
+    CCTexture2D* m_pWhiteTexture = NULL;
 
     // Tests file one texture under several keys.
     friend class CCTextureCacheTestPeer;

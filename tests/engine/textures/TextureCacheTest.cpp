@@ -191,6 +191,27 @@ TEST_F(TextureCacheTest, RemoveTextureDropsEveryKeyHoldingIt)
     EXPECT_EQ(cache()->textureForKey("Other.png"), other);
 }
 
+// The white texture every sprite starts with is remembered between calls, and forgotten
+// with its entry: once removed and freed, the next call makes a live one again.
+TEST_F(TextureCacheTest, TheWhiteTextureIsMadeAgainOnceRemoved)
+{
+    CCTexture2D* white = cache()->whiteTexture();
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(cache()->whiteTexture(), white);
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "removed by its key" : "removed as a texture");
+        if (byKey)
+            cache()->removeTextureForKey("cc_2x2_white_image");
+        else
+            cache()->removeTexture(cache()->whiteTexture());
+        cc::CCPoolManager::sharedPoolManager()->pop();
+        CCTexture2D* again = cache()->whiteTexture();
+        ASSERT_NE(again, nullptr);
+        draw(again);
+        EXPECT_EQ(texel(1, 0), (Pixel{255, 255, 255, 255}));
+    }
+}
+
 TEST_F(TextureCacheTest, PvrEntriesAreKeyedByThePathAsPassed)
 {
     const std::string full = write("fx.pvr", texturetest::pvrV2(2, 2, 0x12, std::string(16, '\x40')));
