@@ -355,12 +355,16 @@ CCNode* CCBReader::readFileWithCleanUp(bool bCleanUp, CCDictionary* pAnimationMa
 
 void CCBReader::cleanUpNodeGraph(CCNode* pNode)
 {
-    pNode->setUserObject(NULL);
-    CCObject* child = NULL;
-    CCARRAY_FOREACH(pNode->getChildren(), child)
-    {
-        cleanUpNodeGraph(static_cast<CCNode*>(child));
-    }
+    // Every node of the tree is visited (a listener may have set a user object anywhere),
+    // but only the few that carry one are changed.
+    if (pNode->getUserObject())
+        pNode->setUserObject(NULL);
+    CCArray* children = pNode->getChildren();
+    if (!children)
+        return;
+    const ccArray* list = children->data;
+    for (unsigned int i = 0; i < list->num; ++i)
+        cleanUpNodeGraph(static_cast<CCNode*>(list->arr[i]));
 }
 
 bool CCBReader::readHeader()
@@ -395,6 +399,7 @@ bool CCBReader::readStringCache()
     const unsigned int numStrings = readCount();
     m_vStringCache.clear();
     m_loadersByName.clear();
+    m_checkedNames.clear();
     m_pLastSheet = NULL;
     for (unsigned int i = 0; i < numStrings && !m_bFailed; ++i)
         m_vStringCache.push_back(readUTF8());
@@ -795,6 +800,19 @@ void CCBReader::refuse(const char* pReasonFormat, ...)
     m_bFailed = true;
 }
 
+bool CCBReader::checkCachedResourceName(const std::string& cached)
+{
+    // An entry matches by address and by the text kept with it: another string made later
+    // at a freed one's address is checked anew.
+    for (const auto& checked : m_checkedNames)
+        if (checked.first == &cached && checked.second == cached)
+            return true;
+    if (!checkResourceName(m_strCCBRootPath + cached))
+        return false;
+    m_checkedNames.emplace_back(&cached, cached);
+    return true;
+}
+
 bool CCBReader::checkResourceName(const std::string& name)
 {
     if (CCFileUtils::isSafeResourceName(name))
@@ -929,10 +947,9 @@ CCSpriteFrame* CCBReader::spriteFrameFor(const std::string& spriteSheet, const s
     if (spriteFile.empty())
         return NULL;
     if (spriteSheet.empty()) {
-        const std::string path = m_strCCBRootPath + spriteFile;
-        if (!checkResourceName(path))
+        if (!checkCachedResourceName(spriteFile))
             return NULL;
-        CCTexture2D* texture = textureFor(path);
+        CCTexture2D* texture = textureFor(m_strCCBRootPath + spriteFile);
         if (!texture)
             return NULL;
         const CCSize size = texture->getContentSize();

@@ -115,6 +115,46 @@ enum {
 
 enum { kCCBScaleTypeAbsolute = 0, kCCBScaleTypeMultiplyResolution };
 
+namespace ccbdetail {
+// Each byte's bits in the opposite order.
+struct ReversedBytes {
+    unsigned char bytes[256];
+    constexpr ReversedBytes() : bytes()
+    {
+        for (int i = 0; i < 256; ++i) {
+            int reversed = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                if (i >> bit & 1)
+                    reversed |= 0x80 >> bit;
+            bytes[i] = static_cast<unsigned char>(reversed);
+        }
+    }
+};
+inline constexpr ReversedBytes kReversedBytes{};
+
+// The code (the value plus one, or the signed value zig-zagged) of each byte that holds a
+// whole Integer, zero for the others: n zero bits, a one and the n bits below it, highest
+// first, from the lowest bit up, for n up to 3.
+struct ShortCodes {
+    unsigned char codes[256];
+    constexpr ShortCodes() : codes()
+    {
+        for (int byte = 1; byte < 256; ++byte) {
+            int zeros = 0;
+            while (!(byte >> zeros & 1))
+                ++zeros;
+            if (2 * zeros + 1 > 8)
+                continue;
+            int code = 1;
+            for (int i = 0; i < zeros; ++i)
+                code = code << 1 | (byte >> (zeros + 1 + i) & 1);
+            codes[byte] = static_cast<unsigned char>(code);
+        }
+    }
+};
+inline constexpr ShortCodes kShortCodes{};
+} // namespace ccbdetail
+
 // Reads one .ccbi layout into a tree of nodes made by the library's loaders, binds named
 // nodes, callbacks and custom properties to the document root, the owner or the fallback
 // protocols, reads embedded layouts with readers of its own and fills the layout's
@@ -169,6 +209,14 @@ public:
     // cases are decoded inline, the rest (and every refusal) out of line.
     int readInt(bool pSigned)
     {
+        // Most Integers of a layout (types, counts, small indices) fit in their byte.
+        const unsigned long byte = static_cast<unsigned long>(m_nCurrentByte);
+        if (!m_bFailed && m_nCurrentBit == 0 && m_nCurrentByte >= 0 && byte < m_nSize) {
+            if (const unsigned int code = ccbdetail::kShortCodes.codes[m_pBytes[byte]]) {
+                m_nCurrentByte = int(byte + 1);
+                return decodedInt(code, pSigned);
+            }
+        }
         int value = 0;
         return readIntInWindow(pSigned, value) ? value : readIntByBytes(pSigned);
     }
@@ -223,6 +271,9 @@ public:
     // A file name from the layout that may be looked up: one that could leave the
     // resource folders fails the read.
     bool checkResourceName(const std::string& name);
+    // The same for a name of the string cache under the root path, checked once a read:
+    // a layout names its font or texture files again and again.
+    bool checkCachedResourceName(const std::string& cached);
     // The layout being read, as log lines name it.
     const std::string& getFileName() const { return m_strFileName; }
 
@@ -324,8 +375,11 @@ private:
         if (bit + 2 * zeros + 1 > 64 || zeros > 32)
             return false;
         uint64_t current = uint64_t(1) << zeros;
-        if (zeros > 0)
+        // Most codes are short: their bits are turned round by a table.
+        if (zeros > 8)
             current |= uint64_t(reversedBits(uint32_t(window >> (zeros + 1))) >> (32 - zeros));
+        else if (zeros > 0)
+            current |= uint64_t(ccbdetail::kReversedBytes.bytes[(window >> (zeros + 1)) & 0xFF] >> (8 - zeros));
         const int used = bit + 2 * zeros + 1;
         m_nCurrentByte = int(byte + unsigned(used + 7) / 8);
         m_nCurrentBit = 0;
@@ -390,6 +444,8 @@ private:
     std::vector<const std::string*> m_animatedProps;
     // Loaders already found for class names of the string cache.
     std::vector<std::pair<const std::string*, CCNodeLoader*>> m_loadersByName;
+    // Names of the string cache that checkCachedResourceName let through.
+    std::vector<std::pair<const std::string*, std::string>> m_checkedNames;
     // The sheet name of the cache whose frames were last looked up, known loaded.
     const std::string* m_pLastSheet = NULL;
 

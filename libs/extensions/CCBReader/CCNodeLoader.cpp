@@ -507,10 +507,9 @@ CCTexture2D* CCNodeLoader::parsePropTypeTexture(CCNode* pNode, CCNode* pParent, 
     const std::string& file = pCCBReader->readCachedString();
     if (pCCBReader->hasFailed() || file.empty())
         return NULL;
-    const std::string path = pCCBReader->getCCBRootPath() + file;
-    if (!pCCBReader->checkResourceName(path))
+    if (!pCCBReader->checkCachedResourceName(file))
         return NULL;
-    return pCCBReader->textureFor(path);
+    return pCCBReader->textureFor(pCCBReader->getCCBRootPath() + file);
 }
 
 unsigned char CCNodeLoader::parsePropTypeByte(CCNode* pNode, CCNode* pParent, CCBReader* pCCBReader,
@@ -573,7 +572,7 @@ std::string CCNodeLoader::parsePropTypeFntFile(CCNode* pNode, CCNode* pParent, C
     (void)pParent;
     const std::string& file = pCCBReader->readCachedString();
     if (!file.empty())
-        pCCBReader->checkResourceName(pCCBReader->getCCBRootPath() + file);
+        pCCBReader->checkCachedResourceName(file);
     return file;
 }
 

@@ -110,6 +110,23 @@ TEST_F(FormatTest, IntegersDecodeInBothFormsAndEndOnAByte)
         EXPECT_EQ(root->getTag(), v);
     }
 
+    // Every length of code, at its shortest and longest value: the codes of a byte, of the
+    // eight bytes at hand and of the bytes read one at a time decode alike.
+    for (int zeros = 0; zeros < 32; ++zeros) {
+        const uint32_t shortest = uint32_t((uint64_t(1) << zeros) - 1);
+        const uint32_t longest = uint32_t((uint64_t(1) << (zeros + 1)) - 2);
+        for (uint32_t v : {shortest, longest}) {
+            lw::ByteWriter asUnsigned;
+            asUnsigned.putUnsigned(v);
+            SCOPED_TRACE(hex(asUnsigned.bytes()));
+            CCNode* root = read(handMade(asUnsigned.bytes(), lw::kInteger, "tag", "\x01"));
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(uint32_t(static_cast<CCBSequence*>(managerOf(root)->getSequences()->objectAtIndex(0))
+                                   ->getSequenceId()),
+                      v);
+        }
+    }
+
     lw::ByteWriter w;
     for (uint32_t v : {0u, 1u, 5u, 27u})
         w.putUnsigned(v);
