@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "CCBReader/CCBClassCast.h"
 #include "CCBReader/CCBKeyframe.h"
 #include "CCBReader/CCBReader.h"
 #include "CCBReader/CCBSelectorResolver.h"
@@ -36,16 +37,25 @@ T* autoreleased(T* object)
 // something else, which a damaged layout can make.
 bool pairOf(CCObject* value, float* x, float* y)
 {
-    CCArray* array = dynamic_cast<CCArray*>(value);
+    CCArray* array = classCast<CCArray>(value);
     if (!array || array->count() < 2)
         return false;
-    CCBValue* first = dynamic_cast<CCBValue*>(array->objectAtIndex(0));
-    CCBValue* second = dynamic_cast<CCBValue*>(array->objectAtIndex(1));
+    CCBValue* first = classCast<CCBValue>(array->objectAtIndex(0));
+    CCBValue* second = classCast<CCBValue>(array->objectAtIndex(1));
     if (!first || !second)
         return false;
     *x = first->getFloatValue();
     *y = second->getFloatValue();
     return true;
+}
+
+// The colour and opacity interface of a node: most such nodes are CCNodeRGBA, which the
+// cast finds without a walk of the class tree.
+CCRGBAProtocol* rgbaOf(CCNode* node)
+{
+    if (CCNodeRGBA* rgba = classCast<CCNodeRGBA>(node))
+        return rgba;
+    return dynamic_cast<CCRGBAProtocol*>(node);
 }
 
 // One action for a run of actions, as a balanced tree of pairs: a long timeline nests
@@ -246,13 +256,13 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int nSeqId, fl
         CCNode* node = m_nodes[i].node.get();
         if (!node || !m_nodes[i].sequences)
             continue;
-        CCRefPtr<CCDictionary> seqProps(dynamic_cast<CCDictionary*>(m_nodes[i].sequences->objectForKey(nSeqId)));
+        CCRefPtr<CCDictionary> seqProps(classCast<CCDictionary>(m_nodes[i].sequences->objectForKey(nSeqId)));
         node->stopAllActions();
 
         CCDictElement* element = NULL;
         CCDICT_FOREACH(seqProps.get(), element)
         {
-            CCBSequenceProperty* prop = dynamic_cast<CCBSequenceProperty*>(element->getObject());
+            CCBSequenceProperty* prop = classCast<CCBSequenceProperty>(element->getObject());
             if (!prop)
                 continue;
             setFirstFrame(node, prop, fTweenDuration);
@@ -263,7 +273,7 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int nSeqId, fl
         for (size_t k = 0; k < m_nodes[i].baseValues.size(); ++k) {
             const BaseValue base = m_nodes[i].baseValues[k];
             CCObject* animated = seqProps ? seqProps->objectForKey(base.name) : NULL;
-            if (!dynamic_cast<CCBSequenceProperty*>(animated) && base.value)
+            if (!classCast<CCBSequenceProperty>(animated) && base.value)
                 setAnimatedProperty(base.name.c_str(), node, base.value.get(), fTweenDuration);
         }
     }
@@ -336,10 +346,10 @@ void CCBAnimationManager::runAction(CCNode* pNode, CCBSequenceProperty* pSeqProp
 
 int CCBAnimationManager::storedType(CCNode* pNode, const char* pPropName)
 {
-    CCArray* baseValue = dynamic_cast<CCArray*>(getBaseValue(pNode, pPropName));
+    CCArray* baseValue = classCast<CCArray>(getBaseValue(pNode, pPropName));
     if (!baseValue || baseValue->count() < 3)
         return 0;
-    CCBValue* type = dynamic_cast<CCBValue*>(baseValue->objectAtIndex(2));
+    CCBValue* type = classCast<CCBValue>(baseValue->objectAtIndex(2));
     return type ? type->getIntValue() : 0;
 }
 
@@ -349,7 +359,7 @@ CCActionInterval* CCBAnimationManager::getAction(CCBKeyframe* pKeyframe0, CCBKey
     const float duration = pKeyframe1->getTime() - (pKeyframe0 ? pKeyframe0->getTime() : 0);
     const char* name = pPropName;
     CCObject* value = pKeyframe1->getValue();
-    CCBValue* number = dynamic_cast<CCBValue*>(value);
+    CCBValue* number = classCast<CCBValue>(value);
     float x = 0, y = 0;
 
     if (number && std::strcmp(name, "rotation") == 0)
@@ -361,7 +371,7 @@ CCActionInterval* CCBAnimationManager::getAction(CCBKeyframe* pKeyframe0, CCBKey
     if (number && std::strcmp(name, "opacity") == 0)
         return CCFadeTo::create(duration, number->getByteValue());
     if (std::strcmp(name, "color") == 0) {
-        if (ccColor3BWapper* color = dynamic_cast<ccColor3BWapper*>(value))
+        if (ccColor3BWapper* color = classCast<ccColor3BWapper>(value))
             return CCTintTo::create(duration, color->getColor().r, color->getColor().g, color->getColor().b);
     } else if (number && std::strcmp(name, "visible") == 0) {
         CCFiniteTimeAction* change = number->getBoolValue() ? static_cast<CCFiniteTimeAction*>(CCShow::create())
@@ -369,7 +379,7 @@ CCActionInterval* CCBAnimationManager::getAction(CCBKeyframe* pKeyframe0, CCBKey
         return CCSequence::createWithTwoActions(CCDelayTime::create(duration), change);
     } else if (std::strcmp(name, "displayFrame") == 0) {
         return CCSequence::createWithTwoActions(CCDelayTime::create(duration),
-                                                CCBSetSpriteFrame::create(dynamic_cast<CCSpriteFrame*>(value)));
+                                                CCBSetSpriteFrame::create(classCast<CCSpriteFrame>(value)));
     } else if (std::strcmp(name, "position") == 0 && pairOf(value, &x, &y)) {
         const CCSize& container = getContainerSize(pNode->getParent());
         return CCMoveTo::create(duration, getAbsolutePosition(CCPoint(x, y), storedType(pNode, pPropName), container,
@@ -389,7 +399,7 @@ CCActionInterval* CCBAnimationManager::getAction(CCBKeyframe* pKeyframe0, CCBKey
 
 CCActionInterval* CCBAnimationManager::getEaseAction(CCActionInterval* pAction, int nEasingType, float fEasingOpt)
 {
-    if (dynamic_cast<CCSequence*>(pAction))
+    if (classCast<CCSequence>(pAction))
         return pAction;
     switch (nEasingType) {
     case kCCBKeyframeEasingInstant:
@@ -440,7 +450,7 @@ void CCBAnimationManager::setAnimatedProperty(const char* pPropName, CCNode* pNo
     }
 
     const char* name = pPropName;
-    CCBValue* number = dynamic_cast<CCBValue*>(pValue);
+    CCBValue* number = classCast<CCBValue>(pValue);
     float x = 0, y = 0;
     if (std::strcmp(name, "position") == 0) {
         if (pairOf(pValue, &x, &y)) {
@@ -465,17 +475,17 @@ void CCBAnimationManager::setAnimatedProperty(const char* pPropName, CCNode* pNo
         if (number)
             pNode->setRotationY(number->getFloatValue());
     } else if (std::strcmp(name, "opacity") == 0) {
-        CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(pNode);
+        CCRGBAProtocol* rgba = rgbaOf(pNode);
         if (number && rgba)
             rgba->setOpacity(number->getByteValue());
     } else if (std::strcmp(name, "color") == 0) {
-        CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(pNode);
-        ccColor3BWapper* color = dynamic_cast<ccColor3BWapper*>(pValue);
+        CCRGBAProtocol* rgba = rgbaOf(pNode);
+        ccColor3BWapper* color = classCast<ccColor3BWapper>(pValue);
         if (color && rgba)
             rgba->setColor(color->getColor());
     } else if (std::strcmp(name, "displayFrame") == 0) {
-        CCSprite* sprite = dynamic_cast<CCSprite*>(pNode);
-        CCSpriteFrame* frame = dynamic_cast<CCSpriteFrame*>(pValue);
+        CCSprite* sprite = classCast<CCSprite>(pNode);
+        CCSpriteFrame* frame = classCast<CCSpriteFrame>(pValue);
         if (sprite && frame)
             sprite->setDisplayFrame(frame);
     } else if (std::strcmp(name, "visible") == 0) {

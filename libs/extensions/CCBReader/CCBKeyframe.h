@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CCBReader/CCBRecordPool.h"
 #include "cocoa/CCObject.h"
 #include "cocoa/CCRefPtr.h"
 
@@ -10,6 +11,7 @@ namespace extension {
 // stretch that starts at it.
 class CCBKeyframe : public CCObject {
 public:
+    CCB_POOLED_RECORD(CCBKeyframe)
     CCBKeyframe();
 
     CCObject* getValue() const { return m_pValue.get(); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CCBReader/CCBRecordPool.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCRefPtr.h"
 
@@ -12,6 +13,7 @@ namespace extension {
 // its name, its property-type code and its keyframes in time order.
 class CCBSequenceProperty : public CCObject {
 public:
+    CCB_POOLED_RECORD(CCBSequenceProperty)
     CCBSequenceProperty();
 
     // Creates the keyframe array.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CCBReader/CCBRecordPool.h"
 #include "ccTypes.h"
 #include "cocoa/CCObject.h"
 
@@ -11,6 +12,7 @@ namespace extension {
 // A colour as a container value: keyframe and base values of "color".
 class ccColor3BWapper : public CCObject {
 public:
+    CCB_POOLED_RECORD(ccColor3BWapper)
     static ccColor3BWapper* create(const ccColor3B& color);
     const ccColor3B& getColor() const { return m_color; }
 
@@ -22,6 +24,7 @@ private:
 // properties. The number answers in every numeric form.
 class CCBValue : public CCObject {
 public:
+    CCB_POOLED_RECORD(CCBValue)
     enum Type { kIntValue = 0, kFloatValue = 1, kBoolValue = 2, kUnsignedCharValue = 3, kStringValue = 4 };
 
     static CCBValue* create(int nValue);
