@@ -1,7 +1,8 @@
 // The equipment screens with 3,000 items, the most the player data holds: opening the
 // equipment page (its six tables filled and sorted, the first screen of cells built; goal:
-// under 16 ms) and the sale page's valuation reply and total for 3,000 selected items (goal:
-// under 1 ms). Over the sample set, on the offscreen GL context.
+// under 16 ms) and the sale page's valuation reply, from its text as the server writes it,
+// applied, the rows sorted and the total of 3,000 selected items taken (goal: under 1 ms).
+// Over the sample set, on the offscreen GL context.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -14,6 +15,7 @@
 #include "Data/CharacterAttribute.h"
 #include "Data/EquipAttribute.h"
 #include "Player/GameAchievement.h"
+#include "Network/ValuationReply.h"
 #include "Player/GameDataManager.h"
 #include "SampleEquipment.h"
 #include "SampleSetWorld.h"
@@ -103,8 +105,18 @@ void BM_SaleValuationAndTotal(benchmark::State& state)
         list.append(entry);
     }
     reply["equipments"] = list;
+    // As the server writes it: compact, one line.
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    const std::string text = Json::writeString(writer, reply);
+    std::vector<EquipmentPrice> prices;
+    std::string why;
+    if (!readValuationReply(text, prices, why) || prices.size() != size_t(kItems)) {
+        state.SkipWithError("the reply was not read");
+        return;
+    }
     sale->readRows();
-    sale->applyValuation(reply);
+    sale->applyValuation(prices);
     sale->resortTable();
     for (unsigned int row = 0; row < unsigned(kItems); ++row)
         sale->toggleSelection(row);
@@ -116,7 +128,9 @@ void BM_SaleValuationAndTotal(benchmark::State& state)
         state.PauseTiming();
         sale->readRows();  // the rows in the account's order, as a valuation finds them
         state.ResumeTiming();
-        sale->applyValuation(reply);
+        std::vector<EquipmentPrice> read;
+        readValuationReply(text, read, why);
+        sale->applyValuation(read);
         sale->resortTable();
         benchmark::DoNotOptimize(sale->getTotalPrice());
     }

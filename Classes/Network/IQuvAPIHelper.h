@@ -10,13 +10,15 @@
 #include "Network/NetworkErrorInfo.h"
 #include "Network/QuvMessageType.h"
 #include "Network/TargetBase.h"
+#include "Network/ValuationReply.h"
 
 // What the API client calls back: a typed callback per named operation, each with
 // (ok, HTTP status) and the reply's record, and the generic result of the numbered
 // operations. ok is true for a status of 200 to 299 whose reply could be read. Every
 // callback does nothing unless overridden; pointers are valid only during the call.
-// The dispatcher calls the 28 named operations' callbacks and QuvCallbackResult; the
-// others belong to operations whose replies come as the generic result.
+// The dispatcher calls the 28 named operations' callbacks, QuvCallbackValuation and
+// QuvCallbackResult; the others belong to operations whose replies come as the generic
+// result.
 class IQuvAPIHelper : public virtual TargetBase {
 public:
     ~IQuvAPIHelper() override {}
@@ -96,4 +98,12 @@ public:
     // error object gives the player ("sub_error" "desc"), when it gives one.
     virtual void QuvCallbackRefusalReason(const std::string& /*reason*/) {}
     virtual void QuvCallbackResult(bool /*ok*/, NetworkErrorInfo* /*info*/, QuvMessageType, Json::Value* /*reply*/) {}
+    // The valuation's successful reply, read into its prices (ValuationReply.h) and not
+    // parsed: by default the numbered result with a null reply. A refused one comes as a
+    // failed QuvCallbackResult.
+    virtual void QuvCallbackValuation(NetworkErrorInfo* info, const std::vector<EquipmentPrice>* /*prices*/)
+    {
+        Json::Value none;
+        QuvCallbackResult(true, info, QUV_MSG_EVALUATE_EQUIPMENTS, &none);
+    }
 };

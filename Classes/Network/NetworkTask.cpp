@@ -291,6 +291,14 @@ void NetworkTask::QuvCallbackResult(bool ok, NetworkErrorInfo* info, QuvMessageT
     taskFinished(&result);
 }
 
+void NetworkTask::QuvCallbackValuation(NetworkErrorInfo* info, const std::vector<EquipmentPrice>* prices)
+{
+    NetworkTaskResult result;
+    result.setErrorInfo(true, info ? *info : NetworkErrorInfo());
+    result.setPrices(prices);
+    taskFinished(&result);
+}
+
 void NetworkTask::start()
 {
     CCLog("<================== NetworkTaskStart:%u", m_id);

@@ -77,6 +77,7 @@ public:
     void QuvCallbackGetCanActivateGroupsCount(bool ok, int status, GetCanActivateGroupsCountResult count) override;
     void QuvCallbackGetPowerCountWithoutAccepting(bool ok, int status, GetPowerCountWithoutAcceptingResult count) override;
     void QuvCallbackResult(bool ok, NetworkErrorInfo* info, QuvMessageType type, Json::Value* reply) override;
+    void QuvCallbackValuation(NetworkErrorInfo* info, const std::vector<EquipmentPrice>* prices) override;
     void QuvCallbackRefusalReason(const std::string& reason) override { m_refusalReason = reason; }
 
     // Logs, prints the parameter and starts the operation of the task's type. A type

@@ -11,6 +11,7 @@
 #include "Network/APIDataRecords.h"
 #include "Network/NetworkError.h"
 #include "Network/QuvPlatform.h"
+#include "Network/ValuationReply.h"
 
 // What a responder receives when its task ends. Built on the stack of the task's
 // callback: valid only during networkTaskDidFinished, and so is every pointer in it.
@@ -39,6 +40,10 @@ public:
     // The parsed reply of a numbered operation; null otherwise.
     Json::Value* getJsonData() const { return m_jsonData; }
     void setJsonData(Json::Value* json) { m_jsonData = json; }
+    // The prices of a valuation reply that could be read; null otherwise (its JSON is not
+    // parsed: getJsonData is null).
+    const std::vector<EquipmentPrice>* getPrices() const { return m_prices; }
+    void setPrices(const std::vector<EquipmentPrice>* prices) { m_prices = prices; }
 
     bool isSessionInvalidated() const { return m_error.info.status == 401; }
     bool isVersionUnsupported() const { return m_error.info.status == 410; }
@@ -47,6 +52,7 @@ private:
     bool m_failed = false;
     NetworkError m_error;
     Json::Value* m_jsonData = nullptr;
+    const std::vector<EquipmentPrice>* m_prices = nullptr;
 };
 
 class LoginTaskResult : public NetworkTaskResult {

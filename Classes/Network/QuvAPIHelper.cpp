@@ -20,6 +20,7 @@
 #include "Network/QuvMessageType.h"
 #include "Network/QuvReplyReader.h"
 #include "Network/ReplyCheck.h"
+#include "Network/ValuationReply.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCApplication.h"
@@ -425,9 +426,26 @@ void QuvAPIHelper::onHttpRequestCompleted(QuvHttpClient*, QuvHttpResponse* respo
     NetworkErrorInfo info;
     info.status = status;
     Json::Value reply;
+    bool refused = false;
+    if (ok && messageTypeOfTag(tag) == QUV_MSG_EVALUATE_EQUIPMENTS) {
+        // Read straight into its prices, not parsed (ValuationReply.h).
+        std::vector<EquipmentPrice> prices;
+        std::string why;
+        if (readValuationReply(text, prices, why)) {
+            if (target)
+                target->QuvCallbackValuation(&info, &prices);
+            return;
+        }
+        CCLogRefusal("reply to " + tag, "%s: treated as failed", why.c_str());
+        ok = false;
+        refused = true;
+        info.description = why.compare(0, 17, "not a JSON object") == 0 ? "the reply is not a JSON object"
+                                                                       : "the reply cannot be read";
+    }
     // A failed reply's body is read for its error object only; one that cannot be read
     // is failed quietly.
-    if (!text.empty() && !(ok ? parseReply(text, tag, reply) : QuvJson::parse(text, reply) && reply.isObject())) {
+    if (!refused && !text.empty() &&
+        !(ok ? parseReply(text, tag, reply) : QuvJson::parse(text, reply) && reply.isObject())) {
         reply = Json::Value();
         if (ok) {
             ok = false;

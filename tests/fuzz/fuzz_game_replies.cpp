@@ -15,6 +15,7 @@
 #include "Network/QuvHttpResponse.h"
 #include "Network/QuvReplyReader.h"
 #include "Network/ReplyCheck.h"
+#include "Network/ValuationReply.h"
 #include "Screens/ScreenReplies.h"
 #include "cocoa/CCRefPtr.h"
 
@@ -28,7 +29,7 @@ const char* const kTags[] = {"upload_account_data", "get_account_data", "bind", 
                              "point_one_group_characters", "point_several_groups_characters", "get_shop_coppers_info",
                              "deal_shop_coppers", "buy_challenge_times", "get_buy_available_challenge_times",
                              "get_system_broadcast", "get_character_model_ids", "get_group_info", "activate_group",
-                             "get_can_activate_groups_count", "52", "118", "129", "0", "unknown"};
+                             "get_can_activate_groups_count", "52", "80", "118", "129", "0", "unknown"};
 const int kStatuses[] = {200, 201, 204, 400, 401, 403, 404, 409, 410, 500, -1};
 
 // A list a reader took past its cap.
@@ -128,6 +129,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     response->setResponseData(std::vector<char>(body.begin(), body.end()));
     api->onHttpRequestCompleted(nullptr, response.get());
     api->removeObserver(&sink);
+
+    // The valuation's own reader, on the text.
+    std::vector<EquipmentPrice> prices;
+    std::string why;
+    if (readValuationReply(body, prices, why))
+        checkCap(prices.size(), ReplyCaps::kItems);
+    else if (!prices.empty() || why.empty())
+        __builtin_trap();
 
     api->handlePlayerScenarios(body.c_str());
     Json::Value parsed;

@@ -1,10 +1,8 @@
 #include "Screens/Equipment/EquipSellTableControl.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "cocoa/CCRefPtr.h"
@@ -12,7 +10,6 @@
 #include "Flow/GameLogicHandler.h"
 #include "Flow/MainMenu.h"
 #include "Flow/ReplyReading.h"
-#include "Helper/QuvJson.h"
 #include "Helper/QuvUtils.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItem.h"
@@ -40,30 +37,6 @@ const int kTaskValuation = 77;
 const float kRowWidth = 280, kRowHeight = 74;
 
 GameAchievement* account() { return GameDataManager::sharedManager()->m_GameAchievement; }
-
-// The members of an object named by `keys`, found in one walk over its members (the null
-// value where one is missing): for the reply's thousands of objects of a member or two,
-// about a third of the instructions of a search per key.
-template <size_t N>
-std::array<const Json::Value*, N> membersOf(const Json::Value& object, const std::array<std::string_view, N>& keys)
-{
-    static const Json::Value null;
-    std::array<const Json::Value*, N> found;
-    found.fill(&null);
-    if (!object.isObject())
-        return found;
-    for (auto it = object.begin(), end = object.end(); it != end; ++it) {
-        const char* nameEnd = nullptr;
-        const char* name = it.memberName(&nameEnd);
-        const std::string_view memberName(name, size_t(nameEnd - name));
-        for (size_t k = 0; k < N; ++k)
-            if (keys[k] == memberName) {
-                found[k] = &*it;
-                break;
-            }
-    }
-    return found;
-}
 } // namespace
 
 EquipSellTableControl* EquipSellTableControl::create() { return createNode<EquipSellTableControl>(); }
@@ -141,8 +114,9 @@ void EquipSellTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTas
 {
     CCRefPtr<EquipSellTableControl> hold(this);
     if (task->getType() == kTaskValuation) {
-        if (ReplyReading::statusOf(result) == 200 && ReplyCheck(ReplyReading::replyOf(result), "valuation").ok()) {
-            applyValuation(ReplyReading::replyOf(result));
+        // A reply that could not be read was refused, with its line, before it came here.
+        if (ReplyReading::statusOf(result) == 200 && result->getPrices()) {
+            applyValuation(*result->getPrices());
         } else {
             HintControl::showHint(result->getSubErrorDescription().c_str());
         }
@@ -153,7 +127,7 @@ void EquipSellTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTas
     IndicatorControl::hideIndicator(this);
 }
 
-void EquipSellTableControl::applyValuation(const Json::Value& reply)
+void EquipSellTableControl::applyValuation(const std::vector<EquipmentPrice>& prices)
 {
     // The reply names the items in the order they were asked for, which is the rows'
     // order: an entry is looked for first in the row after the last one found, and only
@@ -161,13 +135,8 @@ void EquipSellTableControl::applyValuation(const Json::Value& reply)
     // lookup walks its whole list each time).
     std::vector<std::pair<uint64_t, size_t>> byUid;
     size_t next = 0;
-    for (const Json::Value& entry :
-         firstEntries(QuvJson::member(reply, "equipments"), ReplyCaps::kItems, "valuation", "equipments")) {
-        const auto fields = membersOf<2>(entry, {"uid", "price"});
-        const uint64_t uid = QuvJson::toUInt64(*fields[0]);
-        const int amount = QuvJson::toInt(*membersOf<1>(*fields[1], {"amount"})[0]);
-        if (amount < 0)
-            continue;
+    for (const EquipmentPrice& price : prices) {
+        const uint64_t uid = price.uid;
         if (next >= m_Items.size() || m_Items[next]->m_UID != uid) {
             if (byUid.empty()) {
                 byUid.reserve(m_Items.size());
@@ -180,7 +149,7 @@ void EquipSellTableControl::applyValuation(const Json::Value& reply)
                 continue;
             next = found->second;
         }
-        m_Items[next++]->updateSellPrice(unsigned(amount));
+        m_Items[next++]->updateSellPrice(unsigned(price.amount));
     }
 }
 
@@ -198,7 +167,7 @@ void EquipSellTableControl::updateSelectedInfo()
     m_TotalPrice = 0;
     if (!m_Selection.empty())
         for (EquipAttribute* item : m_Items)
-            if (m_Selection.count(item->m_UID)) {
+            if (m_Selection.contains(item->m_UID)) {
                 ++m_SelectedCount;
                 m_TotalPrice += item->getSellPrice();
             }
@@ -226,7 +195,7 @@ CCTableViewCell* EquipSellTableControl::tableCellAtIndex(CCTableView* table, uns
     }
     if (idx < m_Items.size()) {
         cell->updateEquipInfo(m_Items[idx]);
-        cell->setSelected(m_Selection.count(m_Items[idx]->m_UID) > 0);
+        cell->setSelected(m_Selection.contains(m_Items[idx]->m_UID));
     }
     return cell;
 }
@@ -244,7 +213,7 @@ bool EquipSellTableControl::toggleSelection(unsigned int row)
     if (row >= m_Items.size())
         return false;
     const uint64_t uid = m_Items[row]->m_UID;
-    const bool selected = m_Selection.insert(uid).second;
+    const bool selected = m_Selection.insert(uid);
     if (!selected)
         m_Selection.erase(uid);
     updateSelectedInfo();
@@ -272,7 +241,7 @@ void EquipSellTableControl::onAlertControlConfirm(AlertControl*)
 {
     std::vector<unsigned long long> uids;
     for (EquipAttribute* item : m_Items)
-        if (m_Selection.count(item->m_UID))
+        if (m_Selection.contains(item->m_UID))
             uids.push_back(item->m_UID);
     if (!uids.empty())
         GameLogicHandler::sharedHandler()->sellEquips(uids);

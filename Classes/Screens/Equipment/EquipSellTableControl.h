@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <vector>
 
 #include "base_nodes/CCNode.h"
@@ -12,14 +11,12 @@
 #include "GUI/CCScrollView/CCTableView.h"
 #include "Network/AlertControlResponder.h"
 #include "Network/NetworkTaskResponder.h"
+#include "Network/ValuationReply.h"
 #include "Player/GameAchievement.h"
+#include "Screens/Equipment/UidSet.h"
 #include "UI/LayoutMembers.h"
 #include "UI/ScreenLoader.h"
 #include "UI/TransitionDelegate.h"
-
-namespace Json {
-class Value;
-}
 
 namespace cc {
 class CCLabelTTF;
@@ -54,8 +51,8 @@ public:
     void updateSellEquipType();
     // The rows in the account's order; the uids of those without a price.
     std::vector<uint64_t> readRows();
-    // The prices of a valuation reply, for the rows' items it names.
-    void applyValuation(const Json::Value& reply);
+    // The prices of a valuation reply, read whole, for the rows' items it names.
+    void applyValuation(const std::vector<EquipmentPrice>& prices);
     // Selects or deselects a row's item; true when it is selected now.
     bool toggleSelection(unsigned int row);
     void resortTable();
@@ -82,7 +79,7 @@ public:
     void gameAchievementUpdated(GameAchievement* account, GameAchievement::AchievementType type) override;
 
     const std::vector<EquipAttribute*>& getItems() const { return m_Items; }
-    const std::set<uint64_t>& getSelection() const { return m_Selection; }
+    const UidSet& getSelection() const { return m_Selection; }
     // The selected items' count and total, as the labels show them.
     size_t getSelectedCount() const { return m_SelectedCount; }
     uint64_t getTotalPrice() const { return m_TotalPrice; }
@@ -100,7 +97,7 @@ private:
     cc::CCLabelTTF* m_TotalPriceLabel = nullptr;
     cc::extension::CCTableView* m_Table = nullptr;
     std::vector<EquipAttribute*> m_Items;  // of the account state
-    std::set<uint64_t> m_Selection;        // uids
+    UidSet m_Selection;                    // uids
     size_t m_SelectedCount = 0;
     uint64_t m_TotalPrice = 0;
 };

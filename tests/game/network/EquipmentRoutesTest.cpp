@@ -159,11 +159,19 @@ TEST_F(EquipmentRoutesTest, ValuationPricesOwnItemsAndASaleIsAllOrNothing)
     }
     std::vector<uint64_t> asked = uids;
     asked.push_back(987654);
-    const Json::Value valued = json(run([&](NetworkTaskResponder* r) { return manager()->evaluateEquipments(r, asked); }));
-    ASSERT_EQ(valued["equipments"].size(), uids.size());
+    // The reply comes read into its prices.
+    std::vector<EquipmentPrice> valued;
+    auto prices = [&valued](NetworkTaskResult* result) {
+        ASSERT_NE(result->getPrices(), nullptr);
+        valued = *result->getPrices();
+    };
+    run([&](NetworkTaskResponder* r) { return manager()->evaluateEquipments(r, asked); }, prices);
+    ASSERT_EQ(valued.size(), uids.size());
     int64_t sum = 0;
-    for (const Json::Value& entry : valued["equipments"])
-        sum += entry["price"]["amount"].asInt64();
+    for (size_t i = 0; i < valued.size(); ++i) {
+        EXPECT_EQ(valued[i].uid, uids[i]);
+        sum += valued[i].amount;
+    }
     EXPECT_EQ(sum, expected);
 
     // One stranger's uid refuses the whole sale; nothing goes.
@@ -185,9 +193,9 @@ TEST_F(EquipmentRoutesTest, ValuationPricesOwnItemsAndASaleIsAllOrNothing)
     for (uint64_t uid = 700001; uid <= 703000; ++uid)
         many.push_back(uid);
     const RecordingResponder::Outcome all =
-        run([&](NetworkTaskResponder* r) { return manager()->evaluateEquipments(r, many); });
+        run([&](NetworkTaskResponder* r) { return manager()->evaluateEquipments(r, many); }, prices);
     EXPECT_EQ(all.statusCode, 200) << all.subDescription;
-    EXPECT_TRUE(json(all)["equipments"].empty());
+    EXPECT_TRUE(valued.empty());
 
     const struct {
         const char* body;

@@ -2,6 +2,7 @@
 // swipes, the rows, combining a piece into a new item, and the sale page with its 64-bit
 // total and its sale by uid.
 #include "EquipmentTestSupport.h"
+#include "Network/ReplyCheck.h"
 #include "Screens/Equipment/EquipAssetsTableControl.h"
 #include "Screens/Equipment/EquipCardInfoControl.h"
 #include "Screens/Equipment/EquipInfoControl.h"
@@ -419,6 +420,46 @@ TEST_F(EquipmentSalePageTest, ABulkSaleSendsTheSelectedUidsAndUpdatesTheCopper)
     EXPECT_TRUE(sale->getSelection().empty());
     EXPECT_EQ(textOf(sale->getSelectedCountLabel()), "0");
     EXPECT_EQ(uidsOf(page->getEquipResponder(1)->getItems()), (std::vector<unsigned long long>{3, 2}));
+}
+
+// A valuation reply is read whole before any price is taken: past the cap, of the wrong kind
+// or cut off, it prices nothing, and the rows are shown in order again.
+TEST_F(EquipmentSalePageTest, AValuationReplyThatCannotBeReadPricesNothing)
+{
+    item(1, kSword, 1)->updateSellPrice(800);
+    item(2, kDagger, 1);
+    auto priced = [](size_t count) {
+        std::string list;
+        for (size_t i = 0; i < count; ++i)
+            list += (i ? "," : "") + std::string(R"({"price":{"amount":70},"uid":)") + std::to_string(i < 2 ? 2 + i : 1000 + i) + "}";
+        return R"({"equipments":[)" + list + "]}";
+    };
+    reply("PUT", "equipments/valuation", HttpReply::json(200, priced(ReplyCaps::kItems + 1)));
+    EquipAssetsTableControl* page = openPage();
+    ASSERT_NE(page, nullptr);
+    EquipSellTableControl* sale = openSalePage(page);
+    ASSERT_NE(sale, nullptr);
+    EXPECT_EQ(count("PUT", "equipments/valuation"), 1u);
+    EXPECT_TRUE(logged("\"equipments\" holds 3001 entries, more than 3000: treated as failed"));
+    EXPECT_EQ(account()->getEquip(2)->getSellPrice(), 0u);
+    EXPECT_EQ(uidsOf(sale->getItems()), (std::vector<unsigned long long>{2, 1}));
+
+    const std::string cut = priced(3);
+    const std::string bodies[] = {cut.substr(0, cut.size() - 2), R"({"equipments": {"uid": 2}})",
+                                  R"({"equipments": [{"uid": 2, "price": {"amount": 70}}, {"uid": "3", "price": {"amount": 70}}]})"};
+    unsigned int uid = 3;
+    for (const std::string& body : bodies) {
+        // A new unpriced item asks again.
+        reply("PUT", "equipments/valuation", HttpReply::json(200, body));
+        item(uid, kHelm, 1);
+        deliverAll();
+        EXPECT_EQ(account()->getEquip(2)->getSellPrice(), 0u) << body;
+        EXPECT_EQ(account()->getEquip(uid)->getSellPrice(), 0u) << body;
+        EXPECT_EQ(sale->getItems().size(), size_t(uid)) << body;
+        EXPECT_EQ(sale->getItems().back()->m_UID, 1u) << "the priced sword last: " << body;
+        ++uid;
+    }
+    EXPECT_EQ(count("PUT", "equipments/valuation"), 4u);
 }
 
 TEST_F(EquipmentSalePageTest, AFailedValuationRedrawsTheRowsInOrderAndTheSaleSellsWhatIsShownSelected)
