@@ -299,8 +299,9 @@ bool Reader::number(Number& n)
         uint64_t magnitude = 0;
         bool overflow = false;
         for (; digit(); ++at)
-            overflow |= __builtin_mul_overflow(magnitude, 10u, &magnitude) |
-                        __builtin_add_overflow(magnitude, unsigned(*at - '0'), &magnitude);
+            if (__builtin_mul_overflow(magnitude, uint64_t(10), &magnitude) ||
+                __builtin_add_overflow(magnitude, uint64_t(*at - '0'), &magnitude))
+                overflow = true;
         n.magnitude = magnitude;
         n.overflow = overflow;
     }
