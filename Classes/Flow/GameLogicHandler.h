@@ -23,7 +23,7 @@ class GameResourceLoader;
 class GuideHandler;
 class JWCPlayer;
 class MainMenu;
-class StageChallengeInfo;
+struct StageChallengeInfo;
 
 namespace Json {
 class Value;
