@@ -22,6 +22,18 @@ CCTMXTiledMap* CCTMXTiledMap::create(const char* tmxFile)
     return nullptr;
 }
 
+CCTMXTiledMap* CCTMXTiledMap::createWithMapInfo(CCTMXMapInfo* mapInfo)
+{
+    if (!mapInfo)
+        return nullptr;
+    CCRefusalCap cap(mapInfo->getTMXFileName());
+    CCTMXTiledMap* map = new CCTMXTiledMap();
+    map->setContentSize(CCSizeZero);
+    map->buildWithMapInfo(mapInfo);
+    map->autorelease();
+    return map;
+}
+
 bool CCTMXTiledMap::initWithTMXFile(const char* tmxFile)
 {
     CCRefusalCap cap(tmxFile ? tmxFile : "");
@@ -69,7 +81,9 @@ CCTMXLayer* CCTMXTiledMap::parseLayer(CCTMXLayerInfo* layerInfo, CCTMXMapInfo* m
     CCTMXLayer* layer = CCTMXLayer::create(tileset, layerInfo, mapInfo);
     if (!layer)
         return nullptr;
+    // The tiles are the layer's now: a second build from this info finds none.
     layerInfo->m_bOwnTiles = false;
+    layerInfo->m_pTiles = nullptr;
     layer->setupTiles();
     return layer;
 }

@@ -22,6 +22,9 @@ public:
     // An autoreleased map node, or null when the file cannot be read as a map.
     static CCTMXTiledMap* create(const char* tmxFile);
     bool initWithTMXFile(const char* tmxFile);
+    // The same from a map read beforehand, which it uses up: its layers' tiles pass to
+    // the layers, so one read builds one map.
+    static CCTMXTiledMap* createWithMapInfo(CCTMXMapInfo* mapInfo);
 
     // The first tile layer named exactly layerName; null when there is none.
     CCTMXLayer* layerNamed(const char* layerName);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "TileMapDrawTest.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "cocoa/CCRefPtr.h"
+#include "tilemap_parallax_nodes/CCTMXMapInfo.h"
 
 using cc::CCPoint;
 using cc::CCSize;
@@ -147,6 +150,41 @@ TEST_F(TMXTiledMapTest, ObjectGroupsAndPropertiesOutliveTheReader)
     EXPECT_EQ(text(static_cast<cc::CCDictionary*>(map->getTileProperties()->objectForKey(1L)), "wall"), "1");
     EXPECT_EQ(map->layerNamed("stop")->tileGIDAt(CCPoint(1, 0)), 1u);
     map->release();
+}
+
+// A map read ahead and built later, once the reader's frame is over and the file gone,
+// is the map the file makes; its tiles go to that map's layers, so a second build from the
+// same read has no layers (and frees nothing twice).
+TEST_F(TMXTiledMapTest, MapReadAheadBuildsOnceLikeTheFile)
+{
+    writeSolidTileset("maps/t.png", 32, {kRed, kGreen, kBlue, kYellow});
+    const std::string xml = tmxMap(tmxTileset(1, "t", "t.png", 32) +
+                                       tmxLayer("ground", 3, 2, tmxData({1, 0, 2, 0, 0, 3})) +
+                                       tmxLayer("stop", 3, 2, tmxData({0, 0, 0, 0, 4, 0})),
+                                   3, 2);
+    const std::string file = files.write("maps/ahead.tmx", xml);
+    cc::CCRefPtr<cc::CCTMXMapInfo> read(cc::CCTMXMapInfo::formatWithTMXFile("maps/ahead.tmx"));
+    ASSERT_NE(read.get(), nullptr);
+    cc::CCPoolManager::sharedPoolManager()->pop();
+    std::remove(file.c_str());
+
+    CCTMXTiledMap* built = CCTMXTiledMap::createWithMapInfo(read.get());
+    CCTMXTiledMap* fromFile = load(xml, "maps/again.tmx");
+    ASSERT_NE(built, nullptr);
+    ASSERT_NE(fromFile, nullptr);
+    ASSERT_EQ(built->getChildrenCount(), fromFile->getChildrenCount());
+    EXPECT_TRUE(built->getContentSize().equals(fromFile->getContentSize()));
+    for (const char* name : {"ground", "stop"})
+        for (int x = 0; x < 3; ++x)
+            for (int y = 0; y < 2; ++y)
+                EXPECT_EQ(built->layerNamed(name)->tileGIDAt(CCPoint(x, y)),
+                          fromFile->layerNamed(name)->tileGIDAt(CCPoint(x, y)))
+                    << name << " " << x << "," << y;
+
+    CCTMXTiledMap* again = CCTMXTiledMap::createWithMapInfo(read.get());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getChildrenCount(), 0u);
+    EXPECT_EQ(CCTMXTiledMap::createWithMapInfo(nullptr), nullptr);
 }
 
 // A layer whose data was refused is left out; the others keep their order.
