@@ -36,6 +36,16 @@ void SimpleAudioEngine::preloadBackgroundMusic(const char* pszFilePath)
     platform::SimpleAudioEngine::sharedEngine()->preloadBackgroundMusic(fullPath(pszFilePath));
 }
 
+void SimpleAudioEngine::prepareBackgroundMusicAhead(const char* pszFilePath)
+{
+    platform::SimpleAudioEngine::sharedEngine()->prepareBackgroundMusicAhead(fullPath(pszFilePath));
+}
+
+void SimpleAudioEngine::dropBackgroundMusicAhead()
+{
+    platform::SimpleAudioEngine::sharedEngine()->dropBackgroundMusicAhead();
+}
+
 void SimpleAudioEngine::playBackgroundMusic(const char* pszFilePath, bool bLoop)
 {
     platform::SimpleAudioEngine::sharedEngine()->playBackgroundMusic(fullPath(pszFilePath), bLoop);

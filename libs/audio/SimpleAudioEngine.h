@@ -15,6 +15,10 @@ public:
     static SimpleAudioEngine* sharedEngine();
 
     void preloadBackgroundMusic(const char* pszFilePath);
+    // Opens the file and decodes its first buffers now, for a play of it in a later
+    // frame; until then the music playing goes on. Dropped when another file is prepared.
+    void prepareBackgroundMusicAhead(const char* pszFilePath);
+    void dropBackgroundMusicAhead();
     void playBackgroundMusic(const char* pszFilePath, bool bLoop);
     // The file stays loaded whatever the flag says.
     void stopBackgroundMusic(bool bReleaseData);

@@ -138,6 +138,37 @@ TEST_F(AudioManager, PlayingTheLoadedFileAgainRestartsItAndAnotherFileReplacesIt
     EXPECT_NEAR(musicTime(), 0.0, 0.001);
 }
 
+// A tune prepared ahead has its first buffers decoded while the one playing goes on; the
+// next play of that file takes it and starts at once from its beginning. A play of another
+// file leaves it prepared until it is dropped.
+TEST_F(AudioManager, MusicPreparedAheadIsWhatItsPlayStarts)
+{
+    CDAudioManager& am = make();
+    am.playBackgroundMusic(path("menu.ogg"), true);
+    am.prepareBackgroundMusicAhead(path("battle.ogg"));
+    host::MusicPlayer* prepared = am.backgroundMusic()->aheadPlayer();
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_GT(prepared->queuedFrames(), 0);
+    EXPECT_EQ(am.backgroundMusic()->audioSourceFilePath(), path("menu.ogg"));
+    EXPECT_GT(loudness(render(4410)), 8000) << "the tune playing goes on";
+    EXPECT_NEAR(musicTime(), 0.1, 0.01);
+
+    am.playBackgroundMusic(path("menu.ogg"), true);
+    EXPECT_EQ(am.backgroundMusic()->aheadPlayer(), prepared) << "another file's play leaves it";
+    am.playBackgroundMusic(path("battle.ogg"), true);
+    EXPECT_EQ(am.backgroundMusic()->audioSourcePlayer(), prepared);
+    EXPECT_EQ(am.backgroundMusic()->aheadPlayer(), nullptr);
+    EXPECT_TRUE(am.isBackgroundMusicPlaying());
+    EXPECT_NEAR(musicTime(), 0.0, 0.001);
+    EXPECT_GT(loudness(render(4410)), 8000);
+
+    am.prepareBackgroundMusicAhead(path("menu.ogg"));
+    EXPECT_NE(am.backgroundMusic()->aheadPlayer(), nullptr);
+    am.dropBackgroundMusicAhead();
+    EXPECT_EQ(am.backgroundMusic()->aheadPlayer(), nullptr);
+    EXPECT_EQ(am.backgroundMusic()->audioSourceFilePath(), path("battle.ogg"));
+}
+
 // On the device the effects share (the null device here), not a loopback: another file
 // takes the output the music already holds, which closes only with its last player.
 TEST(AudioManagerOnTheDevice, AnotherFileKeepsTheMusicOutputOpen)

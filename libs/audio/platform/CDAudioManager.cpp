@@ -224,6 +224,16 @@ void CDAudioManager::preloadBackgroundMusic(const std::string& filePath)
     _backgroundMusic->load(filePath);
 }
 
+void CDAudioManager::prepareBackgroundMusicAhead(const std::string& filePath)
+{
+    _backgroundMusic->prepareAhead(filePath);
+}
+
+void CDAudioManager::dropBackgroundMusicAhead()
+{
+    _backgroundMusic->dropAhead();
+}
+
 void CDAudioManager::playBackgroundMusic(const std::string& filePath, bool loop)
 {
     _backgroundMusic->load(filePath);

@@ -67,6 +67,9 @@ public:
 
     bool isBackgroundMusicPlaying() const;
     void preloadBackgroundMusic(const std::string& filePath);
+    // The first buffers decoded for a later play, which the file's next load takes.
+    void prepareBackgroundMusicAhead(const std::string& filePath);
+    void dropBackgroundMusicAhead();
     void playBackgroundMusic(const std::string& filePath, bool loop);
     void stopBackgroundMusic();
     void pauseBackgroundMusic();

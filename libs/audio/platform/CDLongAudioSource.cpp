@@ -13,6 +13,24 @@ CDLongAudioSource::CDLongAudioSource() = default;
 
 CDLongAudioSource::~CDLongAudioSource() = default;
 
+void CDLongAudioSource::prepareAhead(const std::string& filePath)
+{
+    if (aheadPlayer_ && aheadFilePath_ == filePath)
+        return;
+    aheadPlayer_.reset();
+    aheadFilePath_ = filePath;
+    // One that cannot be played is left to load(), which says why.
+    aheadPlayer_ = host::MusicPlayer::create(CDUtilities::fullPathFromRelativePath(filePath));
+    if (aheadPlayer_)
+        aheadPlayer_->prepareToPlay();
+}
+
+void CDLongAudioSource::dropAhead()
+{
+    aheadPlayer_.reset();
+    aheadFilePath_.clear();
+}
+
 void CDLongAudioSource::load(const std::string& filePath)
 {
     if (state_ != 0 && filePath == audioSourceFilePath_) {
@@ -25,7 +43,10 @@ void CDLongAudioSource::load(const std::string& filePath)
         // The new player is made while the old one still holds the music output, which
         // closes with its last player: opening it again costs tens of milliseconds.
         std::unique_ptr<host::MusicPlayer> previous = std::move(audioSourcePlayer_);
-        audioSourcePlayer_ = host::MusicPlayer::create(fullPath, &error);
+        if (aheadPlayer_ && aheadFilePath_ == filePath)
+            audioSourcePlayer_ = std::move(aheadPlayer_);
+        else
+            audioSourcePlayer_ = host::MusicPlayer::create(fullPath, &error);
         previous.reset();
         // Without a sound device the one line about it has been written already.
         if (!audioSourcePlayer_ && !host::MusicOutput::missing())

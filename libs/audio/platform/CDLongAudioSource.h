@@ -35,6 +35,10 @@ public:
     // Loads the file, or pauses and rewinds it when it is the one loaded. A file
     // that cannot be played leaves the channel without a player (silent).
     void load(const std::string& filePath);
+    // Opens the file and decodes its first buffers now, for the load() of it that follows
+    // in a later frame; a file prepared before and not loaded is dropped.
+    void prepareAhead(const std::string& filePath);
+    void dropAhead();
 
     // Each answers whether a player was there to act on.
     bool play() override;
@@ -62,6 +66,7 @@ public:
     // 0 until the first load, then 1.
     int state() const { return state_; }
     host::MusicPlayer* audioSourcePlayer() const { return audioSourcePlayer_.get(); }
+    host::MusicPlayer* aheadPlayer() const { return aheadPlayer_.get(); }
     const std::string& audioSourceFilePath() const { return audioSourceFilePath_; }
     CDLongAudioSourceDelegate* delegate() const { return delegate_; }
     // Not owned: the delegate clears itself before it goes.
@@ -77,6 +82,8 @@ private:
 
     std::unique_ptr<host::MusicPlayer> audioSourcePlayer_;
     std::string audioSourceFilePath_;
+    std::unique_ptr<host::MusicPlayer> aheadPlayer_;
+    std::string aheadFilePath_;
     int numberOfLoops_ = 0;
     float volume_ = 1.0f;
     CDLongAudioSourceDelegate* delegate_ = nullptr;

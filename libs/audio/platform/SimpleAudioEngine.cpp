@@ -69,6 +69,16 @@ void SimpleAudioEngine::preloadBackgroundMusic(const std::string& filePath)
     s_audioManager->preloadBackgroundMusic(filePath);
 }
 
+void SimpleAudioEngine::prepareBackgroundMusicAhead(const std::string& filePath)
+{
+    s_audioManager->prepareBackgroundMusicAhead(filePath);
+}
+
+void SimpleAudioEngine::dropBackgroundMusicAhead()
+{
+    s_audioManager->dropBackgroundMusicAhead();
+}
+
 void SimpleAudioEngine::playBackgroundMusic(const std::string& filePath)
 {
     s_audioManager->playBackgroundMusic(filePath, true);

@@ -20,6 +20,8 @@ public:
     static void end();
 
     void preloadBackgroundMusic(const std::string& filePath);
+    void prepareBackgroundMusicAhead(const std::string& filePath);
+    void dropBackgroundMusicAhead();
     void playBackgroundMusic(const std::string& filePath);
     void playBackgroundMusic(const std::string& filePath, bool loop);
     void stopBackgroundMusic();
