@@ -42,10 +42,6 @@ namespace {
 // Tile layers above the ground are lifted over the units' own z orders.
 const int kRaisedLayerZ = 37;
 
-std::string mapResourceName(int mapId) { return "map_" + std::to_string(mapId) + ".tmx"; }
-
-std::string maskResourceName(int maskId) { return "QUV_Light_Mask_" + std::to_string(maskId) + ".jpg"; }
-
 const ScriptConfig& scripts() { return GameDataManager::sharedManager()->m_GameConfig->m_ScriptConfig; }
 
 GameAchievement* account() { return GameDataManager::sharedManager()->m_GameAchievement; }
@@ -182,8 +178,8 @@ bool GameLayer::init()
                       m_PendingWaves.size(), kMaxWaves);
                 m_PendingWaves.resize(kMaxWaves);
             }
-            map = mapResourceName(config.m_GgzjMission.m_MapId);
-            mask = maskResourceName(config.m_GgzjMission.m_MaskId);
+            map = ResourceManage::mapFileName(config.m_GgzjMission.m_MapId);
+            mask = ResourceManage::maskFileName(config.m_GgzjMission.m_MaskId);
         } else {
             for (const CCRefPtr<RushTable>& wave : m_Level.m_RushTables)
                 if (wave && m_PendingWaves.size() < kMaxWaves)
@@ -194,25 +190,25 @@ bool GameLayer::init()
             if (m_Level.m_RushTables.size() > kMaxWaves || m_Level.m_SceneTables.size() > kMaxSceneObjects)
                 CCLog("GameLayer: the stage has %zu waves and %zu scene objects; only the first %zu and %zu are used",
                       m_Level.m_RushTables.size(), m_Level.m_SceneTables.size(), kMaxWaves, kMaxSceneObjects);
-            map = mapResourceName(m_Level.m_MapId);
-            mask = maskResourceName(m_Level.m_MaskId);
+            map = ResourceManage::mapFileName(m_Level.m_MapId);
+            mask = ResourceManage::maskFileName(m_Level.m_MaskId);
         }
         break;
     case kGameModeArena:
-        map = mapResourceName(config.m_Jwc.m_MapId);
-        mask = maskResourceName(config.m_Jwc.m_MaskId);
+        map = ResourceManage::mapFileName(config.m_Jwc.m_MapId);
+        mask = ResourceManage::maskFileName(config.m_Jwc.m_MaskId);
         break;
     case kGameModeInvasion:
         m_ItemTable.loadFromLuaEngine(engine);
         if (m_NmrqInfo) {
-            map = mapResourceName(m_NmrqInfo->m_MapId);
-            mask = maskResourceName(m_NmrqInfo->m_MaskId);
+            map = ResourceManage::mapFileName(m_NmrqInfo->m_MapId);
+            mask = ResourceManage::maskFileName(m_NmrqInfo->m_MaskId);
         }
         break;
     case kGameModeHunt:
         if (m_XtdwInfo) {
-            map = mapResourceName(m_XtdwInfo->m_MapId);
-            mask = maskResourceName(m_XtdwInfo->m_MaskId);
+            map = ResourceManage::mapFileName(m_XtdwInfo->m_MapId);
+            mask = ResourceManage::maskFileName(m_XtdwInfo->m_MaskId);
         }
         break;
     }

@@ -6,6 +6,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
+#include "Data/BattlePreload.h"
 #include "Data/LuaEngine.h"
 #include "platform/CCFileUtils.h"
 #include "sprite_nodes/CCAnimationCache.h"
@@ -85,7 +86,17 @@ void ResourceManage::removeAnimationsOfFile(const char* plist)
         cache->removeAnimationByName(static_cast<cc::CCString*>(names->objectAtIndex(i))->getCString());
 }
 
-cc::CCTMXTiledMap* ResourceManage::loadMap(const char* tmxFile) { return cc::CCTMXTiledMap::create(tmxFile); }
+cc::CCTMXTiledMap* ResourceManage::loadMap(const char* tmxFile)
+{
+    BattlePreload* ahead = BattlePreload::current();
+    if (cc::CCTMXMapInfo* read = ahead && tmxFile ? ahead->takeMap(tmxFile) : nullptr)
+        return cc::CCTMXTiledMap::createWithMapInfo(read);
+    return cc::CCTMXTiledMap::create(tmxFile);
+}
+
+std::string ResourceManage::mapFileName(int mapId) { return "map_" + std::to_string(mapId) + ".tmx"; }
+
+std::string ResourceManage::maskFileName(int maskId) { return "QUV_Light_Mask_" + std::to_string(maskId) + ".jpg"; }
 
 std::string ResourceManage::getSoundName(int id)
 {

@@ -49,8 +49,12 @@ public:
     // Removes from the animation cache every animation the list names.
     static void removeAnimationsOfFile(const char* plist);
 
-    // A tile map of the battle field, or null.
+    // A tile map of the battle field, or null; built from the read ahead when the battle's
+    // preload has that file.
     cc::CCTMXTiledMap* loadMap(const char* tmxFile);
+    // A battle field's tile map "map_<id>.tmx" and light mask "QUV_Light_Mask_<id>.jpg".
+    static std::string mapFileName(int mapId);
+    static std::string maskFileName(int maskId);
 
     // Sound files by id: 1 to 8 attack sounds, 9 to 15 music; empty for any other id.
     static std::string getSoundName(int id);

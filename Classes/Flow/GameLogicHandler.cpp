@@ -3,6 +3,7 @@
 #include "Battle/BattleInfo.h"
 #include "CCDirector.h"
 #include "cocoa/CCGeometry.h"
+#include "Data/BattlePreload.h"
 #include "Data/GameResourceLoader.h"
 #include "Flow/FlowReplies.h"
 #include "Flow/FlowScreens.h"
@@ -86,8 +87,11 @@ void GameLogicHandler::purgeSharedHandler()
 }
 
 GameLogicHandler::GameLogicHandler()
-    : m_GuideHandler(new GuideHandler()), m_ResourceLoader(CCRefPtr<GameResourceLoader>::adopt(new GameResourceLoader()))
+    : m_GuideHandler(new GuideHandler()),
+      m_ResourceLoader(CCRefPtr<GameResourceLoader>::adopt(new GameResourceLoader())),
+      m_BattlePreload(CCRefPtr<BattlePreload>::adopt(new BattlePreload()))
 {
+    BattlePreload::install(m_BattlePreload.get());
     NetworkManager::setErrorHandler(this);
     IBattleFlow::install(this);
     IBattleLoadingFlow::install(this);
@@ -101,6 +105,8 @@ GameLogicHandler::~GameLogicHandler()
         IBattleFlow::install(nullptr);
     if (IBattleLoadingFlow::current() == this)
         IBattleLoadingFlow::install(nullptr);
+    if (BattlePreload::current() == m_BattlePreload.get())
+        BattlePreload::install(nullptr);
     IndicatorControl::hideIndicator(this);
 }
 
@@ -189,6 +195,8 @@ void GameLogicHandler::startStartMenu()
 
 void GameLogicHandler::startHomeMenu()
 {
+    // A stage read ahead for is left.
+    m_BattlePreload->drop();
     CCNotificationCenter::sharedNotificationCenter()->postNotification("quvevent_ui_will_enter_home_menu");
     SceneManager::sharedManager()->playBackgroundMusic(kHomeMusic, true);
     if (MainMenu* menu = MainMenu::menu())

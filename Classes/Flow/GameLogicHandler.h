@@ -19,6 +19,7 @@ struct FightTeamReply;
 }
 
 class BattleInfo;
+class BattlePreload;
 class GameResourceLoader;
 class GuideHandler;
 class JWCPlayer;
@@ -149,6 +150,9 @@ public:
 
     GuideHandler* getGuideHandler() const { return m_GuideHandler.get(); }
     GameResourceLoader* getResourceLoader() const { return m_ResourceLoader.get(); }
+    BattlePreload* getBattlePreload() const { return m_BattlePreload.get(); }
+    // The player is a tap away from starting the stage: its battle loads ahead.
+    void loadStageAhead(int chapter, int stage);
 
 private:
     GameLogicHandler();
@@ -206,6 +210,8 @@ private:
     std::unique_ptr<GuideHandler> m_GuideHandler;
     bool m_IsSigningIn = false;
     cc::CCRefPtr<GameResourceLoader> m_ResourceLoader;
+    // What the picked stage's battle reads, loaded ahead.
+    cc::CCRefPtr<BattlePreload> m_BattlePreload;
     std::string m_UpdateLink;
     // The battle in progress, from its start to its finish request.
     std::unique_ptr<BattleInfo> m_StashedBattle;

@@ -13,6 +13,7 @@
 #include "Battle/NanmanNpcsInfo.h"
 #include "Battle/Team.h"
 #include "Battle/TeamManager.h"
+#include "Data/BattlePreload.h"
 #include "Data/GameResourceLoader.h"
 #include "Data/HumanPlayer.h"
 #include "Data/JWCPlayer.h"
@@ -217,12 +218,18 @@ BattleInfo* GameLogicHandler::stashNewBattle(int mode)
     return m_StashedBattle.get();
 }
 
+void GameLogicHandler::loadStageAhead(int chapter, int stage)
+{
+    m_BattlePreload->startStage(chapter, stage, data()->m_GameConfig->m_SystemConfig.m_BackgroundMusicEnable);
+}
+
 void GameLogicHandler::startLevel(int chapter, int section, int difficulty)
 {
     BattleInfo* battle = stashNewBattle(kGameModeCampaign);
     battle->m_Chapter = chapter;
     battle->m_Stage = section;
     battle->m_Difficulty = difficulty;
+    m_BattlePreload->commit(chapter, section);
     const HumanPlayer* reinforcement = TeamManager::sharedManager()->getReinforcementPlayer();
     const uint64_t reinforcementUid =
         reinforcement && reinforcement->m_BestHero ? reinforcement->m_BestHero->m_UID : 0;
@@ -396,6 +403,8 @@ void GameLogicHandler::buildStashedBattle()
 {
     prepareBeforeBattle();
     loadStashedBattle();
+    // What the battle took stays in the caches; the rest goes.
+    m_BattlePreload->drop();
 }
 
 void GameLogicHandler::postStashedBattleResult()
@@ -440,8 +449,13 @@ void GameLogicHandler::loadStashedBattle()
 
 void GameLogicHandler::loadLevel(int chapter, int section, int difficulty)
 {
-    std::unique_ptr<GameLevel> read(new GameLevel());
-    if (!read->loadFromLuaEngine(ResourceManage::sharedResourceMange()->getLuaEngine(), chapter, section)) {
+    std::unique_ptr<GameLevel> read = m_BattlePreload->takeLevel(chapter, section);
+    if (!read) {
+        read.reset(new GameLevel());
+        if (!read->loadFromLuaEngine(ResourceManage::sharedResourceMange()->getLuaEngine(), chapter, section))
+            read.reset();
+    }
+    if (!read) {
         // A stage without its script has no enemies and no pass condition: it would be
         // won on its first frame and posted as a win. It does not start.
         CCLog("GameLogicHandler: the level of chapter %d stage %d is not read", chapter, section);

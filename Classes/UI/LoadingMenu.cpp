@@ -1,5 +1,6 @@
 #include "UI/LoadingMenu.h"
 
+#include "Data/BattlePreload.h"
 #include "Data/GameResourceLoader.h"
 #include "UI/CreateNode.h"
 #include "UI/IBattleLoadingFlow.h"
@@ -23,6 +24,9 @@ LoadingMenu* LoadingMenu::control()
 
 void LoadingMenu::prepareBeforeBattle()
 {
+    // The next frame is the battle's own: nothing more is loaded ahead of it.
+    if (BattlePreload* ahead = BattlePreload::current())
+        ahead->pause();
     scheduleOnce(schedule_selector(LoadingMenu::lazyUpdateBeforeBattle), 0.0f);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Battle/TeamManager.h"
+#include "Data/BattlePreload.h"
 #include "Data/CharacterAttribute.h"
 #include "Data/ResourceManage.h"
 #include "Flow/GameLogicHandler.h"
@@ -132,6 +133,17 @@ void FriendHelpTableControl::onEnter()
     CCNode::onEnter();
     IndicatorControl::showIndicator("Loading...", true, this);
     NetworkManager::sharedManager()->getReinforcementPlayers(this);
+    // The player is a tap away from the stage: its battle's files load meanwhile.
+    if (m_TargetChapter > 0)
+        GameLogicHandler::sharedHandler()->loadStageAhead(m_TargetChapter, m_TargetStage);
+}
+
+void FriendHelpTableControl::onExit()
+{
+    BattlePreload* ahead = BattlePreload::current();
+    if (ahead && !ahead->isCommitted())
+        ahead->drop();
+    CCNode::onExit();
 }
 
 void FriendHelpTableControl::enterWithAnimation() { CustomActions::runHomeMenuDropDownEffect(this, nullptr); }

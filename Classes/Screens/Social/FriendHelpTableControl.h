@@ -54,6 +54,8 @@ public:
     void setTagetStage(int chapter, int stage, int difficulty);
 
     void onEnter() override;
+    // Leaving the picker without starting the stage drops what was loaded for it.
+    void onExit() override;
     cc::SEL_MenuHandler onResolveCCBCCMenuItemSelector(cc::CCObject* target, const char* name) override;
     cc::SEL_CCControlHandler onResolveCCBCCControlSelector(cc::CCObject* target, const char* name) override;
     bool onAssignCCBMemberVariable(cc::CCObject* target, const char* name, cc::CCNode* node) override;

@@ -2,6 +2,8 @@
 // one frame apart, the end of a battle, the finish request and its reply with the
 // mode's result view, and the way home. The battle scene's own play is the battle's
 // suite; here the flow is driven through the calls the battle makes.
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include "BattleFlowTestSupport.h"
@@ -12,6 +14,7 @@
 #include "Battle/NanmanNpcsInfo.h"
 #include "Battle/TeamManager.h"
 #include "CCDirector.h"
+#include "Data/BattlePreload.h"
 #include "Data/HumanPlayer.h"
 #include "Data/JiesuanModel.h"
 #include "Data/JWCPlayer.h"
@@ -23,6 +26,11 @@
 #include "ImageFixtures.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "misc_nodes/CCRenderTexture.h"
+#include "sprite_nodes/CCSprite.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
+#include "tilemap_parallax_nodes/CCTMXLayer.h"
+#include "tilemap_parallax_nodes/CCTMXTiledMap.h"
 #include "TmxFixtures.h"
 #include "UI/MenuScene.h"
 
@@ -680,6 +688,125 @@ TEST_F(BattleFlowTest, AfterBattleViewShowsTheGreyedLastFrame)
     scenes->startLoadingViewAfterBattle();
     ASSERT_NE(currentMenu<BattleCompleteLoadingMenu>(), nullptr);
     EXPECT_EQ(currentMenu<BattleCompleteLoadingMenu>()->getChildrenCount(), 0u) << "no battle, no picture";
+}
+
+// ---- The picked stage's battle loaded ahead ----
+
+// The stage's battle field beside the battle scene: its light mask, 64 x 64.
+void writeStageField(const testsupport::TempFolders& folders)
+{
+    writeBattleScene(folders);
+    folders.writeResource("QUV_Light_Mask_0.jpg", fixtures::encodeJpeg(64, 64, 1, std::vector<uint8_t>(64 * 64, 200)));
+}
+
+// The battle field's tile map shows the walls picture and carries the light mask.
+void expectStageField(GameScene* scene)
+{
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->getGameLayer(), nullptr);
+    CCTMXTiledMap* tiles = scene->getGameLayer()->getTileMap();
+    ASSERT_NE(tiles, nullptr);
+    CCTMXLayer* ground = tiles->layerNamed("ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->getTexture()->getPixelsWide(), 32u) << "the walls picture";
+    EXPECT_NE(ground->tileGIDAt(CCPoint(3, 4)), 0u);
+    int masks = 0;
+    CCObject* child = nullptr;
+    CCARRAY_FOREACH(tiles->getChildren(), child)
+    {
+        CCSprite* sprite = dynamic_cast<CCSprite*>(child);
+        masks += sprite && !dynamic_cast<CCTMXLayer*>(child) && sprite->getTexture()->getPixelsWide() == 64;
+    }
+    EXPECT_EQ(masks, 1) << "the light mask over the map";
+}
+
+BattlePreload* preload() { return GameLogicHandler::sharedHandler()->getBattlePreload(); }
+
+// Frames until the preload has nothing left; false when it never got there.
+bool preloadToTheEnd()
+{
+    for (int frame = 0; frame < 60 && !preload()->isDone(); ++frame)
+        CCDirector::sharedDirector()->getScheduler()->update(1.0f / 60);
+    return preload()->isDone();
+}
+
+// Loaded ahead, the stage's level script, tile map, tile picture and light mask are what
+// its battle's frame builds from: with their files gone by then, the battle still has its
+// field.
+TEST_F(BattleFlowTest, PickedStagesBattleIsBuiltFromWhatWasLoadedAhead)
+{
+    writeStageField(*m_Folders);
+    preload()->startStage(1, 2);
+    ASSERT_TRUE(preloadToTheEnd());
+    // The tile picture by its path beside the map's, the mask by its name.
+    const std::vector<std::string> loaded = preload()->loadedTextures();
+    for (const std::string& picture : {m_Folders->resources() + "walls.png", std::string("QUV_Light_Mask_0.jpg")})
+        EXPECT_NE(std::find(loaded.begin(), loaded.end(), picture), loaded.end()) << picture;
+    for (const char* file : {"QUV_Level_1_2.lua", "map_0.tmx", "walls.png", "QUV_Light_Mask_0.jpg"})
+        std::remove((m_Folders->resources() + file).c_str());
+
+    openCampaign();
+    expectStageField(SceneManager::sharedManager()->currentGameScene());
+    EXPECT_TRUE(preload()->loadedTextures().empty()) << "held no longer once the battle has them";
+    EXPECT_EQ(preload()->takeLevel(1, 2), nullptr);
+}
+
+// However far the preload got when the battle's frame comes (nowhere: a stage started
+// without the picker), that frame builds the same field, loading the rest itself.
+TEST_F(BattleFlowTest, BattleBuildsWhereverThePreloadStopped)
+{
+    writeStageField(*m_Folders);
+    for (int framesAhead : {0, 1, 2, 3}) {
+        SCOPED_TRACE(framesAhead);
+        SceneManager::sharedManager()->startMenu(TestMenu::create("screen"));
+        if (framesAhead > 0) {
+            preload()->startStage(1, 2);
+            for (int frame = 0; frame < framesAhead; ++frame)
+                tick(1.0f / 60);
+            preload()->pause();
+        }
+        openCampaign();
+        expectStageField(SceneManager::sharedManager()->currentGameScene());
+        EXPECT_EQ(account()->getStageChallengeInfo(1, 2, 0).count, framesAhead + 1);
+    }
+}
+
+// What was loaded for a stage goes when the player picks another, starts another or
+// leaves: the level and map are not handed out, and the pictures it put in the texture
+// cache leave it, while one the cache held before stays.
+TEST_F(BattleFlowTest, StageLeftDropsWhatWasLoadedForIt)
+{
+    writeStageField(*m_Folders);
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } cases[] = {
+        {"another stage picked", [] { preload()->startStage(1, 3); }},
+        {"another stage started", [] { preload()->commit(1, 3); }},
+        {"home", [] { GameLogicHandler::sharedHandler()->startHomeMenu(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCRefPtr<CCTexture2D> held(cache->addImage("QUV_Light_Mask_0.jpg"));
+        preload()->startStage(1, 2);
+        ASSERT_TRUE(preloadToTheEnd());
+        ASSERT_NE(cache->textureForKey("walls.png"), nullptr);
+        c.leave();
+        EXPECT_EQ(cache->textureForKey("walls.png"), nullptr) << "loaded ahead, dropped";
+        EXPECT_EQ(cache->textureForKey("QUV_Light_Mask_0.jpg"), held.get()) << "cached before, kept";
+        EXPECT_EQ(preload()->takeLevel(1, 2), nullptr);
+        EXPECT_EQ(preload()->takeMap("map_0.tmx"), nullptr);
+        EXPECT_FALSE(preload()->isCommitted());
+        held.reset();
+        cache->removeTextureForKey("QUV_Light_Mask_0.jpg");
+    }
+    // The same stage picked again keeps what is loaded.
+    preload()->startStage(1, 2);
+    ASSERT_TRUE(preloadToTheEnd());
+    preload()->startStage(1, 2);
+    EXPECT_NE(preload()->takeMap("map_0.tmx"), nullptr);
+    preload()->drop();
 }
 
 } // namespace

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cocoa/CCObject.h"
+#include "cocoa/CCRefPtr.h"
+
+namespace cc {
+class CCTMXMapInfo;
+class CCTexture2D;
+class CCTextureLoad;
+}
+
+class GameLevel;
+
+// What the battle of a campaign stage reads, loaded ahead while the player is on the way
+// to it (the reinforcement picker, the wait for the server's answer), one item a frame:
+// the stage's level script, its tile map read from the file, the map's tile pictures and
+// the light mask, the music's first buffers, then the battle atlases, inflated and
+// uploaded in slices. The frame
+// that builds the battle takes what is ready and loads the rest itself, as a battle
+// started any other way does. Another stage picked, or the player walking away, drops it
+// all, with the textures it put in the texture cache that nothing else holds.
+class BattlePreload : public cc::CCObject {
+public:
+    BattlePreload();
+    ~BattlePreload() override;
+
+    // The flow controller's, or null.
+    static BattlePreload* current();
+    static void install(BattlePreload* preload);
+
+    // Starts on the stage unless it already works on that one; another stage's is dropped.
+    // The stage's music is prepared too when it is to be heard.
+    void startStage(int chapter, int stage, bool withMusic = false);
+    // The player has started the stage: a picker leaving the screen no longer drops it.
+    // Another stage than the one picked drops what was loaded for that one.
+    void commit(int chapter, int stage);
+    bool isCommitted() const { return m_Committed; }
+    // Stops loading, keeping what is loaded: the battle's frame comes next.
+    void pause();
+    // Holds nothing more. Textures it loaded that only the cache holds leave it: those the
+    // battle took stay, as if the battle had loaded them.
+    void drop();
+
+    // The stage's level script read ahead, once; null for another stage or when not read.
+    std::unique_ptr<GameLevel> takeLevel(int chapter, int stage);
+    // The tile map read ahead from this file, once (autoreleased); null otherwise.
+    cc::CCTMXMapInfo* takeMap(const std::string& tmxFile);
+
+    // Nothing left to load.
+    bool isDone() const { return m_Steps.empty() && !m_Load; }
+    // The textures loaded so far, by the names asked for.
+    std::vector<std::string> loadedTextures() const;
+
+    void update(float) override;
+
+private:
+    enum Step { kLevel, kMap, kTexture, kMusic };
+    struct Item {
+        Step step;
+        std::string file;  // a texture's or the music's
+    };
+    void schedule();
+    // One frame's work on the first item; true once it is done.
+    bool work(const Item& item);
+    void queueTexture(const std::string& name);
+    void dropMusic();
+
+    int m_Chapter = 0;
+    int m_Stage = 0;
+    bool m_Committed = false;
+    std::deque<Item> m_Steps;
+    std::unique_ptr<GameLevel> m_Level;
+    std::string m_MapFile;
+    bool m_WithMusic = false;
+    bool m_MusicAhead = false;
+    cc::CCRefPtr<cc::CCTMXMapInfo> m_Map;
+    std::unique_ptr<cc::CCTextureLoad> m_Load;  // the texture of the first item, part loaded
+    struct Held {
+        std::string name;
+        cc::CCRefPtr<cc::CCTexture2D> texture;
+        bool cachedBefore;
+    };
+    std::vector<Held> m_Textures;
+};
