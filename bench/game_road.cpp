@@ -284,6 +284,9 @@ public:
         if (std::FILE* control = std::fopen(fifo, "w")) {
             std::fputs(profiled ? "enable\n" : "disable\n", control);
             std::fclose(control);
+            // perf reads its fifo when it gets round to it: a frame of a few milliseconds
+            // would be half over first. Sleeping costs the frames no processor time.
+            usleep(200000);
         }
     }
 
@@ -469,6 +472,18 @@ private:
             if (std::getenv("ORVANDEL_ROAD_FRAME_TIMES"))
                 std::printf("         monotonic %.6f,%.6f\n", frame.startSeconds, frame.endSeconds);
         }
+        // The frame that builds the battle (the one after the loading view's first), and the
+        // longest frame of each place, to see where work moved.
+        std::printf("the battle's build (our code, GL driver):");
+        for (size_t i = 1; i < frames.size(); ++i)
+            if (frames[i - 1].where == "loading view" && frames[i].where == "battle")
+                std::printf("  #%d %.2f ms %.2f ms", frames[i].index, frames[i].ourMs, frames[i].glMs);
+        std::printf("\nlongest frame of each place (our code):\n");
+        std::map<std::string, double> longestAt;
+        for (const Frame& frame : frames)
+            longestAt[frame.where] = std::max(longestAt[frame.where], frame.ourMs);
+        for (const auto& place : longestAt)
+            std::printf("  %6.2f ms  %s\n", place.second, place.first.c_str());
         std::printf("memory (resident, heap in use; live GL textures):\n");
         for (const MemoryAt& at : m_Memory)
             std::printf("  %-26s %6.1f MB %6.1f MB; %zu, %.1f MB\n", at.where.c_str(), at.use.residentBytes / 1048576.0,
