@@ -306,7 +306,11 @@ CCNode* CCBReader::readNodeGraphFromData(CCData* pData, CCObject* pOwner, const 
     m_pAnimationManager->setRootContainerSize(parentSize);
     m_pAnimationManager->setOwner(pOwner);
 
-    CCDictionary* animationManagers = CCDictionary::create();
+    // Held by the reader, not the autorelease pool: a drain that lets the screen go
+    // would free the players' records after the whole tree, and that last release merges
+    // every small block the screen freed, which the next read would then wait for.
+    CCRefPtr<CCDictionary> managers = CCRefPtr<CCDictionary>::adopt(new CCDictionary());
+    CCDictionary* animationManagers = managers.get();
     CCNode* nodeGraph = readFileWithCleanUp(true, animationManagers);
     if (!nodeGraph) {
         if (m_bFailed && !m_strFailure.empty())
