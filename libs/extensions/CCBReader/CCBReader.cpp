@@ -538,11 +538,8 @@ CCRefPtr<CCBKeyframe> CCBReader::readKeyframe(int type)
     return keyframe;
 }
 
-bool CCBReader::readAnimatedProperties(CCNode* node)
+bool CCBReader::readAnimatedProperties(CCNode* node, unsigned int numSequence)
 {
-    const unsigned int numSequence = readCount();
-    if (numSequence == 0)
-        return !m_bFailed;  // most nodes: nothing to keep
     // The records live in the manager: none of them passes through the autorelease pool.
     CCRefPtr<CCDictionary> seqs = CCRefPtr<CCDictionary>::adopt(new CCDictionary());
     for (unsigned int i = 0; i < numSequence && !m_bFailed; ++i) {
@@ -616,8 +613,10 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent)
         m_pAnimationManager->setDocumentControllerName(jsControlledName);
 
     m_animatedProps.clear();
-    const bool read = readAnimatedProperties(node.get()) && (ccNodeLoader->parseProperties(node.get(), pParent, this),
-                                                             !m_bFailed);
+    // Most nodes animate nothing: their count is all there is to read.
+    const unsigned int numSequence = readCount();
+    const bool read = (numSequence == 0 ? !m_bFailed : readAnimatedProperties(node.get(), numSequence)) &&
+                      (ccNodeLoader->parseProperties(node.get(), pParent, this), !m_bFailed);
     if (!read) {
         m_animatedProps.clear();
         return NULL;

@@ -346,7 +346,8 @@ private:
     // gain, as texts; null when the read failed.
     CCArray* readCallbackValue();
     CCArray* readSoundValue();
-    bool readAnimatedProperties(CCNode* node);
+    // The node's keyframed properties, after the count of its sequences (above 0).
+    bool readAnimatedProperties(CCNode* node, unsigned int numSequence);
     // Member binding and custom properties of a node just read.
     void bindMember(CCNode* node, int memberType, const std::string& memberName);
     void offerCustomProperties(CCNode* node, CCNodeLoader* loader);
@@ -362,7 +363,9 @@ private:
     // An Integer whose code lies in the eight bytes at hand (every code of up to 28 bits
     // does): an Elias gamma code, n zero bits, a one, then the n bits below it, highest
     // first, taken from the lowest bit of each byte up and ending on a byte boundary.
-    bool readIntInWindow(bool pSigned, int& value)
+    // Out of line: copied into every property's reader, the longer codes' path made them
+    // too large for the instruction cache a node's read runs through, for few codes.
+    __attribute__((noinline)) bool readIntInWindow(bool pSigned, int& value)
     {
         const unsigned long byte = static_cast<unsigned long>(m_nCurrentByte);
         if (m_bFailed || m_nCurrentByte < 0 || byte + 8 > m_nSize)
