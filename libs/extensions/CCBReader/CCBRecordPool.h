@@ -50,7 +50,9 @@ public:
             return;
         }
 #endif
-        ::operator delete(pointer, size);
+        // Unsized: clang declares the sized form only with -fsized-deallocation.
+        (void)size;
+        ::operator delete(pointer);
     }
 
 private:
@@ -65,7 +67,7 @@ private:
         {
             while (head) {
                 Block* next = head->next;
-                ::operator delete(static_cast<void*>(head), sizeof(T));
+                ::operator delete(static_cast<void*>(head));
                 head = next;
             }
         }
