@@ -306,9 +306,10 @@ CCNode* CCBReader::readNodeGraphFromData(CCData* pData, CCObject* pOwner, const 
     m_pAnimationManager->setRootContainerSize(parentSize);
     m_pAnimationManager->setOwner(pOwner);
 
-    // Held by the reader, not the autorelease pool: a drain that lets the screen go
-    // would free the players' records after the whole tree, and that last release merges
-    // every small block the screen freed, which the next read would then wait for.
+    // Held by the reader, not the autorelease pool: a drain that also lets the screen go
+    // would free the players' records after the whole tree, and one of those frees makes
+    // the allocator merge every small block the screen freed, which the next read then
+    // takes on its slow path.
     CCRefPtr<CCDictionary> managers = CCRefPtr<CCDictionary>::adopt(new CCDictionary());
     CCDictionary* animationManagers = managers.get();
     CCNode* nodeGraph = readFileWithCleanUp(true, animationManagers);
