@@ -8,6 +8,15 @@
 // model reaches up, since these factories take resource names.
 #include "platform/CCFileUtils.h"
 
+// A table starts with 8 buckets rather than the header's 32: most dictionaries hold a
+// few entries (a layout's timeline keeps two for every animated node), and 32 buckets
+// are 512 bytes each had to clear and keep in the cache. The table still doubles once
+// a chain reaches the header's threshold.
+#undef HASH_INITIAL_NUM_BUCKETS
+#undef HASH_INITIAL_NUM_BUCKETS_LOG2
+#define HASH_INITIAL_NUM_BUCKETS 8U
+#define HASH_INITIAL_NUM_BUCKETS_LOG2 3U
+
 namespace cc {
 
 CCDictElement::CCDictElement(std::string&& key, CCObject* pObject)

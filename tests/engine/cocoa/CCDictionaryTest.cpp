@@ -170,6 +170,53 @@ TEST_F(DictionaryTest, IntegerKeys)
     EXPECT_EQ(4u, dict->count());
 }
 
+// A table starts small and doubles as it fills: every entry stays found, in order, across
+// the doublings, and removing half of them loses none of the rest.
+TEST_F(DictionaryTest, EntriesSurviveTheTableGrowing)
+{
+    for (int size : {8, 9, 200, 3000}) {
+        for (bool stringKeyed : {true, false}) {
+            SCOPED_TRACE(std::to_string(size) + (stringKeyed ? " string keys" : " integer keys"));
+            CCDictionary* dict = CCDictionary::create();
+            auto put = [&](int k) {
+                if (stringKeyed)
+                    dict->setObject(CCInteger::create(k), "key" + std::to_string(k));
+                else
+                    dict->setObject(CCInteger::create(k), static_cast<long>(k * 7919));
+            };
+            auto find = [&](int k) {
+                return static_cast<CCInteger*>(stringKeyed ? dict->objectForKey("key" + std::to_string(k))
+                                                           : dict->objectForKey(static_cast<long>(k * 7919)));
+            };
+            for (int k = 0; k < size; ++k) put(k);
+            ASSERT_EQ(unsigned(size), dict->count());
+            int expected = 0;
+            bool inOrder = true;
+            CCDictElement* element = NULL;
+            CCDICT_FOREACH(dict, element)
+                inOrder = inOrder && static_cast<CCInteger*>(element->getObject())->getValue() == expected++;
+            EXPECT_TRUE(inOrder);
+            EXPECT_EQ(size, expected);
+            for (int k = 0; k < size; k += 2) {
+                if (stringKeyed)
+                    dict->removeObjectForKey("key" + std::to_string(k));
+                else
+                    dict->removeObjectForKey(static_cast<long>(k * 7919));
+            }
+            int found = 0, wrong = 0;
+            for (int k = 0; k < size; ++k) {
+                CCInteger* value = find(k);
+                if (k % 2 == 0 ? value != NULL : !value || value->getValue() != k)
+                    ++wrong;
+                found += value != NULL;
+            }
+            EXPECT_EQ(0, wrong);
+            EXPECT_EQ(size / 2, found);
+            EXPECT_EQ(NULL, find(size));
+        }
+    }
+}
+
 TEST_F(DictionaryTest, KeyKindIsFixedByTheFirstInsertionAndOthersAreRefused)
 {
     CCDictionary* dict = CCDictionary::create();
