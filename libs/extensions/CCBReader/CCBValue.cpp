@@ -46,7 +46,7 @@ CCBValue* CCBValue::create(unsigned char byte)
 CCBValue* CCBValue::create(const char* pStr)
 {
     CCBValue* value = new CCBValue(kStringValue, 0, 0);
-    value->m_strValue = pStr ? pStr : "";
+    value->m_strValue.reset(new std::string(pStr ? pStr : ""));
     return autoreleased(value);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "CCBReader/CCBRecordPool.h"
@@ -39,7 +40,7 @@ public:
     // True exactly when the number is 1.
     bool getBoolValue() const { return m_nValue == 1; }
     unsigned char getByteValue() const { return static_cast<unsigned char>(m_nValue); }
-    const char* getStringValue() const { return m_strValue.c_str(); }
+    const char* getStringValue() const { return m_strValue ? m_strValue->c_str() : ""; }
 
 private:
     CCBValue(int type, int nValue, float fValue) : m_nType(type), m_nValue(nValue), m_fValue(fValue) {}
@@ -47,7 +48,9 @@ private:
     int m_nType;
     int m_nValue;
     float m_fValue;
-    std::string m_strValue;
+    // Held apart: a layout's values are nearly all numbers, and a timeline keeps hundreds
+    // of them, each a block of 64 bytes rather than 96 with the text inline.
+    std::unique_ptr<std::string> m_strValue;
 };
 
 } // namespace extension
