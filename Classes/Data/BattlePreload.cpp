@@ -45,9 +45,7 @@ void BattlePreload::startStage(int chapter, int stage, bool withMusic)
     m_Stage = stage;
     m_WithMusic = withMusic;
     m_Steps.push_back({kLevel, std::string()});
-    for (const std::string& atlas : GameResourceLoader::battleAtlases())
-        m_Steps.push_back({kTexture, atlas + ".pvr.ccz"});
-    schedule();
+    addTextures(GameResourceLoader::atlasTextures(GameResourceLoader::battleAtlases()));
 }
 
 void BattlePreload::commit(int chapter, int stage)
@@ -56,6 +54,14 @@ void BattlePreload::commit(int chapter, int stage)
         drop();
     else
         m_Committed = true;
+}
+
+void BattlePreload::addTextures(const std::vector<std::string>& files)
+{
+    for (const std::string& file : files)
+        if (!hasTexture(file))
+            m_Steps.push_back({kTexture, file});
+    schedule();
 }
 
 void BattlePreload::pause() { scheduler()->unscheduleAllForTarget(this); }
@@ -123,14 +129,21 @@ void BattlePreload::schedule()
     scheduler()->scheduleSelector(schedule_selector(BattlePreload::update), this, 0, false);
 }
 
-void BattlePreload::queueTexture(const std::string& name)
+bool BattlePreload::hasTexture(const std::string& name) const
 {
-    if (name.empty())
-        return;
     for (const Item& queued : m_Steps)
         if (queued.step == kTexture && queued.file == name)
-            return;
-    m_Steps.push_front({kTexture, name});
+            return true;
+    for (const Held& entry : m_Textures)
+        if (entry.name == name)
+            return true;
+    return false;
+}
+
+void BattlePreload::queueTexture(const std::string& name)
+{
+    if (!name.empty() && !hasTexture(name))
+        m_Steps.push_front({kTexture, name});
 }
 
 void BattlePreload::update(float)

@@ -24,6 +24,8 @@ class GameLevel;
 // that builds the battle takes what is ready and loads the rest itself, as a battle
 // started any other way does. Another stage picked, or the player walking away, drops it
 // all, with the textures it put in the texture cache that nothing else holds.
+// Once a battle's outcome is decided, the same slices load the menus' atlases while the
+// finish banner plays, for the frame after the battle to find them.
 class BattlePreload : public cc::CCObject {
 public:
     BattlePreload();
@@ -40,6 +42,9 @@ public:
     // Another stage than the one picked drops what was loaded for that one.
     void commit(int chapter, int stage);
     bool isCommitted() const { return m_Committed; }
+    // Textures to load too, after what is queued (names as the texture cache keys them);
+    // one queued or loaded already is not loaded twice.
+    void addTextures(const std::vector<std::string>& files);
     // Stops loading, keeping what is loaded: the battle's frame comes next.
     void pause();
     // Holds nothing more. Textures it loaded that only the cache holds leave it: those the
@@ -67,7 +72,9 @@ private:
     void schedule();
     // One frame's work on the first item; true once it is done.
     bool work(const Item& item);
+    // A texture queued to come next, unless it is queued or loaded already.
     void queueTexture(const std::string& name);
+    bool hasTexture(const std::string& name) const;
     void dropMusic();
 
     int m_Chapter = 0;

@@ -88,6 +88,14 @@ const std::vector<std::string>& GameResourceLoader::battleAnimationFiles()
     return files;
 }
 
+std::vector<std::string> GameResourceLoader::atlasTextures(const std::vector<std::string>& atlases)
+{
+    std::vector<std::string> files;
+    for (const std::string& atlas : atlases)
+        files.push_back(atlas + ".pvr.ccz");
+    return files;
+}
+
 GameResourceLoader::GameResourceLoader() { initFileNames(spriteFrameFiles(), animationFiles()); }
 
 GameResourceLoader::GameResourceLoader(std::vector<std::string> spriteFrameFiles,

@@ -85,6 +85,8 @@ public:
     static const std::vector<std::string>& menuAtlases();
     static const std::vector<std::string>& battleAtlases();
     static const std::vector<std::string>& battleAnimationFiles();
+    // The texture files of these atlases, as the texture cache keys them.
+    static std::vector<std::string> atlasTextures(const std::vector<std::string>& atlases);
 
 private:
     void initFileNames(const std::vector<std::string>& spriteFrameFiles, const std::vector<std::string>& animationFiles);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "Battle/BattleFinishBanner.h"
 #include "Battle/BattleInfo.h"
 #include "Battle/Character.h"
 #include "Battle/FightDataManager.h"
@@ -487,8 +488,15 @@ void GameLogicHandler::updateGame()
     GameStateModel* state = battleState();
     if (!state->isLevelCompleted())
         return;
-    if (GameScene* scene = scenes()->currentGameScene())
-        scene->levelDidComplete(state->isLevelPassed());
+    GameScene* scene = scenes()->currentGameScene();
+    if (!scene)
+        return;
+    scene->levelDidComplete(state->isLevelPassed());
+    // The banner plays for a second or more: the menus' atlases load meanwhile, and the
+    // frame after the battle only adds their frames.
+    const BattleFinishBanner* banner = scene->getBattleFinishControl();
+    if (banner && banner->isPlayingAnimation())
+        m_BattlePreload->addTextures(GameResourceLoader::atlasTextures(GameResourceLoader::menuAtlases()));
 }
 
 void GameLogicHandler::updateStageKilledCount(CCArray* deadUnits)
@@ -579,11 +587,14 @@ int GameLogicHandler::currentGuideStep() { return GuideModel::sharedModel()->m_S
 
 void GameLogicHandler::prepareAfterBattle()
 {
+    // What the banner's frames loaded is taken, the rest loads here.
+    m_BattlePreload->pause();
     scenes()->clearGameScene();
     TeamManager::sharedManager()->removeAllNPCTeams();
     TeamManager::sharedManager()->removePlayerTeam();
     m_ResourceLoader->releaseResourceAfterBattle();
     m_ResourceLoader->loadResourceAfterBattle();
+    m_BattlePreload->drop();
 }
 
 void GameLogicHandler::postStashedBattle()

@@ -13,11 +13,13 @@
 #include "Battle/BattleInfo.h"
 #include "Battle/GameStateModel.h"
 #include "Battle/TeamManager.h"
+#include "Data/GameResourceLoader.h"
 #include "Data/JiesuanModel.h"
 #include "Data/Reward.h"
 #include "Flow/FlowScreens.h"
 #include "Helper/QuvJson.h"
 #include "UI/MenuScene.h"
+#include "textures/CCTextureCache.h"
 
 namespace flowtest {
 
@@ -142,6 +144,24 @@ protected:
         Json::Value parsed;
         QuvJson::parse(lastRequest(method, path).body, parsed);
         return parsed;
+    }
+
+    // The menus' atlases of one frame each, their textures in the shipped form.
+    void writeMenuAtlases()
+    {
+        for (const std::string& atlas : GameResourceLoader::menuAtlases())
+            writeSheet(atlas + ".plist", {{atlas + ".png"}}, true);
+    }
+    static std::string menuTexture(const std::string& atlas) { return atlas + ".pvr.ccz"; }
+    // The menus' atlases whose frame or texture is not in the caches.
+    static std::vector<std::string> menuAtlasesMissing()
+    {
+        std::vector<std::string> missing;
+        for (const std::string& atlas : GameResourceLoader::menuAtlases())
+            if (!frame(atlas + ".png") ||
+                !cc::CCTextureCache::sharedTextureCache()->textureForKey(menuTexture(atlas).c_str()))
+                missing.push_back(atlas);
+        return missing;
     }
 
     bool menuLayerShown() const

@@ -2,11 +2,15 @@
 // test content: a campaign stage won by the heroes' blows, and an invasion whose waves come
 // from the server until its home falls; each from the open request through the finish
 // request to its result and home.
+#include <cstdio>
+
 #include "BattleFlowTestSupport.h"
+#include "Battle/BattleFinishBanner.h"
 #include "Battle/Character.h"
 #include "Battle/GameLayer.h"
 #include "Battle/Team.h"
 #include "Battle/Home.h"
+#include "Data/BattlePreload.h"
 #include "Data/NmrqInfo.h"
 #include "Data/RushTable.h"
 #include "UI/LoadingMenu.h"
@@ -76,6 +80,79 @@ TEST_F(PlayedBattleTest, CampaignStageIsWonByTheHeroesFighting)
     EXPECT_NE(currentMenu<MainMenu>(), nullptr);
     EXPECT_EQ(opened.back(), "stage table 1/0");
     EXPECT_EQ(music(), 10);
+}
+
+// The menus' atlases load while the finish banner plays: the frame after the battle
+// reads none of them (their files gone by then), and the menus get every atlas.
+TEST_F(PlayedBattleTest, MenuAtlasesLoadWhileTheFinishBannerPlays)
+{
+    writeMenuAtlases();
+    write("QUV_Level_1_2.lua", twoEnemyStage(2, CCPoint(320, 700)));
+    fightHeroes(2);
+    reply("POST", "anabasis", HttpReply::json(200, R"({"uid": 123, "loots": []})"));
+    reply("DELETE", "anabasis/123", HttpReply::empty(204));
+    flow()->startLevel(1, 2, 0);
+    ASSERT_NE(builtField(), nullptr);
+    for (int frame = 0; frame < 20 * 60 && !state()->isLevelCompleted(); ++frame)
+        tick(1.0f / 60);
+    ASSERT_TRUE(state()->isLevelCompleted()) << "the heroes never won";
+    GameScene* scene = SceneManager::sharedManager()->currentGameScene();
+    ASSERT_TRUE(scene && scene->getBattleFinishControl()->isPlayingAnimation());
+
+    BattlePreload* ahead = flow()->getBattlePreload();
+    for (int frame = 0; frame < 60 && !ahead->isDone(); ++frame)
+        tick(1.0f / 60);
+    ASSERT_TRUE(ahead->isDone());
+    EXPECT_EQ(SceneManager::sharedManager()->currentGameScene(), scene) << "loaded before the banner ends";
+    EXPECT_EQ(ahead->loadedTextures(), GameResourceLoader::atlasTextures(GameResourceLoader::menuAtlases()));
+    for (const std::string& atlas : GameResourceLoader::menuAtlases()) {
+        EXPECT_EQ(frame(atlas + ".png"), nullptr) << "the frames come with the menus";
+        std::remove((m_Folders->resources() + menuTexture(atlas)).c_str());
+    }
+
+    ASSERT_TRUE(playUntilResult(20)) << "the battle never ended";
+    EXPECT_EQ(menuAtlasesMissing(), std::vector<std::string>());
+    EXPECT_TRUE(ahead->loadedTextures().empty());
+}
+
+// However few of the finish banner's frames came before the battle's end (none when its
+// stop button ended it), the menus come back with every atlas, and the load ahead holds
+// nothing afterwards.
+TEST_F(PlayedBattleTest, MenusComeBackWithEveryAtlasWhereverTheLoadAheadStopped)
+{
+    writeMenuAtlases();
+    write("QUV_Level_1_2.lua", twoEnemyStage(2, CCPoint(320, 700)));
+    fightHeroes(2);
+    BattlePreload* ahead = flow()->getBattlePreload();
+    for (int bannerFrames : {-1, 0, 2, 30}) {
+        SCOPED_TRACE(bannerFrames);
+        restartServer();
+        reply("POST", "anabasis", HttpReply::json(200, R"({"uid": 123, "loots": []})"));
+        reply("DELETE", "anabasis/123", HttpReply::empty(204));
+        flow()->startLevel(1, 2, 0);
+        ASSERT_NE(builtField(), nullptr);
+        GameScene* scene = SceneManager::sharedManager()->currentGameScene();
+        ASSERT_FALSE(scene->isOutcomeDecided());
+        ASSERT_EQ(menuAtlasesMissing().size(), GameResourceLoader::menuAtlases().size()) << "out for the battle";
+        if (bannerFrames < 0) {
+            scene->onStop(nullptr);
+            EXPECT_TRUE(ahead->isDone() && ahead->loadedTextures().empty()) << "nothing loaded ahead";
+        } else {
+            // Both kills counted: the next frame decides the outcome and starts the banner.
+            state()->getSceneInfo()->m_Counter1 = 2;
+            tick(1.0f / 60);
+            ASSERT_TRUE(scene->isOutcomeDecided());
+            for (int frame = 0; frame < bannerFrames; ++frame)
+                tick(1.0f / 60);
+            flow()->levelComplete(true, false);
+        }
+        frames();
+        deliverAll();
+        EXPECT_EQ(battle(), nullptr);
+        EXPECT_EQ(menuAtlasesMissing(), std::vector<std::string>());
+        EXPECT_TRUE(ahead->isDone());
+        EXPECT_TRUE(ahead->loadedTextures().empty());
+    }
 }
 
 // An invasion played to its end: the open reply's waves enter lane by lane, the field asks
