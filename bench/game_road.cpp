@@ -32,6 +32,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "Battle/GameScene.h"
 #include "RoadFixture.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "host/Memory.h"
@@ -409,8 +410,8 @@ private:
     {
         if (!m_Preloaded)
             return "splash";
-        if (SceneManager::sharedManager()->currentGameScene())
-            return "battle";
+        if (GameScene* battle = SceneManager::sharedManager()->currentGameScene())
+            return battle->isOutcomeDecided() ? "battle, outcome decided" : "battle";
         MenuScene* menus = SceneManager::sharedManager()->getMenuScene();
         GameMenu* menu = menus ? menus->getCurrentMenu() : nullptr;
         if (!menu) {
@@ -478,6 +479,17 @@ private:
         for (size_t i = 1; i < frames.size(); ++i)
             if (frames[i - 1].where == "loading view" && frames[i].where == "battle")
                 std::printf("  #%d %.2f ms %.2f ms", frames[i].index, frames[i].ourMs, frames[i].glMs);
+        // The after-battle view's first frames: the one it comes in, the one that clears the
+        // battle and loads the menus, the one that gives the heap back.
+        std::printf("\nthe after-battle view's first frames (our code, GL driver):");
+        for (size_t i = 1; i < frames.size(); ++i) {
+            if (frames[i].where != "BattleCompleteLoadingMenu" || frames[i - 1].where.compare(0, 6, "battle") != 0)
+                continue;
+            for (size_t j = i; j < i + 3 && j < frames.size() && frames[j].where == frames[i].where; ++j)
+                std::printf("  #%d %.2f ms %.2f ms%s", frames[j].index, frames[j].ourMs, frames[j].glMs,
+                            frames[j].textures.empty() ? "" : " (textures read)");
+            break;
+        }
         std::printf("\nlongest frame of each place (our code):\n");
         std::map<std::string, double> longestAt;
         for (const Frame& frame : frames)
