@@ -751,6 +751,19 @@ TEST_F(BattleFlowTest, PickedStagesBattleIsBuiltFromWhatWasLoadedAhead)
     EXPECT_EQ(preload()->takeLevel(1, 2), nullptr);
 }
 
+// The frame that starts the preload (the picker's first, busy building it) loads nothing:
+// the level script is read on the frame after.
+TEST_F(BattleFlowTest, PreloadDoesNothingInTheFrameItStarts)
+{
+    writeStageField(*m_Folders);
+    preload()->startStage(1, 2);
+    tick(1.0f / 60);
+    EXPECT_EQ(preload()->takeLevel(1, 2), nullptr);
+    tick(1.0f / 60);
+    EXPECT_NE(preload()->takeLevel(1, 2), nullptr);
+    preload()->drop();
+}
+
 // However far the preload got when the battle's frame comes (nowhere: a stage started
 // without the picker), that frame builds the same field, loading the rest itself.
 TEST_F(BattleFlowTest, BattleBuildsWhereverThePreloadStopped)
