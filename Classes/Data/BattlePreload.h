@@ -42,7 +42,7 @@ public:
     // Another stage than the one picked drops what was loaded for that one.
     void commit(int chapter, int stage);
     bool isCommitted() const { return m_Committed; }
-    // Textures to load too, after what is queued (names as the texture cache keys them);
+    // Textures to load too, after what is queued (file names as addImage takes them);
     // one queued or loaded already is not loaded twice.
     void addTextures(const std::vector<std::string>& files);
     // Stops loading, keeping what is loaded: the battle's frame comes next.

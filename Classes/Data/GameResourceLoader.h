@@ -85,7 +85,7 @@ public:
     static const std::vector<std::string>& menuAtlases();
     static const std::vector<std::string>& battleAtlases();
     static const std::vector<std::string>& battleAnimationFiles();
-    // The texture files of these atlases, as the texture cache keys them.
+    // The texture files of these atlases, as addImage takes them.
     static std::vector<std::string> atlasTextures(const std::vector<std::string>& atlases);
 
 private:
