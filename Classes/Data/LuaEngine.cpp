@@ -6,8 +6,6 @@
 #include <set>
 #include <unordered_map>
 #include <vector>
-#include <sys/stat.h>
-#include <time.h>
 
 #include "Data/AITable.h"
 #include "Data/ChapterTable.h"
@@ -29,6 +27,7 @@
 #include "Helper/LuaStack.h"
 #include "Helper/QuvUtils.h"
 #include "Helper/SaturatingCast.h"
+#include "host/FileStamp.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 
@@ -449,65 +448,23 @@ void applySkillRow(const SkillRow& row, float k, SkillAttribute& skill)
     skill.reduce_defense = percent(kReduceDefense);
 }
 
-// What identifies one version of a file without reading it.
-struct FileStamp {
-    std::string path;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified = {0, 0};
-    timespec changed = {0, 0};
-
-    static bool of(const std::string& path, FileStamp& stamp)
-    {
-        struct stat info;
-        if (::stat(path.c_str(), &info) != 0)
-            return false;
-        stamp.path = path;
-        stamp.device = info.st_dev;
-        stamp.inode = info.st_ino;
-        stamp.size = info.st_size;
-        stamp.modified = info.st_mtim;
-        stamp.changed = info.st_ctim;
-        return true;
-    }
-
-    bool operator==(const FileStamp& o) const
-    {
-        return path == o.path && device == o.device && inode == o.inode && size == o.size &&
-               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
-
 // A script's text as last read, with what tells whether the file still holds it.
 struct KeptScript {
-    // Timestamps of a file written this close to a check may not tell two versions
-    // apart (they tick with the kernel's coarse clock).
-    static constexpr int64_t kRacyNanoseconds = 2000000000;
-
     bool valid = false;
-    FileStamp stamp;
+    std::string path;
+    host::FileStamp stamp;
     std::string text;
     int64_t checkedAt = 0;  // real time of the last check of the text
 
-    static int64_t now()
-    {
-        timespec t;
-        clock_gettime(CLOCK_REALTIME, &t);
-        return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-    }
-
     // Whether what was kept is of the file as it is: the stamp must match, and a file
     // modified close to the last check is compared byte for byte.
-    bool holds(const FileStamp& current, const char* fileName)
+    bool holds(const std::string& currentPath, const host::FileStamp& current, const char* fileName)
     {
-        if (!valid || !(stamp == current))
+        if (!valid || path != currentPath || !stamp.sameAs(current))
             return false;
-        const int64_t modified = static_cast<int64_t>(current.modified.tv_sec) * 1000000000 + current.modified.tv_nsec;
-        if (modified + kRacyNanoseconds < checkedAt)
+        if (current.modifiedNs + host::FileStamp::kRacyNs < checkedAt)
             return true;
-        const int64_t checking = now();
+        const int64_t checking = host::FileStamp::nowNs();
         std::string currentText;
         if (!readScript(fileName, currentText) || currentText != text)
             return false;
@@ -672,18 +629,19 @@ bool LuaEngine::loadLevelScriptFile(const char* fileName, GameLevel& level)
 bool LuaEngine::readSkillRows(const char* fileName)
 {
     SkillCache& cache = *m_SkillCache;
-    FileStamp stamp;
-    const bool stamped = FileStamp::of(ResourceManage::fullPathForFilename(fileName), stamp);
-    if (stamped && cache.holds(stamp, fileName))
+    const std::string path = ResourceManage::fullPathForFilename(fileName);
+    const host::FileStamp stamp = host::FileStamp::of(path);
+    if (cache.holds(path, stamp, fileName))
         return cache.hasTable;
     // A script that fails is remembered as failed until the file changes.
     cache.rows.clear();
     cache.hasTable = false;
+    cache.path = path;
     cache.stamp = stamp;
-    cache.checkedAt = KeptScript::now();
+    cache.checkedAt = host::FileStamp::nowNs();
     cache.text.clear();
     const bool read = readScript(fileName, cache.text);
-    cache.valid = read && stamped;
+    cache.valid = read && stamp.valid;
     if (!read)
         return false;
     ScriptRun run(cache.text, fileName);
@@ -735,17 +693,17 @@ std::vector<int> LuaEngine::skillSoundIds(const char* fileName)
 bool LuaEngine::loadItemScriptFile(const char* fileName, ItemTable& items)
 {
     ItemCache& cache = *m_ItemCache;
-    FileStamp stamp;
-    const bool stamped = FileStamp::of(ResourceManage::fullPathForFilename(fileName), stamp);
+    const std::string path = ResourceManage::fullPathForFilename(fileName);
+    const host::FileStamp stamp = host::FileStamp::of(path);
     const float k = scriptScale();
-    if (stamped && cache.scale == k && cache.holds(stamp, fileName)) {
+    if (cache.scale == k && cache.holds(path, stamp, fileName)) {
         items.m_Items.insert(items.m_Items.end(), cache.table.m_Items.begin(), cache.table.m_Items.end());
         items.m_ItemDrops.insert(items.m_ItemDrops.end(), cache.table.m_ItemDrops.begin(),
                                  cache.table.m_ItemDrops.end());
         return true;
     }
     cache.valid = false;
-    const int64_t checking = KeptScript::now();
+    const int64_t checking = host::FileStamp::nowNs();
     std::string text;
     if (!readScript(fileName, text))
         return false;
@@ -756,10 +714,11 @@ bool LuaEngine::loadItemScriptFile(const char* fileName, ItemTable& items)
     cache.table.m_Items.assign(items.m_Items.begin() + kinds, items.m_Items.end());
     cache.table.m_ItemDrops.assign(items.m_ItemDrops.begin() + drops, items.m_ItemDrops.end());
     cache.text.swap(text);
+    cache.path = path;
     cache.stamp = stamp;
     cache.checkedAt = checking;
     cache.scale = k;
-    cache.valid = stamped;
+    cache.valid = stamp.valid;
     return true;
 }
 

@@ -1,8 +1,6 @@
 #include "sprite_nodes/CCSpriteFrameCache.h"
 
 #include <cmath>
-#include <sys/stat.h>
-#include <time.h>
 
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
@@ -166,31 +164,10 @@ bool CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
     return true;
 }
 
-CCSpriteFrameCache::FileStamp CCSpriteFrameCache::FileStamp::of(const std::string& path)
+bool CCSpriteFrameCache::ReadSheet::holds(const host::FileStamp& now) const
 {
-    FileStamp stamp;
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    stamp.takenNs = static_cast<long long>(now.tv_sec) * 1000000000 + now.tv_nsec;
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0)
-        return stamp;
-    stamp.valid = true;
-    stamp.device = info.st_dev;
-    stamp.inode = info.st_ino;
-    stamp.size = info.st_size;
-    stamp.modifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    stamp.changedNs = static_cast<long long>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
-    return stamp;
-}
-
-bool CCSpriteFrameCache::FileStamp::holds(const FileStamp& now) const
-{
-    // Some file systems keep times to the second or two.
-    const long long kRacyNs = 2000000000;
-    return valid && now.valid && device == now.device && inode == now.inode && size == now.size &&
-           modifiedNs == now.modifiedNs && changedNs == now.changedNs && modifiedNs + kRacyNs < takenNs &&
-           changedNs + kRacyNs < takenNs;
+    return stamp.sameAs(now) && stamp.modifiedNs + host::FileStamp::kRacyNs < readNs &&
+           stamp.changedNs + host::FileStamp::kRacyNs < readNs;
 }
 
 const CCSpriteFrameCache::ReadSheet* CCSpriteFrameCache::readSheetFile(const char* plist)
@@ -199,10 +176,11 @@ const CCSpriteFrameCache::ReadSheet* CCSpriteFrameCache::readSheetFile(const cha
         return NULL;
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     const std::string fullPath = files->fullPathForFilename(plist);
-    FileStamp stamp = FileStamp::of(fullPath);
+    const long long readNs = host::FileStamp::nowNs();
+    const host::FileStamp stamp = host::FileStamp::of(fullPath);
     auto kept = m_readSheets.find(plist);
     if (kept != m_readSheets.end()) {
-        if (kept->second.stamp.holds(stamp))
+        if (kept->second.holds(stamp))
             return &kept->second;
         m_readSheets.erase(kept);
     }
@@ -229,6 +207,7 @@ const CCSpriteFrameCache::ReadSheet* CCSpriteFrameCache::readSheetFile(const cha
         }
     }
     read.stamp = stamp;
+    read.readNs = readNs;
     return &(m_readSheets[plist] = std::move(read));
 }
 

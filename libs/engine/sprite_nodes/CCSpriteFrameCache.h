@@ -7,6 +7,7 @@
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 #include "cocoa/CCRefPtr.h"
+#include "host/FileStamp.h"
 
 namespace cc {
 
@@ -54,18 +55,6 @@ private:
     CCSpriteFrameCache(const CCSpriteFrameCache&) = delete;
     CCSpriteFrameCache& operator=(const CCSpriteFrameCache&) = delete;
 
-    // What tells one version of a file from another without reading it.
-    struct FileStamp {
-        bool valid = false;
-        unsigned long long device = 0, inode = 0;
-        long long size = 0, modifiedNs = 0, changedNs = 0;
-        long long takenNs = 0;  // the real time it was taken, before the read
-
-        static FileStamp of(const std::string& path);
-        // The same file, unchanged, and old enough at the read for a rewrite since to
-        // show in its times (they tick with a coarse clock).
-        bool holds(const FileStamp& now) const;
-    };
     struct SheetEntry {
         std::string name;
         CCRect rect;
@@ -82,7 +71,11 @@ private:
     struct ReadSheet {
         std::vector<SheetEntry> entries;
         std::string texturePath;
-        FileStamp stamp;
+        host::FileStamp stamp;
+        long long readNs = 0;  // the real time the file was stamped, before its read
+        // The file unchanged, and old enough at the read for a rewrite since to show in
+        // its times.
+        bool holds(const host::FileStamp& now) const;
     };
     // Reads a sheet not loaded yet, or takes it as read before, and finds its texture's
     // path; null, with the reason logged, when it is loaded already or cannot be used.
