@@ -52,11 +52,17 @@ constexpr int kPowerBuysPerDay = 3;
 // Ingots that clear a stage's battles of the day.
 constexpr int64_t kStageTimesPrice = 30;
 
-// Emoji and the marks that join or vary them, which no font of the game draws.
-bool isPictograph(char32_t c)
+// Emoji and the marks that vary them, which no font of the game draws.
+bool isPictograph(char32_t c) { return c >= 0x10000 || (c >= 0x2600 && c <= 0x27bf) || (c >= 0xfe00 && c <= 0xfe0f); }
+
+// Unicode's format characters: invisible, yet they reorder or hide what other players read
+// of a name (bidi embeddings, overrides and isolates, zero-width characters, joiners).
+bool isFormatCharacter(char32_t c)
 {
-    return c >= 0x10000 || (c >= 0x2600 && c <= 0x27bf) || (c >= 0xfe00 && c <= 0xfe0f) ||
-           (c >= 0x200b && c <= 0x200f) || (c >= 0x2060 && c <= 0x206f);
+    return c == 0xad || (c >= 0x600 && c <= 0x605) || c == 0x61c || c == 0x6dd || c == 0x70f ||
+           c == 0x890 || c == 0x891 || c == 0x8e2 || c == 0x180e || (c >= 0x200b && c <= 0x200f) ||
+           (c >= 0x202a && c <= 0x202e) || (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x206f) ||
+           c == 0xfeff || (c >= 0xfff9 && c <= 0xfffb);
 }
 
 const char* reasonText(int status)
@@ -379,7 +385,7 @@ ServerReply GameServer::signUp(Call& call)
     const Json::Value& nicknameValue = call.body["nickname"];
     const std::string nickname = nicknameValue.isString() ? nicknameValue.asString() : std::string();
     std::u32string characters;
-    if (!cleanText(nickname, characters))
+    if (!cleanText(nickname, characters) || std::any_of(characters.begin(), characters.end(), isFormatCharacter))
         return refuse(422, kNicknameCharacters, "昵称含有不能使用的字符");
     if (characters.find_first_not_of(U' ') == std::u32string::npos)
         return refuse(422, kNicknameBlank, "昵称不能只有空格");

@@ -112,6 +112,10 @@ TEST_F(StandInServerTest, RefusalsCarryTheErrorObjectTheClientReads)
         {"nickname too long", [&] { return signUp("device-c", "一二三四五六七八九十一二三", 101); }, 422, 4024},
         {"nickname with an emoji", [&] { return signUp("device-c", "青川\xF0\x9F\x98\x80", 101); }, 422, 4026},
         {"nickname with a control character", [&] { return signUp("device-c", "青\x01川", 101); }, 422, 4026},
+        {"nickname with a right-to-left override", [&] { return signUp("device-c", "\xE2\x80\xAE" "evil", 101); }, 422, 4026},
+        {"nickname with a bidi isolate", [&] { return signUp("device-c", "青\xE2\x81\xA6川", 101); }, 422, 4026},
+        {"nickname with a zero-width space", [&] { return signUp("device-c", "青\xE2\x80\x8B川", 101); }, 422, 4026},
+        {"nickname with a byte order mark", [&] { return signUp("device-c", "\xEF\xBB\xBF青川", 101); }, 422, 4026},
         {"not a starting hero", [&] { return signUp("device-c", "新人", 104); }, 403, 4017},
         {"device id of the wrong kind", [&] { return raw(POST, "signup/ios", R"({"uid": 5, "nickname": "a", "character": 101})"); }, 400, 4001},
         {"body not JSON", [&] { return raw(POST, "signin/ios", "uid=device-a"); }, 400, 4001},
@@ -146,6 +150,7 @@ TEST_F(StandInServerTest, RefusalsCarryTheErrorObjectTheClientReads)
     const RecordingResponder::Outcome longName = signUp("device-c", std::string(200, 'a'), 101);
     EXPECT_EQ(longName.statusCode, 422);
     EXPECT_EQ(longName.subDescription, "昵称最多12个字，现在是200个字");
+    EXPECT_EQ(signUp("device-c", "\xE2\x80\xAE" "evil", 101).subDescription, "昵称含有不能使用的字符");
     // A refused request changed nothing: stage 1-2 was never opened.
     EXPECT_EQ(statusOf(progress()["normal"], 1, 2), "open/0");
 }
