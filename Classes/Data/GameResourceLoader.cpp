@@ -111,11 +111,11 @@ void GameResourceLoader::initFileNames(const std::vector<std::string>& spriteFra
 {
     m_SpriteFrameFiles.assign(spriteFrameFiles.begin(), spriteFrameFiles.end());
     m_AnimationFiles.assign(animationFiles.begin(), animationFiles.end());
-    // The data, then the battle's sounds and lists.
+    // After the data, the battle's sounds and lists, in frames that count no step.
     m_BattleListsToRead.assign(battleAnimationFiles().begin(), battleAnimationFiles().end());
     for (const std::string& atlas : battleAtlases())
         m_BattleSheetsToRead.push_back(atlas + ".plist");
-    m_TotalSteps = static_cast<int>(m_SpriteFrameFiles.size() + m_AnimationFiles.size()) + 2;
+    m_TotalSteps = static_cast<int>(m_SpriteFrameFiles.size() + m_AnimationFiles.size()) + 1;
     m_FinishedSteps = 0;
 }
 
@@ -231,8 +231,6 @@ void GameResourceLoader::updatePrepareBattle(float)
     }
     if (!m_SkillSounds.empty() || !m_BattleListsToRead.empty() || !m_BattleSheetsToRead.empty())
         return;
-    ++m_FinishedSteps;
-    reportProgress();
     m_Loaded = true;
     scheduler()->unscheduleAllForTarget(this);
     // Once, on a later frame than this one.

@@ -17,13 +17,13 @@ class CCSpriteSheetLoad;
 
 // Preloads the game's sprite sheets, animation lists, design tables and start-up scripts
 // over several frames, so the splash keeps drawing: one sheet at a time, then one
-// animation list per frame, then all the data in one frame, then, one a frame, the sound
-// effects the skills play (with the skill and item scripts read, which the script engine
-// keeps), the battle's animation lists and its atlases' lists read (the frame that builds
-// a battle would otherwise decode and read them), counted as one step when the last is in.
-// After each step the game
-// data manager reports the progress ("quvevent_game_resource_loading_progress"); a
-// later frame posts "quvevent_game_resource_load_complete". Around battles it swaps the
+// animation list per frame, then all the data in one frame. After each of these steps the
+// game data manager reports the progress ("quvevent_game_resource_loading_progress"), 1
+// after the data. Then, one a frame and reporting nothing, the sound effects the skills
+// play (with the skill and item scripts read, which the script engine keeps), the
+// battle's animation lists and its atlases' lists read (the frame that builds a battle
+// would otherwise decode and read them); a later frame than the last of them posts
+// "quvevent_game_resource_load_complete". Around battles it swaps the
 // menu atlases for the battle's and back. The flow controller owns the one instance.
 //
 // A sheet whose texture is large (a 1024 x 1024 atlas is 4 MB to inflate and upload)

@@ -1,6 +1,7 @@
 // Staged preloading: one sheet, then one animation list per frame, then the data in one
-// frame, then the skills' sound effects one a frame, with the progress reported after each
-// step and the completion on a later frame; and the atlas swaps around battles.
+// frame, with the progress reported after each of these steps, then the battle's sounds and
+// lists one a frame, reporting nothing, and the completion on a later frame; and the atlas
+// swaps around battles.
 #include <GLES2/gl2.h>
 
 #include <cstdio>
@@ -30,7 +31,7 @@ struct PreloadEvents : CCObject {
     int steps;
     std::vector<std::string> seen;
 
-    explicit PreloadEvents(int steps = 20) : steps(steps)
+    explicit PreloadEvents(int steps = 19) : steps(steps)
     {
         CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
         centre->addObserver(this, callfuncO_selector(PreloadEvents::progress), "quvevent_game_resource_loading_progress",
@@ -43,8 +44,11 @@ struct PreloadEvents : CCObject {
     void progress(CCObject*)
     {
         const float p = GameDataManager::sharedManager()->getResourceLoadingProgress();
-        seen.push_back(std::to_string(frame) + ": " + std::to_string(static_cast<int>(p * steps + 0.5f)) + "/" +
-                       std::to_string(steps));
+        const int done = static_cast<int>(p * steps + 0.5f);
+        // Shown as off unless it is that many of the steps exactly.
+        const bool exact = p == static_cast<float>(done) / static_cast<float>(steps);
+        seen.push_back(std::to_string(frame) + ": " + std::to_string(done) + "/" + std::to_string(steps) +
+                       (exact ? "" : " off"));
     }
     void complete(CCObject*) { seen.push_back(std::to_string(frame) + ": complete"); }
 };
@@ -113,13 +117,14 @@ TEST_F(PreloadTest, LoadsOneStepPerFrameAndCompletesOnALaterFrame)
         nextFrame(events);
 
     // A newly scheduled stage starts its clock on its first frame and runs from the next:
-    // frame 19 moves on to the animation lists, frame 22 to the data, frame 24 to the
-    // battle's sounds (none here: no "skill.lua"), animation lists and atlases' lists
-    // (seven, missing).
-    std::vector<std::string> expected = {"0: 0/20"};
+    // frame 19 moves on to the animation lists, frame 22 to the data, which reports the
+    // whole, frame 24 to the battle's sounds (none here: no "skill.lua"), animation lists
+    // and atlases' lists (seven, missing), which report nothing; the completion follows
+    // them.
+    std::vector<std::string> expected = {"0: 0/19"};
     for (int sheet = 1; sheet <= 17; ++sheet)
-        expected.push_back(std::to_string(sheet + 1) + ": " + std::to_string(sheet) + "/20");
-    expected.insert(expected.end(), {"21: 18/20", "24: 19/20", "32: 20/20", "34: complete"});
+        expected.push_back(std::to_string(sheet + 1) + ": " + std::to_string(sheet) + "/19");
+    expected.insert(expected.end(), {"21: 18/19", "24: 19/19", "34: complete"});
     EXPECT_EQ(events.seen, expected);
     EXPECT_TRUE(loader.isLoaded());
     EXPECT_TRUE(hasFrame("QUV_Texture_Chaptermap_1"));
@@ -171,7 +176,7 @@ TEST_F(PreloadTest, BattleSoundsAndListsLoadOneAFrameBeforeTheCompletion)
     };
 
     GameDataManager::sharedManager();
-    PreloadEvents events(2);  // the data, then the battle's sounds and lists
+    PreloadEvents events(1);  // the data; the battle's sounds and lists count no step
     GameResourceLoader loader({}, {});
     loader.startLoading();
     // No sheets nor animation lists: the data on frame 6, the battle's part from frame 8.
@@ -183,7 +188,7 @@ TEST_F(PreloadTest, BattleSoundsAndListsLoadOneAFrameBeforeTheCompletion)
                              (loaded(2) ? " 2" : "") + (loaded(4) ? " 4" : "") + (loaded(5) ? " 5" : ""));
     }
     EXPECT_EQ(sounds, std::vector<std::string>({"7:", "8: 1", "9: 1", "10: 1 4", "11: 1 4"}));
-    EXPECT_EQ(events.seen, std::vector<std::string>({"0: 0/2", "6: 1/2", "17: 2/2", "19: complete"}));
+    EXPECT_EQ(events.seen, std::vector<std::string>({"0: 0/1", "6: 1/1", "19: complete"}));
     EXPECT_TRUE(loader.isLoaded());
 
     // The battle's frame reads no list: gone from the disk, they are added all the same.
@@ -269,9 +274,9 @@ TEST_F(PreloadTest, ALargeSheetSpreadsOverFramesAndCountsWhenComplete)
 
     // The large sheet began on frame 3 (the first sheet completed on frame 2).
     ASSERT_GT(largeDone, 4);
-    std::vector<std::string> expected = {"0: 0/20", "2: 1/20", std::to_string(largeDone) + ": 2/20"};
+    std::vector<std::string> expected = {"0: 0/19", "2: 1/19", std::to_string(largeDone) + ": 2/19"};
     for (int sheet = 3; sheet <= 17; ++sheet)
-        expected.push_back(std::to_string(largeDone + sheet - 2) + ": " + std::to_string(sheet) + "/20");
+        expected.push_back(std::to_string(largeDone + sheet - 2) + ": " + std::to_string(sheet) + "/19");
     events.seen.resize(expected.size());
     EXPECT_EQ(events.seen, expected);
 
@@ -305,7 +310,7 @@ TEST_F(PreloadTest, ALoaderGoneMidSheetLeavesNothingBehind)
     nextFrame(events);
     nextFrame(events);
     m_Clock.advanceOnEachReading(0);
-    EXPECT_EQ(events.seen, std::vector<std::string>({"0: 0/20"}));
+    EXPECT_EQ(events.seen, std::vector<std::string>({"0: 0/19"}));
     EXPECT_FALSE(hasFrame("QUV_Texture_Character_Ready_1"));
     EXPECT_FALSE(texture("QUV_Texture_Character_Ready_1"));
 }

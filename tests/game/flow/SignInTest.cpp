@@ -110,6 +110,40 @@ TEST_F(SignInTest, SplashPreloadsThenSignsInToTheHomeMenu)
     EXPECT_TRUE(alerts().empty());
 }
 
+// The splash's label steps through the nineteen loading steps (seventeen sheets, the
+// animation list, the data) and nothing else: the battle's sounds and lists read after the
+// data move it no further, and it hides when loading completes, a few frames after 100%.
+TEST_F(SignInTest, SplashLabelFollowsTheNineteenLoadingSteps)
+{
+    flow()->startSplashLoadingView();
+    m_SceneRunning = true;
+    director->drawScene();
+    SplashLoadingView* splash = shown<SplashLoadingView>();
+    ASSERT_NE(splash, nullptr);
+    CCLabelTTF* label = splash->getLoadingLabel();
+    std::vector<std::string> texts = {label->getString()};
+    int fullFrame = -1, hiddenFrame = -1;
+    for (int frame = 0; frame < 60 && hiddenFrame < 0; ++frame) {
+        tick(1.0f / 60);
+        if (!label->isVisible())
+            hiddenFrame = frame;
+        else if (texts.back() != label->getString())
+            texts.push_back(label->getString());
+        if (fullFrame < 0 && texts.back() == "加载资源 100%")
+            fullFrame = frame;
+    }
+    EXPECT_EQ(texts, std::vector<std::string>({"加载资源 0%", "加载资源 5%", "加载资源 10%", "加载资源 15%",
+                                               "加载资源 21%", "加载资源 26%", "加载资源 31%", "加载资源 36%",
+                                               "加载资源 42%", "加载资源 47%", "加载资源 52%", "加载资源 57%",
+                                               "加载资源 63%", "加载资源 68%", "加载资源 73%", "加载资源 78%",
+                                               "加载资源 84%", "加载资源 89%", "加载资源 94%", "加载资源 100%"}));
+    ASSERT_GE(fullFrame, 0);
+    ASSERT_GE(hiddenFrame, 0) << "loading never completed";
+    // The battle's two animation lists and five atlases' lists, one a frame, come between.
+    EXPECT_GT(hiddenFrame - fullFrame, 7);
+    EXPECT_TRUE(splash->getStartMenuItem()->isVisible());
+}
+
 // Each ending of the sign-in road: the screen it leaves the player on and what it shows.
 struct SignInOutcome {
     const char* what;
