@@ -80,14 +80,12 @@ void BattlePreload::drop()
     std::vector<Held> held;
     held.swap(m_Textures);
     CCTextureCache* cache = CCTextureCache::sharedTextureCache();
-    for (Held& entry : held) {
-        CCTexture2D* texture = entry.texture.get();
-        const bool cacheAlone = texture && texture->retainCount() == 2;
-        entry.texture.reset();
-        if (cacheAlone && !entry.cachedBefore)
-            cache->removeTexture(texture);
-    }
+    for (const Held& entry : held)
+        if (entry.made)
+            cache->removeTexture(entry.texture.get());
 }
+
+void BattlePreload::handOverTextures() { m_Textures.clear(); }
 
 void BattlePreload::dropMusic()
 {
@@ -194,16 +192,16 @@ bool BattlePreload::work(const Item& item)
     case kTexture:
         break;
     }
-    if (!m_Load) {
-        const bool cached = CCTextureCache::sharedTextureCache()->textureForKey(item.file.c_str()) != nullptr;
-        m_Textures.push_back({item.file, CCRefPtr<CCTexture2D>(), cached});
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    if (!m_Load)
         m_Load.reset(new CCTextureLoad(item.file));
-    }
+    // Only the slice that finishes a load files its texture in the cache: one cached before
+    // that slice is someone else's, cached before the load began or loaded in one go since.
+    const bool cachedBefore = cache->textureForKey(item.file.c_str()) != nullptr;
     if (!m_Load->resume(CCWorkSlice::forMicros(GameResourceLoader::kSheetSliceMicros)))
         return false;
-    m_Textures.back().texture = CCRefPtr<CCTexture2D>(m_Load->texture());
-    if (!m_Textures.back().texture)
-        m_Textures.pop_back();
+    if (CCTexture2D* texture = m_Load->texture())
+        m_Textures.push_back({item.file, CCRefPtr<CCTexture2D>(texture), !cachedBefore});
     m_Load.reset();
     return true;
 }

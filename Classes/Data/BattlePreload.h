@@ -21,9 +21,10 @@ class GameLevel;
 // the stage's level script, its tile map read from the file, the map's tile pictures and
 // the light mask, the music's first buffers, then the battle atlases, inflated and
 // uploaded in slices. The frame
-// that builds the battle takes what is ready and loads the rest itself, as a battle
-// started any other way does. Another stage picked, or the player walking away, drops it
-// all, with the textures it put in the texture cache that nothing else holds.
+// that builds the battle takes what is ready, the textures made included
+// (handOverTextures), and loads the rest itself, as a battle started any other way does.
+// Another stage picked, or the player walking away, drops it all, with the textures it
+// made.
 // Once a battle's outcome is decided, the same slices load the menus' atlases while the
 // finish banner plays, for the frame after the battle to find them.
 class BattlePreload : public cc::CCObject {
@@ -47,9 +48,15 @@ public:
     void addTextures(const std::vector<std::string>& files);
     // Stops loading, keeping what is loaded: the battle's frame comes next.
     void pause();
-    // Holds nothing more. Textures it loaded that only the cache holds leave it: those the
-    // battle took stay, as if the battle had loaded them.
+    // Holds nothing more. The textures it made and finished itself leave the texture cache
+    // (not those cached before it, nor one loaded in one go meanwhile): nothing was built
+    // with them. One taken from the cache meanwhile, by a sprite made of its file, stays
+    // alive with its holder; the cache reads the file again when next asked for it.
     void drop();
+    // What is built now (the battle, or the menus after it) takes the textures loaded so
+    // far: it holds them no more, and a drop leaves them in the cache as if that had made
+    // them.
+    void handOverTextures();
 
     // The stage's level script read ahead, once; null for another stage or when not read.
     std::unique_ptr<GameLevel> takeLevel(int chapter, int stage);
@@ -58,7 +65,7 @@ public:
 
     // Nothing left to load.
     bool isDone() const { return m_Steps.empty() && !m_Load; }
-    // The textures loaded so far, by the names asked for.
+    // The textures finished so far, by the names asked for; not one still loading.
     std::vector<std::string> loadedTextures() const;
 
     void update(float) override;
@@ -90,7 +97,7 @@ private:
     struct Held {
         std::string name;
         cc::CCRefPtr<cc::CCTexture2D> texture;
-        bool cachedBefore;
+        bool made;  // filed in the cache by this preload's load
     };
     std::vector<Held> m_Textures;
 };

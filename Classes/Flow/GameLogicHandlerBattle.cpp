@@ -403,6 +403,9 @@ void GameLogicHandler::requestMoreNanmanNpcs()
 void GameLogicHandler::buildStashedBattle()
 {
     prepareBeforeBattle();
+    // The battle's atlases have their frames now, its map and mask come next: the textures
+    // loaded ahead are its own, also when its level fails and the way home drops the rest.
+    m_BattlePreload->handOverTextures();
     loadStashedBattle();
     // What the battle took stays in the caches; the rest goes.
     m_BattlePreload->drop();
@@ -594,6 +597,7 @@ void GameLogicHandler::prepareAfterBattle()
     TeamManager::sharedManager()->removePlayerTeam();
     m_ResourceLoader->releaseResourceAfterBattle();
     m_ResourceLoader->loadResourceAfterBattle();
+    m_BattlePreload->handOverTextures();
     m_BattlePreload->drop();
 }
 

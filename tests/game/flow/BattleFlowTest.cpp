@@ -27,6 +27,7 @@
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "misc_nodes/CCRenderTexture.h"
 #include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrame.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 #include "tilemap_parallax_nodes/CCTMXLayer.h"
@@ -820,6 +821,31 @@ TEST_F(BattleFlowTest, StageLeftDropsWhatWasLoadedForIt)
     preload()->startStage(1, 2);
     EXPECT_NE(preload()->takeMap("map_0.tmx"), nullptr);
     preload()->drop();
+}
+
+// The battle's frame adds the frames of the atlases loaded ahead before it reads the level:
+// when the level cannot be read and the flow goes home, those textures stay cached with
+// their frames, which use them (left out, the cache would read a second copy for the next
+// to ask).
+TEST_F(BattleFlowTest, AtlasesLoadedAheadStayCachedWhenTheirStagesLevelFails)
+{
+    for (const std::string& atlas : GameResourceLoader::battleAtlases())
+        writeSheet(atlas + ".plist", {{atlas + ".png"}}, true);
+    const std::vector<std::string> textures = GameResourceLoader::atlasTextures(GameResourceLoader::battleAtlases());
+    preload()->startStage(1, 4);
+    ASSERT_TRUE(preloadToTheEnd());
+    ASSERT_EQ(preload()->loadedTextures(), textures);
+    reply("POST", "anabasis", HttpReply::json(200, R"({"uid": 123, "loots": []})"));
+    flow()->startLevel(1, 4, 0);
+    deliverAll();
+    frames();
+    ASSERT_EQ(hint(), "关卡数据读取失败");
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    for (const std::string& atlas : GameResourceLoader::battleAtlases()) {
+        CCSpriteFrame* added = frame(atlas + ".png");
+        ASSERT_NE(added, nullptr) << atlas;
+        EXPECT_EQ(cache->textureForKey((atlas + ".pvr.ccz").c_str()), added->getTexture()) << atlas;
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Staged preloading: one sheet, then one animation list per frame, then the data in one
 // frame, with the progress reported after each of these steps, then the battle's sounds and
-// lists one a frame, reporting nothing, and the completion on a later frame; and the atlas
-// swaps around battles.
+// lists one a frame, reporting nothing, and the completion on a later frame; the atlas
+// swaps around battles; and the battle's textures loaded ahead, which are dropped or handed
+// over.
 #include <GLES2/gl2.h>
 
 #include <cstdio>
@@ -9,12 +10,15 @@
 #include <vector>
 
 #include "../data/ScriptFixtures.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "Data/BattlePreload.h"
 #include "Data/GameResourceLoader.h"
 #include "Data/ObjParseEngine.h"
 #include "DataFixtures.h"
 #include "Data/ResourceManage.h"
 #include "platform/CDBufferManager.h"
 #include "platform/SimpleAudioEngine.h"
+#include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "support/CCNotificationCenter.h"
 #include "../ui/UITestSupport.h"
@@ -79,6 +83,15 @@ protected:
             return Pixel{uint8_t(h), uint8_t(h >> 8), uint8_t(h >> 16), 255};
         };
         writeSheet(atlas + ".plist", {art}, true);
+    }
+
+    // A battle atlas whose texture is 512 x 512 texels of one colour: 1 MB to inflate and
+    // upload, loaded ahead over several frames when each reading of the clock moves it a
+    // millisecond. Its texture's file name.
+    std::string writeAtlasTexture(const std::string& atlas, Pixel colour)
+    {
+        writeSheet(atlas + ".plist", {FrameArt(atlas + ".png", 512, 512, colour)}, true);
+        return atlas + ".pvr.ccz";
     }
 
     // Every texel of the texture, read through a framebuffer of its own.
@@ -313,6 +326,102 @@ TEST_F(PreloadTest, ALoaderGoneMidSheetLeavesNothingBehind)
     EXPECT_EQ(events.seen, std::vector<std::string>({"0: 0/19"}));
     EXPECT_FALSE(hasFrame("QUV_Texture_Character_Ready_1"));
     EXPECT_FALSE(texture("QUV_Texture_Character_Ready_1"));
+}
+
+// ---- The battle's textures loaded ahead ----
+
+// A texture loading ahead in slices is not listed until the slice that finishes it.
+TEST_F(PreloadTest, BattlePreloadListsATextureOnceItsLoadFinishes)
+{
+    const std::string file = writeAtlasTexture("QUV_Texture_Skill", kGreen);
+    CCRefPtr<BattlePreload> ahead = CCRefPtr<BattlePreload>::adopt(new BattlePreload());
+    m_Clock.advanceOnEachReading(1000);
+    ahead->addTextures({file});
+    int framesLoading = 0, listedWhileLoading = 0;
+    for (int frame = 0; frame < 60 && !ahead->isDone(); ++frame) {
+        tick(1.0f / 60);
+        if (ahead->isDone())
+            break;
+        ++framesLoading;
+        listedWhileLoading += !ahead->loadedTextures().empty();
+    }
+    m_Clock.advanceOnEachReading(0);
+    ASSERT_TRUE(ahead->isDone());
+    ASSERT_GT(framesLoading, 2) << "the first frame starts the timer, the next ones load";
+    EXPECT_EQ(listedWhileLoading, 0);
+    EXPECT_EQ(ahead->loadedTextures(), std::vector<std::string>({file}));
+    EXPECT_NE(CCTextureCache::sharedTextureCache()->textureForKey(file.c_str()), nullptr);
+    ahead->drop();
+}
+
+// Dropped, the preload takes out of the texture cache the textures its own loads made,
+// also one a sprite took from the cache since: the sprite keeps drawing it (its holder keeps
+// a texture alive; the cache reads the file again when next asked for it). One the cache
+// held before the load began, or that someone loaded in one go while the load went on in
+// slices, is someone else's and stays. Textures handed over to what is built stay too.
+// Each frame ends as the director's do, the autorelease pool drained.
+TEST_F(PreloadTest, BattlePreloadDropRemovesOnlyTheTexturesItMade)
+{
+    const auto frame = [this] {
+        tick(1.0f / 60);
+        CCPoolManager::sharedPoolManager()->pop();
+    };
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    CCRefPtr<BattlePreload> ahead;
+    CCRefPtr<CCSprite> sprite;
+    using Step = std::function<void(const std::string& file)>;  // empty: nothing
+    const Step none;
+    const Step addImage = [cache](const std::string& file) { cache->addImage(file.c_str()); };
+    const struct {
+        const char* name;
+        Step before, during, after;
+        bool stays;
+    } cases[] = {
+        {"made, nothing else took it", none, none, none, false},
+        {"cached before the load", addImage, none, none, true},
+        {"loaded in one go during the load", none, addImage, none, true},
+        {"made, a sprite took it since",
+         none,
+         none,
+         [&](const std::string& file) { sprite = CCRefPtr<CCSprite>(CCSprite::create(file.c_str())); },
+         false},
+        {"made, handed over", none, none, [&](const std::string&) { ahead->handOverTextures(); }, true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = writeAtlasTexture("QUV_Ahead_" + std::to_string(index++), kGreen);
+        ahead = CCRefPtr<BattlePreload>::adopt(new BattlePreload());
+        if (c.before)
+            c.before(file);
+        m_Clock.advanceOnEachReading(1000);
+        ahead->addTextures({file});
+        // The first frame starts the timer, the second loads a slice.
+        frame();
+        frame();
+        if (c.during) {
+            ASSERT_FALSE(ahead->isDone()) << "loaded in one frame";
+            c.during(file);
+        }
+        for (int frames = 0; frames < 60 && !ahead->isDone(); ++frames)
+            frame();
+        m_Clock.advanceOnEachReading(0);
+        ASSERT_TRUE(ahead->isDone());
+        if (c.after)
+            c.after(file);
+
+        ahead->drop();
+        EXPECT_EQ(cache->textureForKey(file.c_str()) != nullptr, c.stays);
+        EXPECT_TRUE(ahead->loadedTextures().empty());
+        if (sprite) {
+            sprite->setPosition(CCPoint(320, 480));
+            render(sprite.get());
+            EXPECT_EQ(readPixel(320, 480), kGreen) << "the sprite still draws its texture";
+            sprite.reset();
+        }
+        ahead.reset();
+        cache->removeTextureForKey(file.c_str());
+    }
 }
 
 } // namespace
