@@ -54,11 +54,11 @@ host::Window* processWindow()
     return window;
 }
 
-// A battle in progress waits while the window is away.
+// A battle in progress waits while the window is away; one playing out its end ends.
 void pauseBattle()
 {
     if (IBattleScene* battle = IBattleScene::current())
-        battle->pauseGameScene();
+        battle->pauseUnlessOutcomeDecided();
 }
 
 QuvDeviceIdentity currentDeviceIdentity() { return PlatformUtility::getCurrentDeviceId(); }

@@ -394,18 +394,6 @@ bool GameScene::isFinishBannerVisible() const { return m_BattleFinishControl && 
 
 void GameScene::pauseGameScene()
 {
-    if (!m_OutcomeDecided)
-        pauseNow();
-}
-
-void GameScene::stopForResult()
-{
-    m_OutcomeDecided = true;
-    pauseNow();
-}
-
-void GameScene::pauseNow()
-{
     if (m_IsPaused)
         return;
     m_IsPaused = true;
@@ -521,7 +509,8 @@ void GameScene::startBattleGuide()
 template <class Control>
 void GameScene::showGuide()
 {
-    pauseGameScene();
+    if (!m_OutcomeDecided)
+        pauseGameScene();
     Control* overlay = Control::control();
     showGuideOverlay(overlay);
     if (!overlay)

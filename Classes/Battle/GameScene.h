@@ -73,13 +73,11 @@ public:
 
     // The outcome is decided: the field finishes and the banner plays.
     void levelDidComplete(bool passed);
-    // A pause asked for (the pause button, the tutorial, the window going away): refused
-    // once the outcome is decided, so that nothing pauses over the battle's end.
     void pauseGameScene();
     void resumeGameScene();
-    // The battle ends: the field stops where it is for the after-battle view's picture.
-    void stopForResult();
     bool isPaused() const { return m_IsPaused; }
+    // From the outcome on the pause button, the tutorial and the window going away ask
+    // for no pause: one would freeze the battle's end.
     bool isOutcomeDecided() const { return m_OutcomeDecided; }
     void startBattleGuide();
     void updateSceneInfo(GameSceneInfo* info);
@@ -153,7 +151,6 @@ private:
     void removeGuideOverlay(cc::CCNode* overlay);
     void onEnterGuideEvent(float);
     bool isFinishBannerVisible() const;
-    void pauseNow();
     static void setVisibleIfBound(cc::CCNode* node, bool visible);
     static IBattleModePanel* panelOf(cc::CCNode* node);
 

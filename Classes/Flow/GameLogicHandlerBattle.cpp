@@ -539,7 +539,7 @@ void GameLogicHandler::levelComplete(bool passed, bool skipped)
 {
     GameScene* scene = scenes()->currentGameScene();
     if (scene)
-        scene->stopForResult();
+        scene->pauseGameScene();
     FightDataManager::sharedDataManager()->complete(passed, skipped);
     GameStateModel* state = battleState();
     BattleInfo* battle = m_StashedBattle.get();

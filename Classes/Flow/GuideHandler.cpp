@@ -148,7 +148,7 @@ void GuideHandler::continueGuide()
                 if (step == 5)
                     battle->resumeGameScene();
                 else if (step == 4)
-                    battle->pauseGameScene();
+                    battle->pauseUnlessOutcomeDecided();
             }
             if (const PassItem* item = itemAt(0, step < 0 ? 0 : step)) {
                 showGuide(*item);

@@ -12,6 +12,7 @@ public:
     void pauseGameScene() override { scene()->pauseGameScene(); }
     void resumeGameScene() override { scene()->resumeGameScene(); }
     void startBattleGuide() override { scene()->startBattleGuide(); }
+    bool isOutcomeDecided() const override { return scene()->isOutcomeDecided(); }
 };
 
 SceneManagerBattle s_SceneManagerBattle;

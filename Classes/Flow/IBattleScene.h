@@ -10,6 +10,16 @@ public:
     virtual void resumeGameScene() = 0;
     // Starts the in-battle tutorial of the first tutorial battle.
     virtual void startBattleGuide() = 0;
+    // Whether the battle's outcome is decided and it is playing out its end.
+    virtual bool isOutcomeDecided() const = 0;
+
+    // The pause the window going away and the tutorial ask for: none once the outcome is
+    // decided, where a pause would freeze the battle's end.
+    void pauseUnlessOutcomeDecided()
+    {
+        if (!isOutcomeDecided())
+            pauseGameScene();
+    }
 
     // The battle scene shown now (the scene manager's, unless another is set), or null
     // between battles.

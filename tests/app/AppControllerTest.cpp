@@ -62,6 +62,8 @@ public:
     void pauseGameScene() override { ++pauses; }
     void resumeGameScene() override { ++resumes; }
     void startBattleGuide() override {}
+    bool isOutcomeDecided() const override { return outcomeDecided; }
+    bool outcomeDecided = false;
     int pauses = 0;
     int resumes = 0;
 };
@@ -156,6 +158,19 @@ TEST(AppController, WindowLifeDrivesTheApplicationAndClicksArriveInDesignUnits)
     EXPECT_FALSE(director->isPaused());
     EXPECT_EQ(framesIn(4), 4);
     EXPECT_EQ(battle.resumes, 0);
+
+    // A battle playing out its decided end is not paused: the director alone waits.
+    battle.outcomeDecided = true;
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    framesIn(1);
+    EXPECT_TRUE(director->isPaused());
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    framesIn(1);
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    framesIn(1);
+    EXPECT_FALSE(director->isPaused());
+    EXPECT_EQ(battle.pauses, 3);
     IBattleScene::setCurrent(nullptr);
 
     // Addresses opened in the program go to the social sign-in client, which knows only

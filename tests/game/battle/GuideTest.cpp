@@ -166,4 +166,23 @@ TEST_F(GuideTest, SequenceTeachesFiveMovesInTurn)
     EXPECT_EQ(flow->guideFinishes, 1);
 }
 
+// A lesson due after the battle's outcome is decided shows without pausing the battle:
+// the end plays on and reaches the flow, which pauses the scene.
+TEST_F(GuideTest, ALessonAfterTheOutcomeDoesNotHoldTheEnd)
+{
+    writeStageMap(7, CCPoint(320, 100));
+    setFightHeroes(2);
+    ASSERT_NE(makeScene(), nullptr);
+    GameLevel* level = stageLevel(7, 5);
+    ItemLoots none;
+    scene->replaceLevel(level, 0, none);
+    scene->startBattleGuide();
+    frames(30);
+    scene->levelDidComplete(false);
+    ASSERT_TRUE(framesUntil([&] { return scene->getGuideOverlay() != nullptr; }, 95));
+    EXPECT_FALSE(scene->isPaused());
+    ASSERT_TRUE(framesUntil([&] { return !flow->completions.empty(); }, 300)) << "the end waited on the lesson";
+    EXPECT_TRUE(scene->isPaused());
+}
+
 } // namespace

@@ -27,7 +27,7 @@
 namespace battletest {
 
 // The flow controller as the battle sees it: the outcome test of the game data, the kill
-// count, the director's pause, and a record of every call.
+// count, the director's pause, the end's pause of the scene, and a record of every call.
 class FlowDouble : public IBattleFlow {
 public:
     FlowDouble() { IBattleFlow::install(this); }
@@ -36,8 +36,8 @@ public:
     void levelComplete(bool passed, bool byButton) override
     {
         completions.push_back({passed, byButton});
-        if (scene)
-            scene->stopForResult();
+        if (scene && pauseAtEnd)
+            scene->pauseGameScene();
         FightDataManager::sharedDataManager()->complete(passed, byButton);
     }
     void updateGame() override
@@ -66,6 +66,7 @@ public:
     GameScene* scene = nullptr;
     std::unique_ptr<BattleInfo> battle{new BattleInfo()};
     std::vector<std::pair<bool, bool>> completions;
+    bool pauseAtEnd = true;  // as the flow controller does; false leaves the scene running
     bool announced = false;
     int gameUpdates = 0, kills = 0, waveRequests = 0, directorPauses = 0, directorResumes = 0, sceneEnters = 0,
         guideFinishes = 0, guideStep = 0;

@@ -615,10 +615,11 @@ TEST_F(BattleFlowTest, CampaignLadderAndArenaArePlayedByTheBattleScene)
     }
 }
 
-// A pause asked for once the battle's outcome is decided, by the pause button and by the
-// window going away, on the frame that decides it and on every frame after, opens nothing:
-// the battle plays its end, the result comes over the after-battle view, and the director
-// is not left paused under it (where the result's tutorial would never come).
+// A pause asked for once the battle's outcome is decided, by the pause button and as the
+// window going away and the tutorial ask it, on the frame that decides it and on every
+// frame after, opens nothing: the battle plays its end, the result comes over the
+// after-battle view, and the director is not left paused under it (where the result's
+// tutorial would never come). The end itself pauses the scene for its picture.
 TEST_F(BattleFlowTest, NoPauseOpensOverTheBattlesEnd)
 {
     writeBattleScene(*m_Folders);
@@ -640,7 +641,7 @@ TEST_F(BattleFlowTest, NoPauseOpensOverTheBattlesEnd)
             SceneManager::sharedManager()->currentGameScene() == scene.get()) {
             scene->onPause(nullptr);
             if (IBattleScene* battle = IBattleScene::current())
-                battle->pauseGameScene();
+                battle->pauseUnlessOutcomeDecided();
             ++asked;
             pauseMenuShown = pauseMenuShown || (scene->getPauseMenu() && scene->getPauseMenu()->isVisible());
         }
@@ -651,6 +652,7 @@ TEST_F(BattleFlowTest, NoPauseOpensOverTheBattlesEnd)
     ASSERT_FALSE(opened.empty()) << "the battle never ended";
     EXPECT_EQ(opened.back(), "defeat 0 0");
     EXPECT_FALSE(pauseMenuShown);
+    EXPECT_TRUE(scene->isPaused());
     EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
     EXPECT_NE(currentMenu<BattleCompleteLoadingMenu>(), nullptr) << "the result lies over the after-battle view";
     CCDirector::sharedDirector()->resume();

@@ -22,6 +22,8 @@ struct RecordingBattle : IBattleScene {
     void pauseGameScene() override { calls.push_back("pause"); }
     void resumeGameScene() override { calls.push_back("resume"); }
     void startBattleGuide() override { calls.push_back("battle guide"); }
+    bool isOutcomeDecided() const override { return outcomeDecided; }
+    bool outcomeDecided = false;
 };
 
 // A screen part that offers nodes to the spotlight.
@@ -110,6 +112,23 @@ TEST_F(GuideTest, MainTutorialLeadsThroughTheFirstBattle)
     confirmTip();
     // The winner's texts used up: the second battle's range, uploaded.
     EXPECT_EQ(lastUpload().first, 1000);
+}
+
+// The tutorial's pause at step 4 holds a battle still being fought, not one playing out its
+// end, which a pause would freeze.
+TEST_F(GuideTest, StepFourPausesOnlyABattleStillFought)
+{
+    writeGuide(tips("Pass1_Before_Table", "before", 5));
+    for (bool decided : {false, true}) {
+        battle.calls.clear();
+        battle.outcomeDecided = decided;
+        model()->m_Step = 4;
+        GuideManager::repondToGameSceneEnterEvent();
+        EXPECT_EQ(tipText(), "before 4");
+        EXPECT_EQ(battle.calls, decided ? std::vector<std::string>() : std::vector<std::string>({"pause"})) << decided;
+        confirmTip();
+        EXPECT_EQ(battle.calls.back(), "battle guide");
+    }
 }
 
 TEST_F(GuideTest, LostSecondBattleShowsTheLosersTextsThenWaitsAgain)
