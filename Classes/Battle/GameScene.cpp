@@ -217,6 +217,7 @@ void GameScene::finishBuilding(bool skip, bool normalInfo, bool ladderPanel, boo
             CCLog("GameScene: the layout has no m_LevelLayer; the battle field is not shown");
     }
     m_OutcomeDecided = false;
+    m_LevelCompleted = false;
     setVisibleIfBound(m_SkipMenuItem.get(), skip);
     setVisibleIfBound(m_PauseMenuItem.get(), true);
     setVisibleIfBound(m_PlayMenuItem.get(), false);
@@ -333,10 +334,8 @@ void GameScene::update(float dt)
     }
     if (m_LabelMoneyCount && m_GameLayer)
         setLabelText(m_LabelMoneyCount.get(), std::to_string(static_cast<unsigned long long>(m_GameLayer->getGoldAmount())));
-    if (complete) {
-        CCRefPtr<GameScene> hold(this);  // ending the battle may take the field and more away
-        IBattleFlow::current().levelComplete(passed, false);
-    }
+    if (complete)
+        completeLevel(passed, false);
 }
 
 void GameScene::updateSceneInfo(GameSceneInfo* info)
@@ -389,6 +388,15 @@ void GameScene::playLevelFinishAnimation(bool passed)
 void GameScene::finishAnimationDidFinished() {}
 
 bool GameScene::isFinishBannerVisible() const { return m_BattleFinishControl && m_BattleFinishControl->isVisible(); }
+
+void GameScene::completeLevel(bool passed, bool skipped)
+{
+    if (m_LevelCompleted)
+        return;
+    m_LevelCompleted = true;
+    CCRefPtr<GameScene> hold(this);  // ending the battle may take the field and more away
+    IBattleFlow::current().levelComplete(passed, skipped);
+}
 
 // ---- Pause and resume ----
 
@@ -455,29 +463,31 @@ void GameScene::onContinueItem(CCObject*)
 
 void GameScene::onStop(CCObject*)
 {
-    if (isFinishBannerVisible())
+    if (isFinishBannerVisible() || m_LevelCompleted)
         return;
     IBattleFlow::current().resumeGame();
     GameStateModel* state = model();
     state->m_Completed = true;
     state->m_Passed = false;
     state->m_EndedByButton = true;
-    IBattleFlow::current().levelComplete(false, false);
+    completeLevel(false, false);
 }
 
 void GameScene::onSkip(CCObject*)
 {
-    if (isFinishBannerVisible())
+    if (isFinishBannerVisible() || m_LevelCompleted)
         return;
     GameStateModel* state = model();
     state->m_Completed = true;
     state->m_Passed = true;
     state->m_EndedByButton = true;
-    IBattleFlow::current().levelComplete(true, true);
+    completeLevel(true, true);
 }
 
 void GameScene::onQuitItem(CCObject*)
 {
+    if (m_LevelCompleted)
+        return;
     setVisibleIfBound(m_pauseMenu, false);
     IBattleFlow::current().resumeGame();
     GameStateModel* state = model();
@@ -485,7 +495,7 @@ void GameScene::onQuitItem(CCObject*)
     state->m_Passed = false;
     state->m_EndedByButton = false;
     state->m_Quit = true;
-    IBattleFlow::current().levelComplete(false, true);
+    completeLevel(false, true);
 }
 
 // ---- Swipes and the tutorial ----

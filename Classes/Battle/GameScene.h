@@ -151,6 +151,9 @@ private:
     void removeGuideOverlay(cc::CCNode* overlay);
     void onEnterGuideEvent(float);
     bool isFinishBannerVisible() const;
+    // Tells the flow the battle ended, once per battle whoever asks and whatever the flow
+    // does with the scene meanwhile.
+    void completeLevel(bool passed, bool skipped);
     static void setVisibleIfBound(cc::CCNode* node, bool visible);
     static IBattleModePanel* panelOf(cc::CCNode* node);
 
@@ -181,6 +184,7 @@ private:
     cc::CCNode* m_GuideOverlay = nullptr;
     bool m_IsPaused = false;
     bool m_OutcomeDecided = false;
+    bool m_LevelCompleted = false;  // the flow was told this battle ended
     bool m_SkipItemWasVisible = false;
     bool m_UpdateScheduled = false;
 };

@@ -36,9 +36,9 @@ protected:
         ASSERT_NE(makeScene(), nullptr);
     }
 
-    GameLayer* buildStage(int degree = 0)
+    GameLayer* buildStage(int degree = 0, int timeLimit = 300)
     {
-        GameLevel* level = stageLevel(7, 5);
+        GameLevel* level = stageLevel(7, 5, timeLimit);
         ItemLoots none;
         scene->replaceLevel(level, degree, none);
         return scene->getGameLayer();
@@ -185,6 +185,60 @@ TEST_F(SceneTest, ButtonsEndTheBattle)
     scene->onStop(nullptr);
     scene->onSkip(nullptr);
     EXPECT_TRUE(flow->completions.empty());
+}
+
+// However the battle ends, and whether the flow pauses the scene then, as the flow
+// controller does, or leaves it running, the flow hears of the end once; each new battle
+// ends once again. A flow that pauses the scene at the end does pause it.
+TEST_F(SceneTest, EachBattleEndsOnceWhateverTheFlowDoes)
+{
+    enum Ending { kTimeLimit, kWon, kSkip, kStop, kQuit };
+    struct Case {
+        Ending ending;
+        std::pair<bool, bool> call;
+    };
+    const Case cases[] = {{kTimeLimit, {false, false}},
+                          {kWon, {true, false}},
+                          {kSkip, {true, true}},
+                          {kStop, {false, false}},
+                          {kQuit, {false, true}}};
+    for (bool flowPauses : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "ending " << c.ending << (flowPauses ? ", flow pauses" : ", flow does not"));
+            buildStage(0, 1);  // lost at its time limit of 1 s unless it ends before
+            flow->pauseAtEnd = flowPauses;
+            flow->announced = false;
+            flow->completions.clear();
+            NotificationCounter counter;
+            switch (c.ending) {
+            case kWon:
+                GameStateModel::sharedModel()->getSceneInfo()->m_Counter1 = 5;
+                break;
+            case kSkip:
+                scene->onSkip(nullptr);
+                break;
+            case kStop:
+                scene->onStop(nullptr);
+                break;
+            case kQuit:
+                scene->onQuitItem(nullptr);
+                break;
+            case kTimeLimit:
+                break;
+            }
+            ASSERT_TRUE(framesUntil([&] { return !flow->completions.empty(); }, 15 * 60));
+            frames(6 * 60);
+            EXPECT_EQ(flow->completions.size(), 1u);
+            EXPECT_EQ(flow->completions[0], c.call);
+            EXPECT_EQ(scene->isPaused(), flowPauses);
+            EXPECT_EQ(counter.pauses, flowPauses ? 1 : 0);
+            // A button pressed after the end ends nothing more.
+            scene->onStop(nullptr);
+            scene->onSkip(nullptr);
+            scene->onQuitItem(nullptr);
+            EXPECT_EQ(flow->completions.size(), 1u);
+        }
+    }
 }
 
 // The banner: lost in the campaign, neutral in the invasion and the hunt; a lost stage
