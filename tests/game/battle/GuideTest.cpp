@@ -44,6 +44,19 @@ protected:
 
     void tap(float x, float y) { drag({CCPoint(x, 960 - y)}); }
 
+    // A stage built in the scene with its tutorial started; false when there is no scene.
+    bool startTutorialBattle()
+    {
+        writeStageMap(7, CCPoint(320, 100));
+        setFightHeroes(2);
+        if (!makeScene())
+            return false;
+        ItemLoots none;
+        scene->replaceLevel(stageLevel(7, 5), 0, none);
+        scene->startBattleGuide();
+        return true;
+    }
+
     int rights = 0, ups = 0, taps = 0;
 };
 
@@ -116,14 +129,8 @@ TEST_F(GuideTest, TapOverlaysFinishOnTheirBlankMenu)
 // the next overlay after its delay; the swipe layer stays off until the end.
 TEST_F(GuideTest, SequenceTeachesFiveMovesInTurn)
 {
-    writeStageMap(7, CCPoint(320, 100));
-    setFightHeroes(2);
-    ASSERT_NE(makeScene(), nullptr);
-    GameLevel* level = stageLevel(7, 5);
-    ItemLoots none;
-    scene->replaceLevel(level, 0, none);
+    ASSERT_TRUE(startTutorialBattle());
     GameLayer* field = scene->getGameLayer();
-    scene->startBattleGuide();
     EXPECT_FALSE(scene->getPauseMenuItem()->isVisible());
     EXPECT_FALSE(scene->getSlideLayer()->isTouchEnabled());
 
@@ -170,13 +177,7 @@ TEST_F(GuideTest, SequenceTeachesFiveMovesInTurn)
 // the end plays on and reaches the flow, which pauses the scene.
 TEST_F(GuideTest, ALessonAfterTheOutcomeDoesNotHoldTheEnd)
 {
-    writeStageMap(7, CCPoint(320, 100));
-    setFightHeroes(2);
-    ASSERT_NE(makeScene(), nullptr);
-    GameLevel* level = stageLevel(7, 5);
-    ItemLoots none;
-    scene->replaceLevel(level, 0, none);
-    scene->startBattleGuide();
+    ASSERT_TRUE(startTutorialBattle());
     frames(30);
     scene->levelDidComplete(false);
     ASSERT_TRUE(framesUntil([&] { return scene->getGuideOverlay() != nullptr; }, 95));
