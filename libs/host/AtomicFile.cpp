@@ -123,6 +123,12 @@ bool RegularFileReader::open(const std::string& path, size_t maxSize, FileAccess
     bool ok = fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode);
     if (!ok)
         refuse("not a regular file");
+    // O_NOFOLLOW stops a symbolic link only: a second name may be a hard link to a file
+    // outside the folder, which is neither read nor made owner-only here.
+    else if (owned && info.st_nlink > 1)
+        ok = refuse("linked elsewhere");
+    else if (owned && info.st_uid != geteuid())
+        ok = refuse("owned by another user");
     else if (static_cast<unsigned long long>(info.st_size) > maxSize)
         ok = refuse("larger than " + std::to_string(maxSize) + " bytes");
     // Through the descriptor: the file checked is the file changed.

@@ -24,8 +24,10 @@ bool readRegularFile(const std::string& path, size_t maxSize, std::string& out);
 
 // How a reader opens a file: as any file, or as one the program keeps to its owner (an
 // identity, a session, the login) and writes with mode 0600. A private file is opened
-// only as itself, never through a link ("a link"), and one found open to others is made
-// owner-only before anything is read from it ("open to others" when it cannot be).
+// only as itself, never through a link ("a link"), nor when it has a second name ("linked
+// elsewhere") or belongs to another user ("owned by another user"), and such a file is
+// left unchanged; one found open to others is made owner-only before anything is read
+// from it ("open to others" when it cannot be).
 enum class FileAccess { Shared, Private };
 
 // Reads a whole private file of at most maxSize bytes, refused as readRegularFile and

@@ -71,6 +71,59 @@ TEST(PrivateFile, OpenToOthersIsMadeOwnerOnlyAndALinkIsNeverFollowed)
     EXPECT_EQ(host::readError(), "not found");
 }
 
+// Refused with the reason before anything of the file is read or changed; a shared read
+// still reads it, and a save replaces the folder's name only, never writing through it.
+void expectLeftAlone(const std::string& file, const std::string& reason)
+{
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    const std::string held = testsupport::readFile(file);
+    std::string bytes = "stale";
+    EXPECT_FALSE(host::readPrivateFile(file, 64, bytes));
+    EXPECT_EQ(host::readError(), reason);
+    EXPECT_TRUE(bytes.empty());
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(testsupport::readFile(file), held);
+    EXPECT_TRUE(host::readRegularFile(file, 64, bytes));
+    EXPECT_EQ(bytes, held);
+    EXPECT_EQ(modeOf(file), before.st_mode & 07777);
+
+    ASSERT_TRUE(host::writeFileAtomically(file, "mine", 4, 0600));
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_TRUE(host::readPrivateFile(file, 64, bytes));
+    EXPECT_EQ(bytes, "mine");
+}
+
+// O_NOFOLLOW stops a symbolic link only: a hard link in the folder to a file outside it
+// must not make that file owner-only nor be read as the program's own.
+TEST(PrivateFile, AHardLinkToAFileOutsideIsNeitherReadNorChanged)
+{
+    testsupport::TempFolders temp;
+    const std::string file = temp.data() + "private";
+    const std::string outside = temp.root() + "outside";
+    ASSERT_TRUE(testsupport::writeFile(outside, "someone else's"));
+    ASSERT_EQ(chmod(outside.c_str(), 0644), 0);
+    ASSERT_EQ(link(outside.c_str(), file.c_str()), 0);
+    expectLeftAlone(file, "linked elsewhere");
+    EXPECT_EQ(testsupport::readFile(outside), "someone else's");
+    EXPECT_EQ(modeOf(outside), 0644u);
+}
+
+TEST(PrivateFile, AFileOfAnotherUserIsNeitherReadNorChanged)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    testsupport::TempFolders temp;
+    const std::string file = temp.data() + "private";
+    ASSERT_TRUE(testsupport::writeFile(file, "someone else's"));
+    ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    expectLeftAlone(file, "owned by another user");
+}
+
 // The settings store holds the login: one left open to others is read and made
 // owner-only; one that is a link is not read, and the first save replaces the link
 // with a file of its own.
