@@ -60,13 +60,14 @@ size_t nextToEscape(std::string_view text, size_t from, size_t& length)
 {
     for (size_t at = from; at < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[at]);
-        if (c >= 0x20 && c < 0x7F) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
             ++at;
             continue;
         }
         char32_t point = 0;
         const size_t sequence = sequenceAt(text, at, point);
-        if (sequence == 0 || isControl(point)) {
+        // The backslash too, or a typed \x0a would read as an escaped line feed.
+        if (sequence == 0 || isControl(point) || point == '\\') {
             length = sequence == 0 ? 1 : sequence;
             return at;
         }

@@ -30,9 +30,10 @@ public:
     static bool parseLevel(const std::string& name, Level& level);
 
     // Appends the text with every byte of a control character (C0, DEL, C1, the line and
-    // paragraph separators, the bidirectional overrides) and every byte that is not part
-    // of well-formed UTF-8 written as \xNN; printable UTF-8 (Chinese text too) stays as
-    // it is. For lines that do not go through write (the terminal's error lines).
+    // paragraph separators, the bidirectional overrides), every byte that is not part of
+    // well-formed UTF-8 and the backslash written as \xNN, so each line reads back as
+    // exactly the text written; printable UTF-8 (Chinese text too) stays as it is. For
+    // lines that do not go through write (the terminal's error lines).
     static void appendEscaped(std::string& line, std::string_view text);
     static std::string escaped(std::string_view text);
 };

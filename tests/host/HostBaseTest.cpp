@@ -1,5 +1,7 @@
+#include <cctype>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,6 +142,61 @@ TEST(Log, OutsideTextCannotBreakOrForgeALine)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line) << c.line;
     }
     EXPECT_EQ(host::Log::escaped(typed), "Moss\\x0d\\x0aX-Injected: 1\\x0aGET /1/players");
+}
+
+// What a log reader does with a line: \xNN back to its byte. False for a backslash that
+// starts no \xNN, which an escaped line never holds.
+bool unescapeLine(const std::string& line, std::string& text)
+{
+    text.clear();
+    for (size_t at = 0; at < line.size(); ++at) {
+        if (line[at] != '\\') {
+            text += line[at];
+            continue;
+        }
+        if (line.size() - at < 4 || line[at + 1] != 'x' || !isxdigit(static_cast<unsigned char>(line[at + 2])) ||
+            !isxdigit(static_cast<unsigned char>(line[at + 3])))
+            return false;
+        text += static_cast<char>(std::stoi(line.substr(at + 2, 2), nullptr, 16));
+        at += 3;
+    }
+    return true;
+}
+
+// Every line reads back as exactly what was written, so a player who types the four
+// characters \x0a cannot pass them off as a line feed, nor a byte that is not UTF-8.
+TEST(Log, EveryLineReadsBackAsWhatWasWritten)
+{
+    const std::string typed[] = {
+        "name:\\x0a",           // typed: a backslash, x, 0, a
+        "name:\n",              // a real line feed
+        "name:\\x5c",           // typed: what an escaped backslash looks like
+        "name:\\",              // a backslash at the end
+        "name:\\\\",            // two
+        "\\name:",              // one at the start
+        "name:\x0a\\",          // a line feed, then a backslash
+        "name:\xc3",            // a byte that starts a character and ends the text
+        "name:\xc3\\x28",       // and one that a backslash follows
+        "name:\xe9\xbd\x90\\",  // a whole character, then a backslash
+        "name:x0a",             // no backslash at all
+    };
+    std::set<std::string> lines;
+    for (const std::string& text : typed) {
+        std::string captured;
+        host::Log::setSink([&](std::string_view line) { captured.append(line); });
+        host::Log::write(text + "\n");
+        host::Log::setSink(nullptr);
+        ASSERT_FALSE(captured.empty());
+        EXPECT_EQ(captured.back(), '\n');
+        const std::string line = captured.substr(0, captured.size() - 1);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_EQ(host::Log::escaped(text), line);
+        std::string read;
+        EXPECT_TRUE(unescapeLine(line, read)) << line;
+        EXPECT_EQ(read, text) << line;
+        EXPECT_TRUE(lines.insert(line).second) << "logged alike: " << line;
+    }
+    EXPECT_EQ(host::Log::escaped("C:\\x0a"), "C:\\x5cx0a");
 }
 
 // The terminal shows the chosen level and above, warnings by default; lines of no stated
