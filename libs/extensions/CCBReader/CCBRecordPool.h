@@ -3,17 +3,22 @@
 #include <cstddef>
 #include <new>
 
-// Whether freed records are kept for reuse: not under AddressSanitizer, so that a use
-// after release is still caught there.
+// Under AddressSanitizer a block kept for reuse is marked unaddressable, so that a use
+// after release is still caught there, by the same code the release build runs.
 #if defined(__SANITIZE_ADDRESS__)
-#define CCB_RECORD_POOL 0
+#define CCB_RECORD_POOL_POISON 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define CCB_RECORD_POOL 0
+#define CCB_RECORD_POOL_POISON 1
 #endif
 #endif
-#ifndef CCB_RECORD_POOL
-#define CCB_RECORD_POOL 1
+#ifdef CCB_RECORD_POOL_POISON
+#include <sanitizer/asan_interface.h>
+#define CCB_RECORD_KEEP(block, size) ASAN_POISON_MEMORY_REGION(block, size)
+#define CCB_RECORD_REUSE(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
+#else
+#define CCB_RECORD_KEEP(block, size) ((void)(block), (void)(size))
+#define CCB_RECORD_REUSE(block, size) ((void)(block), (void)(size))
 #endif
 
 namespace cc {
@@ -30,29 +35,39 @@ class CCBRecordPool {
 public:
     static void* take(std::size_t size)
     {
-#if CCB_RECORD_POOL
         FreeList& list = freeList();
         if (size == sizeof(T) && list.head) {
             Block* block = list.head;
+            CCB_RECORD_REUSE(block, sizeof(T));
             list.head = block->next;
             return block;
         }
-#endif
         return ::operator new(size);
     }
 
     static void give(void* pointer, std::size_t size)
     {
-#if CCB_RECORD_POOL
         if (size == sizeof(T)) {
             FreeList& list = freeList();
             list.head = new (pointer) Block{list.head};
+            CCB_RECORD_KEEP(pointer, sizeof(T));
             return;
         }
-#endif
         // Unsized: clang declares the sized form only with -fsized-deallocation.
-        (void)size;
         ::operator delete(pointer);
+    }
+
+    // How many blocks this thread keeps; walks the list, for tests and diagnostics.
+    static std::size_t kept()
+    {
+        std::size_t count = 0;
+        for (Block* block = freeList().head; block; ++count) {
+            CCB_RECORD_REUSE(block, sizeof(Block));
+            Block* next = block->next;
+            CCB_RECORD_KEEP(block, sizeof(Block));
+            block = next;
+        }
+        return count;
     }
 
 private:
@@ -66,6 +81,7 @@ private:
         ~FreeList()
         {
             while (head) {
+                CCB_RECORD_REUSE(head, sizeof(T));
                 Block* next = head->next;
                 ::operator delete(static_cast<void*>(head));
                 head = next;
