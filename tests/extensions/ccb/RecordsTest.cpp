@@ -82,30 +82,29 @@ TEST(RecordPool, FreedBlocksAreKeptAndGivenOutAgainUpToTheMostAliveAtOnce)
 }
 
 // The layout's own records go through their classes' lists, released as the engine
-// releases them (a virtual destructor, the last reference dropped).
+// releases them (a virtual destructor, the last reference dropped). On a thread of its
+// own too: a block taken from a list and given back would change no count.
 TEST(RecordPool, TheTimelinesRecordsAreKept)
 {
-    const size_t keyframes = CCBRecordPool<CCBKeyframe>::kept();
-    const size_t properties = CCBRecordPool<CCBSequenceProperty>::kept();
-    const size_t values = CCBRecordPool<CCBValue>::kept();
-    const size_t colours = CCBRecordPool<ccColor3BWapper>::kept();
-    (new CCBKeyframe())->release();
-    (new CCBSequenceProperty())->release();
-    CCPoolManager::sharedPoolManager()->push();
-    CCBValue::create(7);
-    CCBValue::create("text");
-    ccColor3BWapper::create(ccColor3B{1, 2, 3});
-    CCPoolManager::sharedPoolManager()->pop();
-    EXPECT_EQ(CCBRecordPool<CCBKeyframe>::kept(), keyframes + 1);
-    EXPECT_EQ(CCBRecordPool<CCBSequenceProperty>::kept(), properties + 1);
-    EXPECT_EQ(CCBRecordPool<CCBValue>::kept(), values + 2);
-    EXPECT_EQ(CCBRecordPool<ccColor3BWapper>::kept(), colours + 1);
+    std::thread([] {
+        (new CCBKeyframe())->release();
+        (new CCBSequenceProperty())->release();
+        CCPoolManager::sharedPoolManager()->push();
+        CCBValue::create(7);
+        CCBValue::create("text");
+        ccColor3BWapper::create(ccColor3B{1, 2, 3});
+        CCPoolManager::sharedPoolManager()->pop();
+        EXPECT_EQ(CCBRecordPool<CCBKeyframe>::kept(), 1u);
+        EXPECT_EQ(CCBRecordPool<CCBSequenceProperty>::kept(), 1u);
+        EXPECT_EQ(CCBRecordPool<CCBValue>::kept(), 2u);
+        EXPECT_EQ(CCBRecordPool<ccColor3BWapper>::kept(), 1u);
 
-    CCPoolManager::sharedPoolManager()->push();
-    EXPECT_EQ(CCBValue::create(1.5f)->getFloatValue(), 1.5f);
-    EXPECT_STREQ(CCBValue::create("again")->getStringValue(), "again");
-    EXPECT_EQ(CCBRecordPool<CCBValue>::kept(), values);
-    CCPoolManager::sharedPoolManager()->pop();
+        CCPoolManager::sharedPoolManager()->push();
+        EXPECT_EQ(CCBValue::create(1.5f)->getFloatValue(), 1.5f);
+        EXPECT_STREQ(CCBValue::create("again")->getStringValue(), "again");
+        EXPECT_EQ(CCBRecordPool<CCBValue>::kept(), 0u);
+        CCPoolManager::sharedPoolManager()->pop();
+    }).join();
 }
 
 // A record read after its release is caught by the sanitizer although its block stays
