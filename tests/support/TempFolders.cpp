@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "host/Paths.h"
@@ -59,6 +62,24 @@ std::string readFile(const std::string& path)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+bool backdate(const std::string& path)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const timespec anHourAgo{now.tv_sec - 3600, now.tv_nsec};
+    const timespec times[2] = {anHourAgo, anHourAgo};
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+bool rewriteKeepingTimes(const std::string& path, const std::string& bytes)
+{
+    struct stat before;
+    if (::stat(path.c_str(), &before) != 0 || !writeFile(path, bytes))
+        return false;
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 void removeTree(const std::string& path)

@@ -31,5 +31,11 @@ bool writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 // rm -rf.
 void removeTree(const std::string& path);
+// Sets a file's access and modification times an hour back, as a file shipped long
+// before it is read has them (its change time, which nothing sets, stays now).
+bool backdate(const std::string& path);
+// Writes bytes over a file in place, then puts its access and modification times back
+// as they were: a rewrite that only the change time shows.
+bool rewriteKeepingTimes(const std::string& path, const std::string& bytes);
 
 } // namespace testsupport
