@@ -448,28 +448,16 @@ void applySkillRow(const SkillRow& row, float k, SkillAttribute& skill)
     skill.reduce_defense = percent(kReduceDefense);
 }
 
-// A script's text as last read, with what tells whether the file still holds it.
+// What a script was last read from: the file's path and its stamp, taken before the read.
 struct KeptScript {
     bool valid = false;
     std::string path;
     host::FileStamp stamp;
-    std::string text;
-    int64_t checkedAt = 0;  // real time of the last check of the text
 
-    // Whether what was kept is of the file as it is: the stamp must match, and a file
-    // modified close to the last check is compared byte for byte.
-    bool holds(const std::string& currentPath, const host::FileStamp& current, const char* fileName)
+    // Whether what was kept is of the file as it is.
+    bool holds(const std::string& currentPath, const host::FileStamp& current) const
     {
-        if (!valid || path != currentPath || !stamp.sameAs(current))
-            return false;
-        if (current.modifiedNs + host::FileStamp::kRacyNs < checkedAt)
-            return true;
-        const int64_t checking = host::FileStamp::nowNs();
-        std::string currentText;
-        if (!readScript(fileName, currentText) || currentText != text)
-            return false;
-        checkedAt = checking;
-        return true;
+        return valid && path == currentPath && stamp.unchangedAt(current);
     }
 };
 
@@ -631,20 +619,19 @@ bool LuaEngine::readSkillRows(const char* fileName)
     SkillCache& cache = *m_SkillCache;
     const std::string path = ResourceManage::fullPathForFilename(fileName);
     const host::FileStamp stamp = host::FileStamp::of(path);
-    if (cache.holds(path, stamp, fileName))
+    if (cache.holds(path, stamp))
         return cache.hasTable;
     // A script that fails is remembered as failed until the file changes.
     cache.rows.clear();
     cache.hasTable = false;
     cache.path = path;
     cache.stamp = stamp;
-    cache.checkedAt = host::FileStamp::nowNs();
-    cache.text.clear();
-    const bool read = readScript(fileName, cache.text);
-    cache.valid = read && stamp.valid;
+    std::string text;
+    const bool read = readScript(fileName, text);
+    cache.valid = read;
     if (!read)
         return false;
-    ScriptRun run(cache.text, fileName);
+    ScriptRun run(text, fileName);
     if (!run)
         return false;
     LuaTable table = run.stack().global("Skill_Table");
@@ -696,14 +683,13 @@ bool LuaEngine::loadItemScriptFile(const char* fileName, ItemTable& items)
     const std::string path = ResourceManage::fullPathForFilename(fileName);
     const host::FileStamp stamp = host::FileStamp::of(path);
     const float k = scriptScale();
-    if (cache.scale == k && cache.holds(path, stamp, fileName)) {
+    if (cache.scale == k && cache.holds(path, stamp)) {
         items.m_Items.insert(items.m_Items.end(), cache.table.m_Items.begin(), cache.table.m_Items.end());
         items.m_ItemDrops.insert(items.m_ItemDrops.end(), cache.table.m_ItemDrops.begin(),
                                  cache.table.m_ItemDrops.end());
         return true;
     }
     cache.valid = false;
-    const int64_t checking = host::FileStamp::nowNs();
     std::string text;
     if (!readScript(fileName, text))
         return false;
@@ -713,12 +699,10 @@ bool LuaEngine::loadItemScriptFile(const char* fileName, ItemTable& items)
     // Read whole: nothing of the table was emptied.
     cache.table.m_Items.assign(items.m_Items.begin() + kinds, items.m_Items.end());
     cache.table.m_ItemDrops.assign(items.m_ItemDrops.begin() + drops, items.m_ItemDrops.end());
-    cache.text.swap(text);
     cache.path = path;
     cache.stamp = stamp;
-    cache.checkedAt = checking;
     cache.scale = k;
-    cache.valid = stamp.valid;
+    cache.valid = true;
     return true;
 }
 

@@ -14,6 +14,10 @@ long long nanoseconds(const timespec& t) { return static_cast<long long>(t.tv_se
 FileStamp FileStamp::of(const std::string& path)
 {
     FileStamp stamp;
+    // On the clock file times are taken from, before the look: a write after it shows.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    stamp.takenNs = nanoseconds(now);
     struct stat info;
     if (::stat(path.c_str(), &info) != 0)
         return stamp;
@@ -26,17 +30,10 @@ FileStamp FileStamp::of(const std::string& path)
     return stamp;
 }
 
-long long FileStamp::nowNs()
+bool FileStamp::unchangedAt(const FileStamp& now) const
 {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return nanoseconds(now);
-}
-
-bool FileStamp::sameAs(const FileStamp& other) const
-{
-    return valid && other.valid && device == other.device && inode == other.inode && size == other.size &&
-           modifiedNs == other.modifiedNs && changedNs == other.changedNs;
+    return valid && now.valid && device == now.device && inode == now.inode && size == now.size &&
+           modifiedNs == now.modifiedNs && changedNs == now.changedNs && modifiedNs + kRacyNs < takenNs;
 }
 
 } // namespace host

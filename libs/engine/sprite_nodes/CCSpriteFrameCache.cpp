@@ -164,23 +164,16 @@ bool CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
     return true;
 }
 
-bool CCSpriteFrameCache::ReadSheet::holds(const host::FileStamp& now) const
-{
-    return stamp.sameAs(now) && stamp.modifiedNs + host::FileStamp::kRacyNs < readNs &&
-           stamp.changedNs + host::FileStamp::kRacyNs < readNs;
-}
-
 const CCSpriteFrameCache::ReadSheet* CCSpriteFrameCache::readSheetFile(const char* plist)
 {
     if (!plist || m_loadedSheets.count(plist))
         return NULL;
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     const std::string fullPath = files->fullPathForFilename(plist);
-    const long long readNs = host::FileStamp::nowNs();
     const host::FileStamp stamp = host::FileStamp::of(fullPath);
     auto kept = m_readSheets.find(plist);
     if (kept != m_readSheets.end()) {
-        if (kept->second.holds(stamp))
+        if (kept->second.stamp.unchangedAt(stamp))
             return &kept->second;
         m_readSheets.erase(kept);
     }
@@ -207,7 +200,6 @@ const CCSpriteFrameCache::ReadSheet* CCSpriteFrameCache::readSheetFile(const cha
         }
     }
     read.stamp = stamp;
-    read.readNs = readNs;
     return &(m_readSheets[plist] = std::move(read));
 }
 

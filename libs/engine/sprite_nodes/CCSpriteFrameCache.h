@@ -71,11 +71,7 @@ private:
     struct ReadSheet {
         std::vector<SheetEntry> entries;
         std::string texturePath;
-        host::FileStamp stamp;
-        long long readNs = 0;  // the real time the file was stamped, before its read
-        // The file unchanged, and old enough at the read for a rewrite since to show in
-        // its times.
-        bool holds(const host::FileStamp& now) const;
+        host::FileStamp stamp;  // taken before the read
     };
     // Reads a sheet not loaded yet, or takes it as read before, and finds its texture's
     // path; null, with the reason logged, when it is loaded already or cannot be used.

@@ -1,7 +1,9 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include "FileOpenWatch.h"
 #include "SpriteTestSupport.h"
+#include "TempFolders.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCRefPtr.h"
@@ -117,29 +119,55 @@ TEST_F(SpriteFrameCacheTest, EachSheetLoadsOnceUntilRemoved)
 }
 
 // A sheet can be read ahead of adding it, and what was read of a sheet stays when it is
-// removed; whichever way, a sheet changed on the disk since gives its frames as they are now.
+// removed. The read kept is used while the file stays as it was: an old file is not
+// opened again. Whichever way, a sheet changed on the disk since gives its frames as they
+// are now, even rewritten to the same size with its old times put back.
 TEST_F(SpriteFrameCacheTest, ASheetReadBeforeGivesItsFramesAsTheFileIsNow)
 {
-    writeSheet("s.plist", sheet(sheetFrames(false), 3));
+    std::vector<SheetFrame> renamed = sheetFrames(false);
+    renamed[0].name = "tan.png";
+    const std::string red = xml(sheet(sheetFrames(false), 3)), tan = xml(sheet(renamed, 3));
+    ASSERT_EQ(red.size(), tan.size());
+    const std::string path = write("s.plist", red);
+    write("s.png", sheetPng());
+    ASSERT_TRUE(testsupport::backdate(path));
+    // Adds the sheet; true when its list was not opened for that.
+    auto addUnopened = [&] {
+        testsupport::FileOpenWatch watch({path});
+        EXPECT_TRUE(watch.watching());
+        frames()->addSpriteFramesWithFile("s.plist");
+        return watch.opened().empty();
+    };
+
     EXPECT_TRUE(frames()->readSpriteFramesAhead("s.plist"));
     EXPECT_EQ(frame("red.png"), nullptr) << "read, not added";
-    frames()->addSpriteFramesWithFile("s.plist");
+    EXPECT_TRUE(addUnopened()) << "added from the read ahead";
     ASSERT_NE(frame("red.png"), nullptr);
     EXPECT_EQ(frame("q"), frame("quad.png"));
     EXPECT_FALSE(frames()->readSpriteFramesAhead("s.plist")) << "loaded already";
+    frames()->removeSpriteFramesFromFile("s.plist");
+    EXPECT_TRUE(addUnopened()) << "added again from the read kept";
+    EXPECT_NE(frame("red.png"), nullptr);
 
+    frames()->removeSpriteFramesFromFile("s.plist");
+    ASSERT_TRUE(testsupport::rewriteKeepingTimes(path, tan));
+    EXPECT_FALSE(addUnopened());
+    EXPECT_EQ(frame("red.png"), nullptr);
+    EXPECT_NE(frame("tan.png"), nullptr);
+
+    frames()->removeSpriteFramesFromFile("s.plist");
+    EXPECT_TRUE(frames()->readSpriteFramesAhead("s.plist"));
+    ASSERT_TRUE(testsupport::rewriteKeepingTimes(path, red));
+    EXPECT_FALSE(addUnopened());
+    EXPECT_NE(frame("red.png"), nullptr);
+    EXPECT_EQ(frame("tan.png"), nullptr);
+
+    // A sheet written just now is read again, whatever it holds.
     const std::vector<SheetFrame> other = {
         {"other.png", CCRect(0, 0, 8, 8), false, cc::CCPointZero, cc::CCSize(8, 8), {}}};
     frames()->removeSpriteFramesFromFile("s.plist");
-    writeSheet("s.plist", sheet(other, 3));
-    frames()->addSpriteFramesWithFile("s.plist");
-    EXPECT_EQ(frame("red.png"), nullptr);
-    EXPECT_NE(frame("other.png"), nullptr);
-
-    frames()->removeSpriteFramesFromFile("s.plist");
-    writeSheet("s.plist", sheet(sheetFrames(false), 3));
     EXPECT_TRUE(frames()->readSpriteFramesAhead("s.plist"));
-    writeSheet("s.plist", sheet(other, 3));
+    write("s.plist", xml(sheet(other, 3)));
     frames()->addSpriteFramesWithFile("s.plist");
     EXPECT_EQ(frame("red.png"), nullptr);
     EXPECT_NE(frame("other.png"), nullptr);

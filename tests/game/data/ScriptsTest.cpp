@@ -6,8 +6,10 @@
 #include "Data/GameLevel.h"
 #include "Data/ItemTable.h"
 #include "Data/SkillAttribute.h"
+#include "FileOpenWatch.h"
 #include "GameDataTest.h"
 #include "ScriptFixtures.h"
+#include "TempFolders.h"
 
 using cc::CCPoint;
 using scripts::replaced;
@@ -349,13 +351,14 @@ TEST_F(ScriptsTest, SkillWithoutARowIsRefusedAndUntouched)
         EXPECT_EQ(skill.m_Name, "kept");
         EXPECT_EQ(skill.damage_times, 0);
     }
-    // A refused file is not run again until it changes.
-    write("skill.lua", "Skill_Table = 5");
+    // A refused file is not run again until it changes (an old file: one written just now
+    // is read again).
+    ASSERT_TRUE(testsupport::backdate(m_Folders->writeResource("skill.lua", "Skill_Table = 5")));
     SkillAttribute skill(7);
     EXPECT_FALSE(skill.loadFromLuaEngine(engine()));
     EXPECT_FALSE(skill.loadFromLuaEngine(engine()));
     EXPECT_EQ(logged("Skill_Table is not a table"), 1);
-    write("skill.lua", "Skill_Table = ");
+    ASSERT_TRUE(testsupport::backdate(m_Folders->writeResource("skill.lua", "Skill_Table = ")));
     EXPECT_FALSE(skill.loadFromLuaEngine(engine()));
     EXPECT_FALSE(skill.loadFromLuaEngine(engine()));
     EXPECT_EQ(logged("skill.lua: failed"), 1);
@@ -472,6 +475,49 @@ TEST_F(ScriptsTest, ItemFailuresResetTheKindsOnly)
     EXPECT_FALSE(second.loadFromLuaEngine(engine()));
     EXPECT_TRUE(second.m_Items.empty());
     EXPECT_EQ(second.m_ItemDrops.size(), 1u);  // drop lists read before stay
+}
+
+// The skill rows and the item table stay kept while their file stays as it was: an old
+// file is not opened again. Rewritten to the same size with its old times put back, it
+// is read again.
+TEST_F(ScriptsTest, KeptScriptsAreReadAgainOnlyOnceTheirFileChanged)
+{
+    struct Case {
+        const char* file;
+        std::string before, after;
+        std::function<std::string()> load;  // what a load gives, or "failed"
+        std::string loadedBefore, loadedAfter;
+    };
+    const Case cases[] = {
+        {"skill.lua", scripts::kSkill, replaced(scripts::kSkill, "attack_range = 101", "attack_range = 707"),
+         [] {
+             SkillAttribute skill(7);
+             return skill.loadFromLuaEngine(engine()) ? std::to_string(skill.attack_range) : "failed";
+         },
+         "101", "707"},
+        {"item.lua", scripts::kItem, replaced(scripts::kItem, "\"Potion\"", "\"Tonics\""),
+         [] {
+             ItemTable items;
+             return items.loadFromLuaEngine(engine()) && !items.m_Items.empty() ? items.m_Items[0].item_name
+                                                                                : "failed";
+         },
+         "Potion", "Tonics"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(c.before.size(), c.after.size());
+        const std::string path = m_Folders->writeResource(c.file, c.before);
+        ASSERT_TRUE(testsupport::backdate(path));
+        EXPECT_EQ(c.load(), c.loadedBefore);
+        {
+            testsupport::FileOpenWatch watch({path});
+            ASSERT_TRUE(watch.watching());
+            EXPECT_EQ(c.load(), c.loadedBefore);
+            EXPECT_TRUE(watch.opened().empty()) << "the kept read";
+        }
+        ASSERT_TRUE(testsupport::rewriteKeepingTimes(path, c.after));
+        EXPECT_EQ(c.load(), c.loadedAfter);
+    }
 }
 
 TEST_F(ScriptsTest, AIStepKindsAndEmptyLists)
