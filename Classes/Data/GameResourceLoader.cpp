@@ -219,11 +219,8 @@ void GameResourceLoader::updatePrepareBattle(float)
         ccaudio::SimpleAudioEngine::sharedEngine()->preloadEffect(m_SkillSounds.front().c_str());
         m_SkillSounds.pop_front();
     } else if (!m_BattleListsToRead.empty()) {
-        const std::string& list = m_BattleListsToRead.front();
-        const std::string path = CCFileUtils::sharedFileUtils()->fullPathForFilename(list.c_str());
         // One that cannot be read is left to the battle's frame, which logs why.
-        if (CCDictionary* read = CCDictionary::createWithContentsOfFile(path.c_str()))
-            m_BattleLists[list] = CCRefPtr<CCDictionary>(read);
+        battleList(m_BattleListsToRead.front());
         m_BattleListsToRead.pop_front();
     } else if (!m_BattleSheetsToRead.empty()) {
         CCSpriteFrameCache::sharedSpriteFrameCache()->readSpriteFramesAhead(m_BattleSheetsToRead.front().c_str());
@@ -261,12 +258,25 @@ void GameResourceLoader::loadResourceForBattle()
         addSpriteFrames(atlas);
     CCAnimationCache* animations = CCAnimationCache::sharedAnimationCache();
     for (const std::string& list : battleAnimationFiles()) {
-        auto read = m_BattleLists.find(list);
-        if (read != m_BattleLists.end())
-            animations->addAnimationsWithDictionary(read->second.get(), list.c_str());
+        if (CCDictionary* read = battleList(list))
+            animations->addAnimationsWithDictionary(read, list.c_str());
         else
             animations->addAnimationsWithFile(list.c_str());
     }
+}
+
+CCDictionary* GameResourceLoader::battleList(const std::string& list)
+{
+    const std::string path = CCFileUtils::sharedFileUtils()->fullPathForFilename(list.c_str());
+    const host::FileStamp stamp = host::FileStamp::of(path);
+    auto kept = m_BattleLists.find(list);
+    if (kept != m_BattleLists.end() && kept->second.stamp.unchangedAt(stamp))
+        return kept->second.list.get();
+    m_BattleLists.erase(list);
+    CCDictionary* read = CCDictionary::createWithContentsOfFile(path.c_str());
+    if (read)
+        m_BattleLists[list] = KeptList{CCRefPtr<CCDictionary>(read), stamp};
+    return read;
 }
 
 void GameResourceLoader::releaseResourceAfterBattle()

@@ -9,6 +9,7 @@
 
 #include "cocoa/CCObject.h"
 #include "cocoa/CCRefPtr.h"
+#include "host/FileStamp.h"
 
 namespace cc {
 class CCDictionary;
@@ -110,7 +111,15 @@ private:
     std::deque<std::string> m_SkillSounds;
     std::deque<std::string> m_BattleListsToRead;
     std::deque<std::string> m_BattleSheetsToRead;
+    // A battle animation list as read, with its file's stamp taken before the read.
+    struct KeptList {
+        cc::CCRefPtr<cc::CCDictionary> list;
+        host::FileStamp stamp;
+    };
+    // The list as kept while its file holds it, else read again and kept; null when it
+    // cannot be read.
+    cc::CCDictionary* battleList(const std::string& list);
     // The battle's animation lists as read ahead, by file name.
-    std::map<std::string, cc::CCRefPtr<cc::CCDictionary>> m_BattleLists;
+    std::map<std::string, KeptList> m_BattleLists;
     std::unique_ptr<cc::CCSpriteSheetLoad> m_SheetLoad;  // the first sheet, part loaded
 };

@@ -15,12 +15,14 @@
 #include "Data/GameResourceLoader.h"
 #include "Data/ObjParseEngine.h"
 #include "DataFixtures.h"
+#include "FileOpenWatch.h"
 #include "Data/ResourceManage.h"
 #include "platform/CDBufferManager.h"
 #include "platform/SimpleAudioEngine.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "support/CCNotificationCenter.h"
+#include "TempFolders.h"
 #include "../ui/UITestSupport.h"
 #include "WavFixtures.h"
 
@@ -72,6 +74,18 @@ protected:
     // An atlas of one frame named after it.
     void writeAtlas(const std::string& atlas) { writeSheet(atlas + ".plist", {{atlas + ".png"}}, true); }
     static bool hasFrame(const std::string& atlas) { return frame(atlas + ".png") != nullptr; }
+    // The battle's two animation lists, of one animation each, shipped long before they
+    // are read (their times an hour back); their paths.
+    std::vector<std::string> writeBattleLists()
+    {
+        const std::vector<std::string> paths = {
+            m_Folders->writeResource("CharacterAnimation.plist",
+                                     animationList({{"QUV_Walk", {"QUV_Texture_Character_1.png"}}})),
+            m_Folders->writeResource("SkillAnimation.plist", animationList({{"QUV_Fire", {"QUV_Texture_Skill.png"}}}))};
+        for (const std::string& path : paths)
+            EXPECT_TRUE(testsupport::backdate(path));
+        return paths;
+    }
 
     // An atlas of one 512 x 512 frame of noise: 1 MB to inflate and upload, more than a
     // frame's slice when each reading of the clock moves it a millisecond.
@@ -174,8 +188,7 @@ TEST_F(PreloadTest, BattleSoundsAndListsLoadOneAFrameBeforeTheCompletion)
     fixtures::WavHeader header;
     write("QUV_Sound_Attack_zhanshi1.wav", fixtures::wavBytes(header, std::string(1600, '\x10')));  // 1
     write("QUV_Sound_Attack_gongshou1.wav", fixtures::wavBytes(header, std::string(1600, '\x20')));  // 4
-    write("CharacterAnimation.plist", animationList({{"QUV_Walk", {"QUV_Texture_Character_1.png"}}}));
-    write("SkillAnimation.plist", animationList({{"QUV_Fire", {"QUV_Texture_Skill.png"}}}));
+    const std::vector<std::string> lists = writeBattleLists();
     for (const std::string& atlas : GameResourceLoader::battleAtlases())
         writeAtlas(atlas);
     using PlatformAudio = ccaudio::platform::SimpleAudioEngine;
@@ -204,12 +217,57 @@ TEST_F(PreloadTest, BattleSoundsAndListsLoadOneAFrameBeforeTheCompletion)
     EXPECT_EQ(events.seen, std::vector<std::string>({"0: 0/1", "6: 1/1", "19: complete"}));
     EXPECT_TRUE(loader.isLoaded());
 
-    // The battle's frame reads no list: gone from the disk, they are added all the same.
-    for (const char* list : {"CharacterAnimation.plist", "SkillAnimation.plist"})
-        std::remove((m_Folders->resources() + list).c_str());
+    // The battle's frame opens no list, and adds them all the same.
+    testsupport::FileOpenWatch watch(lists);
+    ASSERT_TRUE(watch.watching());
     loader.loadResourceForBattle();
+    EXPECT_EQ(watch.opened(), std::vector<std::string>());
     EXPECT_TRUE(CCAnimationCache::sharedAnimationCache()->animationByName("QUV_Walk"));
     EXPECT_TRUE(CCAnimationCache::sharedAnimationCache()->animationByName("QUV_Fire"));
+}
+
+// The battle's lists read ahead are kept while their files stay as they were; one changed
+// on the disk since, even to the same size with its old times put back, is read again
+// (and kept for the next battle), and one gone adds nothing and says why.
+TEST_F(PreloadTest, BattleListsReadAheadFollowTheirFiles)
+{
+    const std::vector<std::string> lists = writeBattleLists();
+    for (const std::string& atlas : GameResourceLoader::battleAtlases())
+        writeAtlas(atlas);
+    GameDataManager::sharedManager();
+    PreloadEvents events(2);
+    GameResourceLoader loader({}, {});
+    loader.startLoading();
+    for (int i = 0; i < 20 && !loader.isLoaded(); ++i)
+        nextFrame(events);
+    ASSERT_TRUE(loader.isLoaded());
+    CCAnimationCache* animations = CCAnimationCache::sharedAnimationCache();
+    // One battle's frame: the animations it has and the lists it opened.
+    auto battle = [&] {
+        testsupport::FileOpenWatch watch(lists);
+        EXPECT_TRUE(watch.watching());
+        loader.loadResourceForBattle();
+        std::string seen;
+        for (const char* name : {"QUV_Walk", "QUV_Fire", "QUV_Bolt"})
+            if (animations->animationByName(name))
+                seen += std::string(name) + " ";
+        for (const std::string& opened : watch.opened())
+            seen += "opened " + opened.substr(opened.rfind('/') + 1) + " ";
+        loader.releaseResourceAfterBattle();
+        return seen;
+    };
+
+    EXPECT_EQ(battle(), "QUV_Walk QUV_Fire ");
+    const std::string bolt = animationList({{"QUV_Bolt", {"QUV_Texture_Skill.png"}}});
+    ASSERT_EQ(bolt.size(), testsupport::readFile(lists[1]).size());
+    ASSERT_TRUE(testsupport::rewriteKeepingTimes(lists[1], bolt));
+    EXPECT_EQ(battle(), "QUV_Walk QUV_Bolt opened SkillAnimation.plist ");
+    EXPECT_EQ(battle(), "QUV_Walk QUV_Bolt ");
+    ASSERT_EQ(std::remove(lists[1].c_str()), 0);
+    loader.loadResourceForBattle();
+    EXPECT_TRUE(animations->animationByName("QUV_Walk"));
+    EXPECT_FALSE(animations->animationByName("QUV_Fire") || animations->animationByName("QUV_Bolt"));
+    EXPECT_TRUE(logged("SkillAnimation.plist: cannot be read as an animation list"));
 }
 
 TEST_F(PreloadTest, SwapsMenuAndBattleAtlasesAroundABattle)
