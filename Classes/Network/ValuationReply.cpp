@@ -293,9 +293,13 @@ bool Reader::number(Number& n)
         m_at = at;
         return malformed();
     }
+    // The power of ten of the first digit that is not 0, for a number past a double's range.
+    int64_t firstPlace = 0;
+    bool significant = false;
     if (*at == '0') {
         ++at;
     } else {
+        const char* const digits = at;
         uint64_t magnitude = 0;
         bool overflow = false;
         for (; digit(); ++at)
@@ -304,8 +308,10 @@ bool Reader::number(Number& n)
                 overflow = true;
         n.magnitude = magnitude;
         n.overflow = overflow;
+        significant = true;
+        firstPlace = int64_t(at - digits) - 1;
     }
-    bool tinyExponent = false;
+    int64_t exponent = 0;
     if (at < m_end && (*at == '.' || *at == 'e' || *at == 'E')) {
         n.whole = false;
         if (*at == '.') {
@@ -314,24 +320,34 @@ bool Reader::number(Number& n)
                 m_at = at;
                 return malformed();
             }
-            while (digit())
-                ++at;
+            for (int64_t place = -1; digit(); ++at, --place)
+                if (!significant && *at != '0') {
+                    significant = true;
+                    firstPlace = place;
+                }
         }
         if (at < m_end && (*at == 'e' || *at == 'E')) {
             ++at;
+            bool negativeExponent = false;
             if (at < m_end && (*at == '+' || *at == '-'))
-                tinyExponent = *at++ == '-';
+                negativeExponent = *at++ == '-';
             if (!digit()) {
                 m_at = at;
                 return malformed();
             }
-            while (digit())
-                ++at;
+            // Past 10^15, more than any text has digits, the size no longer changes.
+            for (; digit(); ++at)
+                exponent = std::min<int64_t>(exponent * 10 + (*at - '0'), 1'000'000'000'000'000);
+            if (negativeExponent)
+                exponent = -exponent;
         }
         const std::from_chars_result read = std::from_chars(start, at, n.real);
-        if (read.ec == std::errc::result_out_of_range)
-            n.real = tinyExponent ? 0.0 : (n.negative ? -HUGE_VAL : HUGE_VAL);
-        else if (read.ec != std::errc() || read.ptr != at) {
+        if (read.ec == std::errc::result_out_of_range) {
+            // Past a double either way: huge when its first digit stands at the units or
+            // above ("1" and 400 zeros then "e-1"), else a fraction that truncates to 0.
+            const bool huge = significant && firstPlace + exponent >= 0;
+            n.real = !huge ? 0.0 : n.negative ? -HUGE_VAL : HUGE_VAL;
+        } else if (read.ec != std::errc() || read.ptr != at) {
             m_at = at;
             return malformed();
         }

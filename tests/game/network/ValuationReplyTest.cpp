@@ -30,6 +30,19 @@ std::string entry(size_t i) { return R"({"price":{"amount":)" + std::to_string(i
 
 std::string reply(const std::string& list) { return R"({"equipments":)" + list + "}"; }
 
+// One entry's reply with its uid and amount as written.
+std::string priced(const std::string& uid, const std::string& amount)
+{
+    return R"({"equipments": [{"uid": )" + uid + R"(, "price": {"amount": )" + amount + "}}]}";
+}
+
+// Numbers written long, past what a double or its exponent holds: their size is where their
+// first digit stands, whatever the exponent's sign.
+const std::string kHugeByDigits = "1" + std::string(400, '0') + "e-1";  // 10^399
+const std::string kTinyByDigits = "0." + std::string(400, '0') + "1";  // 10^-401
+const std::string kHugeExponent = "1e" + std::string(30, '9');
+const std::string kTinyExponent = "1e-" + std::string(30, '9');
+
 struct Case {
     const char* name;
     std::string text;
@@ -76,6 +89,22 @@ TEST(ValuationReplyTest, ReadsTheServersFormAndAnyOtherSpellingOfIt)
          "5:4"},
         {"a huge exponent", R"({"equipments": [{"uid": 1, "price": {"amount": 1e999}}, {"uid": 2, "price": {"amount": 1e-999}}]})",
          "2:0"},
+        // Past a double's range or its exponent's: a large price is none, a small one is 0.
+        {"a price large by its digits is left out", priced("1", kHugeByDigits), ""},
+        {"a price large by its exponent is left out", priced("1", kHugeExponent), ""},
+        {"a price small by its digits is 0", priced("1", kTinyByDigits), "1:0"},
+        {"a price small by its exponent is 0", priced("1", kTinyExponent), "1:0"},
+        {"a uid small by its digits is 0", priced(kTinyByDigits, "5"), "0:5"},
+        {"a uid small by its exponent is 0", priced(kTinyExponent, "5"), "0:5"},
+        {"a zero with a huge exponent", priced("0e" + std::string(30, '9'), "0." + std::string(30, '0') + "e99"), "0:0"},
+        {"long numbers within range", priced("3.5" + std::string(400, '0'), "7." + std::string(400, '0') + "1e0"), "3:7"},
+        {"numbers past a double's range where nothing is read",
+         R"({"z": [1e999, -1e999, )" + kHugeByDigits + ", " + kTinyByDigits + R"(], "equipments": [{"uid": 1, "n": )" + kHugeExponent +
+             R"(, "price": {"m": )" + kHugeByDigits + R"(, "amount": 2}}]})",
+         "1:2"},
+        // At the parser's bounds.
+        {"a key and a string at the longest",
+         R"({")" + std::string(QuvJson::kMaxStringBytes, 'k') + R"(": ")" + std::string(QuvJson::kMaxStringBytes, 'x') + R"("})", ""},
     });
     // At the cap.
     std::vector<EquipmentPrice> prices;
@@ -129,6 +158,8 @@ TEST(ValuationReplyTest, RefusesWholeWhatCannotBeRead)
          "refused: not a JSON object (a string longer than 65536 bytes)"},
         {"too many values", R"({"a": )" + hostile::list(QuvJson::kMaxValues, [](size_t) { return std::string("0"); }) + "}",
          "refused: not a JSON object (more than 200000 values)"},
+        {"a key too long", R"({")" + std::string(QuvJson::kMaxStringBytes + 1, 'k') + R"(": 1})",
+         "refused: not a JSON object (a string longer than 65536 bytes)"},
         // Of another kind, or past the cap.
         {"equipments an object", R"({"equipments": {"uid": 1}})", "refused: \"equipments\" is not a list"},
         {"equipments a number", R"({"equipments": 3})", "refused: \"equipments\" is not a list"},
@@ -149,6 +180,12 @@ TEST(ValuationReplyTest, RefusesWholeWhatCannotBeRead)
         {"a uid past 64 bits", R"({"equipments": [{"uid": 18446744073709551616, "price": {"amount": 1}}]})",
          "refused: entry 0 of \"equipments\": \"uid\" is not a number the reply may hold"},
         {"a real uid past 64 bits", R"({"equipments": [{"uid": 2e19, "price": {"amount": 1}}]})",
+         "refused: entry 0 of \"equipments\": \"uid\" is not a number the reply may hold"},
+        {"a uid large by its digits", priced(kHugeByDigits, "1"),
+         "refused: entry 0 of \"equipments\": \"uid\" is not a number the reply may hold"},
+        {"a uid large by its exponent", priced(kHugeExponent, "1"),
+         "refused: entry 0 of \"equipments\": \"uid\" is not a number the reply may hold"},
+        {"a negative uid past a double", priced("-" + kHugeByDigits, "1"),
          "refused: entry 0 of \"equipments\": \"uid\" is not a number the reply may hold"},
         {"no price", R"({"equipments": [{"uid": 1}]})", "refused: entry 0 of \"equipments\": \"price\" is missing"},
         {"a price a number", R"({"equipments": [{"uid": 1, "price": 5}]})",
