@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -123,6 +124,10 @@ protected:
         QuvUtils::setDeviceIdentityProvider(&thisDevice);
         FlowTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(writeSampleSet(m_Folders->resources()));
+        // Shipped resources are old files: kept reads of them hold, as in the program.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Folders->resources()))
+            if (entry.is_regular_file())
+                testsupport::backdate(entry.path().string());
         m_Database = m_Folders->data() + "standin.sqlite3";
         startServer();
         // Every texture read from a file in one go, outside the preloading and the
