@@ -80,11 +80,78 @@ void ReplyCheck::may(const Json::Value& object, const char* key, uint64_t& out)
         readNumber(*this, value, key, out, QuvJson::readUInt64);
 }
 
+void ReplyCheck::may(const Json::Value& object, const char* key, uint32_t& out)
+{
+    const Json::Value& value = QuvJson::member(object, key);
+    if (readable(value, key, true) && !value.isNull())
+        readNumber(*this, value, key, out, QuvJson::readUInt32);
+}
+
 void ReplyCheck::may(const Json::Value& object, const char* key, int& out)
 {
     const Json::Value& value = QuvJson::member(object, key);
     if (readable(value, key, true) && !value.isNull())
         readNumber(*this, value, key, out, QuvJson::readInt);
+}
+
+namespace {
+
+bool readCount(const Json::Value& value, int& out) { return QuvJson::readInt(value, out) && out >= 0; }
+
+const char* recordName(RecordKind kind) { return kind == RecordKind::kHero ? "hero" : "item"; }
+
+} // namespace
+
+void ReplyCheck::needCount(const Json::Value& object, const char* key, int& out)
+{
+    const Json::Value& value = QuvJson::member(object, key);
+    if (readable(value, key, false))
+        readNumber(*this, value, key, out, readCount);
+}
+
+void ReplyCheck::mayCount(const Json::Value& object, const char* key, int& out)
+{
+    const Json::Value& value = QuvJson::member(object, key);
+    if (readable(value, key, true) && !value.isNull())
+        readNumber(*this, value, key, out, readCount);
+}
+
+void ReplyCheck::entry(const Json::Value& value, const char* list, uint32_t& out)
+{
+    if (!m_ok)
+        return;
+    uint32_t number = 0;
+    if (value.isNull() || value.isBool() || !QuvJson::readUInt32(value, number))
+        refuse("\"%s\" holds an entry that is not a number the reply may hold", list);
+    else
+        out = number;
+}
+
+void ReplyCheck::uid(const Json::Value& object, const char* key, RecordKind kind, uint64_t& out)
+{
+    uint64_t named = 0;
+    need(object, key, named);
+    if (!m_ok)
+        return;
+    if (named == 0)
+        refuse("a %s's \"%s\" is 0, which names none", recordName(kind), key);
+    else if (!m_uids[int(kind)].insert(named).second)
+        refuse("%s uid %llu is named twice", recordName(kind), static_cast<unsigned long long>(named));
+    else
+        out = named;
+}
+
+void ReplyCheck::newUid(const Json::Value& object, const char* key, RecordKind kind, uint64_t& out)
+{
+    uint64_t named = 0;
+    uid(object, key, kind, named);
+    if (!m_ok)
+        return;
+    const IHeldRecords* held = IHeldRecords::installed();
+    if (held && held->holdsRecord(kind, named))
+        refuse("%s uid %llu is already held", recordName(kind), static_cast<unsigned long long>(named));
+    else
+        out = named;
 }
 
 const Json::Value& ReplyCheck::object(const Json::Value& object, const char* key)

@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include <json/value.h>
+
+#include "Network/IHeldRecords.h"
 
 // What one server reply may bring. No real account or server comes near these; a list
 // past its cap is refused or cut with one line. (Texts are bounded when the reply is
@@ -77,7 +80,20 @@ public:
     void need(const Json::Value& object, const char* key, int& out);
     // The same, where the key may be missing: then out keeps its value.
     void may(const Json::Value& object, const char* key, uint64_t& out);
+    void may(const Json::Value& object, const char* key, uint32_t& out);
     void may(const Json::Value& object, const char* key, int& out);
+    // A count or level the account keeps in an int (souls, points, the player's level),
+    // as the player data takes it: read as need(int) or may(int), and not negative.
+    void needCount(const Json::Value& object, const char* key, int& out);
+    void mayCount(const Json::Value& object, const char* key, int& out);
+    // A number of a list of numbers (model ids), as need(uint32_t) reads one; list names it.
+    void entry(const Json::Value& value, const char* list, uint32_t& out);
+    // The uid of a hero or item: present, a whole number above 0 (0 names none), and not
+    // named by another hero (item) of this reply, so that one uid names one record.
+    void uid(const Json::Value& object, const char* key, RecordKind kind, uint64_t& out);
+    // The uid of a hero or item the reply gives anew: as uid(), and not one the account
+    // already holds (IHeldRecords).
+    void newUid(const Json::Value& object, const char* key, RecordKind kind, uint64_t& out);
     // A member object the reply must carry.
     const Json::Value& object(const Json::Value& object, const char* key);
     // A list applied as a whole: an array (a missing one is empty) of at most cap entries.
@@ -95,4 +111,5 @@ private:
 
     std::string m_what;
     bool m_ok = true;
+    std::set<uint64_t> m_uids[2];  // named so far, by RecordKind
 };
