@@ -9,6 +9,14 @@
 #include "Data/Reward.h"
 #include "Helper/QuvUtils.h"
 #include "platform/CCFileUtils.h"
+#include "support/ccLog.h"
+
+namespace {
+
+// What the refusals of the account name.
+const char* const kAccount = "account";
+
+} // namespace
 
 GameAchievementObserver::~GameAchievementObserver()
 {
@@ -335,6 +343,11 @@ void GameAchievement::applyReward(Reward* reward)
     switch (reward->m_Kind) {
     case Reward::kKindHero: {
         auto* won = static_cast<NPCReward*>(reward);
+        if (!takesNewHero(won->m_UID)) {
+            cc::CCLogRefusal(kAccount, "a won hero's uid %llu is 0 or held already; it is not added",
+                             static_cast<unsigned long long>(won->m_UID));
+            return;
+        }
         auto* hero = new CharacterAttribute(CharacterAttribute::kCharacterHero, won->m_ModelID, 1);
         // A model the tables do not know is no hero.
         if (!hero->loadFromObjFile(ResourceManage::sharedResourceMange()->getObjParseEngine())) {
@@ -350,6 +363,11 @@ void GameAchievement::applyReward(Reward* reward)
         break;
     case Reward::kKindEquip: {
         auto* won = static_cast<EquipReward*>(reward);
+        if (!takesNewEquip(won->m_UID)) {
+            cc::CCLogRefusal(kAccount, "a won item's uid %llu is 0 or held already; it is not added",
+                             static_cast<unsigned long long>(won->m_UID));
+            return;
+        }
         EquipAttribute* item = EquipAttribute::create(won->m_ModelID, 1);
         if (!item)
             return;

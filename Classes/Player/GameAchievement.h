@@ -71,6 +71,10 @@ public:
     // Heroes (owned).
     void addHero(CharacterAttribute* hero);
     CharacterAttribute* getHero(unsigned long long uid) const;
+    // Whether a new hero may take uid: not 0, which names none, and held by no hero of
+    // the account, so that one uid names one record. takesNewEquip: the same of items.
+    bool takesNewHero(unsigned long long uid) const { return uid != 0 && !getHero(uid); }
+    bool takesNewEquip(unsigned long long uid) const { return uid != 0 && !getEquip(uid); }
     CharacterAttribute* getBestHero(unsigned int modelId) const;
     bool hasCharacter() const { return !m_Heroes.empty(); }
     void updateBestHeroes();

@@ -31,6 +31,9 @@ GameDataManager* s_SharedManager = nullptr;
 
 const char* const kGGZJGroupKey = "QUV_GGZJ_NPC_RUSH_INDEX";
 
+// What the refusals of a new hero or item name.
+const char* const kAccount = "account";
+
 enum Difficulty { kNormal = 0, kHard = 1 };
 
 bool levelScriptExists(int chapter, int stage)
@@ -66,10 +69,12 @@ GameDataManager::GameDataManager()
       m_SystemBroadcast(new SystemBroadcast())
 {
     IGameDataContext::install(this);
+    IHeldRecords::install(this);
 }
 
 GameDataManager::~GameDataManager()
 {
+    IHeldRecords::install(nullptr);
     IGameDataContext::install(nullptr);
     delete m_RecoverStageChallengeOrder;
     delete m_ChapterCompleteReward;
@@ -214,29 +219,59 @@ void GameDataManager::clearChapterCompleteReward()
     m_ChapterCompleteReward = nullptr;
 }
 
-CharacterAttribute* GameDataManager::addHero(unsigned long long uid, unsigned int modelId, int level, int quality,
-                                             int qualityLevel)
+CharacterAttribute* GameDataManager::makeHero(unsigned long long uid, unsigned int modelId, unsigned int level,
+                                              unsigned int quality, unsigned int qualityLevel)
 {
-    auto* hero = new CharacterAttribute(CharacterAttribute::kCharacterHero, modelId,
-                                        static_cast<unsigned int>(std::max(level, 1)));
+    if (!m_GameAchievement->takesNewHero(uid)) {
+        CCLogRefusal(kAccount, "a new hero's uid %llu is 0 or held already; it is not added", uid);
+        return nullptr;
+    }
+    auto* hero = new CharacterAttribute(CharacterAttribute::kCharacterHero, modelId, std::max(level, 1u));
     if (!hero->loadFromObjFile(ResourceManage::sharedResourceMange()->getObjParseEngine())) {
         delete hero;
         return nullptr;
     }
-    hero->updateQuality(static_cast<unsigned int>(std::max(quality, 0)), static_cast<unsigned int>(std::max(qualityLevel, 0)));
+    hero->updateQuality(quality, qualityLevel);
     hero->m_UID = uid;
     m_GameAchievement->addHero(hero);
     return hero;
 }
 
+CharacterAttribute* GameDataManager::addHero(unsigned long long uid, unsigned int modelId, int level, int quality,
+                                             int qualityLevel)
+{
+    return makeHero(uid, modelId, static_cast<unsigned int>(std::max(level, 1)),
+                    static_cast<unsigned int>(std::max(quality, 0)), static_cast<unsigned int>(std::max(qualityLevel, 0)));
+}
+
+CharacterAttribute* GameDataManager::addGivenHero(unsigned long long uid, unsigned int modelId, unsigned int level,
+                                                  unsigned int rating, unsigned int exp)
+{
+    const int quality = ResourceManage::sharedResourceMange()->getDefaultNPCQuality(modelId);
+    CharacterAttribute* hero = makeHero(uid, modelId, level, static_cast<unsigned int>(std::max(quality, 0)), rating);
+    if (hero)
+        hero->setExp(exp);
+    return hero;
+}
+
 EquipAttribute* GameDataManager::addEquip(unsigned long long uid, unsigned int modelId, int level)
 {
+    if (!m_GameAchievement->takesNewEquip(uid)) {
+        CCLogRefusal(kAccount, "a new item's uid %llu is 0 or held already; it is not added", uid);
+        return nullptr;
+    }
     EquipAttribute* item = EquipAttribute::create(modelId, static_cast<unsigned int>(std::max(level, 1)));
     if (!item)
         return nullptr;
     item->m_UID = uid;
     m_GameAchievement->addEquip(item);
     return item;
+}
+
+bool GameDataManager::holdsRecord(RecordKind kind, uint64_t uid) const
+{
+    return kind == RecordKind::kHero ? m_GameAchievement->getHero(uid) != nullptr
+                                     : m_GameAchievement->getEquip(uid) != nullptr;
 }
 
 std::string GameDataManager::getCurrentTaskDescription()
@@ -451,27 +486,17 @@ void readTotals(ReplyCheck& check, const Json::Value& p, PlayerRecord& record)
     // 32-bit fields take 32-bit reads: a larger number is refused, never wrapped.
     check.may(p, "golds", record.copper);
     check.may(p, "silvers", record.ingots);
-    uint64_t stamina = 0;
-    check.may(p, "powers", stamina);
-    if (stamina > UINT32_MAX)
-        check.refuse("\"powers\" is not a number the reply may hold");
-    record.stamina = uint32_t(stamina);
+    check.may(p, "powers", record.stamina);
     check.may(p, "pills", record.pills);
     check.may(p, "friend", record.friendship);
     check.may(p, "talvek", record.talvek);
     for (int i = 0; i < 3; ++i) {
-        uint64_t flat = 0;
-        check.may(p, kGroupFlats[i], flat);
-        if (flat > UINT32_MAX)
-            check.refuse("\"%s\" is not a number the reply may hold", kGroupFlats[i]);
-        record.groupFlats[i] = uint32_t(flat);
+        check.may(p, kGroupFlats[i], record.groupFlats[i]);
         if (!QuvJson::readFloat(member(p, kGroupPercents[i]), record.groupPercents[i]))
             check.refuse("\"%s\" is not a number", kGroupPercents[i]);
         record.groupPercents[i] *= 0.01f;
     }
-    check.may(p, "level", record.level);
-    if (record.level < 0)
-        check.refuse("\"level\" is negative");
+    check.mayCount(p, "level", record.level);
     check.may(p, "prestige", record.prestige);
     check.may(p, "force", record.force);
 }
@@ -495,6 +520,9 @@ void readCounts(ReplyCheck& check, const Json::Value& p, const char* key, const 
     }
 }
 
+// A hero or item entry that cannot be read refuses the whole reply: skipping it alone
+// would take the account for one without it. One of a model the tables lack is read and
+// skipped, as the tables may be older than the server.
 void readHeroes(ReplyCheck& check, const Json::Value& p, PlayerRecord& record,
                 std::map<uint64_t, CharacterAttribute*>& byUid)
 {
@@ -502,18 +530,20 @@ void readHeroes(ReplyCheck& check, const Json::Value& p, PlayerRecord& record,
     unsigned int index = 0;
     for (const Json::Value& entry : check.first(p, "characters", GameDataManager::kMaxHeroesPerUpdate)) {
         const unsigned int i = index++;
-        uint32_t model = 0, level = 0, quality = 0, qualityLevel = 0;
-        uint32_t experience = 0;
+        uint32_t model = 0, level = 0, experience = 0, quality = 0, qualityLevel = 0;
         uint64_t uid = 0;
-        if (!entry.isObject() || !QuvJson::readUInt32(member(entry, "model_id"), model) ||
-            !QuvJson::readUInt32(member(entry, "level"), level) || !QuvJson::readUInt64(member(entry, "uid"), uid) ||
-            !QuvJson::readUInt32(member(entry, "experience"), experience) || !QuvJson::readUInt32(member(entry, "quality"), quality) ||
-            !QuvJson::readUInt32(member(entry, "quality_level"), qualityLevel)) {
-            CCLogRefusal(kPlayerData, "hero %u refused: a field of the wrong kind", i);
-            continue;
-        }
+        if (!entry.isObject())
+            check.refuse("hero %u is not an object", i);
+        check.may(entry, "model_id", model);
+        check.may(entry, "level", level);
+        check.uid(entry, "uid", RecordKind::kHero, uid);
+        check.may(entry, "experience", experience);
+        check.may(entry, "quality", quality);
+        check.may(entry, "quality_level", qualityLevel);
+        if (!check.ok())
+            return;
         if (!isHeroModel(model)) {
-            CCLogRefusal(kPlayerData, "hero %u refused: unknown model %u", i, model);
+            CCLogRefusal(kPlayerData, "hero %u skipped: unknown model %u", i, model);
             continue;
         }
         auto hero = std::make_unique<CharacterAttribute>(CharacterAttribute::kCharacterHero, model, level);
@@ -542,13 +572,15 @@ void readItems(ReplyCheck& check, const Json::Value& p, PlayerRecord& record,
         const unsigned int i = index++;
         uint32_t model = 0, level = 0;
         uint64_t uid = 0;
-        if (!entry.isObject() || !QuvJson::readUInt32(member(entry, "model_id"), model) ||
-            !QuvJson::readUInt32(member(entry, "level"), level) || !QuvJson::readUInt64(member(entry, "uid"), uid)) {
-            CCLogRefusal(kPlayerData, "item %u refused: a field of the wrong kind", i);
-            continue;
-        }
+        if (!entry.isObject())
+            check.refuse("item %u is not an object", i);
+        check.may(entry, "model_id", model);
+        check.may(entry, "level", level);
+        check.uid(entry, "uid", RecordKind::kItem, uid);
+        if (!check.ok())
+            return;
         if (!isEquipModel(model)) {
-            CCLogRefusal(kPlayerData, "item %u refused: unknown model %u", i, model);
+            CCLogRefusal(kPlayerData, "item %u skipped: unknown model %u", i, model);
             continue;
         }
         std::unique_ptr<EquipAttribute> item(EquipAttribute::create(model, level));
@@ -599,8 +631,10 @@ bool readPlayerRecord(const Json::Value* player, PlayerRecord& record)
         return false;
     std::map<uint64_t, CharacterAttribute*> heroes;
     readHeroes(check, p, record, heroes);
-    readItems(check, p, record, heroes);
-    readFightTeam(check, p, record, heroes);
+    if (check.ok())
+        readItems(check, p, record, heroes);
+    if (check.ok())
+        readFightTeam(check, p, record, heroes);
     return check.ok();
 }
 

@@ -13,6 +13,7 @@
 #include "Data/IGameDataContext.h"
 #include "Data/StageChallengeInfo.h"
 #include "Data/SystemBroadcast.h"
+#include "Network/IHeldRecords.h"
 #include "Network/QuvPlatform.h"
 #include "Network/ReplyCheck.h"
 #include "Player/GameAchievement.h"
@@ -30,7 +31,7 @@ struct MissionRushTable;
 // The hub through which the game reaches its configuration, the battle state and the
 // signed-in player's state, and which answers the unlock rules: chapters and stages,
 // features by player level, the daily modes.
-class GameDataManager : public IGameDataContext {
+class GameDataManager : public IGameDataContext, public IHeldRecords {
 public:
     // At most this many heroes and items are taken from one player-data reply.
     static constexpr size_t kMaxHeroesPerUpdate = ReplyCaps::kHeroes;
@@ -72,9 +73,15 @@ public:
     bool hasChapterCompleteReward() const { return m_ChapterCompleteReward != nullptr; }
     Reward* getChapterCompleteReward() const { return m_ChapterCompleteReward; }
 
-    // A new owned hero or item; null, with a log line, for a model the tables lack.
+    // A new owned hero or item; null, with a log line, for a model the tables lack or a
+    // uid that is 0 or held already (GameAchievement::takesNewHero, takesNewEquip).
     CharacterAttribute* addHero(unsigned long long uid, unsigned int modelId, int level, int quality, int qualityLevel);
     EquipAttribute* addEquip(unsigned long long uid, unsigned int modelId, int level);
+    // A hero a reply gives (a draw, a recruitment, a gift, a dismantling's return): an
+    // owned hero at its level (at least 1) with its model's default quality and the given
+    // rating, then its experience. Null as addHero.
+    CharacterAttribute* addGivenHero(unsigned long long uid, unsigned int modelId, unsigned int level,
+                                     unsigned int rating, unsigned int exp);
 
     // The task shown during the battle.
     std::string getCurrentTaskDescription();
@@ -100,6 +107,8 @@ public:
     float getResourceLoadingProgress() const { return m_ResourceLoadingProgress; }
     // Stores the progress and posts "quvevent_game_resource_loading_progress".
     void setResourceLoadingProgress(float progress) override;
+    // The account's heroes and items, for the reads of a new one's uid.
+    bool holdsRecord(RecordKind kind, uint64_t uid) const override;
     void replaceFightHero(CharacterAttribute* old, CharacterAttribute* newcomer);
     void appendHeroToFightTeam(CharacterAttribute* hero);
     // Told by a unit whenever its derived values change.
@@ -108,9 +117,11 @@ public:
     unsigned long long getCurrentPlayerZhandouli() const { return m_PlayerZhandouli; }
 
     // Fills the account state from the player JSON of the server, read whole first: a
-    // reply that is no object, or whose totals or lists are of the wrong kind, changes
-    // nothing and gives false (the caller tells the player). Entries that cannot be used
-    // are skipped; missing values read as 0.
+    // reply that is no object, whose totals or lists are of the wrong kind, or one of
+    // whose heroes or items cannot be read (no object, a field of the wrong kind, a uid
+    // that is 0 or named twice) changes nothing and gives false (the caller tells the
+    // player). Heroes and items of models the tables lack, and souls, pieces and links
+    // that cannot be used, are skipped; missing values read as 0.
     bool updatePlayerData(const Json::Value* player);
 
     // The battle's state model and the tutorial's model (owned) and the scene's music
@@ -135,6 +146,9 @@ private:
     GameDataManager();
     GameDataManager(const GameDataManager&) = delete;
     GameDataManager& operator=(const GameDataManager&) = delete;
+
+    CharacterAttribute* makeHero(unsigned long long uid, unsigned int modelId, unsigned int level, unsigned int quality,
+                                 unsigned int qualityLevel);
 
     IBackgroundMusicPlayer* m_BackgroundMusicPlayer = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "Data/EquipAttribute.h"
 #include "Data/Reward.h"
+#include "Data/ResourceManage.h"
 #include "StateTest.h"
 #include "support/ccLog.h"
 
@@ -154,7 +155,7 @@ TEST_F(AccountTest, PlayerDataOfTheWrongKindsNeverCrashes)
 }
 
 // A field 32 bits wide refuses a larger number and keeps its value; it never wraps. A
-// total past its width refuses the reply; a hero's field past it, that hero.
+// total or a hero's field past its width refuses the reply.
 TEST_F(AccountTest, NumbersPastAFieldsWidthAreRefused)
 {
     const Json::Value fits = json(R"({"powers": 4294967295, "groups_attack": 5, "groups_defense": 6, "groups_life": 7,
@@ -175,16 +176,30 @@ TEST_F(AccountTest, NumbersPastAFieldsWidthAreRefused)
 
     const Json::Value wideHero = json(R"({"characters": [
       {"model_id": 100, "level": 1, "uid": 5, "experience": 4294967301, "quality": 1, "quality_level": 0}]})");
-    EXPECT_TRUE(manager()->updatePlayerData(&wideHero));
-    EXPECT_TRUE(a.m_Heroes.empty());
-    EXPECT_EQ(logged("hero 0 refused"), 1);
+    EXPECT_FALSE(manager()->updatePlayerData(&wideHero));
+    ASSERT_EQ(a.m_Heroes.size(), 1u);
+    EXPECT_EQ(a.m_Heroes[0]->m_UID, 4u);
+    EXPECT_EQ(logged("\"experience\" is not a number the reply may hold"), 1);
 }
 
-// A reply whose totals or lists are of the wrong kind is refused whole: the old heroes,
-// items, souls, fight team and totals all stay (the new lists are built before anything
-// is swapped in).
+// A reply whose totals or lists are of the wrong kind, or one of whose heroes or items
+// cannot be read, is refused whole: the old heroes, items, souls, fight team and totals
+// all stay (the new lists are built before anything is swapped in). A record whose
+// every entry is unreadable is never taken as an account without heroes and items.
 TEST_F(AccountTest, APlayerRecordThatCannotBeReadChangesNothing)
 {
+    // Six heroes whose fields are all of the wrong kind, four items that are no objects,
+    // and totals that read well.
+    Json::Value unreadable = json(R"({"golds": 5, "silvers": 6, "level": 2})");
+    for (int i = 0; i < 6; ++i) {
+        Json::Value hero(Json::objectValue);
+        for (const char* key : {"model_id", "level", "uid", "experience", "quality", "quality_level"})
+            hero[key] = std::to_string(i + 1);
+        unreadable["characters"].append(hero);
+    }
+    for (const Json::Value& item : {Json::Value(21), Json::Value("sword"), Json::Value(Json::arrayValue), Json::Value()})
+        unreadable["equipments"].append(item);
+
     const Json::Value player = json(kPlayer);
     ASSERT_TRUE(manager()->updatePlayerData(&player));
     GameAchievement& a = account();
@@ -192,7 +207,19 @@ TEST_F(AccountTest, APlayerRecordThatCannotBeReadChangesNothing)
     const std::vector<CharacterAttribute*> team = a.m_HeroFightOrder;
     ASSERT_EQ(heroes.size(), 3u);
     ASSERT_EQ(a.m_Equips.size(), 3u);
-    const char* const refused[] = {
+    const std::string refused[] = {
+        unreadable.toStyledString(),
+        R"({"characters": [1, {"model_id": 100, "level": 1, "uid": 1}]})",
+        R"({"characters": [{"model_id": 100, "level": "2", "uid": 7}]})",
+        R"({"characters": [{"model_id": 100, "level": 1, "uid": -3}]})",
+        R"({"characters": [{"model_id": 100, "level": 1}]})",
+        R"({"characters": [{"model_id": 100, "level": 1, "uid": 0}]})",
+        R"({"characters": [{"model_id": 100, "uid": 5}, {"model_id": 200, "uid": 5}]})",
+        R"({"characters": [{"model_id": 100, "uid": 5, "quality_level": true}]})",
+        R"({"characters": [{"model_id": -1, "uid": 5}]})",
+        R"({"equipments": ["sword", {"model_id": 501, "uid": 2}]})",
+        R"({"equipments": [{"model_id": 501, "uid": 2}, {"model_id": 503, "uid": 2}]})",
+        R"({"equipments": [{"model_id": 501, "level": -1, "uid": 2}]})",
         R"({"characters": {"model_id": 100, "level": 1, "uid": 1}})",
         R"({"characters": "none", "golds": 1})",
         R"({"equipments": {"model_id": 501, "uid": 2}})",
@@ -207,7 +234,7 @@ TEST_F(AccountTest, APlayerRecordThatCannotBeReadChangesNothing)
     };
     KindLog log;
     a.addObserver(&log);
-    for (const char* text : refused) {
+    for (const std::string& text : refused) {
         const Json::Value reply = json(text);
         EXPECT_FALSE(manager()->updatePlayerData(&reply)) << text;
     }
@@ -266,34 +293,39 @@ TEST_F(AccountTest, UnknownModelsInTheThousandsAreCountedNotListed)
     EXPECT_EQ(logged("") - before, int(cc::CCRefusalCap::kShownLines) + 1);
 }
 
-TEST_F(AccountTest, BadEntriesAreSkippedAndTheirNeighboursTaken)
+// Souls, pieces, links and fight places that cannot be used are skipped alone, and so are
+// heroes and items of models the tables lack (the tables may be older than the server).
+// A hero and an item may share a uid: they are told apart by kind.
+TEST_F(AccountTest, UnusableEntriesAreSkippedAndTheirNeighboursTaken)
 {
     // Each list mixes entries of the wrong kind, negative or unknown ids with good ones.
     const Json::Value player = json(R"({
       "souls": [{"id": "100", "amount": 1}, {"id": 100, "amount": -4}, {"id": 999, "amount": 2}, {"id": 200, "amount": 3}],
       "pieces": [7, {"id": 777, "amount": 1}, {"id": 503, "amount": 2}],
-      "characters": [1, "x", {"model_id": 100, "level": 1, "uid": -3}, {"model_id": 999, "level": 1, "uid": 6},
-                     {"model_id": 100, "level": "2", "uid": 7}, {"model_id": 100, "level": 2, "uid": 5}],
+      "characters": [{"model_id": 999, "level": 1, "uid": 6}, {"model_id": 100, "level": 2, "uid": 5}],
       "equipments_map_characters": [[5, 22], {"character_uid": "5", "equipment_uid": 22},
                                     {"character_uid": 5, "equipment_uid": 21}],
-      "equipments": [3, {"model_id": 777, "uid": 20}, {"model_id": 501, "uid": -21},
-                     {"model_id": 501, "level": 1, "uid": 21}, {"model_id": 503, "level": 1, "uid": 22}],
+      "equipments": [{"model_id": 777, "uid": 20}, {"model_id": 501, "level": 1, "uid": 21},
+                     {"model_id": 503, "level": 1, "uid": 22}, {"model_id": 504, "level": 1, "uid": 5}],
       "characters_sequence": [{}, -5, "5", 6, 7, 5]
     })");
-    manager()->updatePlayerData(&player);
+    ASSERT_TRUE(manager()->updatePlayerData(&player));
 
     GameAchievement& a = account();
     EXPECT_EQ(a.m_NPCSouls, (std::map<unsigned int, long long>{{200, 3}}));
     EXPECT_EQ(a.m_Equippieces, (std::map<unsigned int, long long>{{503, 2}}));
     EXPECT_EQ(logged("soul of unknown model 999 skipped"), 1);
     EXPECT_EQ(logged("piece of unknown model 777 skipped"), 1);
+    EXPECT_EQ(logged("hero 0 skipped: unknown model 999"), 1);
+    EXPECT_EQ(logged("item 0 skipped: unknown model 777"), 1);
     ASSERT_EQ(a.m_Heroes.size(), 1u);
     CharacterAttribute* hero = a.getHero(5);
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->m_Level, 2u);
-    ASSERT_EQ(a.m_Equips.size(), 2u);
+    ASSERT_EQ(a.m_Equips.size(), 3u);
     EXPECT_EQ(a.getEquip(21)->m_Wearer, hero);
     EXPECT_EQ(a.getEquip(22)->m_Wearer, nullptr);
+    EXPECT_EQ(a.getEquip(5)->m_ID, 504u);
     EXPECT_EQ(a.m_HeroFightOrder, std::vector<CharacterAttribute*>{hero});
 }
 
@@ -529,6 +561,65 @@ TEST_F(AccountTest, RewardsBecomeAccountState)
     a.removeReward(&pills);  // not in the list: nothing
     EXPECT_EQ(a.m_UncheckedRewards.size(), 1u);
     a.removeObserver(&log);
+}
+
+// The account never holds two heroes, or two items, under one uid, nor one under uid 0
+// (which names none): a new one of such a uid is not added, with a line, whichever way it
+// comes, and nobody is told. A hero and an item may share a uid.
+TEST_F(AccountTest, ANewHeroOrItemTakesOnlyAUidNewToTheAccount)
+{
+    GameAchievement& a = account();
+    ASSERT_NE(manager()->addHero(5, 100, 1, 1, 0), nullptr);
+    ASSERT_NE(manager()->addEquip(6, 501, 1), nullptr);
+    NPCReward wonHero;
+    wonHero.m_ModelID = 200;
+    wonHero.m_UID = 5;
+    NPCReward unnamedHero;
+    unnamedHero.m_ModelID = 200;
+    EquipReward wonItem;
+    wonItem.m_ModelID = 504;
+    wonItem.m_UID = 6;
+    const struct {
+        const char* name;
+        std::function<void()> add;
+    } refused[] = {
+        {"a hero of a held uid", [] { manager()->addHero(5, 200, 1, 1, 0); }},
+        {"a hero of uid 0", [] { manager()->addHero(0, 200, 1, 1, 0); }},
+        {"a given hero of a held uid", [] { manager()->addGivenHero(5, 200, 1, 0, 0); }},
+        {"an item of a held uid", [] { manager()->addEquip(6, 504, 1); }},
+        {"an item of uid 0", [] { manager()->addEquip(0, 504, 1); }},
+        {"a won hero of a held uid", [&] { a.applyReward(&wonHero); }},
+        {"a won hero without a uid", [&] { a.applyReward(&unnamedHero); }},
+        {"a won item of a held uid", [&] { a.applyReward(&wonItem); }},
+    };
+    KindLog log;
+    a.addObserver(&log);
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        c.add();
+        EXPECT_EQ(a.m_Heroes.size(), 1u);
+        EXPECT_EQ(a.m_Equips.size(), 1u);
+        while (a.m_Heroes.size() > 1)
+            a.deleteNPC(a.m_Heroes.back());
+        while (a.m_Equips.size() > 1)
+            a.removeEquip(a.m_Equips.back());
+    }
+    EXPECT_EQ(a.m_Heroes[0]->m_ID, 100u);
+    EXPECT_EQ(a.m_Equips[0]->m_ID, 501u);
+    a.removeObserver(&log);
+    EXPECT_TRUE(log.kinds.empty());
+    EXPECT_EQ(logged("is 0 or held already; it is not added"), int(std::size(refused)));
+
+    // The uids of the other kind are free. A given hero takes its model's default
+    // quality, its rating and a level of at least 1, then its experience.
+    EXPECT_NE(manager()->addEquip(5, 504, 1), nullptr);
+    CharacterAttribute* given = manager()->addGivenHero(6, 100, 0, 2, 30);
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(given->m_Level, 1u);
+    EXPECT_EQ(given->getCurrentQuality(), ResourceManage::sharedResourceMange()->getDefaultNPCQuality(100));
+    EXPECT_EQ(given->getCurrentQualityLevel(), 2u);
+    EXPECT_EQ(given->m_Exp, 30u);
+    EXPECT_EQ(a.getHero(6), given);
 }
 
 TEST_F(AccountTest, CampaignRecords)
