@@ -6,15 +6,14 @@
 
 namespace flowreplies {
 
-void readGiven(ReplyCheck& check, const Json::Value& entry, Given& given)
+void readGiven(ReplyCheck& check, const Json::Value& entry, RecordKind kind, Given& given)
 {
-    int model = 0;
-    check.need(entry, "uid", given.uid);
-    check.need(entry, "model", model);
-    given.model = static_cast<unsigned int>(model);
-    given.level = QuvJson::intOf(entry, "level");
-    given.rating = QuvJson::intOf(entry, "rating");
-    given.exp = QuvJson::intOf(entry, "exp");
+    check.newUid(entry, "uid", kind, given.uid);
+    check.need(entry, "model", given.model);
+    // Kept as the player data keeps a hero's level, quality level and experience.
+    check.may(entry, "level", given.level);
+    check.may(entry, "rating", given.rating);
+    check.may(entry, "exp", given.exp);
     given.attack = QuvJson::intOf(entry, "attack");
     given.defense = QuvJson::intOf(entry, "defense");
     given.life = QuvJson::intOf(entry, "life");
@@ -75,12 +74,27 @@ int64_t int64Of(const Json::Value& object, const char* key)
     return static_cast<int64_t>(QuvJson::uint64Of(object, key));
 }
 
-// (model, uid) of each entry of a reward list.
-void readRewards(ReplyCheck& check, const Json::Value& object, const char* key, const char* modelKey,
+// (model, uid) of each new hero or item of a reward list.
+void readRewards(ReplyCheck& check, const Json::Value& object, const char* key, const char* modelKey, RecordKind kind,
                  std::vector<std::pair<unsigned int, uint64_t>>& out)
 {
-    for (const Json::Value& entry : check.list(object, key, ReplyCaps::kGiven))
-        out.emplace_back(static_cast<unsigned int>(QuvJson::intOf(entry, modelKey)), QuvJson::uint64Of(entry, "uid"));
+    for (const Json::Value& entry : check.list(object, key, ReplyCaps::kGiven)) {
+        uint32_t model = 0;
+        uint64_t uid = 0;
+        check.need(entry, modelKey, model);
+        check.newUid(entry, "uid", kind, uid);
+        out.emplace_back(model, uid);
+    }
+}
+
+// The model ids of a list of souls or pieces.
+void readModels(ReplyCheck& check, const Json::Value& object, const char* key, std::vector<unsigned int>& out)
+{
+    for (const Json::Value& id : check.list(object, key, ReplyCaps::kGiven)) {
+        uint32_t model = 0;
+        check.entry(id, key, model);
+        out.push_back(model);
+    }
 }
 
 } // namespace
@@ -157,8 +171,8 @@ bool readRecruit(const Json::Value& reply, RecruitReply& out)
     ReplyCheck check(reply, "recruitment");
     const Json::Value& soul = check.object(reply, "soul");
     check.need(soul, "model", out.soulModel);
-    check.need(soul, "amount", out.souls);
-    readGiven(check, check.object(reply, "character"), out.hero);
+    check.needCount(soul, "amount", out.souls);
+    readGiven(check, check.object(reply, "character"), RecordKind::kHero, out.hero);
     return check.ok();
 }
 
@@ -169,7 +183,7 @@ bool readSummon(const Json::Value& reply, SummonReply& out)
     check.need(reply, "friend", out.friendship);
     for (const Json::Value& entry : check.list(reply, "characters", ReplyCaps::kGiven)) {
         out.heroes.emplace_back();
-        readGiven(check, entry, out.heroes.back());
+        readGiven(check, entry, RecordKind::kHero, out.heroes.back());
     }
     return check.ok();
 }
@@ -179,7 +193,7 @@ bool readOpenReply(const Json::Value& reply, const char* what, OpenReply::Loots 
     ReplyCheck check(reply, what);
     if (needsUid)
         check.need(reply, "uid", out.uid);
-    check.may(reply, "score", out.score);
+    check.mayCount(reply, "score", out.score);
     if (loots == OpenReply::kLootObjects || loots == OpenReply::kLootArrays)
         for (const Json::Value& entry : check.first(reply, "loots", ReplyCaps::kRows))
             out.loots.push_back(loots == OpenReply::kLootObjects ? lootFromObject(entry) : lootFromArray(entry));
@@ -194,19 +208,17 @@ bool readCampaignResult(const Json::Value& reply, CampaignResult& out)
     check.need(reply, "powers", out.stamina);
     check.need(reply, "golds", out.ingots);
     check.need(reply, "coppers", out.copper);
-    check.need(reply, "level", out.level);
+    check.needCount(reply, "level", out.level);
     check.need(reply, "prestige", out.prestige);
     check.need(reply, "pills", out.pills);
     check.need(reply, "friend", out.friendship);
     check.need(reply, "force", out.force);
     const Json::Value& awards = QuvJson::member(reply, "awards");
     const Json::Value& stuffs = QuvJson::member(awards, "stuffs");
-    readRewards(check, stuffs, "characters", "id", out.heroes);
-    readRewards(check, stuffs, "equipments", "id", out.items);
-    for (const Json::Value& id : check.list(stuffs, "souls", ReplyCaps::kGiven))
-        out.souls.push_back(static_cast<unsigned int>(QuvJson::toInt(id)));
-    for (const Json::Value& id : check.list(stuffs, "pieces", ReplyCaps::kGiven))
-        out.pieces.push_back(static_cast<unsigned int>(QuvJson::toInt(id)));
+    readRewards(check, stuffs, "characters", "id", RecordKind::kHero, out.heroes);
+    readRewards(check, stuffs, "equipments", "id", RecordKind::kItem, out.items);
+    readModels(check, stuffs, "souls", out.souls);
+    readModels(check, stuffs, "pieces", out.pieces);
     out.pillsGained = QuvJson::intOf(stuffs, "pills");
     const Json::Value& coppers = QuvJson::member(awards, "coppers");
     out.fightCopper = int64Of(coppers, "fight");
@@ -229,7 +241,7 @@ bool readLadderResult(const Json::Value& reply, LadderResult& out)
     const Json::Value& ladder = check.object(reply, "guoguan");
     check.need(ladder, "tokens", out.tokens);
     check.need(ladder, "stage", out.stage);
-    check.need(ladder, "score", out.score);
+    check.needCount(ladder, "score", out.score);
     out.rank = static_cast<int64_t>(QuvJson::uint64Of(ladder, "rank"));  // null reads 0
     out.group = QuvJson::intOf(ladder, "group");
     const Json::Value& awards = QuvJson::member(reply, "awards");
@@ -244,7 +256,7 @@ bool readArenaResult(const Json::Value& reply, ArenaResult& out)
 {
     ReplyCheck check(reply, "arena result");
     check.need(reply, "golds", out.ingots);
-    check.need(reply, "level", out.level);
+    check.needCount(reply, "level", out.level);
     check.need(reply, "prestige", out.prestige);
     out.rank = QuvJson::intOf(QuvJson::member(reply, "challenge"), "rank");
     const Json::Value& awards = QuvJson::member(reply, "awards");
@@ -267,7 +279,7 @@ bool readHuntResult(const Json::Value& reply, HuntResult& out)
 {
     ReplyCheck check(reply, "hunt result");
     check.need(reply, "powers", out.stamina);
-    readRewards(check, QuvJson::member(reply, "awards"), "characters", "model", out.heroes);
+    readRewards(check, QuvJson::member(reply, "awards"), "characters", "model", RecordKind::kHero, out.heroes);
     return check.ok();
 }
 

@@ -9,25 +9,29 @@
 
 #include "Battle/NanmanNpcsInfo.h"
 #include "Data/ItemLoots.h"
+#include "Network/IHeldRecords.h"
 
 class ReplyCheck;
 
 // The replies the flow controller applies to the account, each read whole into a plain
 // record before any of it is applied. A read gives false, with one line, for a reply that
 // cannot be read: a body that did not parse, a total missing or of the wrong kind, a list
-// of the wrong kind or longer than its cap. Values only shown are read leniently.
+// of the wrong kind or longer than its cap, a number the player data would refuse (a
+// negative count or level, a level or model id past its width), a new hero or item
+// whose uid is missing, 0, named twice or held already. Values only shown are read
+// leniently.
 namespace flowreplies {
 
-// What one entry of a reply gives the account: a hero or item (its uid and model must be
-// there), or a count of souls or pieces.
+// What one entry of a reply gives the account: a new hero or item (its uid and model must
+// be there), or a count of souls or pieces.
 struct Given {
     uint64_t uid = 0, amount = 0;
-    unsigned int model = 0;
-    int level = 0, rating = 0, exp = 0;
+    uint32_t model = 0;
+    uint32_t level = 0, rating = 0, exp = 0;
     int attack = 0, defense = 0, life = 0;
 };
-// A hero or item of a reply, into a record the caller checks with the reply.
-void readGiven(ReplyCheck& check, const Json::Value& entry, Given& given);
+// A new hero or item of a reply, into a record the caller checks with the reply.
+void readGiven(ReplyCheck& check, const Json::Value& entry, RecordKind kind, Given& given);
 
 // The account a sign-in or sign-up reply names.
 struct Identity {
@@ -68,7 +72,8 @@ struct SaleReply {
 bool readSale(const Json::Value& reply, SaleReply& out);
 
 struct RecruitReply {
-    int soulModel = 0, souls = 0;
+    uint32_t soulModel = 0;
+    int souls = 0;
     Given hero;
 };
 bool readRecruit(const Json::Value& reply, RecruitReply& out);
@@ -94,8 +99,8 @@ bool readOpenReply(const Json::Value& reply, const char* what, OpenReply::Loots 
 // A won campaign battle: the account's totals and what the battle gave.
 struct CampaignResult {
     uint32_t stamina = 0;
-    uint64_t ingots = 0, copper = 0, level = 0, pills = 0, friendship = 0, force = 0;
-    int prestige = 0;
+    uint64_t ingots = 0, copper = 0, pills = 0, friendship = 0, force = 0;
+    int level = 0, prestige = 0;
     std::vector<std::pair<unsigned int, uint64_t>> heroes, items;  // model, uid
     std::vector<unsigned int> souls, pieces;                       // models
     int pillsGained = 0, friendshipGained = 0, upgradeIngots = 0;
@@ -114,8 +119,8 @@ struct LadderResult {
 bool readLadderResult(const Json::Value& reply, LadderResult& out);
 
 struct ArenaResult {
-    uint64_t ingots = 0, level = 0;
-    int prestige = 0, rank = 0, prestigeGained = 0, upgradeIngots = 0;
+    uint64_t ingots = 0;
+    int level = 0, prestige = 0, rank = 0, prestigeGained = 0, upgradeIngots = 0;
     bool levelledUp = false;
 };
 bool readArenaResult(const Json::Value& reply, ArenaResult& out);

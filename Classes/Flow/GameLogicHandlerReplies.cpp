@@ -6,7 +6,6 @@
 #include "Data/CharacterAttribute.h"
 #include "Data/HumanPlayer.h"
 #include "Data/EquipAttribute.h"
-#include "Data/ResourceManage.h"
 #include "Flow/FlowReplies.h"
 #include "Flow/FlowScreens.h"
 #include "Flow/GameLogicHandler.h"
@@ -37,16 +36,9 @@ namespace {
 
 using namespace flowreplies;
 
-// A new owned hero with the default quality of its model; null when the tables lack the
-// model.
 CharacterAttribute* addGivenHero(const Given& given)
 {
-    CharacterAttribute* hero =
-        data()->addHero(given.uid, given.model, given.level,
-                        ResourceManage::sharedResourceMange()->getDefaultNPCQuality(given.model), given.rating);
-    if (hero)
-        hero->setExp(static_cast<unsigned int>(given.exp));
-    return hero;
+    return data()->addGivenHero(given.uid, given.model, given.level, given.rating, given.exp);
 }
 
 } // namespace
@@ -323,7 +315,7 @@ void GameLogicHandler::respondToZhaomuHero(NetworkTaskResult* result)
         HintControl::showHint(result->getSubErrorDescription().c_str());
         return;
     }
-    account()->setNPCSoulAmount(static_cast<unsigned int>(recruit.soulModel), recruit.souls);
+    account()->setNPCSoulAmount(recruit.soulModel, recruit.souls);
     addGivenHero(recruit.hero);
     FlowScreens::open(FlowScreens::shared().presentRecruitedHero, "ZhaomuEffectControl",
                       static_cast<int>(recruit.hero.model));

@@ -10,21 +10,29 @@ namespace {
 // A count of souls or pieces a reply gives.
 void readGivenCount(ReplyCheck& check, const Json::Value& entry, Given& given)
 {
-    int model = 0;
-    check.need(entry, "model", model);
+    check.need(entry, "model", given.model);
     check.need(entry, "amount", given.amount);
-    given.model = unsigned(model);
 }
 
-void readGivenList(ReplyCheck& check, const Json::Value& reply, const char* key, bool counted, std::vector<Given>& out)
+enum class GivenList { kHeroes, kItems, kCounts };
+
+void readGivenList(ReplyCheck& check, const Json::Value& reply, const char* key, GivenList kind, std::vector<Given>& out)
 {
     for (const Json::Value& entry : check.list(reply, key, ReplyCaps::kGiven)) {
         out.emplace_back();
-        if (counted)
+        if (kind == GivenList::kCounts)
             readGivenCount(check, entry, out.back());
         else
-            flowreplies::readGiven(check, entry, out.back());
+            flowreplies::readGiven(check, entry, kind == GivenList::kHeroes ? RecordKind::kHero : RecordKind::kItem,
+                                   out.back());
     }
+}
+
+// The pieces of one model an entry names, as the account keeps them.
+void readPieces(ReplyCheck& check, const Json::Value& entry, uint32_t& model, int& amount)
+{
+    check.need(entry, "model", model);
+    check.needCount(entry, "amount", amount);
 }
 
 } // namespace
@@ -42,7 +50,7 @@ bool readGift(const Json::Value& reply, GiftReply& out)
     check.need(numbers, "golds", out.ingots);
     check.need(numbers, "coppers", out.copper);
     check.need(numbers, "powers", out.stamina);
-    check.need(numbers, "level", out.level);
+    check.needCount(numbers, "level", out.level);
     check.need(numbers, "prestige", out.prestige);
     check.need(numbers, "pills", out.pills);
     check.need(numbers, "friend", out.friendship);
@@ -51,14 +59,14 @@ bool readGift(const Json::Value& reply, GiftReply& out)
     out.ingotsGiven = QuvJson::uint64Of(given, "golds");
     out.copperGiven = QuvJson::uint64Of(given, "coppers");
     out.pillsGiven = QuvJson::uint64Of(given, "pills");
-    readGivenList(check, reply, "characters", false, out.heroes);
-    readGivenList(check, reply, "souls", true, out.souls);
-    readGivenList(check, reply, "equipments", false, out.items);
-    readGivenList(check, reply, "pieces", true, out.pieces);
+    readGivenList(check, reply, "characters", GivenList::kHeroes, out.heroes);
+    readGivenList(check, reply, "souls", GivenList::kCounts, out.souls);
+    readGivenList(check, reply, "equipments", GivenList::kItems, out.items);
+    readGivenList(check, reply, "pieces", GivenList::kCounts, out.pieces);
     return check.ok();
 }
 
-bool readBagTotals(const Json::Value& reply, BagTotals& out)
+bool readBag(const Json::Value& reply, BagReply& out)
 {
     ReplyCheck check(reply, "bag opening");
     const Json::Value& numbers = check.object(reply, "numbers");
@@ -66,6 +74,31 @@ bool readBagTotals(const Json::Value& reply, BagTotals& out)
     check.need(numbers, "coppers", out.copper);
     check.need(numbers, "talvek", out.talvek);
     check.need(numbers, "pills", out.pills);
+    const Json::Value& box = QuvJson::member(reply, "box");
+    out.type = QuvJson::stringOf(box, "type");
+    if (out.type == "equipment") {
+        const Json::Value& items = QuvJson::arrayMember(box, "equipments");
+        out.itemGiven = !items.empty();
+        if (out.itemGiven)
+            flowreplies::readGiven(check, items[0], RecordKind::kItem, out.item);
+    } else if (out.type == "piece") {
+        const Json::Value& pieces = QuvJson::arrayMember(box, "pieces");
+        out.piecesGiven = !pieces.empty();
+        if (out.piecesGiven)
+            readPieces(check, pieces[0], out.pieceModel, out.pieces);
+    }
+    return check.ok();
+}
+
+bool readCombination(const Json::Value& reply, CombinationReply& out)
+{
+    ReplyCheck check(reply, "combination");
+    out.itemMade = !QuvJson::member(reply, "equipment").isNull();
+    if (out.itemMade)
+        flowreplies::readGiven(check, check.object(reply, "equipment"), RecordKind::kItem, out.item);
+    out.piecesNamed = !QuvJson::member(reply, "piece").isNull();
+    if (out.piecesNamed)
+        readPieces(check, check.object(reply, "piece"), out.pieceModel, out.piecesLeft);
     return check.ok();
 }
 
@@ -75,7 +108,7 @@ bool readEvolution(const Json::Value& reply, EvolutionReply& out)
     check.need(reply, "coppers", out.copper);
     check.need(reply, "force", out.force);
     check.need(reply, "pills", out.pills);
-    check.need(reply, "souls", out.souls);
+    check.needCount(reply, "souls", out.souls);
     for (const Json::Value& uid : check.list(QuvJson::member(reply, "characters"), "deleted", ReplyCaps::kGiven))
         out.given.push_back(QuvJson::toUInt64(uid));
     check.need(check.object(reply, "character"), "rating", out.rating);
@@ -91,8 +124,8 @@ bool readDismantling(const Json::Value& reply, DismantlingReply& out)
     check.need(reset, "uid", out.uid);
     check.need(reset, "level", out.level);
     check.need(reset, "rating", out.rating);
-    out.exp = QuvJson::intOf(reset, "exp");
-    readGivenList(check, QuvJson::member(reply, "stuffs"), "characters", false, out.heroes);
+    check.may(reset, "exp", out.exp);
+    readGivenList(check, QuvJson::member(reply, "stuffs"), "characters", GivenList::kHeroes, out.heroes);
     return check.ok();
 }
 

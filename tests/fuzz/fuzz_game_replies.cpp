@@ -1,7 +1,8 @@
 // Reply dispatcher: any status and body for any operation's tag must reach the sender
 // as an outcome, never a crash or an exception. The body is also read by every reader of
 // the flow's and the screens' replies, which read a reply whole before applying it: they
-// must give an answer, keep to their caps and never throw.
+// must give an answer, keep to their caps and never throw, also when the account holds
+// some of the uids a reply names.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "Flow/FlowReplies.h"
 #include "Helper/QuvJson.h"
+#include "Network/IHeldRecords.h"
 #include "Network/IQuvAPIHelper.h"
 #include "Network/QuvAPIHelper.h"
 #include "Network/QuvHttpRequest.h"
@@ -80,8 +82,10 @@ void readWhole(const Json::Value& reply)
     screenreplies::GiftReply gift;
     if (screenreplies::readGift(reply, gift))
         checkCap(gift.heroes.size() + gift.items.size(), 2 * ReplyCaps::kGiven);
-    screenreplies::BagTotals bag;
-    screenreplies::readBagTotals(reply, bag);
+    screenreplies::BagReply bag;
+    screenreplies::readBag(reply, bag);
+    screenreplies::CombinationReply combination;
+    screenreplies::readCombination(reply, combination);
     screenreplies::EvolutionReply evolution;
     screenreplies::readEvolution(reply, evolution);
     screenreplies::DismantlingReply dismantling;
@@ -98,6 +102,13 @@ void readWhole(const Json::Value& reply)
         checkCap(check.first(reply, key, ReplyCaps::kRows).size(), ReplyCaps::kRows);
     }
 }
+
+// An account that holds the heroes and items of uids divisible by 7, so that the reads of
+// new uids meet held ones too.
+class HeldSevens : public IHeldRecords {
+public:
+    bool holdsRecord(RecordKind, uint64_t uid) const override { return uid % 7 == 0; }
+};
 
 class Sink : public IQuvAPIHelper {
 public:
@@ -141,7 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     api->handlePlayerScenarios(body.c_str());
     Json::Value parsed;
     if (QuvJson::parse(body, parsed)) {
+        static const HeldSevens held;
+        IHeldRecords::install(&held);
         readWhole(parsed);
+        IHeldRecords::install(nullptr);
         // The readers responders use on numbered replies.
         api->convertToMap(parsed);
         QuvReplyReader::readPlayerAwards(parsed);

@@ -13,6 +13,7 @@
 #include "Player/GameAchievement.h"
 #include "Player/GameDataManager.h"
 #include "Screens/Equipment/HechengEffectControl.h"
+#include "Screens/ScreenReplies.h"
 #include "UI/HintControl.h"
 #include "UI/IndicatorControl.h"
 
@@ -77,21 +78,17 @@ void EquipPieceTableResponder::onEquipPieceInfoControlHecheng(EquipPieceInfoCont
 void EquipPieceTableResponder::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
 {
     if (task->getType() == kTaskCombine) {
-        if (ReplyReading::statusOf(result) == 200 && ReplyCheck(ReplyReading::replyOf(result), "combination").ok()) {
-            const Json::Value& reply = ReplyReading::replyOf(result);
+        screenreplies::CombinationReply combined;
+        if (ReplyReading::statusOf(result) == 200 &&
+            screenreplies::readCombination(ReplyReading::replyOf(result), combined)) {
             // A reply without its item or its pieces changes nothing of them.
-            const Json::Value& equipment = QuvJson::member(reply, "equipment");
-            const uint64_t uid = QuvJson::uint64Of(equipment, "uid");
-            const int model = QuvJson::intOf(equipment, "model");
-            if (uid != 0 && model > 0 && GameDataManager::sharedManager()->addEquip(uid, unsigned(model), QuvJson::intOf(equipment, "level")))
+            GameDataManager* data = GameDataManager::sharedManager();
+            if (combined.itemMade &&
+                data->addEquip(combined.item.uid, combined.item.model, int(combined.item.level)))
                 if (HechengEffectControl* effect = HechengEffectControl::control())
-                    effect->presentEquip(model);
-            const Json::Value& piece = QuvJson::member(reply, "piece");
-            int amount = 0;
-            if (piece.isObject() && QuvJson::intOf(piece, "model") > 0 && QuvJson::readInt(QuvJson::member(piece, "amount"), amount) &&
-                amount >= 0)
-                GameDataManager::sharedManager()->m_GameAchievement->setEquippieceAmount(unsigned(QuvJson::intOf(piece, "model")),
-                                                                                           amount);
+                    effect->presentEquip(int(combined.item.model));
+            if (combined.piecesNamed && combined.pieceModel > 0)
+                data->m_GameAchievement->setEquippieceAmount(combined.pieceModel, combined.piecesLeft);
         } else {
             HintControl::showHint(result->getSubErrorDescription().c_str());
         }

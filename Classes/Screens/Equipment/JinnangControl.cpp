@@ -120,10 +120,10 @@ void JinnangControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
     if (type != kTaskPrices && type != kTaskOpen)
         return;
     m_Indicator.hide();
-    screenreplies::BagTotals totals;
+    screenreplies::BagReply bag;
     const bool read = ReplyReading::statusOf(result) == 200 &&
                       (type == kTaskPrices ? ReplyCheck(ReplyReading::replyOf(result), "bag prices").ok()
-                                           : screenreplies::readBagTotals(ReplyReading::replyOf(result), totals));
+                                           : screenreplies::readBag(ReplyReading::replyOf(result), bag));
     if (!read) {
         HintControl::showHint(result->getSubErrorDescription().c_str());
         return;
@@ -132,7 +132,7 @@ void JinnangControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
         showPrices(ReplyReading::replyOf(result));
         return;
     }
-    readReward(ReplyReading::replyOf(result), totals);
+    readReward(ReplyReading::replyOf(result), bag);
     showReward();
 }
 
@@ -165,27 +165,24 @@ void JinnangControl::showPrices(const Json::Value& reply)
     }
 }
 
-void JinnangControl::readReward(const Json::Value& reply, const screenreplies::BagTotals& totals)
+void JinnangControl::readReward(const Json::Value& reply, const screenreplies::BagReply& bag)
 {
     GameAchievement* account = ReplyReading::account();
-    account->setYuanbaoAmount(totals.ingots);
-    account->setTongqianAmount(totals.copper);
-    account->setTalvekMiling(totals.talvek);
-    account->setJJDAmount(totals.pills);
+    account->setYuanbaoAmount(bag.ingots);
+    account->setTongqianAmount(bag.copper);
+    account->setTalvekMiling(bag.talvek);
+    account->setJJDAmount(bag.pills);
 
     const Json::Value& box = QuvJson::member(reply, "box");
-    m_Model.rewardType = QuvJson::stringOf(box, "type");
+    m_Model.rewardType = bag.type;
     if (m_Model.rewardType == "copper") {
         m_Model.coppers = QuvJson::uint64Of(box, "coppers");
     } else if (m_Model.rewardType == "pill") {
         m_Model.pills = QuvJson::uint64Of(box, "pills");
     } else if (m_Model.rewardType == "equipment") {
-        const Json::Value& items = QuvJson::arrayMember(box, "equipments");
-        EquipAttribute* item = items.empty() ? nullptr
-                                             : GameDataManager::sharedManager()->addEquip(
-                                                   QuvJson::uint64Of(items[0], "uid"),
-                                                   unsigned(QuvJson::intOf(items[0], "model")),
-                                                   QuvJson::intOf(items[0], "level"));
+        EquipAttribute* item = bag.itemGiven ? GameDataManager::sharedManager()->addEquip(
+                                                   bag.item.uid, bag.item.model, int(bag.item.level))
+                                             : nullptr;
         // An empty list, or a model the tables lack, adds nothing and shows nothing.
         if (!item) {
             CCLog("JinnangControl: the bag's item is missing or unknown; nothing added");
@@ -194,15 +191,13 @@ void JinnangControl::readReward(const Json::Value& reply, const screenreplies::B
             m_Model.equipModel = item->m_ID;
         }
     } else if (m_Model.rewardType == "piece") {
-        const Json::Value& pieces = QuvJson::arrayMember(box, "pieces");
-        if (pieces.empty()) {
+        if (!bag.piecesGiven) {
             CCLog("JinnangControl: the bag's pieces are missing; nothing added");
             m_Model.rewardType.clear();
         } else {
-            const unsigned int model = unsigned(QuvJson::intOf(pieces[0], "model"));
-            const long long total = account->getEquippieceAmount(model) + QuvJson::intOf(pieces[0], "amount");
-            account->setEquippieceAmount(model, int(std::clamp<long long>(total, 0, INT_MAX)));
-            m_Model.pieceModel = model;
+            const long long total = account->getEquippieceAmount(bag.pieceModel) + bag.pieces;
+            account->setEquippieceAmount(bag.pieceModel, int(std::clamp<long long>(total, 0, INT_MAX)));
+            m_Model.pieceModel = bag.pieceModel;
         }
     }
 }

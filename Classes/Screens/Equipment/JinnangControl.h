@@ -35,7 +35,7 @@ struct JinnangModel {
 };
 
 namespace screenreplies {
-struct BagTotals;
+struct BagReply;
 }
 
 // The brocade bag shop: a normal and an advanced bag at the server's prices (beside a bag
@@ -82,8 +82,8 @@ private:
     void requestPrices();
     void open(int kind, int requestType);
     void showPrices(const Json::Value& reply);
-    // The totals were read before (screenreplies::readBagTotals): the reply is readable.
-    void readReward(const Json::Value& reply, const screenreplies::BagTotals& totals);
+    // What the account takes was read before (screenreplies::readBag): the reply is readable.
+    void readReward(const Json::Value& reply, const screenreplies::BagReply& bag);
     void showReward();
     void animationDidFinished();
 

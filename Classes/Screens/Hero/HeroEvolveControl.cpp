@@ -266,7 +266,7 @@ bool HeroEvolveControl::applyEvolution(const Json::Value& reply)
         removeFromParentAndCleanup(true);
         return true;
     }
-    hero->updateQuality(unsigned(hero->getCurrentQuality()), unsigned(evolved.rating));
+    hero->updateQuality(unsigned(hero->getCurrentQuality()), evolved.rating);
     if (m_BasicInfoPanelBeforeEvolve)
         m_BasicInfoPanelBeforeEvolve->updateHeroInfo(hero);
     owner->notifyObservers(GameAchievement::kHeroes);

@@ -426,8 +426,8 @@ bool HeroUpgradeControl::applyUpgrade(const Json::Value& reply)
     CharacterAttribute* hero = getHero();
     if (hero) {
         hero->stashCurrentEXPRation();
-        hero->updateCharacterLevelData(unsigned(upgraded.level));
-        hero->setExp(unsigned(upgraded.exp));
+        hero->updateCharacterLevelData(upgraded.level);
+        hero->setExp(upgraded.exp);
     } else {
         CCLog("upgraded hero %llu is not among the player's heroes", static_cast<unsigned long long>(m_HeroUid));
     }

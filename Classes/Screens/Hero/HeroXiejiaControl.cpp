@@ -131,21 +131,16 @@ bool HeroXiejiaControl::applyDismantling(const Json::Value& reply)
     account->setYuanbaoAmount(dismantled.ingots);
     account->setJJDAmount(dismantled.pills);
     if (CharacterAttribute* hero = account->getHero(dismantled.uid)) {
-        hero->setExp(unsigned(dismantled.exp));
+        hero->setExp(dismantled.exp);
         // The level is set first, so the hero records no level change.
-        hero->m_Level = unsigned(dismantled.level);
-        hero->updateCharacterLevelData(unsigned(dismantled.level));
-        hero->updateQuality(unsigned(hero->getCurrentQuality()), unsigned(dismantled.rating));
+        hero->m_Level = dismantled.level;
+        hero->updateCharacterLevelData(dismantled.level);
+        hero->updateQuality(unsigned(hero->getCurrentQuality()), dismantled.rating);
     } else {
         CCLog("dismantled hero %llu is not among the player's heroes; its reset is skipped",
               static_cast<unsigned long long>(dismantled.uid));
     }
-    ResourceManage* resources = ResourceManage::sharedResourceMange();
-    for (const screenreplies::Given& given : dismantled.heroes) {
-        CharacterAttribute* hero = GameDataManager::sharedManager()->addHero(
-            given.uid, given.model, given.level, resources->getDefaultNPCQuality(given.model), given.rating);
-        if (hero)
-            hero->setExp(unsigned(given.exp));
-    }
+    for (const screenreplies::Given& given : dismantled.heroes)
+        GameDataManager::sharedManager()->addGivenHero(given.uid, given.model, given.level, given.rating, given.exp);
     return true;
 }

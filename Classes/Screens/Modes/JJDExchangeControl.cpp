@@ -170,7 +170,7 @@ void JJDExchangeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         const auto readExchange = [&] {
             ReplyCheck check(reply, "pill exchange");
             check.need(reply, "pills", pills);
-            check.need(reply, "score", score);
+            check.needCount(reply, "score", score);
             return check.ok();
         };
         if (ok && readExchange()) {
@@ -182,9 +182,15 @@ void JJDExchangeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             HintControl::showHint(result->getSubErrorDescription().c_str());
         }
     } else if (task->getType() == kTaskOffers) {
-        if (ReplyList packages; ok && ReplyReading::readRows(result, "pill offers", "packages", ReplyCaps::kRows, packages)) {
-            JJDExchangeControlModel model;
-            model.points = QuvJson::intOf(reply, "score");
+        JJDExchangeControlModel model;
+        ReplyList packages;
+        const auto readOffers = [&] {
+            ReplyCheck check(reply, "pill offers");
+            packages = check.first(reply, "packages", ReplyCaps::kRows);
+            check.mayCount(reply, "score", model.points);
+            return check.ok();
+        };
+        if (ok && readOffers()) {
             model.pills = QuvJson::intOf(reply, "pills");
             for (const Json::Value& package : packages) {
                 JJDExchangePrice offer;

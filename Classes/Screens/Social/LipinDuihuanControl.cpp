@@ -3,8 +3,6 @@
 #include <climits>
 #include <cstring>
 
-#include "Data/CharacterAttribute.h"
-#include "Data/ResourceManage.h"
 #include "Flow/ReplyReading.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "GUI/CCEditBox/CCEditBox.h"
@@ -63,11 +61,8 @@ LipinJiangliModel applyGift(const screenreplies::GiftReply& reply)
     for (const auto& currency : currencies)
         if (currency.amount)
             gift.addLinpin(currency.type, 0, currency.amount);
-    ResourceManage* resources = ResourceManage::sharedResourceMange();
     for (const screenreplies::Given& hero : reply.heroes) {
-        if (CharacterAttribute* added =
-                data->addHero(hero.uid, hero.model, hero.level, resources->getDefaultNPCQuality(hero.model), hero.rating))
-            added->setExp(unsigned(hero.exp));
+        data->addGivenHero(hero.uid, hero.model, hero.level, hero.rating, hero.exp);
         gift.addLinpin(kLipinHero, hero.model, 1);
     }
     for (const screenreplies::Given& soul : reply.souls) {
@@ -75,7 +70,7 @@ LipinJiangliModel applyGift(const screenreplies::GiftReply& reply)
         gift.addLinpin(kLipinSoul, soul.model, soul.amount);
     }
     for (const screenreplies::Given& item : reply.items) {
-        data->addEquip(item.uid, item.model, item.level);
+        data->addEquip(item.uid, item.model, int(item.level));
         gift.addLinpin(kLipinEquip, item.model, 1);
     }
     for (const screenreplies::Given& piece : reply.pieces) {

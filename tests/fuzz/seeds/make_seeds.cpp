@@ -289,6 +289,42 @@ void gameSeeds()
             seed("game_replies", "reply-" + std::to_string(n++), std::string(1, static_cast<char>(tag)) + '\0' + reply);
         }
     }
+
+    // Replies the readers refuse: numbers the player data would refuse (a negative
+    // experience, level, quality level, soul count or ladder score, a player level or model
+    // id past its width) and new heroes and items whose uid is missing, 0, named twice or
+    // held (the target's account holds the multiples of 7).
+    const char* const refused[] = {
+        R"({"golds": 9, "friend": 4, "characters": [{"uid": 2000, "model": 11, "exp": -1}]})",
+        R"({"soul": {"model": 11, "amount": -3}, "character": {"uid": 3, "model": 11, "level": -5}})",
+        R"({"coppers": 1, "force": 2, "character": {"level": -5, "exp": 4}})",
+        R"({"coppers": 1, "force": 2, "pills": 3, "souls": -1, "character": {"rating": -1}})",
+        R"({"golds": 1, "pills": 2, "character": {"uid": 3, "level": 1, "rating": 0, "exp": -1},
+            "stuffs": {"characters": [{"uid": 8, "model": 11, "exp": -1}]}})",
+        R"({"powers": 1, "golds": 2, "coppers": 3, "level": 4294967296, "prestige": 5, "pills": 6, "friend": 7,
+            "force": 8, "awards": {"stuffs": {"characters": [{"uid": 41, "id": -1}], "souls": [-1]}}})",
+        R"({"golds": 1, "level": 4294967296, "prestige": 3, "uid": 31, "score": -5,
+            "numbers": {"golds": 1, "coppers": 2, "talvek": 3}, "guoguan": {"tokens": 1, "stage": 2, "score": -5}})",
+        R"({"numbers": {"golds": 1, "coppers": 2, "powers": 3, "level": 4294967296, "prestige": 5, "pills": 6,
+            "friend": 7, "talvek": 8}, "souls": [{"model": -1, "amount": 2}],
+            "characters": [{"uid": 9, "model": 11}, {"uid": 9, "model": 12}], "equipments": [{"model": 501}]})",
+        R"({"golds": 9, "friend": 4, "characters": [{"uid": 0, "model": 11}, {"uid": 14, "model": 11}]})",
+        R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3, "pills": 4},
+            "box": {"type": "equipment", "equipments": [{"uid": 21, "model": 501}]}})",
+        R"({"equipment": {"uid": 35, "model": 501, "level": 1}, "piece": {"model": 501, "amount": -2}})",
+        R"({"pills": 4, "score": -100, "packages": [{"amount": 1, "price": {"amount": 10}}]})",
+        R"({"powers": 2, "awards": {"characters": [{"uid": 5, "model": 2}, {"uid": 5, "model": 3}]}})"};
+    for (const char* reply : refused) {
+        for (unsigned char tag : {0, 28}) {
+            seed("game_replies", "refused-" + std::to_string(n++), std::string(1, static_cast<char>(tag)) + '\0' + reply);
+        }
+    }
+    // A player record whose heroes and items cannot be read: refused whole, never taken
+    // as an account without them.
+    seed("game_player", "player-unreadable-entries", R"({"golds": 5,
+  "characters": [{"model_id": 1, "level": "3", "uid": 21}, {"model_id": 2, "level": 5, "uid": 21},
+                 {"model_id": 3, "level": 1}],
+  "equipments": [7, "sword", {"model_id": 11, "level": 1, "uid": 0}]})");
 }
 
 // Sheets in each frame format, with the animations that play their frames in the same

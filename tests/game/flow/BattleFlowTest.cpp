@@ -15,6 +15,7 @@
 #include "Battle/TeamManager.h"
 #include "CCDirector.h"
 #include "Data/BattlePreload.h"
+#include "Data/CharacterAttribute.h"
 #include "Data/HumanPlayer.h"
 #include "Data/JiesuanModel.h"
 #include "Data/JWCPlayer.h"
@@ -180,6 +181,76 @@ TEST_F(BattleFlowTest, WonCampaignReplyFillsTheVictoryPanel)
     }
 }
 
+// A battle's result the player data would refuse (a player level past an int, negative
+// ladder points, a won hero or item whose uid is held, missing or named twice, a negative
+// model id) is refused whole: the account's totals, level, points, heroes and items stay,
+// and no result view opens.
+TEST_F(BattleFlowTest, ResultsTheAccountCannotTakeChangeNothing)
+{
+    const auto campaign = [](const std::string& level, const std::string& stuffs) {
+        return R"({"powers": 40, "golds": 12, "coppers": 9000, "prestige": 77, "pills": 8, "friend": 30,
+                   "force": 5000, )" + level + R"(, "awards": {"stuffs": {)" + stuffs + "}}}";
+    };
+    enum Mode { kCampaign, kArena, kLadder };
+    const struct {
+        const char* what;
+        Mode mode;
+        std::string body;
+    } cases[] = {
+        {"a campaign level past an int", kCampaign, campaign(R"("level": 4294967296)", "")},
+        {"a won hero the account holds", kCampaign, campaign(R"("level": 3)", R"("characters": [{"uid": 41, "id": 12}])")},
+        {"a won hero without a uid", kCampaign, campaign(R"("level": 3)", R"("characters": [{"id": 12}])")},
+        {"two won items of one uid", kCampaign,
+         campaign(R"("level": 3)", R"("equipments": [{"uid": 42, "id": 7}, {"uid": 42, "id": 8}])")},
+        {"a won hero of a negative model", kCampaign, campaign(R"("level": 3)", R"("characters": [{"uid": 43, "id": -1}])")},
+        {"a won soul of a negative model", kCampaign, campaign(R"("level": 3)", R"("souls": [-1])")},
+        {"an arena level past an int", kArena,
+         R"({"golds": 1, "level": 4294967296, "prestige": 3, "challenge": {"rank": 17}, "awards": {"prestige": 4}})"},
+        {"negative ladder points", kLadder,
+         R"({"numbers": {"golds": 3, "coppers": 4, "talvek": 5}, "guoguan": {"tokens": 2, "stage": 6, "score": -5}})"},
+    };
+    ASSERT_NE(data()->addHero(41, 11, 1, 1, 0), nullptr);
+    MissionRushTable mission;
+    JWCPlayer opponent;
+    opponent.m_ChallengeID = 88;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartServer();
+        account()->setYuanbaoAmount(5);
+        account()->setTongqianAmount(6);
+        account()->setPlayerLevel(2);
+        account()->m_Prestige = 3;
+        data()->m_GGZJChallengeInfo->score = 100;
+        if (c.mode == kCampaign) {
+            openCampaign();
+            reply("DELETE", "anabasis/123", HttpReply::json(200, c.body));
+        } else if (c.mode == kArena) {
+            TeamManager::sharedManager()->setJWCTarget(opponent);
+            flow()->startJWC(opponent);
+            reply("DELETE", "challenges/88", HttpReply::json(200, c.body));
+        } else {
+            reply("POST", "guoguan", HttpReply::json(200, R"({"uid": 31, "score": 100})"));
+            reply("DELETE", "guoguan/31", HttpReply::json(200, c.body));
+            flow()->startGGZJ(6, mission);
+            deliverAll();
+        }
+        frames();
+        opened.clear();
+        finish(true, false);
+        EXPECT_EQ(account()->m_YuanbaoAmount, 5u);
+        EXPECT_EQ(account()->m_TongqianAmount, 6u);
+        EXPECT_EQ(account()->m_PlayerLevel, 2u);
+        EXPECT_EQ(account()->m_Prestige, 3);
+        EXPECT_EQ(data()->m_GGZJChallengeInfo->score, 100);
+        EXPECT_EQ(account()->m_Heroes.size(), 1u);
+        EXPECT_TRUE(account()->m_Equips.empty());
+        while (account()->m_Heroes.size() > 1)
+            account()->deleteNPC(account()->m_Heroes.back());
+        for (const std::string& view : opened)
+            EXPECT_TRUE(view.find("result") == std::string::npos && view != "victory") << view;
+    }
+}
+
 // A lost battle's panel says why: the time ran out with heroes standing (1), or every
 // hero fell (0); a 204 without quitting shows it too.
 TEST_F(BattleFlowTest, LostCampaignShowsTheDefeatReason)
@@ -303,6 +374,7 @@ TEST_F(BattleFlowTest, LadderBonusesArePaidOnlyWhenTheServerAcceptsTheStart)
         {"accepted with the server's points", HttpReply::json(200, R"({"uid": 31, "score": 35})"), 35, 20, 50},
         {"accepted without points", HttpReply::json(200, R"({"uid": 31})"), 70, 20, 50},
         {"refused", HttpReply::json(403, error(403, 4070, "no tries")), 100, 0, 0},
+        {"accepted with negative points", HttpReply::json(200, R"({"uid": 31, "score": -5})"), 100, 0, 0},
     };
     MissionRushTable mission;
     for (const auto& c : cases) {

@@ -206,16 +206,16 @@ TEST_F(ReplyDispatchTest, FightOrderReplyKeepsToTheTeamsPlaces)
 
 TEST_F(ReplyDispatchTest, SummonsShowTheEffectOfTheirHeroCount)
 {
-    auto heroes = [](int count) {
+    auto heroes = [](int count, int firstUid) {
         std::string list;
         for (int i = 0; i < count; ++i)
-            list += std::string(i ? ", " : "") + "{\"uid\": " + std::to_string(2000 + i) + ", \"model\": " +
+            list += std::string(i ? ", " : "") + "{\"uid\": " + std::to_string(firstUid + i) + ", \"model\": " +
                     std::to_string(11 + i % 3) + ", \"level\": 1, \"exp\": 5, \"rating\": 0, \"attack\": 30, "
                     "\"defense\": 20, \"life\": 200}";
         return "{\"golds\": 9, \"friend\": 4, \"characters\": [" + list + "]}";
     };
-    reply("POST", "shop/characters", HttpReply::json(200, heroes(1)));
-    reply("POST", "shop/characters", HttpReply::json(200, heroes(10)));
+    reply("POST", "shop/characters", HttpReply::json(200, heroes(1, 2000)));
+    reply("POST", "shop/characters", HttpReply::json(200, heroes(10, 3000)));
     reply("POST", "shop/characters", HttpReply::json(500, error(500, 3, "closed")));
     for (int draw = 0; draw < 3; ++draw) {
         flow()->dianjiang(1);
@@ -271,6 +271,63 @@ TEST_F(ReplyDispatchTest, SummonsThatCannotBeReadChangeNothing)
         EXPECT_TRUE(opened.empty());
         EXPECT_EQ(listener.told, told + 1);
         EXPECT_LE(loggedLines() - before, 10);
+    }
+}
+
+// A recruitment or a draw whose hero the player data would refuse (a uid missing, 0,
+// named twice or held already; a negative experience, level or soul count; a model id
+// past 32 bits) is refused whole: the account keeps its one hero, its souls, ingots and
+// friendship points, and no effect opens.
+TEST_F(ReplyDispatchTest, RecruitsAndDrawsOfHeroesTheAccountCannotTakeChangeNothing)
+{
+    const auto recruit = [](const std::string& souls, const std::string& hero) {
+        return R"({"soul": {"model": 11, "amount": )" + souls + R"(}, "character": {"model": 11, )" + hero + "}}";
+    };
+    const auto draw = [](const std::string& heroes) {
+        return R"({"golds": 9, "friend": 4, "characters": [)" + heroes + "]}";
+    };
+    const struct {
+        const char* what;
+        bool recruited;
+        std::string body;
+    } cases[] = {
+        {"a recruited hero the account holds", true, recruit("3", R"("uid": 1)")},
+        {"a recruited hero without a uid", true, recruit("3", R"("level": 1)")},
+        {"a recruited hero of uid 0", true, recruit("3", R"("uid": 0)")},
+        {"a recruited hero of a negative experience", true, recruit("3", R"("uid": 2, "exp": -1)")},
+        {"a recruited hero of a negative level", true, recruit("3", R"("uid": 2, "level": -5)")},
+        {"a recruited hero of a negative model", true, R"({"soul": {"model": 11, "amount": 3}, "character": {"uid": 2, "model": -1}})"},
+        {"a negative soul count", true, recruit("-3", R"("uid": 2)")},
+        {"a drawn hero the account holds", false, draw(R"({"uid": 2, "model": 12}, {"uid": 1, "model": 12})")},
+        {"two drawn heroes of one uid", false, draw(R"({"uid": 2, "model": 12}, {"uid": 2, "model": 13})")},
+        {"a drawn hero of a negative experience", false, draw(R"({"uid": 2, "model": 12, "exp": -1})")},
+        {"a drawn hero of a model past 32 bits", false, draw(R"({"uid": 2, "model": 4294967307})")},
+        {"a drawn hero of a negative model", false, draw(R"({"uid": 2, "model": -1})")},
+    };
+    ASSERT_NE(data()->addHero(1, 11, 1, 1, 0), nullptr);
+    for (const auto& c : cases)
+        reply("POST", c.recruited ? "souls/11/character" : "shop/characters", HttpReply::json(200, c.body));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        account()->setYuanbaoAmount(50);
+        account()->setYouqingdian(6);
+        account()->setNPCSoulAmount(11, 4);
+        opened.clear();
+        if (c.recruited)
+            flow()->zhaomuHero(11);
+        else
+            flow()->dianjiang(1);
+        deliverAll();
+        EXPECT_EQ(account()->m_Heroes.size(), 1u);
+        std::vector<unsigned long long> added;
+        for (CharacterAttribute* hero : account()->m_Heroes)
+            if (hero != account()->m_Heroes.front())
+                added.push_back(hero->m_UID);
+        data()->deleteHeroes(added);
+        EXPECT_EQ(account()->getNPCSoulAmount(11), 4);
+        EXPECT_EQ(account()->m_YuanbaoAmount, 50u);
+        EXPECT_EQ(account()->m_Youqingdian, 6u);
+        EXPECT_EQ(opened, std::vector<std::string>());
     }
 }
 

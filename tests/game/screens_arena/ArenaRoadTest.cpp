@@ -246,4 +246,41 @@ TEST_F(ArenaRoadTest, ExchangePopupSendsOnlyOffersThatCame)
     }
 }
 
+// Negative points, in the offers or in an exchange's reply, are refused whole: the popup
+// never shows them, and the pills the account holds stay.
+TEST_F(ArenaRoadTest, NegativePointsAreRefusedWhole)
+{
+    runMainScene();
+    const std::string offers = R"([{"amount": 2, "price": {"amount": 100, "money": "score"}}])";
+    const struct {
+        const char* name;
+        std::string offersReply, exchangeReply;
+        bool offersShown;
+    } cases[] = {
+        {"offers of negative points", R"({"score": -100, "pills": 4, "packages": )" + offers + "}",
+         R"({"pills": 6, "score": 200})", false},
+        {"an exchange leaving negative points", R"({"score": 300, "pills": 4, "packages": )" + offers + "}",
+         R"({"pills": 6, "score": -100})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartServer();
+        account()->setJJDAmount(4);
+        reply("GET", "shop/pills", HttpReply::json(200, c.offersReply));
+        reply("POST", "shop/pills", HttpReply::json(200, c.exchangeReply));
+        JJDExchangeControl* popup = JJDExchangeControl::control();
+        ASSERT_NE(popup, nullptr);
+        const std::string pointsBefore = text(popup->getJifenCountLabel());
+        popup->show();
+        deliverAll();
+        EXPECT_EQ(popup->getExchangeNodeA()->isVisible(), c.offersShown);
+        popup->onMenuItem(popup->getDuihuanMenuItemA());
+        deliverAll();
+        EXPECT_EQ(text(popup->getJifenCountLabel()), c.offersShown ? "当前积分: 300" : pointsBefore);
+        EXPECT_EQ(account()->m_JJDAmount, 4u);
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        popup->onClose(nullptr);
+    }
+}
+
 } // namespace

@@ -288,6 +288,35 @@ TEST_F(EquipmentPageTest, CombineRepliesWithoutTheirPartsOrRefusedChangeNothing)
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
+// A combination whose item takes a uid the account cannot take (held, or 0), or whose
+// pieces left are negative, is refused whole: the items and the pieces stay, no effect.
+TEST_F(EquipmentPageTest, ACombinationTheAccountCannotTakeChangesNothing)
+{
+    account()->m_Equippieces = {{kDagger, 9}};
+    item(1, kSword, 2);
+    EquipAssetsTableControl* page = openPage();
+    ASSERT_NE(page, nullptr);
+    const char* const refused[] = {
+        R"({"equipment": {"uid": 1, "model": 604, "level": 1}, "piece": {"model": 604, "amount": 0}})",
+        R"({"equipment": {"uid": 0, "model": 604, "level": 1}, "piece": {"model": 604, "amount": 0}})",
+        R"({"equipment": {"uid": 78, "model": 604, "level": 1}, "piece": {"model": 604, "amount": -1}})",
+    };
+    for (const char* body : refused) {
+        SCOPED_TRACE(body);
+        freshServer();
+        reply("POST", "pieces/604/equipment", HttpReply::json(200, body));
+        auto* row = dynamic_cast<EquipPieceInfoControl*>(page->getTables()[3]->cellAtIndex(0));
+        ASSERT_NE(row, nullptr);
+        row->onHecheng(nullptr);
+        deliverAll();
+        ASSERT_EQ(account()->m_Equips.size(), 1u);
+        EXPECT_EQ(account()->m_Equips[0]->m_ID, kSword);
+        EXPECT_EQ(account()->getEquippieceAmount(kDagger), 9);
+        EXPECT_EQ(shown<HechengEffectControl>(), nullptr);
+    }
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
 TEST_F(EquipmentPageTest, RowsOpenTheStrengthenPopupAndTheViewOnlyInfo)
 {
     item(1, kSword, 2);

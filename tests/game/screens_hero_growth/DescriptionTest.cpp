@@ -173,6 +173,50 @@ TEST_F(DescriptionTest, ARefusedDismantlingKeepsTheAccountAndThePopup)
     EXPECT_EQ(hero->m_Level, 40u);
 }
 
+// A dismantling reply the account cannot take (a reset level or experience the player
+// data would refuse; a hero given back whose uid is held, missing or named twice, or whose
+// experience is negative) is refused whole: the ingots, pills, the hero and the account's
+// heroes stay, and the confirmation stays open.
+TEST_F(DescriptionTest, ADismantlingTheAccountCannotTakeChangesNothing)
+{
+    const auto dismantled = [](const std::string& reset, const std::string& given) {
+        return R"({"golds": 70, "pills": 9, "character": {"uid": 7, "rating": 0, )" + reset +
+               R"(}, "stuffs": {"characters": [)" + given + "]}}";
+    };
+    const std::string refused[] = {
+        dismantled(R"("level": -5, "exp": 0)", ""),
+        dismantled(R"("level": 1, "exp": -1)", ""),
+        dismantled(R"("level": 1)", R"({"uid": 8, "model": 100, "level": 1})"),
+        dismantled(R"("level": 1)", R"({"uid": 7, "model": 100, "level": 1})"),
+        dismantled(R"("level": 1)", R"({"model": 100, "level": 1})"),
+        dismantled(R"("level": 1)", R"({"uid": 80, "model": 100}, {"uid": 80, "model": 102})"),
+        dismantled(R"("level": 1)", R"({"uid": 80, "model": 100, "exp": -1})"),
+    };
+    account()->m_YuanbaoAmount = 100;
+    account()->m_JJDAmount = 2;
+    CharacterAttribute* hero = addHero(7, kWarrior, 40, 3, 20);
+    addHero(8, kPlain);
+    HeroDescriptionControl* popup = present(hero);
+    answerPreview(7, R"({"model": 100, "amount": 1})");
+    popup->onXiejia(nullptr);
+    deliverAll();
+    HeroXiejiaControl* confirm = findUnder<HeroXiejiaControl>(popup);
+    ASSERT_NE(confirm, nullptr);
+    for (const std::string& body : refused) {
+        SCOPED_TRACE(body);
+        reply("PUT", "characters/7/recover", HttpReply::json(200, body));
+        press(confirm->getConfirmMenuItem());
+        deliverAll();
+        EXPECT_EQ(findUnder<HeroXiejiaControl>(popup), confirm);
+        EXPECT_EQ(account()->m_YuanbaoAmount, 100u);
+        EXPECT_EQ(account()->m_JJDAmount, 2u);
+        EXPECT_EQ(hero->m_Level, 40u);
+        EXPECT_EQ(hero->getCurrentQualityLevel(), 3u);
+        EXPECT_EQ(account()->m_Heroes.size(), 2u);
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    }
+}
+
 // A hero gone from the account by the time the reply comes is skipped with a log line,
 // and its description closes.
 TEST_F(DescriptionTest, AHeroGoneBeforeTheReplyClosesItsDescription)

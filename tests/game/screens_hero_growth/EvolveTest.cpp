@@ -166,6 +166,33 @@ TEST_F(EvolveTest, RefusalsLeaveTheAccountAndFreeTheButton)
     }
 }
 
+// An evolution reply of a negative soul count or step is refused whole: the copper,
+// pills, souls, the cards it would give up and the hero's step stay.
+TEST_F(EvolveTest, AnEvolutionTheAccountCannotTakeChangesNothing)
+{
+    reply("GET", "characters/1/rating/preview", preview(100, 6, 5, 2, 2));
+    HeroEvolveControl* screen = open();
+    const char* const refused[] = {
+        R"({"coppers": 400, "force": 2222, "pills": 1, "souls": -3, "characters": {"deleted": [2, 3]},
+            "character": {"uid": 1, "rating": 2}})",
+        R"({"coppers": 400, "force": 2222, "pills": 1, "souls": 0, "characters": {"deleted": [2, 3]},
+            "character": {"uid": 1, "rating": -1}})",
+    };
+    for (const char* body : refused) {
+        SCOPED_TRACE(body);
+        reply("PUT", "characters/1/rating", HttpReply::json(200, body));
+        press(screen->getEvolveMenuItem());
+        deliverAll();
+        EXPECT_FALSE(screen->isBusy());
+        EXPECT_EQ(account()->m_TongqianAmount, 500u);
+        EXPECT_EQ(account()->m_JJDAmount, 6u);
+        EXPECT_EQ(account()->getNPCSoulAmount(kWarrior), 3);
+        EXPECT_NE(account()->getHero(2), nullptr);
+        EXPECT_NE(account()->getHero(3), nullptr);
+        EXPECT_EQ(hero->getCurrentQualityLevel(), 1u);
+    }
+}
+
 TEST_F(EvolveTest, AHeroGoneBeforeTheReplyClosesTheScreen)
 {
     reply("GET", "characters/1/rating/preview", preview(100, 6, 5, 2, 2));

@@ -237,6 +237,37 @@ TEST_F(UpgradeTest, FailuresAreToldByAlertOrHint)
     EXPECT_EQ(screen->getMaterialUids().size(), 1u);
 }
 
+// An upgrade reply whose level or experience the player data would refuse (negative, or
+// past 32 bits) is refused whole: the copper, the combat power, the hero and its
+// materials stay, and the screen is ready again.
+TEST_F(UpgradeTest, AnUpgradeTheAccountCannotTakeChangesNothing)
+{
+    const char* const refused[] = {
+        R"({"coppers": 800, "force": 4321, "character": {"level": -5, "exp": 30}})",
+        R"({"coppers": 800, "force": 4321, "character": {"level": 4, "exp": -1}})",
+        R"({"coppers": 800, "force": 4321, "character": {"level": 4294967300, "exp": 30}})",
+    };
+    data()->setPlayerZhandouli(77);
+    answerPreview(200);
+    HeroUpgradeControl* screen = open();
+    fillByHand(screen, 0, 0);
+    const std::vector<uint64_t> materials = screen->getMaterialUids();
+    ASSERT_EQ(materials.size(), 1u);
+    for (const char* body : refused) {
+        SCOPED_TRACE(body);
+        reply("PUT", "characters/1/level", HttpReply::json(200, body));
+        press(screen->getUpgradeMenuItem());
+        deliverAll();
+        EXPECT_FALSE(screen->isBusy());
+        EXPECT_EQ(account()->m_TongqianAmount, 1000u);
+        EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 77u);
+        EXPECT_EQ(hero->m_Level, 3u);
+        EXPECT_EQ(hero->m_Exp, 100u);
+        EXPECT_NE(account()->getHero(materials[0]), nullptr);
+        EXPECT_EQ(screen->getMaterialUids(), materials);
+    }
+}
+
 TEST_F(UpgradeTest, PreviewWarningsShowTheWasteBeforeThePurpleMaterial)
 {
     const struct {

@@ -169,6 +169,39 @@ TEST_F(JinnangTest, UnknownOrEmptyRewardsPlayTheEffectAndShowNothing)
     }
 }
 
+// A bag whose item takes a uid the account cannot take (held, missing, 0), or whose
+// pieces are negative, is refused whole: the totals, items and pieces stay and no reward
+// shows.
+TEST_F(JinnangTest, ABagTheAccountCannotTakeChangesNothing)
+{
+    const char* const boxes[] = {
+        R"({"type": "equipment", "equipments": [{"uid": 31, "model": 501, "level": 3}]})",
+        R"({"type": "equipment", "equipments": [{"model": 501, "level": 3}]})",
+        R"({"type": "equipment", "equipments": [{"uid": 0, "model": 501, "level": 3}]})",
+        R"({"type": "equipment", "equipments": [{"uid": 32, "model": -1, "level": 3}]})",
+        R"({"type": "piece", "pieces": [{"model": 501, "amount": -2}]})",
+    };
+    ASSERT_NE(data()->addEquip(31, kSword, 1), nullptr);
+    account()->setEquippieceAmount(kSword, 4);
+    account()->m_TongqianAmount = 5;
+    for (const char* box : boxes) {
+        SCOPED_TRACE(box);
+        freshServer();
+        JinnangControl* shop = openShop();
+        ASSERT_NE(shop, nullptr);
+        reply("POST", "shop/boxs", HttpReply::json(200, bagReply(box)));
+        openBag(shop, false);
+        EXPECT_EQ(account()->m_TongqianAmount, 5u);
+        ASSERT_EQ(account()->m_Equips.size(), 1u);
+        EXPECT_EQ(account()->m_Equips[0]->m_Level, 1u);
+        EXPECT_EQ(account()->getEquippieceAmount(kSword), 4);
+        tick(kOpening + 0.05f);
+        EXPECT_EQ(shown<JinnangRewardControl>(), nullptr);
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        shop->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(JinnangTest, ARefusalShowsTheServersReasonAndChangesNothing)
 {
     account()->m_TalvekMiling = 1;

@@ -174,10 +174,22 @@ TEST_F(GiftAndNoticeTest, AGiftThatCannotBeReadChangesNothing)
         {"more heroes than a gift brings", "{" + numbers + ", \"characters\": " + heroes(ReplyCaps::kGiven + 1) + "}"},
         {"600,000 heroes", "{" + numbers + ", \"characters\": " + heroes(600000) + "}"},
         {"200,000 items", "{" + numbers + ", \"equipments\": " + items(200000) + "}"},
+        // What the player data would refuse, and new heroes and items of uids the account
+        // cannot take.
+        {"a level past an int",
+         R"({"numbers": {"golds": 300, "coppers": 1200, "powers": 40, "level": 4294967296, "prestige": 77, "pills": 4,
+             "friend": 15, "talvek": 2}})"},
+        {"a soul of a negative model", "{" + numbers + R"(, "souls": [{"model": -1, "amount": 3}]})"},
+        {"a hero of a negative experience", "{" + numbers + R"(, "characters": [{"uid": 5, "model": 11, "exp": -1}]})"},
+        {"a hero the account holds", "{" + numbers + R"(, "characters": [{"uid": 1, "model": 11}]})"},
+        {"a hero of uid 0", "{" + numbers + R"(, "characters": [{"uid": 0, "model": 11}]})"},
+        {"two heroes of one uid", "{" + numbers + R"(, "characters": [{"uid": 5, "model": 11}, {"uid": 5, "model": 12}]})"},
+        {"an item the account holds", "{" + numbers + R"(, "equipments": [{"uid": 2, "model": 501}]})"},
     };
     account()->setYuanbaoAmount(7);
     account()->setTongqianAmount(8);
     account()->setPowerValue(9);
+    account()->setPlayerLevel(5);
     ASSERT_NE(data()->addHero(1, kHeroA, 1, 1, 0), nullptr);
     ASSERT_NE(data()->addEquip(2, kSword, 1), nullptr);
     account()->setNPCSoulAmount(kHeroB, 3);
@@ -194,6 +206,7 @@ TEST_F(GiftAndNoticeTest, AGiftThatCannotBeReadChangesNothing)
         EXPECT_EQ(account()->m_YuanbaoAmount, 7u);
         EXPECT_EQ(account()->m_TongqianAmount, 8u);
         EXPECT_EQ(account()->m_PowerValue, 9u);
+        EXPECT_EQ(account()->m_PlayerLevel, 5u);
         EXPECT_EQ(account()->m_Heroes.size(), 1u);
         EXPECT_EQ(account()->m_Equips.size(), 1u);
         EXPECT_EQ(account()->getNPCSoulAmount(kHeroB), 3);
