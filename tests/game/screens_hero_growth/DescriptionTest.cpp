@@ -34,6 +34,15 @@ protected:
         reply("GET", "characters/" + std::to_string(uid) + "/recover/preview",
               HttpReply::json(200, R"({"price": {"amount": 30}, "stuffs": {"pills": 4, "characters": [)" + cards + "]}}"));
     }
+
+    // The dismantling's confirmation of hero 7 shown by the popup, over its preview.
+    HeroXiejiaControl* confirmDismantling(HeroDescriptionControl* popup, const std::string& cards)
+    {
+        answerPreview(7, cards);
+        popup->onXiejia(nullptr);
+        deliverAll();
+        return findUnder<HeroXiejiaControl>(popup);
+    }
 };
 
 TEST_F(DescriptionTest, ShowsSkillsTextAndExclusiveEquipment)
@@ -109,11 +118,9 @@ TEST_F(DescriptionTest, DismantlingChangesTheAccountAsTheReplySays)
     account()->m_JJDAmount = 2;
     CharacterAttribute* hero = addHero(7, kWarrior, 40, 3, 20);
     HeroDescriptionControl* popup = present(hero);
-    answerPreview(7, R"({"model": 103, "amount": 1}, {"model": 100, "amount": 3}, {"model": 102, "amount": 2},
-                      {"model": 101, "amount": 5})");
-    popup->onXiejia(nullptr);
-    deliverAll();
-    HeroXiejiaControl* confirm = findUnder<HeroXiejiaControl>(popup);
+    HeroXiejiaControl* confirm =
+        confirmDismantling(popup, R"({"model": 103, "amount": 1}, {"model": 100, "amount": 3}, {"model": 102, "amount": 2},
+                                     {"model": 101, "amount": 5})");
     ASSERT_NE(confirm, nullptr);
     // The three smallest model ids, in order.
     const char* names[] = {"甲:", "乙:", "丙:"};
@@ -157,10 +164,7 @@ TEST_F(DescriptionTest, ARefusedDismantlingKeepsTheAccountAndThePopup)
     account()->m_YuanbaoAmount = 10;
     CharacterAttribute* hero = addHero(7, kWarrior, 40);
     HeroDescriptionControl* popup = present(hero);
-    answerPreview(7, R"({"model": 100, "amount": 1})");
-    popup->onXiejia(nullptr);
-    deliverAll();
-    HeroXiejiaControl* confirm = findUnder<HeroXiejiaControl>(popup);
+    HeroXiejiaControl* confirm = confirmDismantling(popup, R"({"model": 100, "amount": 1})");
     ASSERT_NE(confirm, nullptr);
     // One returned model: the other two card nodes keep their laid-out text.
     EXPECT_EQ(textOf(confirm->getCardNodes()[1]->getChildByTag(2)), "name");
@@ -197,10 +201,7 @@ TEST_F(DescriptionTest, ADismantlingTheAccountCannotTakeChangesNothing)
     CharacterAttribute* hero = addHero(7, kWarrior, 40, 3, 20);
     addHero(8, kPlain);
     HeroDescriptionControl* popup = present(hero);
-    answerPreview(7, R"({"model": 100, "amount": 1})");
-    popup->onXiejia(nullptr);
-    deliverAll();
-    HeroXiejiaControl* confirm = findUnder<HeroXiejiaControl>(popup);
+    HeroXiejiaControl* confirm = confirmDismantling(popup, R"({"model": 100, "amount": 1})");
     ASSERT_NE(confirm, nullptr);
     for (const std::string& body : refused) {
         SCOPED_TRACE(body);
@@ -222,10 +223,7 @@ TEST_F(DescriptionTest, ADismantlingTheAccountCannotTakeChangesNothing)
 TEST_F(DescriptionTest, AHeroGoneBeforeTheReplyClosesItsDescription)
 {
     HeroDescriptionControl* popup = present(addHero(7, kWarrior, 40));
-    answerPreview(7, "");
-    popup->onXiejia(nullptr);
-    deliverAll();
-    HeroXiejiaControl* confirm = findUnder<HeroXiejiaControl>(popup);
+    HeroXiejiaControl* confirm = confirmDismantling(popup, "");
     ASSERT_NE(confirm, nullptr);
     data()->deleteHeroes({7});
     reply("PUT", "characters/7/recover",
