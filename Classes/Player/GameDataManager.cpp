@@ -520,39 +520,68 @@ void readCounts(ReplyCheck& check, const Json::Value& p, const char* key, const 
     }
 }
 
+// An entry's uid: one that names none (missing or 0) leaves the entry unreadable.
+void readEntryUid(ReplyCheck& check, const Json::Value& entry, const char* what, unsigned int index, uint64_t& uid)
+{
+    check.need(entry, "uid", uid);
+    if (check.ok() && uid == 0)
+        check.refuse("%s %u's \"uid\" is 0, which names none", what, index);
+}
+
+// Whether the entry at index is the last of its uid: a repeated uid keeps the last record,
+// so the account holds one record a uid.
+bool lastOfItsUid(const std::map<uint64_t, size_t>& last, uint64_t uid, size_t index, const char* what)
+{
+    if (last.at(uid) == index)
+        return true;
+    CCLogRefusal(kPlayerData, "%s uid %llu comes again later; the later one is kept", what, static_cast<unsigned long long>(uid));
+    return false;
+}
+
 // A hero or item entry that cannot be read refuses the whole reply: skipping it alone
 // would take the account for one without it. One of a model the tables lack is read and
 // skipped, as the tables may be older than the server.
 void readHeroes(ReplyCheck& check, const Json::Value& p, PlayerRecord& record,
                 std::map<uint64_t, CharacterAttribute*>& byUid)
 {
-    ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
-    unsigned int index = 0;
-    for (const Json::Value& entry : check.first(p, "characters", GameDataManager::kMaxHeroesPerUpdate)) {
-        const unsigned int i = index++;
+    struct Entry {
         uint32_t model = 0, level = 0, experience = 0, quality = 0, qualityLevel = 0;
         uint64_t uid = 0;
-        if (!entry.isObject())
+    };
+    std::vector<Entry> entries;
+    std::map<uint64_t, size_t> last;
+    for (const Json::Value& json : check.first(p, "characters", GameDataManager::kMaxHeroesPerUpdate)) {
+        const unsigned int i = unsigned(entries.size());
+        Entry entry;
+        if (!json.isObject())
             check.refuse("hero %u is not an object", i);
-        check.may(entry, "model_id", model);
-        check.may(entry, "level", level);
-        check.uid(entry, "uid", RecordKind::kHero, uid);
-        check.may(entry, "experience", experience);
-        check.may(entry, "quality", quality);
-        check.may(entry, "quality_level", qualityLevel);
+        check.may(json, "model_id", entry.model);
+        check.may(json, "level", entry.level);
+        readEntryUid(check, json, "hero", i, entry.uid);
+        check.may(json, "experience", entry.experience);
+        check.may(json, "quality", entry.quality);
+        check.may(json, "quality_level", entry.qualityLevel);
         if (!check.ok())
             return;
-        if (!isHeroModel(model)) {
-            CCLogRefusal(kPlayerData, "hero %u skipped: unknown model %u", i, model);
+        last[entry.uid] = entries.size();
+        entries.push_back(entry);
+    }
+    ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        if (!lastOfItsUid(last, entry.uid, i, "hero"))
+            continue;
+        if (!isHeroModel(entry.model)) {
+            CCLogRefusal(kPlayerData, "hero %zu skipped: unknown model %u", i, entry.model);
             continue;
         }
-        auto hero = std::make_unique<CharacterAttribute>(CharacterAttribute::kCharacterHero, model, level);
+        auto hero = std::make_unique<CharacterAttribute>(CharacterAttribute::kCharacterHero, entry.model, entry.level);
         if (!hero->loadFromObjFile(tables))
             continue;
-        hero->m_UID = uid;
-        hero->setExp(experience);
-        hero->updateQuality(quality, qualityLevel);
-        byUid[uid] = hero.get();
+        hero->m_UID = entry.uid;
+        hero->setExp(entry.experience);
+        hero->updateQuality(entry.quality, entry.qualityLevel);
+        byUid[entry.uid] = hero.get();
         record.heroes.push_back(std::move(hero));
     }
 }
@@ -567,27 +596,38 @@ void readItems(ReplyCheck& check, const Json::Value& p, PlayerRecord& record,
             QuvJson::readUInt64(member(link, "equipment_uid"), equipUid))
             wearers[equipUid] = heroUid;
     }
-    unsigned int index = 0;
-    for (const Json::Value& entry : check.first(p, "equipments", GameDataManager::kMaxEquipsPerUpdate)) {
-        const unsigned int i = index++;
+    struct Entry {
         uint32_t model = 0, level = 0;
         uint64_t uid = 0;
-        if (!entry.isObject())
+    };
+    std::vector<Entry> entries;
+    std::map<uint64_t, size_t> last;
+    for (const Json::Value& json : check.first(p, "equipments", GameDataManager::kMaxEquipsPerUpdate)) {
+        const unsigned int i = unsigned(entries.size());
+        Entry entry;
+        if (!json.isObject())
             check.refuse("item %u is not an object", i);
-        check.may(entry, "model_id", model);
-        check.may(entry, "level", level);
-        check.uid(entry, "uid", RecordKind::kItem, uid);
+        check.may(json, "model_id", entry.model);
+        check.may(json, "level", entry.level);
+        readEntryUid(check, json, "item", i, entry.uid);
         if (!check.ok())
             return;
-        if (!isEquipModel(model)) {
-            CCLogRefusal(kPlayerData, "item %u skipped: unknown model %u", i, model);
+        last[entry.uid] = entries.size();
+        entries.push_back(entry);
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        if (!lastOfItsUid(last, entry.uid, i, "item"))
+            continue;
+        if (!isEquipModel(entry.model)) {
+            CCLogRefusal(kPlayerData, "item %zu skipped: unknown model %u", i, entry.model);
             continue;
         }
-        std::unique_ptr<EquipAttribute> item(EquipAttribute::create(model, level));
+        std::unique_ptr<EquipAttribute> item(EquipAttribute::create(entry.model, entry.level));
         if (!item)
             continue;
-        item->m_UID = uid;
-        const auto wearer = wearers.find(uid);
+        item->m_UID = entry.uid;
+        const auto wearer = wearers.find(entry.uid);
         if (wearer != wearers.end()) {
             const auto hero = heroes.find(wearer->second);
             if (hero != heroes.end())

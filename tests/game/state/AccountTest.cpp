@@ -214,11 +214,9 @@ TEST_F(AccountTest, APlayerRecordThatCannotBeReadChangesNothing)
         R"({"characters": [{"model_id": 100, "level": 1, "uid": -3}]})",
         R"({"characters": [{"model_id": 100, "level": 1}]})",
         R"({"characters": [{"model_id": 100, "level": 1, "uid": 0}]})",
-        R"({"characters": [{"model_id": 100, "uid": 5}, {"model_id": 200, "uid": 5}]})",
         R"({"characters": [{"model_id": 100, "uid": 5, "quality_level": true}]})",
         R"({"characters": [{"model_id": -1, "uid": 5}]})",
         R"({"equipments": ["sword", {"model_id": 501, "uid": 2}]})",
-        R"({"equipments": [{"model_id": 501, "uid": 2}, {"model_id": 503, "uid": 2}]})",
         R"({"equipments": [{"model_id": 501, "level": -1, "uid": 2}]})",
         R"({"characters": {"model_id": 100, "level": 1, "uid": 1}})",
         R"({"characters": "none", "golds": 1})",
@@ -250,6 +248,32 @@ TEST_F(AccountTest, APlayerRecordThatCannotBeReadChangesNothing)
     EXPECT_EQ(a.getNPCSoulAmount(100), 3);
     EXPECT_EQ(manager()->getCurrentPlayerZhandouli(), 9876543210u);
     EXPECT_EQ(logged("reply of player data: "), int(std::size(refused)));
+}
+
+// A uid named again keeps its last record, so the account holds one record a uid: the
+// links and the fight order find that one.
+TEST_F(AccountTest, AUidNamedAgainKeepsItsLastRecord)
+{
+    const Json::Value player = json(R"({
+      "characters": [{"model_id": 100, "level": 3, "uid": 5}, {"model_id": 200, "level": 1, "uid": 6},
+                     {"model_id": 200, "level": 7, "uid": 5}],
+      "equipments_map_characters": [{"character_uid": 5, "equipment_uid": 21}],
+      "equipments": [{"model_id": 501, "level": 1, "uid": 21}, {"model_id": 503, "level": 4, "uid": 21}],
+      "characters_sequence": [5, 6]
+    })");
+    ASSERT_TRUE(manager()->updatePlayerData(&player));
+    GameAchievement& a = account();
+    ASSERT_EQ(a.m_Heroes.size(), 2u);
+    ASSERT_EQ(a.m_Equips.size(), 1u);
+    const CharacterAttribute* hero = a.getHero(5);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->m_Level, 7u);
+    EXPECT_EQ(a.getEquip(21)->m_Level, 4u);
+    EXPECT_EQ(a.getEquip(21)->m_Wearer, hero);
+    ASSERT_EQ(a.m_HeroFightOrder.size(), 2u);
+    EXPECT_EQ(a.m_HeroFightOrder[0], hero);
+    EXPECT_EQ(logged("uid 5 comes again later"), 1);
+    EXPECT_EQ(logged("uid 21 comes again later"), 1);
 }
 
 // However many heroes the fight order names, the team keeps to its places; the heroes an
