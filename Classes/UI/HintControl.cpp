@@ -30,20 +30,25 @@ HintControl* HintControl::create() { return createNode<HintControl>(); }
 
 void HintControl::showHint(const char* text)
 {
+    // An empty box tells the player nothing; the one on screen stays.
+    if (!text || !*text) {
+        CCLog("HintControl: an empty hint is not shown");
+        return;
+    }
     if (m_HintCount > 0)
         hideHint();
     if (m_HintCount == 0 && !m_SharedHint) {
         m_SharedHint = readScreenLayout<HintControl, HintControlLoader>(kHintLayout, nullptr);
         if (!m_SharedHint) {
-            CCLogRefusal(kHintLayout, "gives no hint; \"%s\" is not shown", text ? text : "");
+            CCLogRefusal(kHintLayout, "gives no hint; \"%s\" is not shown", text);
             return;
         }
         m_SharedHint->retain();
     }
     if (m_SharedHint->m_HintLabel)
-        m_SharedHint->m_HintLabel->setString(text ? text : "");
+        m_SharedHint->m_HintLabel->setString(text);
     else
-        CCLogRefusal(kHintLayout, "has no m_HintLabel; \"%s\" is not shown", text ? text : "");
+        CCLogRefusal(kHintLayout, "has no m_HintLabel; \"%s\" is not shown", text);
     m_SharedHint->show();
     ++m_HintCount;
 }

@@ -21,7 +21,7 @@ public:
     static const char* className() { return "HintControl"; }
 
     // Shows the text in a fresh hint over the running scene; nothing, with a log line,
-    // when the layout cannot be read.
+    // when the text is empty or the layout cannot be read.
     static void showHint(const char* text);
     static void hideHint();
     // Hints shown and not yet hidden (0 or 1); the one shown, or null.

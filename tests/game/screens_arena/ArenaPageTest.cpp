@@ -306,7 +306,7 @@ TEST_F(ArenaPageTest, NoChallengesLeftAsksThePriceThenBuys)
         EXPECT_EQ(hint(), c.hint);
         EXPECT_EQ(text(page->getChallengeCountLabel()), c.count);
         EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
-        HintControl::showHint("");
+        HintControl::hideHint();
         if (std::string(c.name) == "bought") {
             EXPECT_EQ(account()->m_YuanbaoAmount, 30u);
             page->updateRemainTimeLabel(0);

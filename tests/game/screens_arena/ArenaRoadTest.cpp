@@ -222,7 +222,7 @@ TEST_F(ArenaRoadTest, ExchangePopupSendsOnlyOffersThatCame)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HintControl::showHint("");
+        HintControl::hideHint();
         restartServer();
         reply("GET", "shop/pills", HttpReply::json(200, R"({"score": 300, "pills": 4, "packages": )" + c.offers + "}"));
         reply("POST", "shop/pills", HttpReply::json(c.exchangeStatus, error(c.exchangeStatus, 4099, "积分不足")));

@@ -177,7 +177,7 @@ TEST_F(CollectionBookTest, RowsAreOrderedAndCardsShowWhatIsHeld)
     // A never-held member's card says so; a member held before opens its description.
     page->onJXLGroupCellClickCard(cell(page, 2), kNever);
     EXPECT_EQ(hint(), "武将" + resources->getNPCName(kNever) + "尚未解锁");
-    HintControl::showHint("");
+    HintControl::hideHint();
     write("QUV_UIControl_HeroDescription.ccbi",
           layout(lw::Node("HeroDescriptionControl")
                      .withChild(label("m_HeroDescriptionLabel", 320, 380))

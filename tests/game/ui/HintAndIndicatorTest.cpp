@@ -91,6 +91,27 @@ TEST_F(OverlayTest, NewHintReplacesTheOneShown)
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+// An empty text puts up no box, and the hint on screen runs on untouched.
+TEST_F(OverlayTest, EmptyHintIsNotShown)
+{
+    for (const char* empty : {static_cast<const char*>(nullptr), ""}) {
+        HintControl::showHint(empty);
+        EXPECT_EQ(HintControl::getHintCount(), 0);
+        EXPECT_EQ(HintControl::getSharedHint(), nullptr);
+        EXPECT_EQ(scene->getChildrenCount(), 0u);
+    }
+    EXPECT_EQ(timesLogged("an empty hint is not shown"), 2);
+
+    HintControl::showHint("shown");
+    CCRefPtr<HintControl> shown(HintControl::getSharedHint());
+    tick(1.0f, 0.01f);
+    HintControl::showHint("");
+    EXPECT_EQ(HintControl::getSharedHint(), shown.get());
+    EXPECT_STREQ(shown->getHintLabel()->getString(), "shown");
+    tick(1.85f, 0.01f);  // gone 2.8 s after it was shown, not after the empty one
+    EXPECT_EQ(HintControl::getHintCount(), 0);
+}
+
 TEST_F(OverlayTest, HintWithoutLayoutOrBodyIsLoggedNotFatal)
 {
     write("QUV_UIControl_Hint.ccbi", layout(lw::Node("HintControl").withChild(label("m_HintLabel", 320, 640))));
