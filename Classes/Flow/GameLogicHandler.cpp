@@ -285,7 +285,7 @@ void GameLogicHandler::respondToGetPlayerChuZhengProgress(NetworkTaskResult* res
 {
     std::vector<flowreplies::StageRecord> records;
     if (statusOf(result) != 200 || !flowreplies::readStageRecords(replyOf(result), records)) {
-        alert(result->getError().getErrorWithTitle("获取过关信息失败"));
+        alert(errorText("获取过关信息失败\n", result));
         return;
     }
     GameAchievement* state = account();
@@ -328,7 +328,7 @@ void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
         return;
     }
     if (status != 403) {
-        HintControl::showHint(result->getSubErrorDescription().c_str());
+        hintRefusal(result);
         return;
     }
     switch (result->getErrorCode()) {

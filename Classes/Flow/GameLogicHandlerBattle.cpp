@@ -60,8 +60,6 @@ const ScriptConfig& scripts() { return data()->m_GameConfig->m_ScriptConfig; }
 
 SceneManager* scenes() { return SceneManager::sharedManager(); }
 
-void hintSubError(const NetworkTaskResult* result) { HintControl::showHint(result->getSubErrorDescription().c_str()); }
-
 using flowreplies::OpenReply;
 
 void appendInvasionWaves(NanmanNpcsInfo* info, std::vector<std::vector<NanmanNpcInfo>>& waves)
@@ -301,7 +299,7 @@ void GameLogicHandler::respondToOpenChuZheng(NetworkTaskResult* result)
         !flowreplies::readOpenReply(replyOf(result), "campaign battle", OpenReply::kLootObjects, opened)) {
         startHomeMenu();
         CCLog("开启出征失败:%d", result->getError().info.subCode);
-        hintSubError(result);
+        hintRefusal(result);
         return;
     }
     CCLog("开启闯关成功");
@@ -322,7 +320,7 @@ void GameLogicHandler::respondToOpenGGZJ(NetworkTaskResult* result)
         startHomeMenu();
         state->m_LadderMissionID = 0;
         state->storeGGZJMissionID();
-        hintSubError(result);
+        hintRefusal(result);
         return;
     }
     const Json::Value& reply = replyOf(result);
@@ -354,7 +352,7 @@ void GameLogicHandler::respondToOpenNMRQ(NetworkTaskResult* result)
     } else if (status == 403) {
         askForRecoverPower();
     } else {
-        hintSubError(result);
+        hintRefusal(result);
     }
 }
 
@@ -366,7 +364,7 @@ void GameLogicHandler::respondToGetMoreNMRQNPC(NetworkTaskResult* result)
     OpenReply more;
     if (statusOf(result) != 200 ||
         !flowreplies::readOpenReply(replyOf(result), "invasion waves", OpenReply::kWaves, more, false)) {
-        hintSubError(result);
+        hintRefusal(result);
         return;
     }
     appendInvasionWaves(m_StashedBattle->getValidNMRQInfo(), more.waves);
@@ -386,7 +384,7 @@ void GameLogicHandler::respondToOpenXTDW(NetworkTaskResult* result)
         m_StashedBattle->m_HuntLoots.loots = opened.loots;
         scenes()->startLoadingViewBeforeBattle();
     } else {
-        alert(result->getError().getErrorWithTitle("开启许田打围失败"));
+        alert(errorText("开启许田打围失败\n", result));
     }
 }
 

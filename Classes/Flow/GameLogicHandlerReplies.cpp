@@ -208,6 +208,8 @@ void GameLogicHandler::respondToBuyPowerRecover(NetworkTaskResult* result)
             HintControl::showHint("元宝不足");
         else
             alert(errorText("购买体力失败\n", result));
+        if (unreadableAnswer(result))
+            downloadGameAchievement();
         return;
     }
     if (const BuyPowerRecoverResult* bought = dynamic_cast<BuyPowerRecoverResult*>(result)) {
@@ -226,7 +228,7 @@ void GameLogicHandler::respondToStageChallengePrice(NetworkTaskResult* result)
         return check.ok();
     };
     if (statusOf(result) != 200 || !readPrice()) {
-        alert(result->getError().getErrorWithTitle("查询清空闯关次数失败"));
+        alert(errorText("查询清空闯关次数失败\n", result));
         return;
     }
     const char* unit = QuvJson::stringOf(price, "money") == "gold" ? "元宝" : "";
@@ -237,7 +239,12 @@ void GameLogicHandler::respondToResetStageChallenge(NetworkTaskResult* result)
 {
     ResetStageReply reset;
     if (statusOf(result) != 200 || !readResetStage(replyOf(result), reset)) {
-        alert(result->getError().getErrorWithTitle("清空闯关次数失败"));
+        alert(errorText("清空闯关次数失败\n", result));
+        if (unreadableAnswer(result)) {
+            downloadGameAchievement();
+            showBusy();
+            NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this);
+        }
         return;
     }
     account()->setYuanbaoAmount(reset.ingots);
@@ -252,8 +259,12 @@ void GameLogicHandler::respondToUploadTeamArrange(NetworkTaskResult* result)
 {
     FightTeamReply team;
     if (statusOf(result) != 200 || !readFightTeam(replyOf(result), team)) {
-        // The panel already shows the refused order: back to the one the server holds.
-        account()->restoreServerFightOrder();
+        // The panel already shows the refused order: back to the one the server holds. A
+        // 200 means the server took an order it did not tell: it is fetched again.
+        if (unreadableAnswer(result))
+            downloadGameAchievement();
+        else
+            account()->restoreServerFightOrder();
         alert(errorText("更新上阵武将信息失败\n", result));
         return;
     }
@@ -297,7 +308,10 @@ void GameLogicHandler::respondToSellEquips(NetworkTask* task, NetworkTaskResult*
 {
     SaleReply sale;
     if (statusOf(result) != 200 || !readSale(replyOf(result), sale)) {
-        HintControl::showHint(result->getSubErrorDescription().c_str());
+        hintRefusal(result);
+        // Sold, but which items and for how much is not known: the list is fetched again.
+        if (unreadableAnswer(result))
+            downloadGameAchievement();
         return;
     }
     account()->setTongqianAmount(sale.coppers);
@@ -312,7 +326,9 @@ void GameLogicHandler::respondToZhaomuHero(NetworkTaskResult* result)
 {
     RecruitReply recruit;
     if (statusOf(result) != 200 || !readRecruit(replyOf(result), recruit)) {
-        HintControl::showHint(result->getSubErrorDescription().c_str());
+        hintRefusal(result);
+        if (unreadableAnswer(result))
+            downloadGameAchievement();
         return;
     }
     account()->setNPCSoulAmount(recruit.soulModel, recruit.souls);
@@ -326,8 +342,13 @@ void GameLogicHandler::respondToDianjiang(NetworkTaskResult* result)
     CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
     SummonReply summon;
     if (statusOf(result) != 200 || !readSummon(replyOf(result), summon)) {
-        HintControl::showHint(result->getSubErrorDescription().c_str());
+        hintRefusal(result);
         centre->postNotification("quvevent_dianjiang_complete");
+        // The draw was made: the heroes and the entrance's prices are fetched again.
+        if (unreadableAnswer(result)) {
+            downloadGameAchievement();
+            centre->postNotification("quvevent_dianjiang_info_invalidated");
+        }
         return;
     }
     GuideModel* guide = GuideModel::sharedModel();

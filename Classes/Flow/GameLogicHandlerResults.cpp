@@ -1,7 +1,8 @@
 // The flow controller's finish replies: the server's result of each mode's battle goes
 // into the account state and comes up in the mode's result view. The campaign, ladder
 // and arena results lie over the after-battle view; the invasion and hunt results take
-// its place. A failed reply leads to a plain home menu and changes no account state.
+// its place. A failed reply leads to a plain home menu and changes no account state; a
+// 200 that cannot be read changes none either, and the account is fetched again.
 #include "Battle/GameStateModel.h"
 #include "Battle/TeamManager.h"
 #include "Data/BattleAward.h"
@@ -19,7 +20,6 @@
 #include "Network/NetworkManager.h"
 #include "support/ccLog.h"
 #include "UI/GameMenu.h"
-#include "UI/HintControl.h"
 #include "UI/MenuScene.h"
 #include "UI/SceneManager.h"
 
@@ -152,10 +152,16 @@ void GameLogicHandler::respondToFinishChuZhengResult(NetworkTaskResult* result)
         else
             showDefeat();
     } else {
-        HintControl::showHint(result->getSubErrorDescription().c_str());
+        hintRefusal(result);
         startPlainHomeMenu();
-        // The server has not taken the battle: the tutorial still waits for it, and does
-        // not point at a result panel that never opens.
+        // The server took the won battle but its answer cannot be read: what it changed,
+        // the stage records and the account, is fetched again.
+        if (unreadableAnswer(result)) {
+            showBusy();
+            NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this);
+            downloadGameAchievement();
+        }
+        // No result panel opens: the tutorial does not point at one.
         m_GuideHandler->releaseFocusAfterUnsentFight();
         return;
     }
@@ -181,7 +187,9 @@ void GameLogicHandler::respondToFinishGGZJResult(NetworkTaskResult* result)
     flowreplies::LadderResult finished;
     if (statusOf(result) != 200 || !flowreplies::readLadderResult(replyOf(result), finished)) {
         startPlainHomeMenu();
-        alert("提交过关斩将关卡失败\n" + result->getError().getError());
+        alert(errorText("提交过关斩将关卡失败\n", result));
+        if (unreadableAnswer(result))
+            downloadGameAchievement();
         return;
     }
     account()->setYuanbaoAmount(finished.ingots);
@@ -212,7 +220,9 @@ void GameLogicHandler::respondToFinishJWCResult(NetworkTaskResult* result)
     flowreplies::ArenaResult finished;
     if (statusOf(result) != 200 || !flowreplies::readArenaResult(replyOf(result), finished)) {
         startPlainHomeMenu();
-        alert(result->getError().getErrorWithTitle("提交校武场数据失败"));
+        alert(errorText("提交校武场数据失败\n", result));
+        if (unreadableAnswer(result))
+            downloadGameAchievement();
         return;
     }
     account()->setYuanbaoAmount(finished.ingots);
@@ -228,8 +238,10 @@ void GameLogicHandler::respondToFinishNMRQResult(NetworkTaskResult* result)
 {
     flowreplies::InvasionResult finished;
     if (statusOf(result) != 200 || !flowreplies::readInvasionResult(replyOf(result), finished)) {
-        HintControl::showHint(result->getSubErrorDescription().c_str());
+        hintRefusal(result);
         startPlainHomeMenu();
+        if (unreadableAnswer(result))
+            downloadGameAchievement();
         return;
     }
     const uint64_t copperBefore = account()->m_TongqianAmount;
@@ -249,8 +261,10 @@ void GameLogicHandler::respondToFinishXTDWResult(NetworkTaskResult* result)
 {
     flowreplies::HuntResult finished;
     if (statusOf(result) != 200 || !flowreplies::readHuntResult(replyOf(result), finished)) {
-        HintControl::showHint(result->getSubErrorDescription().c_str());
+        hintRefusal(result);
         startPlainHomeMenu();
+        if (unreadableAnswer(result))
+            downloadGameAchievement();
         return;
     }
     GameStateModel* state = battleState();

@@ -43,11 +43,24 @@ inline bool readRows(const NetworkTaskResult* result, const char* what, const ch
     return check.ok();
 }
 
-// The action's title, then the error text.
-inline std::string errorText(const char* title, const NetworkTaskResult* result)
-{
-    return std::string(title) + result->getError().getError();
-}
+// What the player reads when the server said 200 but its answer could not be read.
+extern const char* const kUnreadableWords;
+
+// In a refusal branch: the server answered 200, so it applied the request, but the answer
+// could not be read. Nothing of it is applied; what the request changed is fetched again.
+inline bool unreadableAnswer(const NetworkTaskResult* result) { return statusOf(result) == 200; }
+
+// The words of a refusal, never empty: the server's reason when it gave one; for a 200
+// that could not be read, kUnreadableWords; for a request that got no answer, that the
+// server cannot be reached; otherwise that the request failed, with its code.
+std::string refusalWords(const NetworkTaskResult* result);
+
+// The refusal's words in a hint.
+void hintRefusal(const NetworkTaskResult* result);
+
+// The action's title, then the error text; a 200 that could not be read says so before
+// the code.
+std::string errorText(const char* title, const NetworkTaskResult* result);
 
 inline GameDataManager* data() { return GameDataManager::sharedManager(); }
 inline GameAchievement* account() { return data()->m_GameAchievement; }

@@ -4,6 +4,7 @@
 
 #include "Data/ResourceManage.h"
 #include "Flow/GameLogicHandler.h"
+#include "Flow/ReplyReading.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "Helper/QuvJson.h"
@@ -171,7 +172,7 @@ void StartMenu::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* res
                 m_EditBox->setText(nickname.c_str());
             }
         } else {
-            HintControl::showHint(result->getSubErrorDescription().c_str());
+            ReplyReading::hintRefusal(result);
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -39,6 +39,8 @@ public:
 
 AlertControl* AlertControl::create() { return createNode<AlertControl>(); }
 
+const char* AlertControl::unreachableText() { return kUnreachableText; }
+
 AlertControl::~AlertControl()
 {
     if (s_unreachableAlert == this)

@@ -38,6 +38,8 @@ public:
     // got no reply ("NetworkError(-1)") shows that the server cannot be reached instead,
     // one such alert at a time (null while one is up).
     static AlertControl* showAlert(const char* text, ControlType type, cc::CCTextAlignment alignment);
+    // The words that say the server cannot be reached.
+    static const char* unreachableText();
     // Shows the alert: for type 0 only the confirm button, centred.
     void show(ControlType type);
 

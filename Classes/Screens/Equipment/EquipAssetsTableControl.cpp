@@ -235,7 +235,8 @@ void EquipAssetsTableControl::gameAchievementUpdated(GameAchievement*, GameAchie
     if (type == GameAchievement::kEquippieces) {
         for (auto& responder : m_PieceResponders)
             responder->updateTable(responder->getType());
-    } else if (type == GameAchievement::kEquips) {
+    } else if (type == GameAchievement::kEquips || type == GameAchievement::kHeroes) {
+        // A player-data update (told as heroes) replaces every item the rows point at.
         for (auto& responder : m_EquipResponders)
             responder->updateTable(responder->getType());
     }

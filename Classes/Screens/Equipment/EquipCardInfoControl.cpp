@@ -321,7 +321,7 @@ void EquipCardInfoControl::networkTaskDidFinished(NetworkTask* task, NetworkTask
             }
             GameDataManager::sharedManager()->setPlayerZhandouli(force);
         } else {
-            HintControl::showHint(result->getError().getErrorWithTitle("替换装备失败").c_str());
+            HintControl::showHint(ReplyReading::errorText("替换装备失败\n", result).c_str());
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -14,7 +14,6 @@
 #include "Player/GameDataManager.h"
 #include "Screens/Equipment/HechengEffectControl.h"
 #include "Screens/ScreenReplies.h"
-#include "UI/HintControl.h"
 #include "UI/IndicatorControl.h"
 
 using namespace cc;
@@ -90,7 +89,7 @@ void EquipPieceTableResponder::networkTaskDidFinished(NetworkTask* task, Network
             if (combined.piecesNamed && combined.pieceModel > 0)
                 data->m_GameAchievement->setEquippieceAmount(combined.pieceModel, combined.piecesLeft);
         } else {
-            HintControl::showHint(result->getSubErrorDescription().c_str());
+            ReplyReading::hintRefusal(result);
         }
     }
     IndicatorControl::hideIndicator(this);

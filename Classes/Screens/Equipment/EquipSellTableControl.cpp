@@ -118,7 +118,7 @@ void EquipSellTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTas
         if (ReplyReading::statusOf(result) == 200 && result->getPrices()) {
             applyValuation(*result->getPrices());
         } else {
-            HintControl::showHint(result->getSubErrorDescription().c_str());
+            ReplyReading::hintRefusal(result);
         }
         // Either way the rows were re-read: the list shows them in order again, and the
         // selection, kept by uid, still names what is shown as selected.
@@ -253,7 +253,8 @@ void EquipSellTableControl::exitWithAnimation(bool remove) { CustomActions::runH
 
 void EquipSellTableControl::gameAchievementUpdated(GameAchievement*, GameAchievement::AchievementType type)
 {
-    if (type != GameAchievement::kEquips)
+    // A player-data update (told as heroes) replaces every item the rows point at.
+    if (type != GameAchievement::kEquips && type != GameAchievement::kHeroes)
         return;
     m_Selection.clear();
     updateSelectedInfo();

@@ -193,7 +193,7 @@ void EquipUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
         if (!shown) {
             HintControl::showHint(result->getErrorCode() == kSubErrorHighestLevel
                                       ? "当前已升至最高等级"
-                                      : result->getSubErrorDescription().c_str());
+                                      : ReplyReading::refusalWords(result).c_str());
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -24,7 +24,6 @@
 #include "support/ccLog.h"
 #include "UI/CreateNode.h"
 #include "UI/CustomActions.h"
-#include "UI/HintControl.h"
 #include "UI/SceneManager.h"
 
 using namespace cc;
@@ -125,7 +124,7 @@ void JinnangControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
                       (type == kTaskPrices ? ReplyCheck(ReplyReading::replyOf(result), "bag prices").ok()
                                            : screenreplies::readBag(ReplyReading::replyOf(result), bag));
     if (!read) {
-        HintControl::showHint(result->getSubErrorDescription().c_str());
+        ReplyReading::hintRefusal(result);
         return;
     }
     if (type == kTaskPrices) {

@@ -21,7 +21,6 @@
 #include "support/ccLog.h"
 #include "UI/CreateNode.h"
 #include "UI/CustomActions.h"
-#include "UI/HintControl.h"
 #include "UI/SceneManager.h"
 
 using namespace cc;
@@ -169,7 +168,7 @@ void DianjiangEntranceControl::networkTaskDidFinished(NetworkTask* task, Network
             }
             scheduleOnce(schedule_selector(DianjiangEntranceControl::updateDianjiangView), 0);
         } else {
-            HintControl::showHint(result->getSubErrorDescription().c_str());
+            ReplyReading::hintRefusal(result);
         }
     }
     m_Indicator.hide();

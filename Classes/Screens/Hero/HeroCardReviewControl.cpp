@@ -339,7 +339,7 @@ void HeroCardReviewControl::respondToReplaceHero(NetworkTaskResult* result)
     m_PendingHero = nullptr;
     flowreplies::FightTeamReply team;
     if (ReplyReading::statusOf(result) != 200 || !flowreplies::readFightTeam(ReplyReading::replyOf(result), team)) {
-        HintControl::showHint(result->getError().getErrorWithTitle("替换武将失败").c_str());
+        HintControl::showHint(ReplyReading::errorText("替换武将失败\n", result).c_str());
         return;
     }
     CharacterAttribute* replaced = account()->getHero(m_ReplacedUid);
@@ -356,7 +356,7 @@ void HeroCardReviewControl::respondToEquip(NetworkTask* task, NetworkTaskResult*
 {
     uint64_t force = 0;
     if (ReplyReading::statusOf(result) != 200 || !ReplyReading::readTotal(result, "equipment change", "force", force)) {
-        HintControl::showHint(result->getError().getErrorWithTitle("替换装备失败").c_str());
+        HintControl::showHint(ReplyReading::errorText("替换装备失败\n", result).c_str());
         return;
     }
     const UpdateCharacterEquipmentsParameter* request =

@@ -224,7 +224,7 @@ void HeroDescriptionControl::networkTaskDidFinished(NetworkTask* task, NetworkTa
         else if (result->getErrorCode() == kSubErrorLevelTooLow)
             HintControl::showHint("30级以上才能卸甲");
         else
-            HintControl::showHint(result->getSubErrorDescription().c_str());
+            ReplyReading::hintRefusal(result);
     }
     IndicatorControl::hideIndicator(this);
 }

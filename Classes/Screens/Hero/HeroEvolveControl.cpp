@@ -199,7 +199,7 @@ void HeroEvolveControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
         const bool shown = status == 200 && (type == kTaskPreview ? showPreview(reply) : applyEvolution(reply));
         if (!shown) {
             HintControl::showHint(status == kStatusSameHeroTwice ? "同一武将只能进阶一张卡"
-                                                                 : result->getSubErrorDescription().c_str());
+                                                                 : ReplyReading::refusalWords(result).c_str());
             if (type == kTaskEvolve)
                 setBusy(false);
         }

@@ -69,7 +69,7 @@ void refusalHint(NetworkTaskResult* result)
     if (result->getErrorCode() == kSubErrorLevelCap)
         HintControl::showHint("武将等级已达上限");
     else
-        HintControl::showHint(result->getSubErrorDescription().c_str());
+        ReplyReading::hintRefusal(result);
 }
 
 } // namespace
@@ -324,12 +324,12 @@ void HeroUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         if (ok)
             fillOneKeyMaterials(reply);
         else
-            AlertControl::showAlert(result->getError().getErrorWithTitle("获取武将一键升级材料失败").c_str(),
+            AlertControl::showAlert(ReplyReading::errorText("获取武将一键升级材料失败\n", result).c_str(),
                                     AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
         break;
     case kTaskFullPreview:
         if (!ok) {
-            AlertControl::showAlert(result->getError().getErrorWithTitle("获取武将满级预览信息失败").c_str(),
+            AlertControl::showAlert(ReplyReading::errorText("获取武将满级预览信息失败\n", result).c_str(),
                                     AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
         } else if (CharacterAttribute* hero = getHero()) {
             const int full = QuvJson::intOf(QuvJson::member(reply, "exp"), "full");

@@ -19,7 +19,6 @@
 #include "UI/CardSmallControl.h"
 #include "UI/CreateNode.h"
 #include "UI/CustomSprites.h"
-#include "UI/HintControl.h"
 #include "UI/IndicatorControl.h"
 
 using namespace cc;
@@ -116,7 +115,7 @@ void HeroXiejiaControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
             removeFromParentAndCleanup(true);
             CCNotificationCenter::sharedNotificationCenter()->postNotification(QUVEVENT_HERO_XIEJIA_SUCCESS);
         } else {
-            HintControl::showHint(result->getSubErrorDescription().c_str());
+            ReplyReading::hintRefusal(result);
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -38,8 +38,8 @@ enum { kTaskModels = 49, kTaskGroups = 50, kTaskActivate = 51 };
 
 void alertFailure(const char* title, const NetworkTaskResult* result)
 {
-    AlertControl::showAlert(result->getError().getErrorWithTitle(title).c_str(), AlertControl::ControlTypeConfirmCancel,
-                            kCCTextAlignmentCenter);
+    AlertControl::showAlert(ReplyReading::errorText((std::string(title) + "\n").c_str(), result).c_str(),
+                            AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
 }
 
 const char* additionName(Group::ADDITION_TYPE type)

@@ -127,7 +127,7 @@ void DailyTaskControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResu
                 modescreens::pushPanel(page);
             }
         } else {
-            HintControl::showHint(result->getSubErrorDescription().c_str());
+            ReplyReading::hintRefusal(result);
         }
     }
     IndicatorControl::hideIndicator(this);

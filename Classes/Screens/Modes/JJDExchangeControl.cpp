@@ -179,7 +179,7 @@ void JJDExchangeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             HintControl::showHint("兑换成功");
             CCNotificationCenter::sharedNotificationCenter()->postNotification(kPointsUpdated);
         } else {
-            HintControl::showHint(result->getSubErrorDescription().c_str());
+            ReplyReading::hintRefusal(result);
         }
     } else if (task->getType() == kTaskOffers) {
         JJDExchangeControlModel model;
@@ -202,7 +202,7 @@ void JJDExchangeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             }
             updateExchangeInfo(model);
         } else {
-            HintControl::showHint(result->getSubErrorDescription().c_str());
+            ReplyReading::hintRefusal(result);
         }
     }
     IndicatorControl::hideIndicator(this);

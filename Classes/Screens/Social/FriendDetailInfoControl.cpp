@@ -187,7 +187,7 @@ void FriendDetailInfoControl::networkTaskDidFinished(NetworkTask* task, NetworkT
             m_Scenarios.characters = heroes->characters;
             updateCharactersInfo();
         } else {
-            AlertControl::showAlert(result->getError().getErrorWithTitle("获取玩家信息失败").c_str(),
+            AlertControl::showAlert(ReplyReading::errorText("获取玩家信息失败\n", result).c_str(),
                                     AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
         }
     }

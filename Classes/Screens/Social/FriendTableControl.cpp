@@ -231,7 +231,7 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             IndicatorControl::showIndicator("Loading...", true, this);
             network->getFriendListForSentMePower(this);
         } else {
-            HintControl::showHint(result->getSubErrorDescription().c_str());
+            ReplyReading::hintRefusal(result);
         }
         updateCountLabel();
         break;
@@ -254,7 +254,7 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             IndicatorControl::showIndicator("Loading...", true, this);
             network->getFriendListForAlreadySentPower(this);
         } else {
-            HintControl::showHint(result->getSubErrorDescription().c_str());
+            ReplyReading::hintRefusal(result);
         }
         break;
     case kTaskAlreadySent:
@@ -264,7 +264,7 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
                     row->powerSent = true;
             resortTable();
         } else {
-            HintControl::showHint(result->getSubErrorDescription().c_str());
+            ReplyReading::hintRefusal(result);
         }
         break;
     case kTaskSendPower:
@@ -302,7 +302,7 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             }
             HintControl::showHint(("你的好友" + nickname + "向你赠送了1点体力").c_str());
         } else {
-            HintControl::showHint(result->getSubErrorDescription().c_str());
+            ReplyReading::hintRefusal(result);
         }
         break;
     case kTaskDelete:

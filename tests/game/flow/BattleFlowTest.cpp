@@ -23,6 +23,7 @@
 #include "UI/LoadingMenu.h"
 #include "Flow/IBattleScene.h"
 #include "Flow/MainMenu.h"
+#include "Flow/ReplyReading.h"
 #include "Helper/QuvJson.h"
 #include "ImageFixtures.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
@@ -322,6 +323,177 @@ TEST_F(BattleFlowTest, FailedFinishRepliesGoHomeWithoutResults)
     for (const std::string& view : opened)
         EXPECT_EQ(view.find("result"), std::string::npos) << view;
     EXPECT_EQ(account()->m_YuanbaoAmount, 5u);
+}
+
+// A finish reply of 200 that cannot be read: the server took the battle, so it is not
+// handled as one never taken. Nothing of the reply is applied and no result view opens;
+// on a plain home menu the player reads that the answer could not be read, and what the
+// server holds is fetched again: the account, and after a campaign battle its stages.
+TEST_F(BattleFlowTest, FinishRepliesThatCannotBeReadFetchWhatTheServerHolds)
+{
+    const struct {
+        const char* mode;
+        std::function<void()> start;
+        const char* finishPath;
+        const char* alertTitle;  // null: told in a hint
+    } modes[] = {
+        {"campaign", [this] { openCampaign(); }, "anabasis/123", nullptr},
+        {"ladder",
+         [this] {
+             restartServer();
+             reply("POST", "guoguan", HttpReply::json(200, R"({"uid": 31, "score": 4})"));
+             MissionRushTable mission;
+             flow()->startGGZJ(3, mission);
+             deliverAll();
+             frames();
+         },
+         "guoguan/31", "提交过关斩将关卡失败\n"},
+        {"arena",
+         [this] {
+             restartServer();
+             JWCPlayer opponent;
+             opponent.m_ChallengeID = 88;
+             TeamManager::sharedManager()->setJWCTarget(opponent);
+             flow()->startJWC(opponent);
+             frames();
+         },
+         "challenges/88", "提交校武场数据失败\n"},
+        {"invasion",
+         [this] {
+             restartServer();
+             reply("POST", "nanman", HttpReply::json(200, R"({"uid": 55, "waves": []})"));
+             flow()->startNMRQ();
+             deliverAll();
+             frames();
+         },
+         "nanman/55", nullptr},
+        {"hunt",
+         [this] {
+             restartServer();
+             reply("POST", "xutian", HttpReply::json(200, R"({"uid": 66, "loots": []})"));
+             flow()->startXTDW();
+             deliverAll();
+             frames();
+         },
+         "xutian/66", nullptr},
+    };
+    const struct {
+        const char* what;
+        std::string body;
+    } bodies[] = {
+        {"cut off", R"({"golds": 12, "coppers": 9000, "powers": )"},
+        {"of the wrong kinds", R"({"golds": "12", "coppers": [9000], "powers": {}, "numbers": 1, "awards": 2})"},
+    };
+    for (const auto& mode : modes) {
+        for (const auto& body : bodies) {
+            SCOPED_TRACE(std::string(mode.mode) + ", " + body.what);
+            account()->setYuanbaoAmount(5);
+            account()->setTongqianAmount(7);
+            mode.start();
+            ASSERT_NE(battle(), nullptr);
+            reply("DELETE", mode.finishPath, HttpReply::json(200, body.body));
+            reply("GET", "players", HttpReply::json(200, R"({"silvers": 40, "golds": 600})"));
+            reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
+            opened.clear();
+            dismissAlerts();
+            finish(true, false);
+
+            EXPECT_NE(currentMenu<MainMenu>(), nullptr);
+            for (const std::string& view : opened)
+                for (const char* result : {"victory", "defeat", "result", "level up"})
+                    EXPECT_EQ(view.find(result), std::string::npos) << view;
+            if (mode.alertTitle)
+                EXPECT_EQ(alerts(), std::vector<std::string>{std::string(mode.alertTitle) + ReplyReading::kUnreadableWords +
+                                                              "\nNetworkError(200)"});
+            else
+                EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
+            EXPECT_EQ(lastRequest("GET", "players").method, "GET") << "the account is fetched again";
+            EXPECT_EQ(lastRequest("GET", "anabasis").method, std::string(mode.mode) == "campaign" ? "GET" : "")
+                << "the stage records";
+            // The server's account, not the reply's figures.
+            EXPECT_EQ(account()->m_YuanbaoAmount, 40u);
+            EXPECT_EQ(account()->m_TongqianAmount, 600u);
+            EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        }
+    }
+}
+
+// The words on the plain home menu after a campaign battle's finish request failed: the
+// server's reason, the failure and its code when it gave none, and that the server cannot
+// be reached when no answer came (the hint that stood empty behind that alert).
+TEST_F(BattleFlowTest, FailedCampaignFinishSaysWhyInItsHint)
+{
+    const struct {
+        const char* what;
+        HttpReply answer;
+        const char* hint;
+    } cases[] = {
+        {"refused with a reason", HttpReply::json(503, error(503, 7, "稍后再试")), "稍后再试"},
+        {"refused without one", HttpReply::empty(502), "请求失败\nNetworkError(502)"},
+        {"no answer", HttpReply::closeWithoutAnswer(), "无法连接服务器，请检查网络后再试"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openCampaign();
+        reply("DELETE", "anabasis/123", c.answer);
+        finish(true, false);
+        EXPECT_NE(currentMenu<MainMenu>(), nullptr);
+        EXPECT_EQ(hint(), c.hint);
+        EXPECT_EQ(lastRequest("GET", "players").method, "") << "a refusal changed nothing to fetch";
+        dismissAlerts();
+    }
+}
+
+// An open reply of 200 that cannot be read starts no battle and says so: in a hint, or in
+// the hunt's alert; a further-waves reply too, keeping the battle's waves.
+TEST_F(BattleFlowTest, OpenRepliesThatCannotBeReadSaySo)
+{
+    const std::string unreadable = R"({"uid": 5, "loots": )";
+    const struct {
+        const char* mode;
+        const char* path;
+        std::function<void()> start;
+        std::string alert;  // empty: told in a hint
+    } opens[] = {
+        {"campaign", "anabasis", [] { flow()->startLevel(1, 2, 0); }, ""},
+        {"ladder", "guoguan",
+         [] {
+             MissionRushTable mission;
+             flow()->startGGZJ(3, mission);
+         },
+         ""},
+        {"invasion", "nanman", [] { flow()->startNMRQ(); }, ""},
+        {"hunt", "xutian", [] { flow()->startXTDW(); },
+         std::string("开启许田打围失败\n") + ReplyReading::kUnreadableWords + "\nNetworkError(200)"},
+    };
+    for (const auto& open : opens) {
+        SCOPED_TRACE(open.mode);
+        restartServer();
+        HintControl::hideHint();
+        reply("POST", open.path, HttpReply::json(200, unreadable));
+        open.start();
+        deliverAll();
+        frames();
+        EXPECT_EQ(shown<LoadingMenu>(), nullptr);
+        EXPECT_EQ(SceneManager::sharedManager()->currentGameScene(), nullptr);
+        if (open.alert.empty())
+            EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
+        else
+            EXPECT_EQ(alerts(), std::vector<std::string>{open.alert});
+        dismissAlerts();
+    }
+
+    restartServer();
+    reply("POST", "nanman", HttpReply::json(200, R"({"uid": 55, "waves": [[["normal", 1, []]]]})"));
+    flow()->startNMRQ();
+    deliverAll();
+    ASSERT_NE(battle(), nullptr);
+    HintControl::hideHint();
+    reply("PUT", "nanman/55", HttpReply::json(200, R"({"waves": 3})"));
+    flow()->requestMoreNanmanNpcs();
+    deliverAll();
+    EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
+    EXPECT_EQ(battle()->getValidNMRQInfo()->m_Waves.size(), 1u);
 }
 
 // The ladder: the open reply's id becomes the stored mission id, the finish request

@@ -27,6 +27,8 @@
 #include "Helper/DeferredCalls.h"
 #include "LoopbackHttpServer.h"
 #include "Network/NetworkManager.h"
+#include "Network/NetworkTask.h"
+#include "Network/NetworkTaskResult.h"
 #include "Network/QuvAPIHelper.h"
 #include "Network/QuvHttpClient.h"
 #include "Player/GameMessageManager.h"
@@ -436,6 +438,19 @@ protected:
             alert->removeFromParent();
     }
     static GameDataManager* data() { return GameDataManager::sharedManager(); }
+
+    // The responder hears, for a request of the task type, what the transport tells of a
+    // 200 whose body is not JSON: failed, with that status and no JSON.
+    static void answerUnreadable(NetworkTaskResponder* responder, int type)
+    {
+        NetworkTask* task = NetworkManager::sharedManager()->createTask(type, nullptr, responder, false);
+        NetworkErrorInfo status;
+        status.status = 200;
+        NetworkTaskResult result;
+        result.setErrorInfo(false, status);
+        responder->networkTaskDidFinished(task, &result);
+        NetworkManager::sharedManager()->removeTask(task);
+    }
 
     // Frames until every request sent has been answered and what the answers started has
     // run (a task that ends at once does so on the next frame); waits for the transport

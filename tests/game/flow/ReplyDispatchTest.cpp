@@ -1,10 +1,14 @@
 // The flow controller's reply dispatch: the player actions screens start through it,
 // the answers to its alerts, the account bind, and the refused sessions and versions.
+#include <algorithm>
+#include <functional>
+
 #include "FlowTestSupport.h"
 #include "HostileReplies.h"
 #include "LogCapture.h"
 #include "Data/CharacterAttribute.h"
 #include "Data/HumanPlayer.h"
+#include "Flow/ReplyReading.h"
 #include "Flow/SplashLoadingView.h"
 #include "Helper/QuvJson.h"
 #include "host/WebPage.h"
@@ -43,6 +47,13 @@ protected:
         void posted(CCObject*) { ++told; }
         int told = 0;
     };
+
+    // How often the request was sent.
+    int requestsTo(const std::string& methodAndPath) const
+    {
+        const std::vector<std::string> all = sent();
+        return int(std::count(all.begin(), all.end(), methodAndPath));
+    }
 
     // The alert on screen (the last one), or null.
     AlertControl* shownAlert() const
@@ -175,8 +186,8 @@ TEST_F(ReplyDispatchTest, FightOrderReplyOfManyUnheldHeroesLogsAFewLines)
     EXPECT_NE(log.text.find("880 further refusal lines not shown"), std::string::npos) << log.text;
 }
 
-// The fight team keeps to its places however many held heroes a reply names, and a reply
-// that cannot be read puts back the order the server holds.
+// The fight team keeps to its places however many held heroes a reply names, and a refused
+// order puts back the one the server holds.
 TEST_F(ReplyDispatchTest, FightOrderReplyKeepsToTheTeamsPlaces)
 {
     std::string characters;
@@ -186,7 +197,7 @@ TEST_F(ReplyDispatchTest, FightOrderReplyKeepsToTheTeamsPlaces)
     }
     account()->setHeroFightOrder({1001, 1002});
     reply("PUT", "characters/battle", HttpReply::json(200, "{\"force\": 5, \"characters\": [" + characters + "]}"));
-    reply("PUT", "characters/battle", HttpReply::json(200, R"({"characters": [{"uid": 1003}]})"));
+    reply("PUT", "characters/battle", HttpReply::json(500, error(500, 1, "no")));
     flow()->uploadTeamArrange();
     deliverAll();
     ASSERT_EQ(account()->m_HeroFightOrder.size(), GameAchievement::kFightPlaces);
@@ -194,8 +205,8 @@ TEST_F(ReplyDispatchTest, FightOrderReplyKeepsToTheTeamsPlaces)
     EXPECT_EQ(taken.back(), account()->getHero(1005));
     EXPECT_TRUE(logged("the fight team has 5 places"));
 
-    // The panel writes the new order directly; the reply without its combat power puts
-    // back the one the server holds.
+    // The panel writes the new order directly; the refusal puts back the one the server
+    // holds.
     account()->setHeroFightOrderTable({account()->getHero(1008)});
     flow()->uploadTeamArrange();
     deliverAll();
@@ -232,9 +243,10 @@ TEST_F(ReplyDispatchTest, SummonsShowTheEffectOfTheirHeroCount)
     EXPECT_EQ(account()->m_Heroes.size(), 11u);
 }
 
-// A summoning draw whose reply cannot be read is refused with the usual hint: the ingots,
-// friendship points and heroes stay, no effect opens, and the entrance is told the draw is
-// over. However many heroes a reply names, it writes a line or two.
+// A summoning draw whose reply cannot be read is refused with a hint that says so: the
+// ingots, friendship points and heroes stay, no effect opens, the entrance is told the draw
+// is over and to fetch its prices again, and the account is fetched again. However many
+// heroes a reply names, it writes a line or two.
 TEST_F(ReplyDispatchTest, SummonsThatCannotBeReadChangeNothing)
 {
     const auto heroes = [](size_t count) {
@@ -254,6 +266,7 @@ TEST_F(ReplyDispatchTest, SummonsThatCannotBeReadChangeNothing)
         {"100,000 heroes", "{\"golds\": 9, \"friend\": 4, \"characters\": " + heroes(100000) + "}"},
     };
     Notified listener("quvevent_dianjiang_complete");
+    Notified invalidated("quvevent_dianjiang_info_invalidated");
     account()->setYuanbaoAmount(50);
     account()->setYouqingdian(6);
     ASSERT_NE(data()->addHero(1, 11, 1, 1, 0), nullptr);
@@ -261,7 +274,8 @@ TEST_F(ReplyDispatchTest, SummonsThatCannotBeReadChangeNothing)
         reply("POST", "shop/characters", HttpReply::json(200, c.body));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const int told = listener.told;
+        const int told = listener.told, toldInvalidated = invalidated.told;
+        const int fetched = requestsTo("GET players");
         const int before = loggedLines();
         flow()->dianjiang(1);
         deliverAll();
@@ -269,8 +283,12 @@ TEST_F(ReplyDispatchTest, SummonsThatCannotBeReadChangeNothing)
         EXPECT_EQ(account()->m_Youqingdian, 6u);
         EXPECT_EQ(account()->m_Heroes.size(), 1u);
         EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
         EXPECT_EQ(listener.told, told + 1);
+        EXPECT_EQ(invalidated.told, toldInvalidated + 1);
+        EXPECT_EQ(requestsTo("GET players"), fetched + 1);
         EXPECT_LE(loggedLines() - before, 10);
+        dismissAlerts();  // the player data this test's server does not answer
     }
 }
 
@@ -355,6 +373,148 @@ TEST_F(ReplyDispatchTest, ASaleThatCannotBeReadKeepsTheItem)
     EXPECT_EQ(account()->m_TongqianAmount, 160u);
     EXPECT_EQ(account()->getEquip(31), nullptr);
     EXPECT_EQ(hint(), "出售装备共得铜钱60");
+}
+
+// A refused action says why in words, never in an empty box: the server's reason when it
+// gave one, that its answer could not be read after a 200, that it cannot be reached when
+// no answer came, the failure and its code otherwise. Nothing of the reply is applied. A
+// 200 means the server did the action, so what it changed is fetched again; a refusal
+// fetches nothing.
+TEST_F(ReplyDispatchTest, RefusedActionsSayWhyAndAfterA200FetchWhatTheServerHolds)
+{
+    loadEquipTable();
+    ASSERT_NE(data()->addHero(1001, 11, 1, 2, 0), nullptr);
+    ASSERT_NE(data()->addEquip(31, 501, 1), nullptr);
+    account()->setHeroFightOrder({1001});
+    account()->setYuanbaoAmount(50);
+    account()->setTongqianAmount(100);
+    account()->setPowerValue(10);
+    StageChallengeInfo stage;
+    stage.chapter = 1;
+    stage.stage = 2;
+    StageChallengeInfo& record = account()->getStageChallengeInfo(1, 2, 0);
+    record.count = 3;
+    record.state = StageChallengeInfo::kStatePassed;
+
+    const struct {
+        const char* name;
+        const char* method;
+        const char* path;
+        std::function<void()> start;
+        const char* alertTitle;  // null: told in a hint
+        std::vector<std::string> fetched;
+    } actions[] = {
+        {"summon", "POST", "shop/characters", [] { flow()->dianjiang(1); }, nullptr, {"GET players"}},
+        {"recruit", "POST", "souls/11/character", [] { flow()->zhaomuHero(11); }, nullptr, {"GET players"}},
+        {"sale", "DELETE", "equipments", [] { flow()->sellEquips({31}); }, nullptr, {"GET players"}},
+        {"fight order", "PUT", "characters/battle", [] { flow()->uploadTeamArrange(); }, "更新上阵武将信息失败\n",
+         {"GET players"}},
+        {"stamina", "POST", "shop/powers", [] { NetworkManager::sharedManager()->buyPowerRecover(flow()); },
+         "购买体力失败\n", {"GET players"}},
+        {"stage reset", "POST", "shop/anabasis",
+         [&stage] {
+             data()->createRecoverStageChallengeOrder(stage, 0);
+             data()->consumeRecoverStageChallengeOrder(flow());
+         },
+         "清空闯关次数失败\n", {"GET players", "GET anabasis"}},
+    };
+    const struct {
+        const char* name;
+        HttpReply answer;
+        std::string hint;
+        std::string alertAfterTitle;  // empty: the alert that the server cannot be reached
+        bool fetches;
+    } outcomes[] = {
+        {"a 200 that cannot be read", HttpReply::json(200, R"({"golds": 7, "coppers": )"), ReplyReading::kUnreadableWords,
+         std::string(ReplyReading::kUnreadableWords) + "\nNetworkError(200)", true},
+        {"a refusal with its reason", HttpReply::json(403, error(403, 9, "not now")), "not now", "not now\nNetworkError(403)",
+         false},
+        {"a refusal without one", HttpReply::empty(500), "请求失败\nNetworkError(500)", "NetworkError(500)", false},
+        {"no answer", HttpReply::closeWithoutAnswer(), "无法连接服务器，请检查网络后再试", "", false},
+    };
+    for (const auto& action : actions) {
+        for (const auto& outcome : outcomes) {
+            SCOPED_TRACE(std::string(action.name) + ", " + outcome.name);
+            // The stamina purchase answers a 403 with its own hint.
+            if (std::string(action.name) == "stamina" && outcome.answer.status == 403)
+                continue;
+            freshServer();
+            reply(action.method, action.path, outcome.answer);
+            HintControl::hideHint();
+            action.start();
+            deliverAll();
+
+            const std::string alert =
+                outcome.alertAfterTitle.empty() ? "无法连接服务器，请检查网络后再试"
+                                                : std::string(action.alertTitle ? action.alertTitle : "") + outcome.alertAfterTitle;
+            if (action.alertTitle) {
+                ASSERT_FALSE(alerts().empty());
+                EXPECT_EQ(alerts().front(), alert);
+            } else {
+                EXPECT_EQ(hint(), outcome.hint);
+            }
+            std::vector<std::string> fetched;
+            for (const std::string& request : sent())
+                if (request.rfind("GET ", 0) == 0)
+                    fetched.push_back(request);
+            EXPECT_EQ(fetched, outcome.fetches ? action.fetched : std::vector<std::string>());
+            EXPECT_EQ(account()->m_YuanbaoAmount, 50u);
+            EXPECT_EQ(account()->m_TongqianAmount, 100u);
+            EXPECT_EQ(account()->m_PowerValue, 10u);
+            EXPECT_EQ(account()->m_Heroes.size(), 1u);
+            EXPECT_NE(account()->getEquip(31), nullptr);
+            ASSERT_EQ(account()->m_HeroFightOrder.size(), 1u);
+            EXPECT_EQ(account()->m_HeroFightOrder[0], account()->getHero(1001));
+            EXPECT_EQ(account()->getStageChallengeInfo(1, 2, 0).count, 3);
+            EXPECT_TRUE(opened.empty());
+            dismissAlerts();
+        }
+    }
+}
+
+// A fight order the server took, with an answer that cannot be read, is not put back to
+// the order from before as if it were the server's: the account is fetched again, and its
+// order is the one the server holds.
+TEST_F(ReplyDispatchTest, FightOrderThatCannotBeReadIsFetchedAgain)
+{
+    for (unsigned long long uid : {1001ull, 1002ull, 1003ull})
+        ASSERT_NE(data()->addHero(uid, 11, 1, 2, 0), nullptr);
+    account()->setHeroFightOrder({1001, 1002});
+    // The panel shows the order it sends.
+    account()->setHeroFightOrderTable({account()->getHero(1003), account()->getHero(1001)});
+    reply("PUT", "characters/battle", HttpReply::json(200, R"({"characters": [{"uid": 1003}]})"));
+    const std::string hero = R"(, "model_id": 11, "level": 1, "experience": 0, "quality": 2, "quality_level": 0})";
+    reply("GET", "players", HttpReply::json(200, R"({"level": 1, "characters": [{"uid": 1001)" + hero + R"(, {"uid": 1002)" +
+                                                     hero + R"(, {"uid": 1003)" + hero + R"(], "characters_sequence": [1003, 1002]})"));
+    flow()->uploadTeamArrange();
+    deliverAll();
+    EXPECT_EQ(alerts(), std::vector<std::string>{std::string("更新上阵武将信息失败\n") + ReplyReading::kUnreadableWords +
+                                                  "\nNetworkError(200)"});
+    std::vector<unsigned long long> order;
+    for (CharacterAttribute* fighting : account()->m_HeroFightOrder)
+        order.push_back(fighting->m_UID);
+    EXPECT_EQ(order, std::vector<unsigned long long>({1003, 1002}));
+    EXPECT_EQ(account()->m_ServerFightOrder, std::vector<unsigned long long>({1003, 1002}));
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+// A sale the server made, with an answer that cannot be read: the hint says so, and the
+// items and the copper are those the server holds, fetched again.
+TEST_F(ReplyDispatchTest, SaleThatCannotBeReadFetchesTheItemsAgain)
+{
+    loadEquipTable();
+    ASSERT_NE(data()->addEquip(31, 501, 1), nullptr);
+    ASSERT_NE(data()->addEquip(32, 501, 1), nullptr);
+    account()->setTongqianAmount(100);
+    reply("DELETE", "equipments", HttpReply::json(200, hostile::truncated(R"({"coppers": 160, "price": {"amount": 60}})")));
+    reply("GET", "players", HttpReply::json(200, R"({"golds": 160, "equipments": [{"uid": 32, "model_id": 501, "level": 1}]})"));
+    flow()->sellEquips({31});
+    deliverAll();
+    EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
+    EXPECT_EQ(account()->getEquip(31), nullptr);
+    EXPECT_NE(account()->getEquip(32), nullptr);
+    EXPECT_EQ(account()->m_TongqianAmount, 160u);
+    EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
 }
 
 // A bind that meets an account already bound asks first; the answer sends the forced

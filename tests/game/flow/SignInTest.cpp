@@ -4,6 +4,7 @@
 #include "HostileReplies.h"
 #include "Flow/GuideModel.h"
 #include "Flow/MainMenu.h"
+#include "Flow/ReplyReading.h"
 #include "Flow/SplashLoadingView.h"
 #include "Flow/StartMenu.h"
 #include "GUI/CCEditBox/CCEditBox.h"
@@ -264,6 +265,8 @@ TEST_F(SignInTest, NewPlayerChoosesAHeroAndANameThenSignsUp)
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
+// A refused sign-up or name draw shows the server's reason, and says what went wrong when
+// it gave none: an answer that could not be read, or the failure with its code.
 TEST_F(SignInTest, RefusedSignUpsAndDrawsShowTheServersReasons)
 {
     reply("POST", "signin/ios", HttpReply::json(404, "{}"));
@@ -289,6 +292,8 @@ TEST_F(SignInTest, RefusedSignUpsAndDrawsShowTheServersReasons)
         {refusal(403, 4022, "x"), "该昵称不符合法律法规和政策规定"},
         {refusal(403, 4999, "x"), ""},
         {refusal(500, 1, "server busy"), "server busy"},
+        {HttpReply::json(200, R"({"uid": "77", "nickname": "Lord"})"), ReplyReading::kUnreadableWords},
+        {HttpReply::empty(502), "请求失败\nNetworkError(502)"},
     };
     for (const auto& c : cases)
         reply("POST", "signup/ios", c.answer);
@@ -306,9 +311,13 @@ TEST_F(SignInTest, RefusedSignUpsAndDrawsShowTheServersReasons)
     EXPECT_EQ(QuvJson::intOf(body, "character"), 11);
 
     reply("POST", "nicknames", refusal(500, 3, "no names left"));
+    reply("POST", "nicknames", HttpReply::json(200, R"({"nickname": )"));
     start->onRandomName(nullptr);
     deliverAll();
     EXPECT_EQ(hint(), "no names left");
+    start->onRandomName(nullptr);
+    deliverAll();
+    EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
     EXPECT_STREQ(start->getEditBox()->getText(), "  ");
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }

@@ -2,6 +2,7 @@
 // challenge of the entry tapped (also when the list is reloaded meanwhile), the refusals,
 // the purchase of challenges, the busy indicator and the reloads.
 #include "ArenaTestSupport.h"
+#include "Flow/ReplyReading.h"
 
 #include "Battle/TeamManager.h"
 #include "Data/CharacterAttribute.h"
@@ -225,7 +226,8 @@ TEST_F(ArenaPageTest, TheRankingIsCappedAndAnUnreadableOneKeepsTheRows)
 }
 
 // A refused start leaves the page ready to try again: a busy opponent is a hint, a moved
-// rank an alert whose confirm reloads the list, anything else an alert with the status.
+// rank an alert whose confirm reloads the list, anything else an alert with the status (a
+// 200 whose answer cannot be read says so).
 TEST_F(ArenaPageTest, RefusedStartsLeaveThePageReady)
 {
     ContestStartControl* page = openArena();
@@ -238,12 +240,14 @@ TEST_F(ArenaPageTest, RefusedStartsLeaveThePageReady)
         {409, "对方正在挑战中，请稍后再试", nullptr},
         {412, nullptr, "目标排名发生变化"},
         {500, nullptr, "开启挑战失败\nno\nNetworkError(500)"},
+        {200, nullptr, "开启挑战失败\n服务器的回复无法读取\nNetworkError(200)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         restartServer();
         reply("GET", "challenges", HttpReply::json(200, ranking(3)));
-        reply("POST", "challenges", HttpReply::json(c.status, error(c.status, 1, "no")));
+        reply("POST", "challenges",
+              HttpReply::json(c.status, c.status == 200 ? R"({"uid": 5, "characters": )" : error(c.status, 1, "no")));
         page->onContestTableCellChallenge(row(page, 4));
         deliverAll();
         EXPECT_FALSE(page->isStartPending());

@@ -3,6 +3,7 @@
 // points exchanged for pills from the own row; then the result menu's and the exchange
 // popup's cases one by one.
 #include "ArenaTestSupport.h"
+#include "Flow/ReplyReading.h"
 
 #include "Battle/TeamManager.h"
 #include "cocoa/CCAutoreleasePool.h"
@@ -219,13 +220,17 @@ TEST_F(ArenaRoadTest, ExchangePopupSendsOnlyOffersThatCame)
          "当前积分: 300"},
         {"refused", R"([{"amount": 2, "price": {"amount": 900, "money": "score"}}])", false, 403, 1, "积分不足",
          "当前积分: 300"},
+        {"taken, the answer cut off", R"([{"amount": 2, "price": {"amount": 100, "money": "score"}}])", false, 200, 1,
+         ReplyReading::kUnreadableWords, "当前积分: 300"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HintControl::hideHint();
         restartServer();
         reply("GET", "shop/pills", HttpReply::json(200, R"({"score": 300, "pills": 4, "packages": )" + c.offers + "}"));
-        reply("POST", "shop/pills", HttpReply::json(c.exchangeStatus, error(c.exchangeStatus, 4099, "积分不足")));
+        reply("POST", "shop/pills", HttpReply::json(c.exchangeStatus, c.exchangeStatus == 200
+                                                                           ? R"({"pills": 6, "score": )"
+                                                                           : error(c.exchangeStatus, 4099, "积分不足")));
         JJDExchangeControl* popup = JJDExchangeControl::control();
         ASSERT_NE(popup, nullptr);
         popup->show();

@@ -3,6 +3,7 @@
 // asks before spending a grown hero and then forces, the rows rebuilt when states change,
 // and the member cards' taps.
 #include "ArenaTestSupport.h"
+#include "Flow/ReplyReading.h"
 
 #include "cocoa/CCAutoreleasePool.h"
 #include "Data/FeatureType.h"
@@ -346,6 +347,15 @@ TEST_F(CollectionBookTest, FailuresAreAlertsNamingTheRequest)
     confirmAlerts();
     EXPECT_EQ(page->getVolume(), kJXLEntranceQXGJ);
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+
+    // An answer that cannot be read says so.
+    restartServer();
+    reply("GET", "groups/character_model_ids", HttpReply::json(200, R"({"holding": [1, )"));
+    page->updateJXL(kJXLEntranceQXGJ);
+    deliverAll();
+    EXPECT_EQ(alerts(), (std::vector<std::string>{std::string("获取武将模型历史数据失败\n") + ReplyReading::kUnreadableWords +
+                                                  "\nNetworkError(200)"}));
+    confirmAlerts();
 }
 
 } // namespace

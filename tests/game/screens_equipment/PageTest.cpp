@@ -2,6 +2,7 @@
 // swipes, the rows, combining a piece into a new item, and the sale page with its 64-bit
 // total and its sale by uid.
 #include "EquipmentTestSupport.h"
+#include "Flow/ReplyReading.h"
 #include "Network/ReplyCheck.h"
 #include "Screens/Equipment/EquipAssetsTableControl.h"
 #include "Screens/Equipment/EquipCardInfoControl.h"
@@ -489,6 +490,91 @@ TEST_F(EquipmentSalePageTest, AValuationReplyThatCannotBeReadPricesNothing)
         ++uid;
     }
     EXPECT_EQ(count("PUT", "equipments/valuation"), 4u);
+}
+
+// A sale the server made, with an answer that cannot be read: the hint says so, and the
+// account is fetched again. Its items replace every item held, and the sale page and the
+// equipment page under it list the new ones, priced again, never the ones replaced, also
+// when none is left.
+TEST_F(EquipmentSalePageTest, ASaleThatCannotBeReadListsTheItemsFetchedAgain)
+{
+    for (unsigned long long uid : {1ull, 2ull, 3ull})
+        item(uid, kDagger, int(uid))->updateSellPrice(unsigned(100 * uid));
+    EquipAssetsTableControl* page = openPage();
+    ASSERT_NE(page, nullptr);
+    EquipSellTableControl* sale = openSalePage(page);
+    ASSERT_NE(sale, nullptr);
+    const std::string dagger = ", \"model_id\": " + std::to_string(kDagger);
+    const struct {
+        const char* what;
+        std::string items;
+        std::vector<unsigned long long> listed, weapons;
+    } cases[] = {
+        {"two left", R"([{"uid": 2, "level": 2)" + dagger + R"(}, {"uid": 3, "level": 3)" + dagger + "}]", {2, 3}, {3, 2}},
+        {"none left", "[]", {}, {}},
+    };
+    reply("PUT", "equipments/valuation",
+          HttpReply::json(200, R"({"equipments": [{"uid": 2, "price": {"amount": 200}}, {"uid": 3, "price": {"amount": 300}}]})"));
+    reply("DELETE", "equipments", HttpReply::json(200, R"({"coppers": 6000, "price": {"money": "copper", )"));
+    for (const auto& c : cases)
+        reply("GET", "players", HttpReply::json(200, R"({"golds": 5100, "equipments": )" + c.items + "}"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        select(sale, 0);
+        HintControl::hideHint();
+        sale->onAlertControlConfirm(nullptr);
+        deliverAll();
+
+        EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
+        EXPECT_EQ(account()->m_TongqianAmount, 5100u);
+        EXPECT_EQ(account()->getEquip(1), nullptr);
+        EXPECT_EQ(uidsOf(sale->getItems()), c.listed);
+        EXPECT_TRUE(sale->getSelection().empty());
+        EXPECT_EQ(textOf(sale->getTotalPriceLabel()), "0");
+        EXPECT_EQ(uidsOf(page->getEquipResponder(1)->getItems()), c.weapons);
+        if (!c.listed.empty()) {
+            auto* row = dynamic_cast<EquipSellCell*>(sale->getTableView()->cellAtIndex(1));
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->getEquipment(), account()->getEquip(3));
+            EXPECT_EQ(textOf(row->getPriceLabel()), "300");
+        }
+        drawnAt(320, 480);
+    }
+}
+
+// Refused with a 200 whose answer cannot be read, each request of the equipment screens
+// says so in its hint.
+TEST_F(EquipmentSalePageTest, RepliesThatCannotBeReadSaySo)
+{
+    item(1, kSword, 2)->updateSellPrice(100);
+    EquipAssetsTableControl* page = openPage();
+    ASSERT_NE(page, nullptr);
+    EquipSellTableControl* sale = openSalePage(page);
+    ASSERT_NE(sale, nullptr);
+    cc::CCRefPtr<EquipUpgradeControl> upgrade(EquipUpgradeControl::control());
+    cc::CCRefPtr<EquipCardInfoControl> info(EquipCardInfoControl::control());
+    ASSERT_TRUE(upgrade && info);
+    const std::string words = ReplyReading::kUnreadableWords;
+    const struct {
+        const char* what;
+        NetworkTaskResponder* screen;
+        int taskType;
+        std::string hint;
+    } cases[] = {
+        {"combining pieces", page->getPieceResponder(1), 87, words},
+        {"the sale's prices", sale, 77, words},
+        {"the strengthening's preview", upgrade.get(), 75, words},
+        {"strengthening", upgrade.get(), 76, words},
+        {"replacing a worn item", info.get(), 66, "替换装备失败\n" + words + "\nNetworkError(200)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.screen, nullptr);
+        HintControl::hideHint();
+        answerUnreadable(c.screen, c.taskType);
+        EXPECT_EQ(hint(), c.hint);
+    }
+    EXPECT_EQ(account()->getEquip(1)->m_Level, 2u);
 }
 
 TEST_F(EquipmentSalePageTest, AFailedValuationRedrawsTheRowsInOrderAndTheSaleSellsWhatIsShownSelected)

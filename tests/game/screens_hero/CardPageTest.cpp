@@ -2,6 +2,7 @@
 // the review panel's values and experience bar (drawn and read back), equipping through a
 // slot and replacing the hero, with their replies, refusals and items gone meanwhile.
 #include "HeroTestSupport.h"
+#include "Flow/ReplyReading.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "Screens/Hero/HeroCardInfoControl.h"
@@ -126,7 +127,7 @@ TEST_F(CardPageTest, ShowsTheHerosValuesAndExperience)
 
 // An empty slot offers spare items; the pick sends the hero's whole equipment, the new
 // item first; the reply puts it on. A worn item's slot shows its card; with no spare item
-// a hint; a refusal and an item gone meanwhile change nothing.
+// a hint; a refusal, an answer that cannot be read and an item gone meanwhile change nothing.
 TEST_F(CardPageTest, EquipsThroughAnEmptySlot)
 {
     ASSERT_NE(openPage(0), nullptr);
@@ -134,6 +135,7 @@ TEST_F(CardPageTest, EquipsThroughAnEmptySlot)
     reply("PUT", "characters/1001/equipments", HttpReply::json(200, R"({"force": 999})"));
     reply("PUT", "characters/1001/equipments", HttpReply::json(200, R"({"force": 999})"));
     reply("PUT", "characters/1001/equipments", HttpReply::json(500, error(500, 1, "no")));
+    reply("PUT", "characters/1001/equipments", HttpReply::json(200, R"({"force": )"));
     tapAt(kWeaponSlot);
     ASSERT_EQ(screens.log, std::vector<std::string>({"pick equip 1"}));
     screens.pickEquip(account()->getEquip(kSword));
@@ -175,6 +177,11 @@ TEST_F(CardPageTest, EquipsThroughAnEmptySlot)
     deliverAll();
     EXPECT_EQ(hint(), "替换装备失败\nno\nNetworkError(500)");
     EXPECT_EQ(hero(kFirst)->m_EquipSlot.getEquip(EquipAttribute::kEquipTypeWeapon), nullptr);
+    // Taken, with an answer that cannot be read: the hint says so, and nothing is put on.
+    review->onEquipReplaceTableClickReplaceEquip(account()->getEquip(kSword));
+    deliverAll();
+    EXPECT_EQ(hint(), std::string("替换装备失败\n") + ReplyReading::kUnreadableWords + "\nNetworkError(200)");
+    EXPECT_EQ(hero(kFirst)->m_EquipSlot.getEquip(EquipAttribute::kEquipTypeWeapon), nullptr);
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
@@ -191,6 +198,7 @@ TEST_F(CardPageTest, ReplacesTheHeroInTheTeam)
     screens.heroRows = 2;
     reply("PUT", "characters/battle", HttpReply::json(200, fightReply({kPurpleHero, kSecond, kThird}, 777)));
     reply("PUT", "characters/battle", HttpReply::json(403, error(403, 2, "no")));
+    reply("PUT", "characters/battle", HttpReply::json(200, R"({"force": 5, "characters": )"));
     tapAt(kReplaceButton);
     ASSERT_EQ(screens.log.back(), "pick hero");
     screens.pickHero(hero(kPurpleHero));
@@ -210,6 +218,13 @@ TEST_F(CardPageTest, ReplacesTheHeroInTheTeam)
     screens.pickHero(hero(kSpare));
     deliverAll();
     EXPECT_EQ(hint(), "替换武将失败\nno\nNetworkError(403)");
+    EXPECT_EQ(fightOrder(), std::vector<uint64_t>({kPurpleHero, kSecond, kThird}));
+
+    // Taken, with an answer that cannot be read: the hint says so, and nothing is applied.
+    tapAt(kReplaceButton);
+    screens.pickHero(hero(kSpare));
+    deliverAll();
+    EXPECT_EQ(hint(), std::string("替换武将失败\n") + ReplyReading::kUnreadableWords + "\nNetworkError(200)");
     EXPECT_EQ(fightOrder(), std::vector<uint64_t>({kPurpleHero, kSecond, kThird}));
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }

@@ -1,4 +1,5 @@
 #include "HeroGrowthTestSupport.h"
+#include "Flow/ReplyReading.h"
 #include "Screens/Hero/HeroBasicInfoPanel.h"
 #include "Screens/Hero/HeroDescriptionControl.h"
 #include "Screens/Hero/HeroXiejiaControl.h"
@@ -98,9 +99,11 @@ TEST_F(DescriptionTest, DismantlingWaitsForTheFeatureLevelAndExplainsRefusals)
     const struct {
         int code;
         const char* shown;
-    } refusals[] = {{3010, "30级以上才能卸甲"}, {3099, "too poor"}};
+    } refusals[] = {{3010, "30级以上才能卸甲"}, {3099, "too poor"}, {0, ReplyReading::kUnreadableWords}};
     for (const auto& refusal : refusals)
-        reply("GET", "characters/7/recover/preview", HttpReply::json(403, error(403, refusal.code, "too poor")));
+        reply("GET", "characters/7/recover/preview",
+              refusal.code ? HttpReply::json(403, error(403, refusal.code, "too poor"))
+                           : HttpReply::json(200, R"({"price": {"amount": )"));
     for (const auto& refusal : refusals) {
         popup->onXiejia(nullptr);
         deliverAll();
@@ -168,13 +171,21 @@ TEST_F(DescriptionTest, ARefusedDismantlingKeepsTheAccountAndThePopup)
     ASSERT_NE(confirm, nullptr);
     // One returned model: the other two card nodes keep their laid-out text.
     EXPECT_EQ(textOf(confirm->getCardNodes()[1]->getChildByTag(2)), "name");
-    reply("PUT", "characters/7/recover", HttpReply::json(403, error(403, 4001, "元宝不足")));
-    press(confirm->getConfirmMenuItem());
-    deliverAll();
-    EXPECT_EQ(hint(), "元宝不足");
-    EXPECT_EQ(findUnder<HeroXiejiaControl>(popup), confirm);
-    EXPECT_EQ(account()->m_YuanbaoAmount, 10u);
-    EXPECT_EQ(hero->m_Level, 40u);
+    const struct {
+        HttpReply answer;
+        std::string shown;
+    } refusals[] = {{HttpReply::json(403, error(403, 4001, "元宝不足")), "元宝不足"},
+                    {HttpReply::json(200, R"({"golds": 1, "pills": )"), ReplyReading::kUnreadableWords}};
+    for (const auto& refusal : refusals)
+        reply("PUT", "characters/7/recover", refusal.answer);
+    for (const auto& refusal : refusals) {
+        press(confirm->getConfirmMenuItem());
+        deliverAll();
+        EXPECT_EQ(hint(), refusal.shown);
+        EXPECT_EQ(findUnder<HeroXiejiaControl>(popup), confirm);
+        EXPECT_EQ(account()->m_YuanbaoAmount, 10u);
+        EXPECT_EQ(hero->m_Level, 40u);
+    }
 }
 
 // A dismantling reply the account cannot take (a reset level or experience the player

@@ -1,4 +1,5 @@
 #include "HeroGrowthTestSupport.h"
+#include "Flow/ReplyReading.h"
 #include "Player/GameAchievement.h"
 #include "Screens/Hero/HeroBasicInfoPanel.h"
 #include "Screens/Hero/HeroEvolveControl.h"
@@ -151,9 +152,11 @@ TEST_F(EvolveTest, RefusalsLeaveTheAccountAndFreeTheButton)
     const struct {
         int status, code;
         const char* shown;
-    } refusals[] = {{423, 0, "同一武将只能进阶一张卡"}, {403, 4002, "进阶丹不足"}};
+    } refusals[] = {{423, 0, "同一武将只能进阶一张卡"}, {403, 4002, "进阶丹不足"}, {200, 0, ReplyReading::kUnreadableWords}};
     for (const auto& refusal : refusals)
-        reply("PUT", "characters/1/rating", HttpReply::json(refusal.status, error(refusal.status, refusal.code, "进阶丹不足")));
+        reply("PUT", "characters/1/rating",
+              HttpReply::json(refusal.status, refusal.status == 200 ? R"({"coppers": 1, "character": )"
+                                                                    : error(refusal.status, refusal.code, "进阶丹不足")));
     for (const auto& refusal : refusals) {
         HintControl::hideHint();
         press(screen->getEvolveMenuItem());

@@ -1,4 +1,5 @@
 #include "HeroGrowthTestSupport.h"
+#include "Flow/ReplyReading.h"
 #include "Screens/Hero/HeroConsumeTableControl.h"
 #include "Screens/Hero/HeroDescriptionControl.h"
 #include "Screens/Hero/HeroUpgradeControl.h"
@@ -220,17 +221,26 @@ TEST_F(UpgradeTest, FailuresAreToldByAlertOrHint)
     HeroUpgradeControl* screen = open();
     EXPECT_EQ(alerts(), std::vector<std::string>{"获取武将满级预览信息失败\ndown\nNetworkError(500)"});
     reply("GET", "characters/1/level/full/stuffs", HttpReply::json(503, error(503, 0, "busy")));
+    reply("GET", "characters/1/level/full/stuffs", HttpReply::json(200, R"({"characters": )"));
     press(screen->getFilterCardMenuItem());
     deliverAll();
     EXPECT_EQ(alerts().back(), "获取武将一键升级材料失败\nbusy\nNetworkError(503)");
+    press(screen->getFilterCardMenuItem());
+    deliverAll();
+    EXPECT_EQ(alerts().back(),
+              std::string("获取武将一键升级材料失败\n") + ReplyReading::kUnreadableWords + "\nNetworkError(200)");
 
     reply("PUT", "characters/1/level/preview", HttpReply::json(403, error(403, 3004, "cap")));
     fillByHand(screen, 0, 0);
     EXPECT_EQ(hint(), "武将等级已达上限");
     reply("PUT", "characters/1/level", HttpReply::json(403, error(403, 3100, "no way")));
+    reply("PUT", "characters/1/level", HttpReply::json(200, R"({"coppers": 1, "character": )"));
     press(screen->getUpgradeMenuItem());
     deliverAll();
     EXPECT_EQ(hint(), "no way");
+    press(screen->getUpgradeMenuItem());
+    deliverAll();
+    EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
     EXPECT_FALSE(screen->isBusy());
     EXPECT_EQ(screen->getFilterCardMenuItem()->getColor().r, 255);
     EXPECT_EQ(hero->m_Level, 3u);

@@ -2,6 +2,7 @@
 // started and played by the battle scene with the mode's panel, the result menu and the
 // way home to the hub.
 #include "ModesTestSupport.h"
+#include "Flow/ReplyReading.h"
 #include "Battle/GameSceneInfo.h"
 #include "Data/JiesuanModel.h"
 #include "Data/Reward.h"
@@ -201,19 +202,32 @@ TEST_F(InvasionHuntTest, HuntIsStartedPlayedAndClosed)
     EXPECT_NE(topPanel<DailyTaskControl>(), nullptr) << "home at the daily hub";
 }
 
-// A hunt page whose state request fails: an alert with the title and status, the
-// indicator gone, the labels empty and the start still there.
+// A hunt page whose state request fails: an alert with the title and status (and, for a
+// 200 that cannot be read, saying so), the indicator gone, the labels empty and the start
+// still there.
 TEST_F(InvasionHuntTest, HuntPageAlertsAFailedState)
 {
-    reply("GET", "xutian", HttpReply::json(500, error(500, 2, "down")));
-    XTDWStartControl* page = XTDWStartControl::control();
-    ASSERT_NE(page, nullptr);
-    deliverAll();
-    ASSERT_FALSE(alerts().empty());
-    EXPECT_EQ(alerts().back(), "获取许田打围数据失败\ndown\nNetworkError(500)");
-    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
-    EXPECT_EQ(text(page->getCountLabel()), "");
-    EXPECT_NE(page->getStartMenuItem(), nullptr);
+    const struct {
+        HttpReply answer;
+        std::string alert;
+    } cases[] = {
+        {HttpReply::json(500, error(500, 2, "down")), "获取许田打围数据失败\ndown\nNetworkError(500)"},
+        {HttpReply::json(200, R"({"powers": 5, "times": )"),
+         std::string("获取许田打围数据失败\n") + ReplyReading::kUnreadableWords + "\nNetworkError(200)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alert);
+        restartServer();
+        dismissAlerts();
+        reply("GET", "xutian", c.answer);
+        cc::CCRefPtr<XTDWStartControl> page(XTDWStartControl::control());
+        ASSERT_NE(page, nullptr);
+        deliverAll();
+        EXPECT_EQ(alerts(), std::vector<std::string>{c.alert});
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        EXPECT_EQ(text(page->getCountLabel()), "");
+        EXPECT_NE(page->getStartMenuItem(), nullptr);
+    }
 }
 
 } // namespace

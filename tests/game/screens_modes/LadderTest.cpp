@@ -3,12 +3,14 @@
 // played by the battle scene with the ladder's panel, the result menu, and the ranking of
 // the day with its tabs and the player details it opens.
 #include "ModesTestSupport.h"
+#include "Flow/ReplyReading.h"
 #include "Battle/GameSceneInfo.h"
 #include "Screens/Modes/GGZJBuffPanelControl.h"
 #include "Screens/Modes/GGZJCompleteMenu.h"
 #include "Screens/Modes/GGZJRankTableControl.h"
 #include "Screens/Modes/GGZJStartControl.h"
 #include "Screens/Modes/GGZJSummaryControl.h"
+#include "Screens/Modes/NMRQStartControl.h"
 #include "Screens/Social/FriendDetailInfoControl.h"
 
 using namespace cc;
@@ -204,7 +206,8 @@ TEST_F(LadderTest, RankingTabsAskForTheirDayAndDropAnOldReply)
 }
 
 // The hub's ladder entry: below its level a hint names the level; a failed state is an
-// alert and opens nothing. The invasion and hunt entries are hidden below theirs.
+// alert and opens nothing. The invasion and hunt entries are hidden below theirs; the
+// invasion's state that cannot be read opens nothing either.
 TEST_F(LadderTest, HubGatesItsEntriesByLevel)
 {
     account()->m_PlayerLevel = 5;
@@ -229,6 +232,16 @@ TEST_F(LadderTest, HubGatesItsEntriesByLevel)
     EXPECT_EQ(topPanel<GGZJStartControl>(), nullptr);
     ASSERT_FALSE(alerts().empty());
     EXPECT_EQ(alerts().back(), "获取过关斩将信息失败\ndown\nNetworkError(500)");
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+
+    // The invasion's state with an answer that cannot be read opens nothing and says so.
+    dismissAlerts();
+    reply("GET", "nanman", HttpReply::json(200, R"({"powers": 5, "times": )"));
+    tapNode(panel->getNMRQMenuItem());
+    deliverAll();
+    tick(1.0f);
+    EXPECT_EQ(topPanel<NMRQStartControl>(), nullptr);
+    EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 

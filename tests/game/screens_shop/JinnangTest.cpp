@@ -5,6 +5,7 @@
 
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "Flow/ReplyReading.h"
 #include "Screens/Equipment/JinnangControl.h"
 #include "Screens/Equipment/JinnangRewardControl.h"
 #include "Data/EquipAttribute.h"
@@ -202,18 +203,32 @@ TEST_F(JinnangTest, ABagTheAccountCannotTakeChangesNothing)
     }
 }
 
+// A refused opening shows the server's reason, or that its answer could not be read, and
+// changes nothing.
 TEST_F(JinnangTest, ARefusalShowsTheServersReasonAndChangesNothing)
 {
     account()->m_TalvekMiling = 1;
     JinnangControl* shop = openShop();
     ASSERT_NE(shop, nullptr);
-    reply("POST", "shop/boxs", HttpReply::json(403, error(403, 4080, "Talvek密令不足")));
-    openBag(shop, false);
-    EXPECT_EQ(hint(), "Talvek密令不足");
-    EXPECT_EQ(account()->m_TalvekMiling, 1u);
-    tick(kOpening + 0.05f);
-    EXPECT_EQ(shown<JinnangRewardControl>(), nullptr);
-    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    const struct {
+        HttpReply answer;
+        std::string hint;
+    } cases[] = {
+        {HttpReply::json(403, error(403, 4080, "Talvek密令不足")), "Talvek密令不足"},
+        {HttpReply::json(200, R"({"numbers": {"golds": 1, "talvek": )"), ReplyReading::kUnreadableWords},
+    };
+    for (const auto& c : cases)
+        reply("POST", "shop/boxs", c.answer);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hint);
+        HintControl::hideHint();
+        openBag(shop, false);
+        EXPECT_EQ(hint(), c.hint);
+        EXPECT_EQ(account()->m_TalvekMiling, 1u);
+        tick(kOpening + 0.05f);
+        EXPECT_EQ(shown<JinnangRewardControl>(), nullptr);
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    }
 }
 
 } // namespace

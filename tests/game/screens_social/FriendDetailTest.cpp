@@ -2,6 +2,7 @@
 // drawn and read back, the popup's touches, the three ways of opening it, its failures and
 // the deletion handed to its responder.
 #include "SocialTestSupport.h"
+#include "Flow/ReplyReading.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "Data/JWCPlayer.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -125,6 +126,8 @@ TEST_F(FriendDetailTest, ArenaEntriesAndFailures)
 
     reply("GET", "friends/8/latest_scenarios", HttpReply::json(500, "{}"));
     reply("GET", "npcs/9/battle_characters", HttpReply::json(503, "{}"));
+    reply("GET", "friends/10/latest_scenarios", HttpReply::json(200, R"({"normal": )"));
+    reply("GET", "npcs/11/battle_characters", HttpReply::json(200, R"({"characters": [)"));
     JWCPlayer player;
     player.m_UID = 8;
     player.m_Nickname = "对手";
@@ -133,8 +136,15 @@ TEST_F(FriendDetailTest, ArenaEntriesAndFailures)
     computer.m_UID = 9;
     popup->updateJWCPlayerInfo(computer);
     deliverAll();
-    EXPECT_EQ(alerts(), (std::vector<std::string>{"获取玩家信息失败\nNetworkError(500)",
-                                                  "获取玩家信息失败\nNetworkError(503)"}));
+    player.m_UID = 10;
+    popup->updateJWCPlayerInfo(player);
+    deliverAll();
+    computer.m_UID = 11;
+    popup->updateJWCPlayerInfo(computer);
+    deliverAll();
+    const std::string unreadable = std::string("获取玩家信息失败\n") + ReplyReading::kUnreadableWords + "\nNetworkError(200)";
+    EXPECT_EQ(alerts(), (std::vector<std::string>{"获取玩家信息失败\nNetworkError(500)", "获取玩家信息失败\nNetworkError(503)",
+                                                  unreadable, unreadable}));
     EXPECT_EQ(popup->getPlayerNameLabel()->getString(), std::string("守将"));
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }

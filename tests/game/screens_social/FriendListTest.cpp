@@ -3,6 +3,7 @@
 // typed name sent as one path segment, invitations told after the server took them, and
 // a deletion from the detail popup loading the chain again.
 #include "SocialTestSupport.h"
+#include "Flow/ReplyReading.h"
 #include "Network/ReplyCheck.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -128,6 +129,7 @@ TEST_F(FriendListTest, NicknamesAndRowsAreBounded)
 
 // A list that fails keeps the count of the rows before; a chain broken later still shows
 // the rows it has, in reply order, so no tap acts on a row other than the one it shows.
+// Each says why.
 TEST_F(FriendListTest, ABrokenChainLeavesTheRowsItHasShown)
 {
     FriendTableControl* panel =
@@ -146,6 +148,14 @@ TEST_F(FriendListTest, ABrokenChainLeavesTheRowsItHasShown)
     reply("GET", "friends/send_powers", HttpReply::json(200, R"({"friends": []})"));
     panel->onEnter();
     deliverAll();
+    EXPECT_EQ(panel->getFriendCountLabel()->getString(), std::string("0/30"));
+
+    // A list whose answer cannot be read keeps the rows too, and says so.
+    freshServer();
+    reply("GET", "friends", HttpReply::json(200, R"({"friends": [{"uid": 1, )"));
+    panel->onEnter();
+    deliverAll();
+    EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
     EXPECT_EQ(panel->getFriendCountLabel()->getString(), std::string("0/30"));
 }
 
@@ -227,6 +237,14 @@ TEST_F(FriendListTest, SearchSendsOneSegmentAndInvitesByPlayerId)
     friendRow->onInvite(nullptr);
     EXPECT_EQ(hint(), "Moss Lantern已经是你的好友了");
     EXPECT_EQ(server->requestCount(), before);
+    // A search whose answer cannot be read keeps the rows and says so.
+    reply("GET", "friends/search/Moss", HttpReply::json(200, R"({"friends": [)"));
+    search->getNameBox()->setText("Moss");
+    search->onSearchMenuItem(nullptr);
+    deliverAll();
+    EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
+    ASSERT_EQ(search->getRows().size(), 2u);
+    search->getNameBox()->setText("  Moss Lantern/..?x \t");
 
     reply("POST", "friends/9/requests", HttpReply::json(403, error(403, 4071, "full")));
     reply("POST", "friends/9/requests", HttpReply::empty(204));

@@ -3,6 +3,7 @@
 // and the popup that follows the entrance's countdown.
 
 #include "SummonTestSupport.h"
+#include "Flow/ReplyReading.h"
 
 #include "label_nodes/CCLabelTTF.h"
 #include "Screens/Hero/DianjiangEntranceControl.h"
@@ -131,7 +132,8 @@ TEST_F(EntranceTest, UnknownCategoriesAndRefusalsChangeNothing)
 {
     DianjiangEntranceControl* entrance =
         openEntrance(infoReply({category("shen1", "100", 280, 5), category("shen99", "0", 1, 1)}),
-                     {HttpReply::json(500, error(500, 5000, "服务器出错了"))});
+                     {HttpReply::json(500, error(500, 5000, "服务器出错了")),
+                      HttpReply::json(200, R"({"categories": [{"category": "shen1", )")});
     ASSERT_NE(entrance, nullptr);
     EXPECT_EQ(entrance->getModel().getItem("shen1").amount, 280u);
     EXPECT_EQ(entrance->getModel().getItem("shen1").times, 5);
@@ -142,6 +144,11 @@ TEST_F(EntranceTest, UnknownCategoriesAndRefusalsChangeNothing)
     EXPECT_EQ(hint(), "服务器出错了");
     EXPECT_EQ(text(entrance->getShenjiangCostLabel()), "280");
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    // So does one whose answer cannot be read, saying so.
+    entrance->respondToDianjiangInfoChangeEvent(nullptr);
+    deliverAll();
+    EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
+    EXPECT_EQ(text(entrance->getShenjiangCostLabel()), "280");
     second();
     EXPECT_EQ(text(entrance->getShenjiangFreeTimeLabel()), "00:01:40后免费");
 }
