@@ -181,8 +181,9 @@ private:
     void respondToFinishJWCResult(NetworkTaskResult* result);
     void respondToFinishNMRQResult(NetworkTaskResult* result);
     void respondToFinishXTDWResult(NetworkTaskResult* result);
-    // The tutorial battle continues the tutorial once its result is in.
-    void continueGuideAfterFight();
+    // The tutorial battle continues the tutorial once its result is in; when no result
+    // panel opened, the tutorial leads back to the stage.
+    void continueGuideAfterFight(bool resultShown);
 
     // Replies of the road to the home menu.
     void respondToSignIn(NetworkTaskResult* result);

@@ -161,14 +161,13 @@ void GameLogicHandler::respondToFinishChuZhengResult(NetworkTaskResult* result)
             NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this);
             downloadGameAchievement();
         }
-        // No result panel opens: the tutorial does not point at one.
-        m_GuideHandler->releaseFocusAfterUnsentFight();
+        continueGuideAfterFight(false);
         return;
     }
-    continueGuideAfterFight();
+    continueGuideAfterFight(true);
 }
 
-void GameLogicHandler::continueGuideAfterFight()
+void GameLogicHandler::continueGuideAfterFight(bool resultShown)
 {
     GameStateModel* state = battleState();
     const GameLevel* level = state->getLevelData();
@@ -178,6 +177,11 @@ void GameLogicHandler::continueGuideAfterFight()
     const int stage = level->_chapter_stage_var;
     if (!m_GuideHandler->shouldContinueGuideAfterFight(chapter, stage, state->m_Difficulty, state->isLevelPassed()))
         return;
+    // No result panel for the tutorial to point at: it leads back to the stage.
+    if (!resultShown) {
+        m_GuideHandler->leadBackToStageAfterFight();
+        return;
+    }
     TeamManager::sharedManager()->clearReinforcementPlayer();
     m_GuideHandler->continueGuideAfterFight(chapter, stage, state->m_Difficulty, state->isLevelPassed());
 }

@@ -270,10 +270,14 @@ void GuideHandler::continueGuideAfterFight(int, int, int, bool won)
     uploadGuideInfo();
 }
 
-void GuideHandler::releaseFocusAfterUnsentFight()
+void GuideHandler::leadBackToStageAfterFight()
 {
+    // After a defeat the tutorial goes on from the defeat panel, which does not open here;
+    // the way a restart resumes starts at the home menu the player is on.
     removeSpotLight();
     model()->m_CurrentFocusLocation = 0;
+    model()->m_Step = mainResumeStep(model()->m_Step);
+    continueGuide();
 }
 
 void GuideHandler::updateExtraGuideAfterPlayerLevelUp()

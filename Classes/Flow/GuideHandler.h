@@ -40,10 +40,10 @@ public:
     // A tutorial battle's result is awaited (steps 99, 1099, 1399).
     bool shouldContinueGuideAfterFight(int chapter, int stage, int difficulty, bool passed) const;
     void continueGuideAfterFight(int chapter, int stage, int difficulty, bool won);
-    // The server did not take the battle: the tutorial keeps waiting for it, and lets go of
-    // the screen (no spotlight, no node it alone may be tapped on), so the way to the
-    // battle can be taken again.
-    void releaseFocusAfterUnsentFight();
+    // A tutorial battle whose result panel never opens (its finish request failed, or the
+    // answer could not be read): from the home menu the tutorial leads back to the stage,
+    // as after a restart, and waits for that battle again.
+    void leadBackToStageAfterFight();
     // Starts the feature tutorial of the level the player has just reached.
     void updateExtraGuideAfterPlayerLevelUp();
 

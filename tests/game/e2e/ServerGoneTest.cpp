@@ -1,6 +1,7 @@
 // The stand-in server stopped in the middle of the first battle and started again: the
 // game tells the player once that the server cannot be reached, nothing is left blocking
-// the screen, and the next action after the server is back succeeds.
+// the screen but the tutorial's way back to the stage, and the battle taken again on that
+// way after the server is back is won and taken.
 #include "RoadFixture.h"
 
 using namespace cc;
@@ -25,13 +26,17 @@ TEST_F(ServerGoneTest, ServerStoppedMidBattleLeavesTheGameUsableAndTheNextAction
     tick(2.0f);
     deliverAll();
 
-    // Home, with one alert that says what is wrong, no busy indicator and no tutorial
-    // spotlight waiting for a result panel that never opens.
+    // Home, with one alert and the hint under it saying what is wrong, no busy indicator,
+    // and the tutorial leading back to the stage from the campaign button, as after a
+    // restart, rather than waiting for a result panel that never opens.
     MainMenu* home = currentMenu<MainMenu>();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(alerts(), std::vector<std::string>{"无法连接服务器，请检查网络后再试"});
+    EXPECT_EQ(hint(), "无法连接服务器，请检查网络后再试");
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
-    EXPECT_TRUE(!spotlight() || spotlight()->getHighlightNode()) << spotlightText();
+    ASSERT_NE(spotlight(), nullptr) << "the tutorial let go of the screen";
+    EXPECT_EQ(spotlight()->getHighlightNode(), home->getSystemMenu()->itemFor(SystemMenuItem::kCampaign)->getNormalImage());
+    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 0);
     AlertControl* alert = nullptr;
     CCArray* children = director->getRunningScene()->getChildren();
     for (unsigned int i = 0; children && i < children->count() && !alert; ++i)
@@ -40,27 +45,15 @@ TEST_F(ServerGoneTest, ServerStoppedMidBattleLeavesTheGameUsableAndTheNextAction
     tapNode(alert->getConfirmMenuItem());
     EXPECT_TRUE(alerts().empty());
 
-    // The server back on its port and database: the way to the battle is taken again (the
-    // campaign button, the first chapter, its first stage, setting out alone), and the
-    // battle won this time is taken, with its victory panel and the tutorial pointing at it.
+    // The server back on its port and database: the spotlights lead the way to the battle
+    // again (the campaign button, the first chapter, its first stage, setting out alone),
+    // and the battle won this time is taken, with its victory panel and the tutorial
+    // pointing at it.
     ASSERT_NO_FATAL_FAILURE(startServer());
-    tapNode(home->getSystemMenu()->itemFor(SystemMenuItem::kCampaign));
-    tick(1.0f);
-    ASSERT_NE(panelOnHome<ChapterMapControl>(), nullptr) << "the campaign button is ignored";
-    GuideModel* guide = GuideModel::sharedModel();
-    for (GuideLocationType location : {int(ChapterMapControl::kGuideFirstChapter), int(ChapterInfoControl::kGuideFirstStage),
-                                       int(FriendHelpTableControl::kGuideReinforcement)}) {
-        CCNode* next = guide->getFocusNodeForLocation(location);
-        ASSERT_NE(next, nullptr) << location;
-        tapNode(next);
-        deliverAll();
-        tick(1.0f);
-    }
+    ASSERT_NE(followTutorialToFirstBattle(), nullptr);
     EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
-    tick(1.0f / 60);
-    tick(1.0f / 60);
-    ASSERT_NE(SceneManager::sharedManager()->currentGameScene(), nullptr);
-    confirmGuideTip();
+    EXPECT_NE(confirmGuideTip().find("滑动"), std::string::npos);
+    GuideModel* guide = GuideModel::sharedModel();
     std::vector<std::string> lessons;
     ASSERT_TRUE(playBattleBySwipes(lessons)) << "the battle never ended";
     ASSERT_NE(resultPanel<JiesuanWinControl>(), nullptr) << testing::PrintToString(alerts());

@@ -24,6 +24,7 @@
 #include "Flow/IBattleScene.h"
 #include "Flow/MainMenu.h"
 #include "Flow/ReplyReading.h"
+#include "Flow/SystemMenuControl.h"
 #include "Helper/QuvJson.h"
 #include "ImageFixtures.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
@@ -35,6 +36,7 @@
 #include "tilemap_parallax_nodes/CCTMXLayer.h"
 #include "tilemap_parallax_nodes/CCTMXTiledMap.h"
 #include "TmxFixtures.h"
+#include "UI/GuideSpotLightControl.h"
 #include "UI/MenuScene.h"
 
 using namespace cc;
@@ -441,6 +443,54 @@ TEST_F(BattleFlowTest, FailedCampaignFinishSaysWhyInItsHint)
         EXPECT_EQ(hint(), c.hint);
         EXPECT_EQ(lastRequest("GET", "players").method, "") << "a refusal changed nothing to fetch";
         dismissAlerts();
+    }
+}
+
+// A tutorial battle whose result panel never opens (the finish request failed, or its
+// answer cannot be read) leads the tutorial back to the stage as a restart would: from the
+// plain home menu, the spotlight is on the campaign button, and the tutorial waits for the
+// same battle at the end of that way.
+TEST_F(BattleFlowTest, TutorialBattleWithoutItsResultLeadsBackToTheStage)
+{
+    write("guide.lua", "Pass1_Before_Table = {{type = 2, text = \"first way\", location = 2}}\n"
+                       "Pass1_Fail_Table = {{type = 2, text = \"defeat panel\", location = 7}}\n"
+                       "Pass2_Before_Table = {{type = 2, text = \"second way\", location = 2}}\n"
+                       "Pass2_Fail_Table = {{type = 2, text = \"defeat panel\", location = 7}}\n");
+    const struct {
+        int waiting;
+        int resumed;
+        const char* words;
+    } battles[] = {{99, 0, "first way"}, {1099, 1000, "second way"}};
+    const struct {
+        const char* what;
+        HttpReply answer;
+    } outcomes[] = {
+        {"no answer", HttpReply::closeWithoutAnswer()},
+        {"refused", HttpReply::json(500, error(500, 7, "busy"))},
+        {"cannot be read", HttpReply::json(200, R"({"golds": )")},
+    };
+    for (const auto& tutorial : battles) {
+        for (const auto& outcome : outcomes) {
+            SCOPED_TRACE(std::string(outcome.what) + " at step " + std::to_string(tutorial.waiting));
+            model()->m_MainFinished = false;
+            model()->m_Step = tutorial.waiting;
+            openCampaign();
+            reply("PUT", "accounts/77/guide", HttpReply::empty(204));
+            reply("DELETE", "anabasis/123", outcome.answer);
+            finish(true, false);
+
+            MainMenu* home = currentMenu<MainMenu>();
+            ASSERT_NE(home, nullptr);
+            EXPECT_EQ(model()->m_Step, tutorial.resumed);
+            GuideSpotLightControl* spotlight = guide()->getSpotLight();
+            ASSERT_NE(spotlight, nullptr) << "the spotlight is lost and every button wakes";
+            EXPECT_STREQ(spotlight->getHintLabel()->getString(), tutorial.words);
+            CCMenuItemImage* campaign = home->getSystemMenu()->itemFor(SystemMenuItem::kCampaign);
+            ASSERT_NE(campaign, nullptr);
+            EXPECT_EQ(spotlight->getHighlightNode(), campaign->getNormalImage());
+            EXPECT_EQ(model()->m_CurrentFocusLocation, 2);
+            dismissAlerts();
+        }
     }
 }
 
