@@ -270,8 +270,8 @@ TEST_F(EquipmentPageTest, CombineRepliesWithoutTheirPartsOrRefusedChangeNothing)
         int status;
         const char* body;
         const char* hint;
-    } cases[] = {{200, R"({"equipment": {}, "piece": {}})", ""},
-                 {200, R"({"equipments": [], "pieces": []})", ""},
+    } cases[] = {{200, R"({"equipment": {}, "piece": {}})", ReplyReading::kUnreadableWords},
+                 {200, R"({"equipments": [], "pieces": []})", ReplyReading::kUnreadableWords},
                  {403, nullptr, "碎片数量不足"}};
     for (const auto& each : cases) {
         freshServer();
