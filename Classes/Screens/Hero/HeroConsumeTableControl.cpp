@@ -1,5 +1,6 @@
 #include "Screens/Hero/HeroConsumeTableControl.h"
 
+#include "Flow/ReplyReading.h"
 #include "Screens/Hero/HeroTouchAreas.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "UI/CreateNode.h"
@@ -24,6 +25,7 @@ bool HeroConsumeTableControl::init()
     setTouchMode(kCCTouchesOneByOne);
     setTouchPriority(kLayerPriority);
     setTouchEnabled(true);
+    ReplyReading::account()->addObserver(this);
     return true;
 }
 
@@ -46,4 +48,12 @@ bool HeroConsumeTableControl::ccTouchBegan(CCTouch* touch, CCEvent*)
     if (!touchInsideNode(m_TableContainer, touch))
         removeFromParentAndCleanup(true);
     return true;
+}
+
+void HeroConsumeTableControl::gameAchievementUpdated(GameAchievement*, GameAchievement::AchievementType type)
+{
+    if (type != GameAchievement::kHeroes)
+        return;
+    CCRefPtr<HeroConsumeTableControl> hold(this);
+    removeFromParentAndCleanup(true);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CCBReader/CCLayerLoader.h"
+#include "Player/GameAchievement.h"
 #include "Screens/Hero/HeroConsumeCell.h"
 #include "Screens/Hero/HeroPickTable.h"
 #include "UI/ScreenLoader.h"
@@ -18,9 +19,12 @@ public:
 };
 
 // The modal list of heroes that may fill a material slot of the upgrade screen; every
-// touch is taken, and one outside the list closes it.
+// touch is taken, and one outside the list closes it. A change of the account's heroes
+// closes it too: its rows point at heroes a reload of the player's data frees, and who
+// may be fed is decided again by the next slot tap.
 class HeroConsumeTableControl : public HeroPickTable<HeroConsumeTableControl, HeroConsumeCell>,
-                                public HeroConsumeCellResponder {
+                                public HeroConsumeCellResponder,
+                                public GameAchievementObserver {
 public:
     static constexpr const char* kLayout = "QUV_UIControl_HeroConsumeTable.ccbi";
     static constexpr float kCellWidth = 295;
@@ -39,6 +43,7 @@ public:
     void show(const std::vector<CharacterAttribute*>& heroes);
 
     void onHeroConsumeCellClickConsume(HeroConsumeCell* cell) override;
+    void gameAchievementUpdated(GameAchievement* changed, GameAchievement::AchievementType type) override;
 
 private:
     HeroConsumeTableControlResponder* m_Responder = nullptr;

@@ -107,6 +107,7 @@ void HeroDescriptionControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
             m_XiejiaMenuItem->setNormalImage(face);
     if (m_CloseMenuItem)
         CustomSprites::expandMenuItemTouchArea(m_CloseMenuItem, m_CloseMenuItem->getNormalImage(), 3, 3);
+    ReplyReading::account()->addObserver(this);
 }
 
 HeroDescriptionControl* HeroDescriptionControl::presentOverTable(CharacterAttribute* hero, int priority)
@@ -265,4 +266,12 @@ void HeroDescriptionControl::respondToSuccessXiejiaEvent(CCObject*)
         return;
     }
     updateHero(hero);
+}
+
+void HeroDescriptionControl::gameAchievementUpdated(GameAchievement* changed, GameAchievement::AchievementType type)
+{
+    if (type != GameAchievement::kHeroes || !m_HeroUid)
+        return;
+    if (CharacterAttribute* hero = changed->getHero(m_HeroUid))
+        updateHero(hero);
 }

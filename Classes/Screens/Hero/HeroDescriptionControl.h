@@ -9,6 +9,7 @@
 #include "CCBReader/CCNodeLoader.h"
 #include "CCBReader/CCNodeLoaderListener.h"
 #include "Network/NetworkTaskResponder.h"
+#include "Player/GameAchievement.h"
 #include "UI/ScreenLoader.h"
 
 namespace Json {
@@ -33,7 +34,8 @@ class HeroDescriptionControl : public cc::CCNode,
                                public cc::extension::CCBSelectorResolver,
                                public cc::extension::CCBMemberVariableAssigner,
                                public cc::extension::CCNodeLoaderListener,
-                               public NetworkTaskResponder {
+                               public NetworkTaskResponder,
+                               public GameAchievementObserver {
 public:
     static HeroDescriptionControl* create();
     static const char* className() { return "HeroDescriptionControl"; }
@@ -62,6 +64,10 @@ public:
     bool onAssignCCBMemberVariable(cc::CCObject* target, const char* name, cc::CCNode* node) override;
     void onNodeLoaded(cc::CCNode* node, cc::extension::CCNodeLoader* loader) override;
     void networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result) override;
+    // Heroes added, deleted or all replaced (a reload of the player's data): a hero the
+    // account still holds is shown again as it now is. One no longer held (or a card
+    // built from its model alone) stays as it was shown; the popup keeps no hero.
+    void gameAchievementUpdated(GameAchievement* changed, GameAchievement::AchievementType type) override;
 
     uint64_t getHeroUid() const { return m_HeroUid; }
     cc::CCMenu* getBlankMenu() const { return m_BlankMenu; }

@@ -144,6 +144,7 @@ void HeroEvolveControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
     for (CCNode* group : {m_ConsumeCardNode, m_ConsumeJJDNode, m_AnimationNode})
         if (group)
             group->setVisible(false);
+    account()->addObserver(this);
 }
 
 void HeroEvolveControl::presentHero(CharacterAttribute* hero)
@@ -257,12 +258,14 @@ bool HeroEvolveControl::applyEvolution(const Json::Value& reply)
     GameDataManager::sharedManager()->setPlayerZhandouli(evolved.force);
     owner->setJJDAmount(evolved.pills);
     owner->setNPCSoulAmount(m_ModelId, evolved.souls);
+    m_ApplyingEvolution = true;
     GameDataManager::sharedManager()->deleteHeroes(evolved.given);
     CharacterAttribute* hero = owner->getHero(m_HeroUid);
     if (!hero) {
         CCLog("evolved hero %llu is gone from the player's heroes; the evolve screen closes",
               static_cast<unsigned long long>(m_HeroUid));
         owner->notifyObservers(GameAchievement::kHeroes);
+        m_ApplyingEvolution = false;
         removeFromParentAndCleanup(true);
         return true;
     }
@@ -270,6 +273,7 @@ bool HeroEvolveControl::applyEvolution(const Json::Value& reply)
     if (m_BasicInfoPanelBeforeEvolve)
         m_BasicInfoPanelBeforeEvolve->updateHeroInfo(hero);
     owner->notifyObservers(GameAchievement::kHeroes);
+    m_ApplyingEvolution = false;
     updateHero(hero);
     animationAfterEvolve();
     return true;
@@ -289,3 +293,25 @@ void HeroEvolveControl::animationAfterEvolve()
 }
 
 void HeroEvolveControl::animationComplete() { setBusy(false); }
+
+void HeroEvolveControl::gameAchievementUpdated(GameAchievement*, GameAchievement::AchievementType type)
+{
+    if (type != GameAchievement::kHeroes || m_ApplyingEvolution || !m_HeroUid || m_HeroesChanged)
+        return;
+    m_HeroesChanged = true;
+    scheduleOnce(schedule_selector(HeroEvolveControl::showAccountHero), 0);
+}
+
+void HeroEvolveControl::showAccountHero(float)
+{
+    m_HeroesChanged = false;
+    CCRefPtr<HeroEvolveControl> hold(this);
+    CharacterAttribute* hero = account()->getHero(m_HeroUid);
+    if (!hero) {
+        CCLog("hero %llu is gone from the player's heroes; the evolve screen closes",
+              static_cast<unsigned long long>(m_HeroUid));
+        removeFromParentAndCleanup(true);
+        return;
+    }
+    updateHero(hero);
+}

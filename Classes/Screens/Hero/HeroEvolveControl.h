@@ -9,6 +9,7 @@
 #include "CCBReader/CCNodeLoader.h"
 #include "CCBReader/CCNodeLoaderListener.h"
 #include "Network/NetworkTaskResponder.h"
+#include "Player/GameAchievement.h"
 #include "UI/ScreenLoader.h"
 
 namespace cc {
@@ -34,7 +35,8 @@ class HeroEvolveControl : public cc::CCNode,
                           public cc::extension::CCBSelectorResolver,
                           public cc::extension::CCBMemberVariableAssigner,
                           public cc::extension::CCNodeLoaderListener,
-                          public NetworkTaskResponder {
+                          public NetworkTaskResponder,
+                          public GameAchievementObserver {
 public:
     static HeroEvolveControl* create();
     static const char* className() { return "HeroEvolveControl"; }
@@ -56,6 +58,12 @@ public:
     bool onAssignCCBMemberVariable(cc::CCObject* target, const char* name, cc::CCNode* node) override;
     void onNodeLoaded(cc::CCNode* node, cc::extension::CCNodeLoader* loader) override;
     void networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result) override;
+    // Heroes added, deleted or all replaced (a reload of the player's data, which tells of
+    // each hero it adds): the next frame, once the account is whole again, the hero is
+    // found again by uid and shown with a new preview (showAccountHero); the screen
+    // closes when it is gone.
+    void gameAchievementUpdated(GameAchievement* changed, GameAchievement::AchievementType type) override;
+    void showAccountHero(float);
 
     uint64_t getHeroUid() const { return m_HeroUid; }
     bool isBusy() const { return m_Busy; }
@@ -106,6 +114,9 @@ private:
     float m_ConsumeJJDNodeX = 0.0f;
     std::vector<cc::CCSprite*> m_AttributeAnimationSprites;
     bool m_Busy = false;
+    // Set while the screen writes its own evolution, which it shows itself.
+    bool m_ApplyingEvolution = false;
+    bool m_HeroesChanged = false;
 };
 
 typedef ScreenLoader<HeroEvolveControl, cc::extension::CCNodeLoader> HeroEvolveControlLoader;

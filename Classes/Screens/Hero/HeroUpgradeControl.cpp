@@ -140,7 +140,7 @@ void HeroUpgradeControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
         if (CCMenuItemImage* item = dynamic_cast<CCMenuItemImage*>(items->objectAtIndex(i)))
             if (CCNode* face = CustomSprites::heroReadyCardPlaceholder())
                 item->setNormalImage(face);
-        m_Slots[int(i)] = nullptr;
+        m_Slots[int(i)] = 0;
     }
     if (m_BasicInfoPanel)
         m_BasicInfoPanel->setResponder(this);
@@ -148,6 +148,7 @@ void HeroUpgradeControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
         registerFocusNodeForLoationType(m_FilterCardMenuItem->getNormalImage(), kGuideFilter);
     if (m_UpgradeMenuItem)
         registerFocusNodeForLoationType(m_UpgradeMenuItem->getNormalImage(), kGuideUpgrade);
+    account()->addObserver(this);
 }
 
 CharacterAttribute* HeroUpgradeControl::getHero() const { return account()->getHero(m_HeroUid); }
@@ -182,19 +183,51 @@ void HeroUpgradeControl::refreshConsumeInfo()
     NetworkManager::sharedManager()->getHeroUpgradeFullPreview(this, m_HeroUid);
 }
 
+std::map<int, CharacterAttribute*> HeroUpgradeControl::getSlots() const
+{
+    std::map<int, CharacterAttribute*> heroes;
+    for (const auto& slot : m_Slots)
+        heroes[slot.first] = slot.second ? account()->getHero(slot.second) : nullptr;
+    return heroes;
+}
+
 std::vector<uint64_t> HeroUpgradeControl::getMaterialUids() const
 {
     std::vector<uint64_t> uids;
     for (const auto& slot : m_Slots)
         if (slot.second)
-            uids.push_back(slot.second->m_UID);
+            uids.push_back(slot.second);
     return uids;
 }
 
 void HeroUpgradeControl::emptySlots()
 {
     for (auto& slot : m_Slots)
-        slot.second = nullptr;
+        slot.second = 0;
+}
+
+void HeroUpgradeControl::gameAchievementUpdated(GameAchievement*, GameAchievement::AchievementType type)
+{
+    if (type != GameAchievement::kHeroes || m_ApplyingUpgrade || !m_HeroUid || m_HeroesChanged)
+        return;
+    m_HeroesChanged = true;
+    scheduleOnce(schedule_selector(HeroUpgradeControl::showAccountHeroes), 0);
+}
+
+void HeroUpgradeControl::showAccountHeroes(float)
+{
+    m_HeroesChanged = false;
+    CCRefPtr<HeroUpgradeControl> hold(this);
+    CharacterAttribute* hero = getHero();
+    if (!hero) {
+        CCLog("hero %llu is gone from the player's heroes; the upgrade screen closes",
+              static_cast<unsigned long long>(m_HeroUid));
+        removeFromParentAndCleanup(true);
+        return;
+    }
+    updateHero(hero);
+    // Materials gone from the account leave their slots empty; the rest are previewed anew.
+    reloadConsumeMenu();
 }
 
 void HeroUpgradeControl::onClose(CCObject*) { removeFromParentAndCleanup(true); }
@@ -206,7 +239,7 @@ void HeroUpgradeControl::onCardMenuItem(CCObject* sender)
         return;
     const int slot = item->getTag();
     if (m_Slots[slot]) {
-        m_Slots[slot] = nullptr;
+        m_Slots[slot] = 0;
         reloadConsumeMenu();
         return;
     }
@@ -235,7 +268,7 @@ void HeroUpgradeControl::onHeroConsumeTableClickConsumeHero(HeroConsumeTableCont
 {
     if (m_FillingSlot < 0)
         return;
-    m_Slots[m_FillingSlot] = hero;
+    m_Slots[m_FillingSlot] = hero ? hero->m_UID : 0;
     m_FillingSlot = -1;
     table->removeFromParentAndCleanup(true);
     reloadConsumeMenu();
@@ -244,10 +277,12 @@ void HeroUpgradeControl::onHeroConsumeTableClickConsumeHero(HeroConsumeTableCont
 void HeroUpgradeControl::reloadConsumeMenu()
 {
     std::vector<uint64_t> materials;
-    for (const auto& slot : m_Slots) {
+    for (auto& slot : m_Slots) {
         CCMenuItemImage* item = m_Menu ? dynamic_cast<CCMenuItemImage*>(m_Menu->getChildByTag(slot.first)) : nullptr;
-        CharacterAttribute* hero = slot.second;
-        if (hero)
+        CharacterAttribute* hero = slot.second ? account()->getHero(slot.second) : nullptr;
+        if (!hero)
+            slot.second = 0;
+        else
             materials.push_back(hero->m_UID);
         if (!item)
             continue;
@@ -375,7 +410,7 @@ void HeroUpgradeControl::fillOneKeyMaterials(const Json::Value& reply)
             break;
         if (!proposed.count(hero->m_UID))
             continue;
-        slot->second = hero;
+        slot->second = hero->m_UID;
         ++slot;
         ++placed;
     }
@@ -437,7 +472,9 @@ bool HeroUpgradeControl::applyUpgrade(const Json::Value& reply)
         if (slot.second)
             filled.push_back(slot.first);
     const std::vector<uint64_t> materials = getMaterialUids();
+    m_ApplyingUpgrade = true;
     GameDataManager::sharedManager()->deleteHeroes(std::vector<unsigned long long>(materials.begin(), materials.end()));
+    m_ApplyingUpgrade = false;
     emptySlots();
     account()->updateBestHeroes();
     playUpgradeAniamtion(filled);

@@ -12,6 +12,7 @@
 #include "Flow/GuideFocusObject.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "Network/NetworkTaskResponder.h"
+#include "Player/GameAchievement.h"
 #include "Screens/Hero/HeroBasicInfoPanel.h"
 #include "Screens/Hero/HeroConsumeTableControl.h"
 #include "UI/ScreenLoader.h"
@@ -40,7 +41,8 @@ class HeroUpgradeControl : public cc::CCLayer,
                            public NetworkTaskResponder,
                            public HeroConsumeTableControlResponder,
                            public HeroBasicInfoPanelResponder,
-                           public GuideFocusObject {
+                           public GuideFocusObject,
+                           public GameAchievementObserver {
 public:
     // Tutorial locations of the one-key and upgrade buttons.
     enum { kGuideFilter = 18, kGuideUpgrade = 19 };
@@ -63,6 +65,12 @@ public:
     void onHeroConsumeTableClickConsumeHero(HeroConsumeTableControl* table, CharacterAttribute* hero) override;
     void updateValueComplete() override;
     void networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result) override;
+    // Heroes added, deleted or all replaced (a reload of the player's data, which tells of
+    // each hero it adds): the next frame, once the account is whole again, the hero and
+    // the materials are found again by uid (showAccountHeroes); the screen closes when
+    // its hero is gone.
+    void gameAchievementUpdated(GameAchievement* changed, GameAchievement::AchievementType type) override;
+    void showAccountHeroes(float);
 
     cc::SEL_MenuHandler onResolveCCBCCMenuItemSelector(cc::CCObject* target, const char* name) override;
     cc::SEL_CCControlHandler onResolveCCBCCControlSelector(cc::CCObject* target, const char* name) override;
@@ -73,7 +81,7 @@ public:
 
     CharacterAttribute* getHero() const;
     // The material hero of each slot, null for an empty one.
-    const std::map<int, CharacterAttribute*>& getSlots() const { return m_Slots; }
+    std::map<int, CharacterAttribute*> getSlots() const;
     std::vector<uint64_t> getMaterialUids() const;
     int getFillingSlot() const { return m_FillingSlot; }
     int getCost() const { return m_Cost; }
@@ -114,7 +122,12 @@ private:
     cc::CCMenu* m_BlankMenu = nullptr;
     cc::CCMenu* m_CloseMenu = nullptr;
     cc::CCMenu* m_OptMenu = nullptr;
-    std::map<int, CharacterAttribute*> m_Slots;
+    // The material of each slot by uid, 0 for an empty one: a reload of the player's data
+    // replaces every hero, so a slot names its hero rather than points at it.
+    std::map<int, uint64_t> m_Slots;
+    // Set while the screen's own upgrade deletes its materials.
+    bool m_ApplyingUpgrade = false;
+    bool m_HeroesChanged = false;
     int m_FillingSlot = -1;
     int m_Cost = 0;
     bool m_Busy = false;
