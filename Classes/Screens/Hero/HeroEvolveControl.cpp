@@ -7,6 +7,7 @@
 #include "actions/CCActionInterval.h"
 #include "Data/CharacterAttribute.h"
 #include "Data/ResourceManage.h"
+#include "Flow/GameLogicHandler.h"
 #include "Flow/ReplyReading.h"
 #include "Helper/QuvJson.h"
 #include "Helper/QuvUtils.h"
@@ -201,8 +202,12 @@ void HeroEvolveControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
         if (!shown) {
             HintControl::showHint(status == kStatusSameHeroTwice ? "同一武将只能进阶一张卡"
                                                                  : ReplyReading::refusalWords(result).c_str());
-            if (type == kTaskEvolve)
+            if (type == kTaskEvolve) {
                 setBusy(false);
+                // The server evolved, but to what is not known: the account is fetched again.
+                if (ReplyReading::unreadableAnswer(result))
+                    GameLogicHandler::sharedHandler()->downloadGameAchievement();
+            }
         }
     }
     IndicatorControl::hideIndicator(this);

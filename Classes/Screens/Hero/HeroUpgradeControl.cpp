@@ -11,6 +11,7 @@
 #include "Data/CharacterAttribute.h"
 #include "Data/ObjParseEngine.h"
 #include "Data/ResourceManage.h"
+#include "Flow/GameLogicHandler.h"
 #include "Flow/ReplyReading.h"
 #include "Helper/QuvJson.h"
 #include "Helper/QuvUtils.h"
@@ -381,6 +382,9 @@ void HeroUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         if (!ok || !applyUpgrade(reply)) {
             refusalHint(result);
             setButtonsBusy(false);
+            // The server upgraded, but to what is not known: the account is fetched again.
+            if (ReplyReading::unreadableAnswer(result))
+                GameLogicHandler::sharedHandler()->downloadGameAchievement();
         }
         break;
     default:

@@ -4,6 +4,7 @@
 
 #include "Data/CharacterAttribute.h"
 #include "Data/ResourceManage.h"
+#include "Flow/GameLogicHandler.h"
 #include "Flow/ReplyReading.h"
 #include "Helper/QuvJson.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -116,6 +117,10 @@ void HeroXiejiaControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
             CCNotificationCenter::sharedNotificationCenter()->postNotification(QUVEVENT_HERO_XIEJIA_SUCCESS);
         } else {
             ReplyReading::hintRefusal(result);
+            // The server dismantled, but to what is not known: the account is fetched
+            // again, and the description shows the hero as the server holds it.
+            if (ReplyReading::unreadableAnswer(result))
+                GameLogicHandler::sharedHandler()->downloadGameAchievement();
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "HeroGrowthTestSupport.h"
+#include "HostileReplies.h"
 #include "Flow/ReplyReading.h"
 #include "Screens/Hero/HeroBasicInfoPanel.h"
 #include "Screens/Hero/HeroConsumeTableControl.h"
@@ -12,7 +13,8 @@
 
 // The growth screens across a reload of the player's data, which replaces every hero of
 // the account: each finds its hero and materials again by uid and shows them as the new
-// record has them.
+// record has them; a growth request the server answered 200 in words the client cannot
+// read fetches the account again.
 
 namespace growthtest {
 namespace {
@@ -260,6 +262,103 @@ TEST_F(AccountReloadTest, TheMaterialTableClosesAndTheNextTapListsTheNewHeroes)
     static_cast<HeroConsumeCell*>(table->getTableView()->cellAtIndex(0))->onConsume(nullptr);
     deliverAll();
     EXPECT_EQ(screen->getMaterialUids().size(), 1u);
+}
+
+// A growth request the server answered 200 in words the client cannot read: the words
+// are shown, nothing of the answer is applied, the account is fetched again, and once it
+// comes the screen shows the hero as the server holds it.
+TEST_F(AccountReloadTest, AnUnreadableAnswerFetchesTheAccountAgain)
+{
+    const struct {
+        const char* name;
+        std::function<HeroBasicInfoPanel*()> open;
+        std::function<void()> act;
+        std::string path;
+        std::string body;
+    } requests[] = {
+        {"upgrade",
+         [this] {
+             HeroUpgradeControl* screen = HeroUpgradeControl::control();
+             screen->presentHero(hero);
+             press(screen->getFilterCardMenuItem());
+             return screen->getBasicInfoPanel();
+         },
+         [this] { press(onScreen<HeroUpgradeControl>()->getUpgradeMenuItem()); }, "characters/1/level",
+         hostile::truncated(R"({"coppers": 800, "force": 4321, "character": {"level": 4, "exp": 30}})")},
+        {"upgrade, copper of the wrong kind",
+         [this] {
+             HeroUpgradeControl* screen = HeroUpgradeControl::control();
+             screen->presentHero(hero);
+             press(screen->getFilterCardMenuItem());
+             return screen->getBasicInfoPanel();
+         },
+         [this] { press(onScreen<HeroUpgradeControl>()->getUpgradeMenuItem()); }, "characters/1/level",
+         R"({"coppers": "800", "force": 4321, "character": {"level": 4, "exp": 30}})"},
+        {"evolve",
+         [this] {
+             HeroEvolveControl* screen = HeroEvolveControl::control();
+             screen->presentHero(hero);
+             return screen->getBasicInfoPanelBeforeEvolve();
+         },
+         [this] { press(onScreen<HeroEvolveControl>()->getEvolveMenuItem()); }, "characters/1/rating",
+         R"({"coppers": 400, "force": 1, "pills": [1], "souls": 0, "characters": {"deleted": [12]},
+             "character": {"uid": 1, "rating": 2}})"},
+        {"dismantle",
+         [this] {
+             HeroDescriptionControl* popup = HeroDescriptionControl::control();
+             popup->presentHero(hero);
+             popup->onXiejia(nullptr);
+             return popup->getBasicInfoPanel();
+         },
+         [this] { press(findUnder<HeroXiejiaControl>(onScreen<HeroDescriptionControl>())->getConfirmMenuItem()); },
+         "characters/1/recover",
+         hostile::truncated(R"({"golds": 70, "pills": 9, "character": {"uid": 1, "exp": 0, "level": 1, "rating": 0},
+                                "stuffs": {"characters": [{"uid": 80, "model": 100, "exp": 5, "level": 1}]}})")},
+    };
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.name);
+        HeroBasicInfoPanel* panel = request.open();
+        deliverAll();
+        reply("PUT", request.path, HttpReply::json(200, request.body));
+        reply("GET", "players", HttpReply::held(200, reloadedRecord()));
+        const size_t before = server->requestCount();
+        request.act();
+        // The answer is read; the player record asked for is held at the server.
+        QuvHttpClient* client = QuvHttpClient::getInstance();
+        client->waitForFinishedResponses(1);
+        tick(1.0f / 60);
+        tick(1.0f / 60);
+        EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
+        ASSERT_EQ(client->getPendingCount(), 1) << "the player record was not asked for";
+        server->waitForRequests(before + 2);
+        EXPECT_EQ(sent().back(), "GET players");
+        EXPECT_EQ(account()->m_TongqianAmount, 1000u);
+        EXPECT_EQ(account()->m_YuanbaoAmount, 100u);
+        EXPECT_EQ(account()->m_JJDAmount, 6u);
+        EXPECT_EQ(account()->m_Heroes.size(), 4u);
+        EXPECT_EQ(hero->m_Level, 3u);
+        EXPECT_EQ(hero->getCurrentQualityLevel(), 1u);
+        EXPECT_EQ(textOf(panel->getLevelLabel()), "3");
+
+        server->releaseHeld();
+        deliverAll();
+        EXPECT_EQ(account()->m_TongqianAmount, 640u);
+        EXPECT_EQ(account()->m_YuanbaoAmount, 50u);
+        showsReloadedHero(panel);
+        render(SceneManager::sharedManager()->getMainScene());
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+
+        for (cc::CCNode* shown : {static_cast<cc::CCNode*>(onScreen<HeroUpgradeControl>()),
+                                  static_cast<cc::CCNode*>(onScreen<HeroEvolveControl>()),
+                                  static_cast<cc::CCNode*>(onScreen<HeroDescriptionControl>())})
+            if (shown)
+                shown->removeFromParentAndCleanup(true);
+        dismissAlerts();
+        HintControl::hideHint();
+        freshServer();
+        freshAccount();
+        script();
+    }
 }
 
 } // namespace
