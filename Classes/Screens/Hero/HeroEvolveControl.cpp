@@ -20,6 +20,7 @@
 #include "Network/NetworkTaskResult.h"
 #include "Screens/Hero/HeroBasicInfoPanel.h"
 #include "Screens/Hero/HeroLabels.h"
+#include "Screens/Hero/HeroRefind.h"
 #include "Screens/ScreenReplies.h"
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCSprite.h"
@@ -311,12 +312,6 @@ void HeroEvolveControl::showAccountHero(float)
 {
     m_HeroesChanged = false;
     CCRefPtr<HeroEvolveControl> hold(this);
-    CharacterAttribute* hero = account()->getHero(m_HeroUid);
-    if (!hero) {
-        CCLog("hero %llu is gone from the player's heroes; the evolve screen closes",
-              static_cast<unsigned long long>(m_HeroUid));
-        removeFromParentAndCleanup(true);
-        return;
-    }
-    updateHero(hero);
+    if (CharacterAttribute* hero = refindHeroOrClose(this, m_HeroUid, "evolve screen"))
+        updateHero(hero);
 }

@@ -23,6 +23,7 @@
 #include "Network/NetworkTask.h"
 #include "Network/NetworkTaskResult.h"
 #include "Screens/Hero/HeroLabels.h"
+#include "Screens/Hero/HeroRefind.h"
 #include "Screens/ScreenReplies.h"
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCSprite.h"
@@ -219,16 +220,11 @@ void HeroUpgradeControl::showAccountHeroes(float)
 {
     m_HeroesChanged = false;
     CCRefPtr<HeroUpgradeControl> hold(this);
-    CharacterAttribute* hero = getHero();
-    if (!hero) {
-        CCLog("hero %llu is gone from the player's heroes; the upgrade screen closes",
-              static_cast<unsigned long long>(m_HeroUid));
-        removeFromParentAndCleanup(true);
-        return;
+    if (CharacterAttribute* hero = refindHeroOrClose(this, m_HeroUid, "upgrade screen")) {
+        updateHero(hero);
+        // Materials gone from the account leave their slots empty; the rest are previewed anew.
+        reloadConsumeMenu();
     }
-    updateHero(hero);
-    // Materials gone from the account leave their slots empty; the rest are previewed anew.
-    reloadConsumeMenu();
 }
 
 void HeroUpgradeControl::onClose(CCObject*) { removeFromParentAndCleanup(true); }

@@ -269,60 +269,42 @@ TEST_F(AccountReloadTest, TheMaterialTableClosesAndTheNextTapListsTheNewHeroes)
 // comes the screen shows the hero as the server holds it.
 TEST_F(AccountReloadTest, AnUnreadableAnswerFetchesTheAccountAgain)
 {
+    const std::vector<Screen> all = screens();
+    // The dismantling is confirmed on the popup its preview opens over the description.
+    Screen dismantle = all[2];
+    dismantle.name = "dismantle";
+    dismantle.open = [this]() -> cc::CCNode* {
+        HeroDescriptionControl* popup = HeroDescriptionControl::control();
+        popup->presentHero(hero);
+        popup->onXiejia(nullptr);
+        return popup;
+    };
+    dismantle.act = [](cc::CCNode* popup) { press(findUnder<HeroXiejiaControl>(popup)->getConfirmMenuItem()); };
+    dismantle.acted = "PUT characters/1/recover";
     const struct {
-        const char* name;
-        std::function<HeroBasicInfoPanel*()> open;
-        std::function<void()> act;
-        std::string path;
+        Screen screen;
         std::string body;
     } requests[] = {
-        {"upgrade",
-         [this] {
-             HeroUpgradeControl* screen = HeroUpgradeControl::control();
-             screen->presentHero(hero);
-             press(screen->getFilterCardMenuItem());
-             return screen->getBasicInfoPanel();
-         },
-         [this] { press(onScreen<HeroUpgradeControl>()->getUpgradeMenuItem()); }, "characters/1/level",
-         hostile::truncated(R"({"coppers": 800, "force": 4321, "character": {"level": 4, "exp": 30}})")},
-        {"upgrade, copper of the wrong kind",
-         [this] {
-             HeroUpgradeControl* screen = HeroUpgradeControl::control();
-             screen->presentHero(hero);
-             press(screen->getFilterCardMenuItem());
-             return screen->getBasicInfoPanel();
-         },
-         [this] { press(onScreen<HeroUpgradeControl>()->getUpgradeMenuItem()); }, "characters/1/level",
-         R"({"coppers": "800", "force": 4321, "character": {"level": 4, "exp": 30}})"},
-        {"evolve",
-         [this] {
-             HeroEvolveControl* screen = HeroEvolveControl::control();
-             screen->presentHero(hero);
-             return screen->getBasicInfoPanelBeforeEvolve();
-         },
-         [this] { press(onScreen<HeroEvolveControl>()->getEvolveMenuItem()); }, "characters/1/rating",
-         R"({"coppers": 400, "force": 1, "pills": [1], "souls": 0, "characters": {"deleted": [12]},
-             "character": {"uid": 1, "rating": 2}})"},
-        {"dismantle",
-         [this] {
-             HeroDescriptionControl* popup = HeroDescriptionControl::control();
-             popup->presentHero(hero);
-             popup->onXiejia(nullptr);
-             return popup->getBasicInfoPanel();
-         },
-         [this] { press(findUnder<HeroXiejiaControl>(onScreen<HeroDescriptionControl>())->getConfirmMenuItem()); },
-         "characters/1/recover",
+        {all[0], hostile::truncated(R"({"coppers": 800, "force": 4321, "character": {"level": 4, "exp": 30}})")},
+        {all[0], R"({"coppers": "800", "force": 4321, "character": {"level": 4, "exp": 30}})"},
+        {all[1], R"({"coppers": 400, "force": 1, "pills": [1], "souls": 0, "characters": {"deleted": [12]},
+                    "character": {"uid": 1, "rating": 2}})"},
+        {dismantle,
          hostile::truncated(R"({"golds": 70, "pills": 9, "character": {"uid": 1, "exp": 0, "level": 1, "rating": 0},
                                 "stuffs": {"characters": [{"uid": 80, "model": 100, "exp": 5, "level": 1}]}})")},
     };
     for (const auto& request : requests) {
-        SCOPED_TRACE(request.name);
-        HeroBasicInfoPanel* panel = request.open();
+        const Screen& screen = request.screen;
+        SCOPED_TRACE(screen.name + (": " + request.body));
+        cc::CCNode* shown = screen.open();
+        ASSERT_NE(shown, nullptr);
         deliverAll();
-        reply("PUT", request.path, HttpReply::json(200, request.body));
+        HeroBasicInfoPanel* panel = screen.panel(shown);
+        const std::string acted = screen.acted;
+        reply("PUT", acted.substr(acted.find(' ') + 1), HttpReply::json(200, request.body));
         reply("GET", "players", HttpReply::held(200, reloadedRecord()));
         const size_t before = server->requestCount();
-        request.act();
+        screen.act(shown);
         // The answer is read; the player record asked for is held at the server.
         QuvHttpClient* client = QuvHttpClient::getInstance();
         client->waitForFinishedResponses(1);
@@ -331,7 +313,10 @@ TEST_F(AccountReloadTest, AnUnreadableAnswerFetchesTheAccountAgain)
         EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
         ASSERT_EQ(client->getPendingCount(), 1) << "the player record was not asked for";
         server->waitForRequests(before + 2);
-        EXPECT_EQ(sent().back(), "GET players");
+        const std::vector<std::string> made = sent();
+        ASSERT_GE(made.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(made.end() - 2, made.end()),
+                  (std::vector<std::string>{acted, "GET players"}));
         EXPECT_EQ(account()->m_TongqianAmount, 1000u);
         EXPECT_EQ(account()->m_YuanbaoAmount, 100u);
         EXPECT_EQ(account()->m_JJDAmount, 6u);
@@ -348,11 +333,7 @@ TEST_F(AccountReloadTest, AnUnreadableAnswerFetchesTheAccountAgain)
         render(SceneManager::sharedManager()->getMainScene());
         EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 
-        for (cc::CCNode* shown : {static_cast<cc::CCNode*>(onScreen<HeroUpgradeControl>()),
-                                  static_cast<cc::CCNode*>(onScreen<HeroEvolveControl>()),
-                                  static_cast<cc::CCNode*>(onScreen<HeroDescriptionControl>())})
-            if (shown)
-                shown->removeFromParentAndCleanup(true);
+        shown->removeFromParentAndCleanup(true);
         dismissAlerts();
         HintControl::hideHint();
         freshServer();
