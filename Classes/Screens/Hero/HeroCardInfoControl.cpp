@@ -4,9 +4,11 @@
 
 #include "actions/CCActionInstant.h"
 #include "CCDirector.h"
+#include "Data/CharacterAttribute.h"
 #include "Helper/QuvUtils.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "Player/GameDataManager.h"
 #include "Screens/Hero/HeroCardReviewControl.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
@@ -60,7 +62,7 @@ void HeroCardInfoControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 
 void HeroCardInfoControl::updateHeroCardInfo(CharacterAttribute* hero)
 {
-    m_Hero = hero;
+    m_HeroUid = hero ? hero->m_UID : 0;
     if (m_CardReview)
         m_CardReview->updateHeroCardReview(hero);
     if (m_SwitchTeamControl)
@@ -69,8 +71,13 @@ void HeroCardInfoControl::updateHeroCardInfo(CharacterAttribute* hero)
 
 void HeroCardInfoControl::onHeroSwithTeamSelectHero(HeroSwitchTeamControl*, CharacterAttribute* hero)
 {
-    if (hero != m_Hero)
+    if (hero != getHero())
         updateHeroCardInfo(hero);
+}
+
+CharacterAttribute* HeroCardInfoControl::getHero() const
+{
+    return m_HeroUid ? GameDataManager::sharedManager()->m_GameAchievement->getHero(m_HeroUid) : nullptr;
 }
 
 // After the menus inside registered theirs at the same priority, so the page hears each

@@ -51,7 +51,9 @@ public:
 
     void updateHeroCardInfo(CharacterAttribute* hero);
 
-    CharacterAttribute* getHero() const { return m_Hero; }
+    // The hero shown, as the account holds it now (a reload of the player data replaces every
+    // hero object); null when the account no longer has it.
+    CharacterAttribute* getHero() const;
     HeroCardReviewControl* getCardReview() const { return m_CardReview; }
     HeroSwitchTeamControl* getSwitchTeamControl() const { return m_SwitchTeamControl; }
     cc::CCMenu* getBlankMenu() const { return m_BlankMenu; }
@@ -60,7 +62,7 @@ private:
     void enterAnimationComplete();
     void registerSwipes();
 
-    CharacterAttribute* m_Hero = nullptr;
+    unsigned long long m_HeroUid = 0;
     // Not retained: children of the page's own tree.
     cc::CCMenu* m_BlankMenu = nullptr;
     HeroCardReviewControl* m_CardReview = nullptr;

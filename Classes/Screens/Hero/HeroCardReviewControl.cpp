@@ -175,6 +175,7 @@ void HeroCardReviewControl::disableControl()
 void HeroCardReviewControl::updateHeroCardReview(CharacterAttribute* hero)
 {
     m_Hero = hero;
+    m_HeroUid = hero ? hero->m_UID : 0;
     if (!hero)
         return;
     std::string name = hero->m_Name;
@@ -216,9 +217,20 @@ void HeroCardReviewControl::updateHeroCardReview(CharacterAttribute* hero)
 
 void HeroCardReviewControl::gameAchievementUpdated(GameAchievement*, GameAchievement::AchievementType type)
 {
-    if (type == GameAchievement::kHeroes || type == GameAchievement::kEquips ||
-        type == GameAchievement::kEquipHeroRelation)
-        updateHeroCardReview(m_Hero);
+    if (type != GameAchievement::kHeroes && type != GameAchievement::kEquips &&
+        type != GameAchievement::kEquipHeroRelation)
+        return;
+    // A hero gone (or not yet back, midway through a reload) leaves the last values shown and
+    // the buttons idle; the strip's fight-order notice then shows whoever stands in its place.
+    if (CharacterAttribute* hero = m_HeroUid ? account()->getHero(m_HeroUid) : nullptr)
+        updateHeroCardReview(hero);
+    else
+        m_Hero = nullptr;
+}
+
+CharacterAttribute* HeroCardReviewControl::getPendingHero() const
+{
+    return m_PendingUid ? account()->getHero(m_PendingUid) : nullptr;
 }
 
 void HeroCardReviewControl::respondToParentEnterAnimationComplete()
@@ -297,7 +309,6 @@ void HeroCardReviewControl::onHeroReplaceTableClickReplaceHero(CharacterAttribut
 {
     if (!hero || !m_Hero)
         return;
-    m_PendingHero = hero;
     m_PendingUid = hero->m_UID;
     m_ReplacedUid = m_Hero->m_UID;
     std::vector<uint64_t> uids;
@@ -336,18 +347,19 @@ void HeroCardReviewControl::networkTaskDidFinished(NetworkTask* task, NetworkTas
 // The two heroes are looked up again: either may have left the account meanwhile.
 void HeroCardReviewControl::respondToReplaceHero(NetworkTaskResult* result)
 {
-    m_PendingHero = nullptr;
+    const unsigned long long pendingUid = m_PendingUid;
+    m_PendingUid = 0;
     flowreplies::FightTeamReply team;
     if (ReplyReading::statusOf(result) != 200 || !flowreplies::readFightTeam(ReplyReading::replyOf(result), team)) {
         HintControl::showHint(ReplyReading::errorText("替换武将失败\n", result).c_str());
         return;
     }
     CharacterAttribute* replaced = account()->getHero(m_ReplacedUid);
-    CharacterAttribute* newcomer = account()->getHero(m_PendingUid);
+    CharacterAttribute* newcomer = account()->getHero(pendingUid);
     if (replaced && newcomer)
         data()->replaceFightHero(replaced, newcomer);
     else
-        CCLog("替换武将: hero %llu or %llu is gone", m_ReplacedUid, m_PendingUid);
+        CCLog("替换武将: hero %llu or %llu is gone", m_ReplacedUid, pendingUid);
     GameLogicHandler::applyFightTeamReply(team);
 }
 

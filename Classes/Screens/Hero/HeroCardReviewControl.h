@@ -67,7 +67,8 @@ public:
     void onEquipReplaceTableClickReplaceEquip(EquipAttribute* item);
 
     CharacterAttribute* getHero() const { return m_Hero; }
-    CharacterAttribute* getPendingHero() const { return m_PendingHero; }
+    // The hero picked while the replacement is out, as the account holds it now; else null.
+    CharacterAttribute* getPendingHero() const;
     cc::CCNode* member(const char* name) const;
     cc::CCLabelTTF* label(const char* name) const;
     cc::CCMenuItemImage* item(const char* name) const;
@@ -80,9 +81,11 @@ private:
     void respondToEquip(NetworkTask* task, NetworkTaskResult* result);
 
     std::map<std::string, cc::CCNode*> m_Members;
+    // The hero shown, found again by its uid whenever the account changes: a reload of the
+    // player data replaces every hero object. Null while the account has no hero of the uid.
     CharacterAttribute* m_Hero = nullptr;
-    // While the replacement is out: the hero picked, and the uid of each.
-    CharacterAttribute* m_PendingHero = nullptr;
+    unsigned long long m_HeroUid = 0;
+    // While the replacement is out (else 0): the uid of the hero picked and of the replaced one.
     unsigned long long m_PendingUid = 0;
     unsigned long long m_ReplacedUid = 0;
     // Not retained: children of the panel's own tree.

@@ -25,13 +25,27 @@ HeroReplaceTableControl* HeroReplaceTableControl::control()
     return readScreenLayout<HeroReplaceTableControl, HeroReplaceTableControlLoader>(kLayout, "hero replace table");
 }
 
+HeroReplaceTableControl::~HeroReplaceTableControl()
+{
+    if (m_Subject)
+        m_Subject->removeObserver(this);
+}
+
 bool HeroReplaceTableControl::init()
 {
     if (!CCLayer::init())
         return false;
     setTouchEnabled(true);
     setTouchPriority(kLayerPriority);
+    GameDataManager::sharedManager()->m_GameAchievement->addObserver(this);
     return true;
+}
+
+void HeroReplaceTableControl::setReplacedHero(CharacterAttribute* hero) { m_ReplacedUid = hero ? hero->m_UID : 0; }
+
+CharacterAttribute* HeroReplaceTableControl::getReplacedHero() const
+{
+    return m_ReplacedUid ? GameDataManager::sharedManager()->m_GameAchievement->getHero(m_ReplacedUid) : nullptr;
 }
 
 void HeroReplaceTableControl::onEnter() { CCLayer::onEnter(); }
@@ -84,6 +98,17 @@ void HeroReplaceTableControl::onHeroReplaceCellClickReplace(HeroReplaceCell* cel
     m_Responder->onHeroReplaceTableClickReplaceHero(this, hero);
     if (index == 0)
         focusLocationEventDidHandled(kGuideFirstHero);
+}
+
+// The rows point at the account's heroes, all of which a reload of the player data (told as
+// heroes) replaces; rows the list no longer shows are off the screen until filled again.
+void HeroReplaceTableControl::gameAchievementUpdated(GameAchievement*, GameAchievement::AchievementType type)
+{
+    if (type != GameAchievement::kHeroes)
+        return;
+    addHeroes();
+    if (m_TableView)
+        m_TableView->reloadData();
 }
 
 void HeroReplaceTableControl::onBlankMenuItem(CCObject*) { removeFromParentAndCleanup(true); }

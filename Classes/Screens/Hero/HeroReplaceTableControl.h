@@ -4,6 +4,7 @@
 
 #include "CCBReader/CCLayerLoader.h"
 #include "Flow/GuideFocusObject.h"
+#include "Player/GameAchievement.h"
 #include "Screens/Hero/HeroPickTable.h"
 #include "Screens/Hero/HeroReplaceCell.h"
 #include "UI/ScreenLoader.h"
@@ -24,10 +25,12 @@ public:
 
 // The modal list of heroes that may join the fight team: the best hero of each model
 // that is neither fighting nor an experience hero, strongest first. A pick goes to the
-// responder, which closes the table; a tap outside the list closes it.
+// responder, which closes the table; a tap outside the list closes it. A reload of the
+// player data, which replaces every hero object, lists the heroes again.
 class HeroReplaceTableControl : public HeroPickTable<HeroReplaceTableControl, HeroReplaceCell>,
                                 public HeroReplaceCellResponder,
-                                public GuideFocusObject {
+                                public GuideFocusObject,
+                                public GameAchievementObserver {
 public:
     static constexpr const char* kLayout = "QUV_UIControl_HeroReplaceTable.ccbi";
     static constexpr float kCellWidth = 280;
@@ -41,6 +44,7 @@ public:
     // "QUV_UIControl_HeroReplaceTable.ccbi"; null, with a log line, when it cannot be read.
     static HeroReplaceTableControl* control();
 
+    ~HeroReplaceTableControl() override;
     bool init() override;
     void onEnter() override;
     void onExit() override;
@@ -51,8 +55,9 @@ public:
 
     void setResponder(HeroReplaceTableControlResponder* responder) { m_Responder = responder; }
     // Null: a hero is added to the team; otherwise the fighting hero to be replaced.
-    void setReplacedHero(CharacterAttribute* hero) { m_ReplacedHero = hero; }
-    CharacterAttribute* getReplacedHero() const { return m_ReplacedHero; }
+    void setReplacedHero(CharacterAttribute* hero);
+    // As the account holds it now; null when it is gone.
+    CharacterAttribute* getReplacedHero() const;
     void addHeroes();
     unsigned int getNumOfHeroes() const { return unsigned(m_Heroes.size()); }
     // Adds the table over the running scene and fills the list.
@@ -60,6 +65,7 @@ public:
 
     void onBlankMenuItem(cc::CCObject* sender);
     void onHeroReplaceCellClickReplace(HeroReplaceCell* cell) override;
+    void gameAchievementUpdated(GameAchievement* achievement, GameAchievement::AchievementType type) override;
 
     bool onAssignCCBMemberVariable(cc::CCObject* target, const char* name, cc::CCNode* node) override;
     void onNodeLoaded(cc::CCNode* node, cc::extension::CCNodeLoader* loader) override;
@@ -71,7 +77,8 @@ private:
     void forEachCell(void (HeroReplaceCell::*action)());
 
     HeroReplaceTableControlResponder* m_Responder = nullptr;
-    CharacterAttribute* m_ReplacedHero = nullptr;
+    // By uid: a reload of the player data replaces the hero object.
+    unsigned long long m_ReplacedUid = 0;
     // Not retained: children of the table's own tree.
     cc::CCMenu* m_BlankMenu = nullptr;
     cc::CCMenu* m_PlaceholderMenu = nullptr;

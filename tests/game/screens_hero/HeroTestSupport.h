@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <json/value.h>
+
 #include "../flow/FlowTestSupport.h"
 #include "../ui/CardFixtures.h"
 #include "Data/CharacterAttribute.h"
@@ -169,6 +171,55 @@ inline lw::Node npcSoulInfoLayout()
                        .withChild(menuItem("CCMenuItemImage", "m_ZhaomuMenuItem", "onZhaomu:", 480, 37)));
 }
 
+// A player record as the server sends it: heroes, items (each worn by the hero of
+// `wearer`, or by none when 0), the fight order and the combat power.
+struct RecordHero {
+    uint64_t uid;
+    unsigned int model;
+    int level, quality, step;
+};
+struct RecordItem {
+    uint64_t uid;
+    unsigned int model;
+    uint64_t wearer;
+};
+inline std::string playerRecord(const std::vector<RecordHero>& heroes, const std::vector<RecordItem>& items,
+                                const std::vector<uint64_t>& team, uint64_t force)
+{
+    Json::Value record(Json::objectValue);
+    record["force"] = Json::UInt64(force);
+    Json::Value& characters = record["characters"] = Json::Value(Json::arrayValue);
+    for (const RecordHero& h : heroes) {
+        Json::Value entry;
+        entry["uid"] = Json::UInt64(h.uid);
+        entry["model_id"] = h.model;
+        entry["level"] = h.level;
+        entry["quality"] = h.quality;
+        entry["quality_level"] = h.step;
+        entry["experience"] = 10;
+        characters.append(entry);
+    }
+    Json::Value& equipments = record["equipments"] = Json::Value(Json::arrayValue);
+    Json::Value& links = record["equipments_map_characters"] = Json::Value(Json::arrayValue);
+    for (const RecordItem& item : items) {
+        Json::Value entry;
+        entry["uid"] = Json::UInt64(item.uid);
+        entry["model_id"] = item.model;
+        entry["level"] = 1;
+        equipments.append(entry);
+        if (item.wearer) {
+            Json::Value link;
+            link["character_uid"] = Json::UInt64(item.wearer);
+            link["equipment_uid"] = Json::UInt64(item.uid);
+            links.append(link);
+        }
+    }
+    Json::Value& sequence = record["characters_sequence"] = Json::Value(Json::arrayValue);
+    for (uint64_t uid : team)
+        sequence.append(Json::UInt64(uid));
+    return record.toStyledString();
+}
+
 // What the tests see of the screens opened beside the hero screens.
 struct OpenedScreens {
     std::vector<std::string> log;
@@ -229,6 +280,14 @@ protected:
         for (size_t i = 0; i < uids.size(); ++i)
             text += (i ? ", " : "") + std::string("{\"uid\": ") + std::to_string(uids[i]) + ", \"equipments\": []}";
         return text + "]}";
+    }
+
+    // The player record fetched again through the flow, answered with the record.
+    void reloadPlayer(const std::string& record)
+    {
+        reply("GET", "players", HttpReply::json(200, record));
+        flow()->downloadGameAchievement();
+        deliverAll();
     }
 
     // The hero screens' entries, and doubles for the screens they open beside them.

@@ -1,0 +1,232 @@
+// The hero screens across a reload of the player record, which replaces every hero and
+// item object of the account: each screen open at the time finds its heroes again by uid
+// and shows them as the new record has them, and one whose hero is gone shows the hero now
+// standing in its place. Under AddressSanitizer a screen that kept a replaced object fails
+// here with a use after free.
+#include "../screens_hero_growth/HeroGrowthTestSupport.h"
+#include "HeroTestSupport.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "Screens/Hero/HeroCardInfoControl.h"
+#include "Screens/Hero/HeroCardReviewControl.h"
+#include "Screens/Hero/HeroReplaceTableControl.h"
+#include "Screens/Hero/HeroTeamControl.h"
+#include "Screens/Hero/NPCAssetsTableControl.h"
+#include "Screens/Hero/NPCInfoControl.h"
+#include "UI/CardSmallControl.h"
+
+using namespace cc;
+using namespace herotest;
+
+namespace {
+
+// The review panel sits at (320, 560) of the page, which covers the screen.
+const CCPoint kPicture(320, 680), kWeaponSlot(170, 500), kArmourSlot(320, 500), kReplaceButton(170, 400),
+    kUpgradeButton(320, 400);
+// The replace table's first row's pick button.
+const CCPoint kFirstPick(180 + 240, 250 + 450 - 75 + 37);
+
+// The record after the reload: the first hero grown to level 6 at step 1 and wearing the
+// sword only, the purple hero at level 8, the spare hero, the ring and the second sword gone.
+std::string grownRecord()
+{
+    return playerRecord({{kFirst, kWarden, 6, 3, 1},
+                         {kSecond, kShade, 4, 2, 0},
+                         {kThird, kBowyer, 7, 1, 0},
+                         {kExpHero, kTome, 1, 2, 0},
+                         {kPurpleHero, kSeer, 8, 4, 0}},
+                        {{kSword, kSwordModel, kFirst}, {kCoat, kCoatModel, 0}}, {kFirst, kSecond, kThird}, 2222);
+}
+
+class PlayerReloadTest : public HeroTest {
+public:
+    // A screen open on the account: opened, the record reloaded, then driven and checked.
+    struct OpenScreen {
+        const char* name;
+        void (PlayerReloadTest::*open)();
+        void (PlayerReloadTest::*driveAndCheck)();
+    };
+    static std::vector<OpenScreen> screensToReload()
+    {
+        return {{"CardPage", &PlayerReloadTest::openFirstPage, &PlayerReloadTest::checkCardPage},
+                {"HeroReplaceTable", &PlayerReloadTest::openReplaceTable, &PlayerReloadTest::checkReplaceTable},
+                {"Roster", &PlayerReloadTest::openRoster, &PlayerReloadTest::checkRoster},
+                {"FightTeamPanel", &PlayerReloadTest::openNothing, &PlayerReloadTest::checkTeamPanel}};
+    }
+
+protected:
+    void SetUp() override
+    {
+        HeroTest::SetUp();
+        writeSheet("growth.plist", growthtest::growthFrames());
+        write("QUV_UIControl_HeroReplaceTable.ccbi", layout(growthtest::replaceTableLayout()));
+        write("QUV_UIControl_HeroReplaceCell.ccbi", layout(growthtest::replaceCellLayout()));
+        // The game's own hero replace table; the other screens beside stay recording doubles.
+        const HeroLinks doubles = HeroLinks::shared();
+        installHeroScreens(FlowScreens::shared());
+        const auto realPick = HeroLinks::shared().pickHero;
+        HeroLinks::shared() = doubles;
+        HeroLinks::shared().pickHero = realPick;
+        home = openHome();
+        ASSERT_NE(home, nullptr);
+    }
+
+    // The card page of the fight team's hero at the slot, opened from the fight-team panel.
+    HeroCardInfoControl* openPage(int slot)
+    {
+        HeroTeamControl* team = panelOnHome<HeroTeamControl>();
+        team->onHeroItemCheck(team->slotItem(slot));
+        settle();
+        HeroCardInfoControl* page = panelOnHome<HeroCardInfoControl>();
+        review = page ? page->getCardReview() : nullptr;
+        return page;
+    }
+    std::string text(const char* member) const { return review->label(member)->getString(); }
+    void tapAt(const CCPoint& point) { tap(point.x, point.y); }
+    bool slotShowsACard(const char* member) const
+    {
+        return dynamic_cast<CardSmallControl*>(review->item(member)->getNormalImage()) != nullptr;
+    }
+
+    void openNothing() {}
+    void openFirstPage() { ASSERT_NE(openPage(0), nullptr); }
+    // Values, slots (the armour placeholder drawn) and buttons of the hero as reloaded.
+    void checkCardPage()
+    {
+        HeroCardInfoControl* page = panelOnHome<HeroCardInfoControl>();
+        ASSERT_NE(page->getHero(), nullptr);
+        EXPECT_EQ(page->getHero()->m_Level, 6u);
+        EXPECT_EQ(review->getHero(), hero(kFirst));
+        EXPECT_EQ(text("m_NameLabel"), "Warden + 1");
+        EXPECT_EQ(text("m_LevelLabel"), "6");
+        EXPECT_TRUE(slotShowsACard("m_WeaponMenuItem"));
+        EXPECT_FALSE(slotShowsACard("m_ArmorMenuItem")) << "the coat is worn by nobody now";
+        render(SceneManager::sharedManager()->getMainScene());
+        EXPECT_EQ(readPixel(int(kArmourSlot.x), int(kArmourSlot.y)), kSlotFace) << "the armour placeholder";
+        tapAt(kPicture);
+        tapAt(kWeaponSlot);
+        tapAt(kArmourSlot);
+        EXPECT_EQ(screens.log, std::vector<std::string>({"describe Warden", "equip card Sword", "pick equip 2"}));
+    }
+
+    void openReplaceTable()
+    {
+        ASSERT_NE(openPage(0), nullptr);
+        tapAt(kReplaceButton);
+        HeroReplaceTableControl* table = shown<HeroReplaceTableControl>();
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->getNumOfHeroes(), 1u);
+    }
+    // The table stays open over the reloaded heroes; its pick sends the reloaded uid.
+    void checkReplaceTable()
+    {
+        HeroReplaceTableControl* table = shown<HeroReplaceTableControl>();
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->getNumOfHeroes(), 1u);
+        EXPECT_EQ(table->getHeroes()[0], hero(kPurpleHero));
+        auto* row = dynamic_cast<HeroReplaceCell*>(table->getTableView()->cellAtIndex(0));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->getHero(), hero(kPurpleHero));
+        reply("PUT", "characters/battle", HttpReply::json(200, fightReply({kPurpleHero, kSecond, kThird})));
+        tapAt(kFirstPick);
+        EXPECT_EQ(shown<HeroReplaceTableControl>(), nullptr) << "closed after the pick";
+        deliverAll();
+        EXPECT_EQ(uploadedOrder(), std::vector<uint64_t>({kPurpleHero, kSecond, kThird}));
+        EXPECT_EQ(text("m_LevelLabel"), "8");
+    }
+
+    void openRoster()
+    {
+        home->showAllHeroTable();
+        settle();
+        ASSERT_NE(panelOnHome<NPCAssetsTableControl>(), nullptr);
+    }
+    void checkRoster()
+    {
+        NPCAssetsTableControl* roster = panelOnHome<NPCAssetsTableControl>();
+        ASSERT_EQ(roster->getHeroes().size(), 5u) << "the spare hero is gone";
+        auto* row = dynamic_cast<NPCInfoControl*>(roster->getHeroTable()->cellAtIndex(0));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->getLevelLabel()->getString(), std::string("等级: 6"));
+        row->onCheckItem(nullptr);
+        row->onMenuItem(row->getUpgradeMenuItem());
+        EXPECT_EQ(screens.log, std::vector<std::string>({"describe Warden", "upgrade Warden"}));
+    }
+
+    void checkTeamPanel()
+    {
+        HeroTeamControl* panel = panelOnHome<HeroTeamControl>();
+        ASSERT_EQ(panel->getTeamHeroes().size(), 3u);
+        EXPECT_EQ(panel->getTeamHeroes()[0], hero(kFirst));
+        panel->onHeroItemCheck(panel->slotItem(0));
+        settle();
+        HeroCardInfoControl* page = panelOnHome<HeroCardInfoControl>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->getHero(), hero(kFirst));
+        EXPECT_EQ(page->getCardReview()->label("m_LevelLabel")->getString(), std::string("6"));
+    }
+
+    MainMenu* home = nullptr;
+    HeroCardReviewControl* review = nullptr;
+};
+
+class ScreenAcrossReload : public PlayerReloadTest,
+                           public ::testing::WithParamInterface<PlayerReloadTest::OpenScreen> {};
+
+TEST_P(ScreenAcrossReload, ShowsTheReloadedRecord)
+{
+    (this->*GetParam().open)();
+    if (HasFatalFailure())
+        return;
+    reloadPlayer(grownRecord());
+    ASSERT_EQ(hero(kFirst)->m_Level, 6u) << "the record was taken";
+    (this->*GetParam().driveAndCheck)();
+}
+
+INSTANTIATE_TEST_SUITE_P(HeroScreens, ScreenAcrossReload, ::testing::ValuesIn(PlayerReloadTest::screensToReload()),
+                         [](const ::testing::TestParamInfo<PlayerReloadTest::OpenScreen>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The page's hero is gone from the new record: the page shows the hero now standing at the
+// strip's chosen place, and its buttons act on that hero.
+TEST_F(PlayerReloadTest, APageWhoseHeroIsGoneShowsTheHeroInItsPlace)
+{
+    HeroCardInfoControl* page = openPage(1);
+    ASSERT_NE(page, nullptr);
+    reloadPlayer(playerRecord({{kFirst, kWarden, 5, 3, 2}, {kThird, kBowyer, 7, 1, 0}, {kPurpleHero, kSeer, 8, 4, 0}},
+                              {}, {kFirst, kPurpleHero, kThird}, 2222));
+    ASSERT_EQ(hero(kSecond), nullptr);
+    EXPECT_EQ(page->getHero(), hero(kPurpleHero));
+    EXPECT_EQ(review->getHero(), hero(kPurpleHero));
+    EXPECT_EQ(text("m_NameLabel"), "Seer");
+    EXPECT_EQ(text("m_LevelLabel"), "8");
+    tapAt(kUpgradeButton);
+    EXPECT_EQ(screens.log, std::vector<std::string>({"upgrade Seer"}));
+}
+
+// A replacement out while the record is reloaded: the picked hero is the reloaded one, and
+// the reply is applied to the heroes the reload made.
+TEST_F(PlayerReloadTest, AReplacementOutDuringAReloadIsAppliedToTheNewHeroes)
+{
+    HeroCardInfoControl* page = openPage(0);
+    ASSERT_NE(page, nullptr);
+    reply("PUT", "characters/battle", HttpReply::json(200, fightReply({kPurpleHero, kSecond, kThird}, 777)));
+    review->onHeroReplaceTableClickReplaceHero(hero(kPurpleHero));
+    const Json::Value record = [] {
+        Json::Value parsed;
+        QuvJson::parse(grownRecord(), parsed);
+        return parsed;
+    }();
+    ASSERT_TRUE(data()->updatePlayerData(&record));
+    ASSERT_NE(review->getPendingHero(), nullptr);
+    EXPECT_EQ(review->getPendingHero()->m_Level, 8u);
+    deliverAll();
+    EXPECT_EQ(review->getPendingHero(), nullptr);
+    EXPECT_EQ(fightOrder(), std::vector<uint64_t>({kPurpleHero, kSecond, kThird}));
+    EXPECT_TRUE(hero(kPurpleHero)->isFighting());
+    EXPECT_EQ(page->getHero(), hero(kPurpleHero));
+    EXPECT_EQ(text("m_LevelLabel"), "8");
+    EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 777u);
+}
+
+} // namespace
