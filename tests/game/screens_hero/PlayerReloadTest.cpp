@@ -5,6 +5,7 @@
 // here with a use after free.
 #include "../screens_hero_growth/HeroGrowthTestSupport.h"
 #include "HeroTestSupport.h"
+#include "Flow/ReplyReading.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "Screens/Hero/HeroCardInfoControl.h"
 #include "Screens/Hero/HeroCardReviewControl.h"
@@ -228,5 +229,93 @@ TEST_F(PlayerReloadTest, AReplacementOutDuringAReloadIsAppliedToTheNewHeroes)
     EXPECT_EQ(text("m_LevelLabel"), "8");
     EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 777u);
 }
+
+// A request of the card page whose 200 answer cannot be read, built at test time: the
+// server applied it, so the words say the answer could not be read, nothing of it is
+// applied, the player record is fetched again, and its answer is what the page shows.
+struct UnreadableAnswer {
+    const char* name;
+    bool equip;  // the equipment change, else the replacement
+    std::string body;
+};
+
+class UnreadableAnswerTest : public PlayerReloadTest, public ::testing::WithParamInterface<UnreadableAnswer> {
+protected:
+    // Delivers the screen's answer and stops once the refetch it started has reached the
+    // server, which holds its answer; nothing waits when no refetch was started.
+    void deliverHoldingTheRefetch(size_t requestsBefore)
+    {
+        QuvHttpClient* client = QuvHttpClient::getInstance();
+        client->waitForFinishedResponses(1);
+        tick(1.0f / 60);
+        tick(1.0f / 60);
+        if (client->getPendingCount() > 0)
+            server->waitForRequests(requestsBefore + 2);
+    }
+    size_t playerRequests() const
+    {
+        size_t count = 0;
+        for (const std::string& request : sent())
+            count += request == "GET players";
+        return count;
+    }
+};
+
+TEST_P(UnreadableAnswerTest, FetchesTheAccountAgain)
+{
+    const UnreadableAnswer& c = GetParam();
+    HeroCardInfoControl* page = openPage(0);
+    ASSERT_NE(page, nullptr);
+    // What the server holds after taking the request.
+    const std::string held =
+        c.equip ? playerRecord({{kFirst, kWarden, 5, 3, 2}, {kSecond, kShade, 3, 2, 0}, {kThird, kBowyer, 7, 1, 0}},
+                               {{kSword, kSwordModel, kFirst}, {kCoat, kCoatModel, kFirst}}, {kFirst, kSecond, kThird}, 3333)
+                : playerRecord({{kFirst, kWarden, 5, 3, 2}, {kSecond, kShade, 3, 2, 0}, {kThird, kBowyer, 7, 1, 0},
+                                {kPurpleHero, kSeer, 2, 4, 0}},
+                               {{kCoat, kCoatModel, kPurpleHero}}, {kPurpleHero, kSecond, kThird}, 3333);
+    reply("GET", "players", HttpReply::held(200, held));
+    const size_t before = server->requestCount();
+    if (c.equip) {
+        reply("PUT", "characters/1001/equipments", HttpReply::json(200, c.body));
+        review->onEquipReplaceTableClickReplaceEquip(account()->getEquip(kSword));
+    } else {
+        reply("PUT", "characters/battle", HttpReply::json(200, c.body));
+        review->onHeroReplaceTableClickReplaceHero(hero(kPurpleHero));
+    }
+    deliverHoldingTheRefetch(before);
+
+    EXPECT_EQ(hint(), std::string(c.equip ? "替换装备失败\n" : "替换武将失败\n") + ReplyReading::kUnreadableWords +
+                          "\nNetworkError(200)");
+    EXPECT_EQ(playerRequests(), 1u) << "the player record is fetched again";
+    EXPECT_EQ(hero(kFirst)->m_EquipSlot.getEquip(EquipAttribute::kEquipTypeWeapon), nullptr);
+    EXPECT_EQ(fightOrder(), std::vector<uint64_t>({kFirst, kSecond, kThird}));
+    EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 1234u);
+    EXPECT_EQ(page->getHero(), hero(kFirst));
+    EXPECT_FALSE(slotShowsACard("m_WeaponMenuItem"));
+
+    server->releaseHeld();
+    deliverAll();
+    EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 3333u);
+    if (c.equip) {
+        EXPECT_EQ(page->getHero(), hero(kFirst));
+        EXPECT_EQ(hero(kFirst)->m_EquipSlot.getEquip(EquipAttribute::kEquipTypeWeapon), account()->getEquip(kSword));
+        EXPECT_TRUE(slotShowsACard("m_WeaponMenuItem"));
+        EXPECT_TRUE(slotShowsACard("m_ArmorMenuItem"));
+        EXPECT_FALSE(slotShowsACard("m_DecorationMenuItem")) << "the ring is gone";
+    } else {
+        EXPECT_EQ(fightOrder(), std::vector<uint64_t>({kPurpleHero, kSecond, kThird}));
+        EXPECT_EQ(page->getHero(), hero(kPurpleHero)) << "the hero now standing in the page's place";
+        EXPECT_EQ(text("m_NameLabel"), "Seer");
+        EXPECT_TRUE(slotShowsACard("m_ArmorMenuItem"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CardPage, UnreadableAnswerTest,
+                         ::testing::Values(UnreadableAnswer{"EquipTruncated", true, R"({"force": )"},
+                                           UnreadableAnswer{"EquipForceOfTheWrongKind", true, R"({"force": "many"})"},
+                                           UnreadableAnswer{"ReplaceTruncated", false, R"({"force": 5, "characters": [)"},
+                                           UnreadableAnswer{"ReplaceCharactersOfTheWrongKind", false,
+                                                            R"({"force": 5, "characters": 7})"}),
+                         [](const ::testing::TestParamInfo<UnreadableAnswer>& info) { return std::string(info.param.name); });
 
 } // namespace
