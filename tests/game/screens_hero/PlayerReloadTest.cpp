@@ -241,12 +241,17 @@ struct UnreadableAnswer {
 
 class UnreadableAnswerTest : public PlayerReloadTest, public ::testing::WithParamInterface<UnreadableAnswer> {
 protected:
-    // Delivers the screen's answer and stops once the refetch it started has reached the
-    // server, which holds its answer; nothing waits when no refetch was started.
+    // Frames until the screen's answer is delivered (its refusal's hint is up), then until
+    // the refetch it started has reached the server, which holds its answer; nothing waits
+    // for a refetch that was not started.
     void deliverHoldingTheRefetch(size_t requestsBefore)
     {
         QuvHttpClient* client = QuvHttpClient::getInstance();
-        client->waitForFinishedResponses(1);
+        for (int frame = 0; frame < 1000 && hint().empty(); ++frame) {
+            if (client->getPendingCount() > 0)
+                client->waitForFinishedResponses(1);
+            tick(1.0f / 60);
+        }
         tick(1.0f / 60);
         tick(1.0f / 60);
         if (client->getPendingCount() > 0)
@@ -274,6 +279,9 @@ TEST_P(UnreadableAnswerTest, FetchesTheAccountAgain)
                                 {kPurpleHero, kSeer, 2, 4, 0}},
                                {{kCoat, kCoatModel, kPurpleHero}}, {kPurpleHero, kSecond, kThird}, 3333);
     reply("GET", "players", HttpReply::held(200, held));
+    deliverAll();
+    ASSERT_EQ(hint(), "");
+    // Nothing else in flight: the pick's request and the refetch are the next two.
     const size_t before = server->requestCount();
     if (c.equip) {
         reply("PUT", "characters/1001/equipments", HttpReply::json(200, c.body));
