@@ -21,42 +21,20 @@ const CCPoint kPicture(320, 680);
 const CCPoint kWeaponSlot(170, 500), kArmourSlot(320, 500);
 const CCPoint kReplaceButton(170, 400), kUpgradeButton(320, 400), kEvolveButton(470, 400);
 
-class CardPageTest : public HeroTest {
+class CardPageTest : public CardPageTestBase {
 protected:
-    void SetUp() override
-    {
-        HeroTest::SetUp();
-        home = openHome();
-        ASSERT_NE(home, nullptr);
-    }
-
-    // The page of the fight team's hero at the slot, opened from the fight-team panel.
-    HeroCardInfoControl* openPage(int slot)
-    {
-        HeroTeamControl* team = panelOnHome<HeroTeamControl>();
-        team->onHeroItemCheck(team->slotItem(slot));
-        settle();
-        HeroCardInfoControl* page = panelOnHome<HeroCardInfoControl>();
-        review = page ? page->getCardReview() : nullptr;
-        return page;
-    }
     void swipe(float fromX, float toX, float y = 300)
     {
         CCRefPtr<CCTouch> finger = touchDown(fromX, y);
         touchMove(finger.get(), toX, y);
         touchUp(finger.get());
     }
-    void tapAt(const CCPoint& point) { tap(point.x, point.y); }
-    std::string text(const char* member) const { return review->label(member)->getString(); }
     Json::Value equipBody() const
     {
         Json::Value body;
         QuvJson::parse(lastRequest("PUT", "characters/1001/equipments").body, body);
         return body;
     }
-
-    MainMenu* home = nullptr;
-    HeroCardReviewControl* review = nullptr;
 };
 
 // Swipes of more than ten points step to the next (leftwards) or previous hero, none past

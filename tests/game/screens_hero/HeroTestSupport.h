@@ -17,9 +17,13 @@
 #include "Data/CharacterAttribute.h"
 #include "Data/EquipAttribute.h"
 #include "Flow/MainMenu.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "Player/GameDataManager.h"
+#include "Screens/Hero/HeroCardInfoControl.h"
+#include "Screens/Hero/HeroCardReviewControl.h"
 #include "Screens/Hero/HeroLinks.h"
 #include "Screens/Hero/HeroScreens.h"
+#include "Screens/Hero/HeroTeamControl.h"
 #include "sprite_nodes/CCAnimationCache.h"
 
 namespace herotest {
@@ -408,6 +412,33 @@ private:
                                  "QUV_Sprite_EquipPlaceholder_Armor.ccbi", "QUV_Sprite_EquipPlaceholder_Decoration.ccbi"})
             write(face, layout(slotFace));
     }
+};
+
+// The home menu entered, and the card page opened from its fight-team panel.
+class CardPageTestBase : public HeroTest {
+protected:
+    void SetUp() override
+    {
+        HeroTest::SetUp();
+        home = openHome();
+        ASSERT_NE(home, nullptr);
+    }
+
+    // The page of the fight team's hero at the slot, opened from the fight-team panel.
+    HeroCardInfoControl* openPage(int slot)
+    {
+        HeroTeamControl* team = panelOnHome<HeroTeamControl>();
+        team->onHeroItemCheck(team->slotItem(slot));
+        settle();
+        HeroCardInfoControl* page = panelOnHome<HeroCardInfoControl>();
+        review = page ? page->getCardReview() : nullptr;
+        return page;
+    }
+    void tapAt(const cc::CCPoint& point) { tap(point.x, point.y); }
+    std::string text(const char* member) const { return review->label(member)->getString(); }
+
+    MainMenu* home = nullptr;
+    HeroCardReviewControl* review = nullptr;
 };
 
 } // namespace herotest

@@ -38,7 +38,7 @@ std::string grownRecord()
                         {{kSword, kSwordModel, kFirst}, {kCoat, kCoatModel, 0}}, {kFirst, kSecond, kThird}, 2222);
 }
 
-class PlayerReloadTest : public HeroTest {
+class PlayerReloadTest : public CardPageTestBase {
 public:
     // A screen open on the account: opened, the record reloaded, then driven and checked.
     struct OpenScreen {
@@ -57,7 +57,9 @@ public:
 protected:
     void SetUp() override
     {
-        HeroTest::SetUp();
+        CardPageTestBase::SetUp();
+        if (HasFatalFailure())
+            return;
         writeSheet("growth.plist", growthtest::growthFrames());
         write("QUV_UIControl_HeroReplaceTable.ccbi", layout(growthtest::replaceTableLayout()));
         write("QUV_UIControl_HeroReplaceCell.ccbi", layout(growthtest::replaceCellLayout()));
@@ -67,22 +69,8 @@ protected:
         const auto realPick = HeroLinks::shared().pickHero;
         HeroLinks::shared() = doubles;
         HeroLinks::shared().pickHero = realPick;
-        home = openHome();
-        ASSERT_NE(home, nullptr);
     }
 
-    // The card page of the fight team's hero at the slot, opened from the fight-team panel.
-    HeroCardInfoControl* openPage(int slot)
-    {
-        HeroTeamControl* team = panelOnHome<HeroTeamControl>();
-        team->onHeroItemCheck(team->slotItem(slot));
-        settle();
-        HeroCardInfoControl* page = panelOnHome<HeroCardInfoControl>();
-        review = page ? page->getCardReview() : nullptr;
-        return page;
-    }
-    std::string text(const char* member) const { return review->label(member)->getString(); }
-    void tapAt(const CCPoint& point) { tap(point.x, point.y); }
     bool slotShowsACard(const char* member) const
     {
         return dynamic_cast<CardSmallControl*>(review->item(member)->getNormalImage()) != nullptr;
@@ -165,9 +153,6 @@ protected:
         EXPECT_EQ(page->getHero(), hero(kFirst));
         EXPECT_EQ(page->getCardReview()->label("m_LevelLabel")->getString(), std::string("6"));
     }
-
-    MainMenu* home = nullptr;
-    HeroCardReviewControl* review = nullptr;
 };
 
 class ScreenAcrossReload : public PlayerReloadTest,
