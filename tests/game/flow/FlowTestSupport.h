@@ -4,6 +4,7 @@
 // game server, the layouts of the flow's screens written with the layout writer over a
 // sheet drawn here, and recording doubles for the screens other issues build.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -470,6 +471,29 @@ protected:
                 return;
         }
         ADD_FAILURE() << "requests still pending";
+    }
+
+    // Frames, with the answers ahead of it, until a request of the method and path has
+    // reached the server; its own answer is not taken yet (a frame would take it).
+    void deliverUntilSent(const std::string& method, const std::string& path)
+    {
+        QuvHttpClient* client = QuvHttpClient::getInstance();
+        const std::string wanted = method + " " + path;
+        const auto arrived = [&] {
+            const std::vector<std::string> all = sent();
+            return std::find(all.begin(), all.end(), wanted) != all.end();
+        };
+        for (int frames = 0; frames < 1000; ++frames) {
+            if (arrived())
+                return;
+            if (client->getPendingCount() > 0) {
+                client->waitForFinishedResponses(1);
+                if (arrived())
+                    return;
+            }
+            tick(1.0f / 60);
+        }
+        ADD_FAILURE() << wanted << " never sent";
     }
 
     static GuideModel* model() { return GuideModel::sharedModel(); }
