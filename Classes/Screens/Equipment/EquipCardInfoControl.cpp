@@ -7,6 +7,7 @@
 #include "Data/CharacterAttribute.h"
 #include "Data/EquipAttribute.h"
 #include "Data/ResourceManage.h"
+#include "Flow/GameLogicHandler.h"
 #include "Flow/ReplyReading.h"
 #include "Helper/QuvJson.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -273,10 +274,22 @@ void EquipCardInfoControl::gameAchievementUpdated(GameAchievement* changed, Game
         return;
     // The item is found again by uid: a refresh may have replaced every item.
     if (EquipAttribute* item = m_EquipUid ? changed->getEquip(m_EquipUid) : nullptr) {
+        unschedule(schedule_selector(EquipCardInfoControl::closeIfItemGone));
         updateEquip(item);
         return;
     }
+    // A reload of the player record adds its items one by one, telling each: the item may
+    // still come. The old one is let go of now; the popup closes next frame if none came.
     m_Equipment = nullptr;
+    scheduleOnce(schedule_selector(EquipCardInfoControl::closeIfItemGone), 0);
+}
+
+void EquipCardInfoControl::closeIfItemGone(float)
+{
+    if (EquipAttribute* item = m_EquipUid ? account()->getEquip(m_EquipUid) : nullptr) {
+        updateEquip(item);
+        return;
+    }
     CCRefPtr<EquipCardInfoControl> hold(this);
     removeFromParentAndCleanup(true);
 }
@@ -322,6 +335,10 @@ void EquipCardInfoControl::networkTaskDidFinished(NetworkTask* task, NetworkTask
             GameDataManager::sharedManager()->setPlayerZhandouli(force);
         } else {
             HintControl::showHint(ReplyReading::errorText("替换装备失败\n", result).c_str());
+            // The server put the item on: the account is fetched again, and the popup
+            // shows its item as the new record has it.
+            if (ReplyReading::unreadableAnswer(result))
+                GameLogicHandler::sharedHandler()->downloadGameAchievement();
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -87,6 +87,8 @@ public:
 
 private:
     void fillExclusiveHeroes(const EquipAttribute* item);
+    // Closes the popup when its item is still not in the account.
+    void closeIfItemGone(float);
 
     LayoutMembers m_Members;
     EquipAttribute* m_Equipment = nullptr;

@@ -11,6 +11,7 @@
 #include "Network/NetworkTask.h"
 #include "Network/NetworkTaskResult.h"
 #include "Player/GameAchievement.h"
+#include "Flow/GameLogicHandler.h"
 #include "Player/GameDataManager.h"
 #include "Screens/Equipment/HechengEffectControl.h"
 #include "Screens/ScreenReplies.h"
@@ -90,6 +91,9 @@ void EquipPieceTableResponder::networkTaskDidFinished(NetworkTask* task, Network
                 data->m_GameAchievement->setEquippieceAmount(combined.pieceModel, combined.piecesLeft);
         } else {
             ReplyReading::hintRefusal(result);
+            // Combined, but into what is not known: the account is fetched again.
+            if (ReplyReading::unreadableAnswer(result))
+                GameLogicHandler::sharedHandler()->downloadGameAchievement();
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -8,6 +8,7 @@
 #include "CCDirector.h"
 #include "cocoa/CCRefPtr.h"
 #include "Data/EquipAttribute.h"
+#include "Flow/GameLogicHandler.h"
 #include "Flow/ReplyReading.h"
 #include "Helper/QuvJson.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -121,6 +122,7 @@ void EquipUpgradeControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
         }
     if (m_LevelUpEffectSprite)
         m_LevelUpEffectSprite->setVisible(false);
+    account()->addObserver(this);
 }
 
 void EquipUpgradeControl::onEnter()
@@ -153,7 +155,15 @@ void EquipUpgradeControl::updateEquip(EquipAttribute* item)
 {
     if (!item)
         return;
+    fill(item);
+    requestPreview();
+}
+
+void EquipUpgradeControl::fill(EquipAttribute* item)
+{
     m_EquipUid = item->m_UID;
+    m_ShownLevel = item->m_Level;
+    m_ShownValue = item->m_Value;
     if (m_CardAvatar)
         m_CardAvatar->updateEquip(item);
     const std::string kind = equipmentparts::valueKind(int(item->m_EquipType));
@@ -166,7 +176,6 @@ void EquipUpgradeControl::updateEquip(EquipAttribute* item)
     setKind(m_ValueInfoCurrent, int(item->m_EquipType));
     setKind(m_ValueInfoPreview, int(item->m_EquipType));
     setLabel(m_TongqianOwnedLabel, std::to_string(account()->m_TongqianAmount));
-    requestPreview();
 }
 
 void EquipUpgradeControl::requestPreview()
@@ -194,9 +203,31 @@ void EquipUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
             HintControl::showHint(result->getErrorCode() == kSubErrorHighestLevel
                                       ? "当前已升至最高等级"
                                       : ReplyReading::refusalWords(result).c_str());
+            // Strengthened, but to what is not known: the account is fetched again.
+            if (type == kTaskStrengthen && ReplyReading::unreadableAnswer(result))
+                GameLogicHandler::sharedHandler()->downloadGameAchievement();
         }
     }
     IndicatorControl::hideIndicator(this);
+}
+
+void EquipUpgradeControl::gameAchievementUpdated(GameAchievement* changed, GameAchievement::AchievementType type)
+{
+    // A reload of the player record is told as heroes once its items are in. A popup off
+    // the screen asks nothing.
+    if (type != GameAchievement::kHeroes || !changed || !m_EquipUid || !isRunning())
+        return;
+    EquipAttribute* item = changed->getEquip(m_EquipUid);
+    if (!item) {
+        CCRefPtr<EquipUpgradeControl> hold(this);
+        removeFromParentAndCleanup(true);
+        return;
+    }
+    // Another level or value has another next step.
+    const bool stepChanged = item->m_Level != m_ShownLevel || item->m_Value != m_ShownValue;
+    fill(item);
+    if (stepChanged)
+        requestPreview();
 }
 
 bool EquipUpgradeControl::showPreview(const NetworkTaskResult* result)

@@ -8,6 +8,7 @@
 #include "CCBReader/CCNodeLoaderListener.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "Network/NetworkTaskResponder.h"
+#include "Player/GameAchievement.h"
 #include "UI/ScreenLoader.h"
 
 namespace cc {
@@ -23,12 +24,14 @@ class EquipCardLargeControl;
 // The modal popup that strengthens one owned item for copper: its level and value now,
 // the server's preview of the next step with its price, and the strengthen button. The
 // server decides every step; the popup writes the result into the account and plays the
-// level-up effect. It keeps only the item's uid.
+// level-up effect. It keeps only the item's uid; a reload of the player record refills it
+// from the item of that uid, or closes it when the item is gone.
 class EquipUpgradeControl : public cc::CCLayer,
                             public cc::extension::CCBSelectorResolver,
                             public cc::extension::CCBMemberVariableAssigner,
                             public cc::extension::CCNodeLoaderListener,
-                            public NetworkTaskResponder {
+                            public NetworkTaskResponder,
+                            public GameAchievementObserver {
 public:
     // Children of each value group, by tag.
     enum { kTagLevel = 1, kTagValue = 2, kTagKind = 100, kTagKindIcon = 101 };
@@ -59,6 +62,7 @@ public:
     bool onAssignCCBMemberVariable(cc::CCObject* target, const char* name, cc::CCNode* node) override;
     void onNodeLoaded(cc::CCNode* node, cc::extension::CCNodeLoader* loader) override;
     void networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result) override;
+    void gameAchievementUpdated(GameAchievement* account, GameAchievement::AchievementType type) override;
 
     uint64_t getEquipUid() const { return m_EquipUid; }
     cc::CCLabelTTF* getNameLabel() const { return m_NameLabel; }
@@ -73,12 +77,16 @@ public:
     EquipCardLargeControl* getCardAvatar() const { return m_CardAvatar; }
 
 private:
+    // The labels of the item, without asking for a preview.
+    void fill(EquipAttribute* item);
     void requestPreview();
     // Each gives false, showing and changing nothing, for a reply that cannot be read.
     bool showPreview(const NetworkTaskResult* result);
     bool showStrengthened(const NetworkTaskResult* result);
 
     uint64_t m_EquipUid = 0;
+    // The level and value shown, whose next step the preview is of.
+    unsigned int m_ShownLevel = 0, m_ShownValue = 0;
     // Not retained: children of the popup's own tree.
     cc::CCMenu* m_Menu = nullptr;
     cc::CCSprite* m_LevelUpEffectSprite = nullptr;

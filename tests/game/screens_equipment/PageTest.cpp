@@ -1,10 +1,13 @@
 // The equipment page on the home menu against the loopback server: its six tables, tabs and
 // swipes, the rows, combining a piece into a new item, and the sale page with its 64-bit
 // total and its sale by uid.
+#include <functional>
+
 #include "EquipmentTestSupport.h"
 #include "Flow/ReplyReading.h"
 #include "Network/ReplyCheck.h"
 #include "Screens/Equipment/EquipAssetsTableControl.h"
+#include "Screens/Equipment/EquipPieceInfoControl.h"
 #include "Screens/Equipment/EquipCardInfoControl.h"
 #include "Screens/Equipment/EquipInfoControl.h"
 #include "Screens/Equipment/EquipPieceTableResponder.h"
@@ -543,7 +546,7 @@ TEST_F(EquipmentSalePageTest, ASaleThatCannotBeReadListsTheItemsFetchedAgain)
 }
 
 // Refused with a 200 whose answer cannot be read, each request of the equipment screens
-// says so in its hint.
+// says so in its hint; those that change the account fetch the player record again.
 TEST_F(EquipmentSalePageTest, RepliesThatCannotBeReadSaySo)
 {
     item(1, kSword, 2)->updateSellPrice(100);
@@ -560,19 +563,24 @@ TEST_F(EquipmentSalePageTest, RepliesThatCannotBeReadSaySo)
         NetworkTaskResponder* screen;
         int taskType;
         std::string hint;
+        bool fetched;
     } cases[] = {
-        {"combining pieces", page->getPieceResponder(1), 87, words},
-        {"the sale's prices", sale, 77, words},
-        {"the strengthening's preview", upgrade.get(), 75, words},
-        {"strengthening", upgrade.get(), 76, words},
-        {"replacing a worn item", info.get(), 66, "替换装备失败\n" + words + "\nNetworkError(200)"},
+        {"combining pieces", page->getPieceResponder(1), 87, words, true},
+        {"the sale's prices", sale, 77, words, false},
+        {"the strengthening's preview", upgrade.get(), 75, words, false},
+        {"strengthening", upgrade.get(), 76, words, true},
+        {"replacing a worn item", info.get(), 66, "替换装备失败\n" + words + "\nNetworkError(200)", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NE(c.screen, nullptr);
         HintControl::hideHint();
+        const size_t fetches = count("GET", "players");
         answerUnreadable(c.screen, c.taskType);
         EXPECT_EQ(hint(), c.hint);
+        deliverAll();
+        EXPECT_EQ(count("GET", "players"), fetches + (c.fetched ? 1 : 0));
+        dismissAlerts();
     }
     EXPECT_EQ(account()->getEquip(1)->m_Level, 2u);
 }
@@ -606,6 +614,139 @@ TEST_F(EquipmentSalePageTest, AFailedValuationRedrawsTheRowsInOrderAndTheSaleSel
     const Json::Value sold = lastBody("DELETE", "equipments");
     ASSERT_EQ(sold["equipments"].size(), 1u);
     EXPECT_EQ(sold["equipments"][0].asUInt64(), 1u);
+}
+
+// The equipment screens' requests the server applied, with a 200 answer that cannot be
+// read: the hint says so, nothing of the answer is applied, the player record is fetched
+// again, and the screens still open show its items, the ones they showed being freed by
+// then. The record lists the armour before the sword, so the sword comes back only after
+// the reload has told of another item.
+class EquipmentReloadTest : public EquipmentPageTest {
+protected:
+    static void load(const std::string& record)
+    {
+        Json::Value json;
+        ASSERT_TRUE(QuvJson::parse(record, json));
+        ASSERT_TRUE(data()->updatePlayerData(&json));
+    }
+    // Hero 1 wearing the sword 10 (level 1), a loose armour 11, nine dagger pieces.
+    static std::string before()
+    {
+        return R"({"golds": 5000, "characters": [{"uid": 1, "model_id": 11, "level": 10}],
+                   "equipments": [{"uid": 10, "model_id": 601, "level": 1}, {"uid": 11, "model_id": 602, "level": 1}],
+                   "equipments_map_characters": [{"character_uid": 1, "equipment_uid": 10}],
+                   "pieces": [{"id": 604, "amount": 9}]})";
+    }
+    // As the server holds it after any of the requests: the sword at level 5, the armour
+    // worn instead, a dagger combined from five pieces.
+    static std::string after()
+    {
+        return R"({"golds": 4321, "characters": [{"uid": 1, "model_id": 11, "level": 10}],
+                   "equipments": [{"uid": 11, "model_id": 602, "level": 3}, {"uid": 10, "model_id": 601, "level": 5},
+                                  {"uid": 20, "model_id": 604, "level": 1}],
+                   "equipments_map_characters": [{"character_uid": 1, "equipment_uid": 11}],
+                   "pieces": [{"id": 604, "amount": 4}]})";
+    }
+    static EquipCardInfoControl* openInfo(unsigned long long uid)
+    {
+        EquipCardInfoControl* info = EquipCardInfoControl::control();
+        if (info)
+            info->presentEquip(account()->getEquip(uid));
+        return info;
+    }
+};
+
+TEST_F(EquipmentReloadTest, ARequestAppliedWithAnAnswerThatCannotBeReadShowsTheAccountFetchedAgain)
+{
+    load(before());
+    EquipAssetsTableControl* page = openPage();
+    ASSERT_NE(page, nullptr);
+    const std::string words = ReplyReading::kUnreadableWords;
+    const struct {
+        const char* what;
+        const char* method;
+        std::string path, answer, hint;
+        std::function<void()> act;
+        std::function<void()> check;
+    } cases[] = {
+        {"strengthening from the info popup", "PUT", "equipments/10/level", R"({"coppers": 1, "force": )", words,
+         [this] {
+             EquipCardInfoControl* info = openInfo(10);
+             ASSERT_NE(info, nullptr);
+             info->onMenuItem(info->getQianghuaMenuItem());
+             deliverAll();
+             EquipUpgradeControl* upgrade = shown<EquipUpgradeControl>();
+             ASSERT_NE(upgrade, nullptr);
+             upgrade->onQiangHua(nullptr);
+         },
+         [this] {
+             EquipUpgradeControl* upgrade = shown<EquipUpgradeControl>();
+             ASSERT_NE(upgrade, nullptr);
+             EXPECT_EQ(textOf(upgrade->getLevelLabel()), "等级: 5");
+             EXPECT_EQ(textOf(upgrade->getTongqianOwnedLabel()), "4321");
+             EXPECT_EQ(count("PUT", "equipments/10/level/preview"), 2u);
+             EquipCardInfoControl* info = shown<EquipCardInfoControl>();
+             ASSERT_NE(info, nullptr);
+             EXPECT_EQ(info->getEquipment(), account()->getEquip(10));
+             EXPECT_EQ(textOf(info->getLevelLabel()), "5");
+         }},
+        {"combining pieces", "POST", "pieces/604/equipment", R"({"equipment": {"uid": 20, "model": 604, "level": 1}, "piece": )",
+         words,
+         [page] {
+             auto* row = dynamic_cast<EquipPieceInfoControl*>(page->getTables()[3]->cellAtIndex(0));
+             ASSERT_NE(row, nullptr);
+             row->onHecheng(nullptr);
+         },
+         [this, page] {
+             EXPECT_EQ(uidsOf(page->getEquipResponder(1)->getItems()), (std::vector<unsigned long long>{10, 20}));
+             ASSERT_EQ(page->getPieceResponder(1)->getRows().size(), 1u);
+             EXPECT_EQ(page->getPieceResponder(1)->getRows()[0].m_Owned, 4u);
+             EXPECT_EQ(shown<HechengEffectControl>(), nullptr);
+         }},
+        {"replacing a worn item", "PUT", "characters/1/equipments", R"({"force": )",
+         "替换装备失败\n" + words + "\nNetworkError(200)",
+         [] {
+             EquipCardInfoControl* info = openInfo(10);
+             ASSERT_NE(info, nullptr);
+             info->onEquipReplaceTableClickReplaceEquip(nullptr, account()->getEquip(11));
+         },
+         [this] {
+             EquipCardInfoControl* info = shown<EquipCardInfoControl>();
+             ASSERT_NE(info, nullptr);
+             EXPECT_EQ(info->getEquipment(), account()->getEquip(10));
+             EXPECT_EQ(textOf(info->getLevelLabel()), "5");
+             EXPECT_FALSE(info->getTihuanMenuItem()->isVisible()) << "nobody wears it now";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshServer();
+        reply("PUT", "equipments/10/level/preview",
+              HttpReply::json(200, R"({"price": {"amount": 10}, "equipment": {"level": 2, "force": [{"amount": 110}]}})"));
+        reply("GET", "players", HttpReply::json(200, after()));
+        reply(c.method, c.path, HttpReply::json(200, c.answer));
+        HintControl::hideHint();
+        c.act();
+        deliverUntilSent("GET", "players");
+        EXPECT_EQ(hint(), c.hint);
+        EXPECT_EQ(account()->m_TongqianAmount, 5000u);
+        EXPECT_EQ(account()->getEquip(10)->m_Level, 1u);
+        EXPECT_EQ(account()->getEquip(10)->m_Wearer, account()->getHero(1));
+        EXPECT_EQ(account()->getEquip(20), nullptr);
+        EXPECT_EQ(account()->getEquippieceAmount(kDagger), 9);
+
+        deliverAll();
+        EXPECT_EQ(account()->getEquip(11)->m_Wearer, account()->getHero(1));
+        c.check();
+        drawnAt(320, 480);
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+
+        while (EquipUpgradeControl* upgrade = shown<EquipUpgradeControl>())
+            upgrade->removeFromParent();
+        while (EquipCardInfoControl* info = shown<EquipCardInfoControl>())
+            info->removeFromParent();
+        load(before());
+    }
 }
 
 } // namespace

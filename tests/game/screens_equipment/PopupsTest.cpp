@@ -231,11 +231,15 @@ TEST_F(EquipmentPopupsTest, InfoPopupOffersReplaceOnlyForAWornItemAndClosesWhenI
     EXPECT_FALSE(popup->getTihuanMenuItem()->isVisible());
     EXPECT_TRUE(popup->getQianghuaMenuItem()->isVisible());
 
-    // Strengthening elsewhere refreshes the popup; a sale of its item closes it.
+    // Strengthening elsewhere refreshes the popup; a sale of its item closes it in the
+    // frames after (an item of a reload is told of after the others before it).
     account()->updateEquip(11, 6, 90);
     EXPECT_EQ(textOf(popup->getLevelLabel()), "6");
     EXPECT_EQ(textOf(popup->getValueLabel()), "90");
     account()->removeEquips({11});
+    EXPECT_EQ(popup->getEquipment(), nullptr);
+    tick(1.0f / 60);
+    tick(1.0f / 60);
     EXPECT_EQ(shown<EquipCardInfoControl>(), nullptr);
 }
 
