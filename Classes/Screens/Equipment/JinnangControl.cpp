@@ -8,6 +8,7 @@
 #include "actions/CCActionInterval.h"
 #include "Data/EquipAttribute.h"
 #include "Flow/MainMenu.h"
+#include "Flow/GameLogicHandler.h"
 #include "Flow/ReplyReading.h"
 #include "Helper/QuvJson.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -74,6 +75,7 @@ void JinnangControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
     m_OpenSeniorMenuItem = m_Members.take<CCMenuItemImage>("m_OpenSeniorMenuItem");
     m_NormalPriceLabel = m_Members.take<CCLabelTTF>("m_NormalPriceLabel");
     m_SeniorPriceLabel = m_Members.take<CCLabelTTF>("m_SeniorPriceLabel");
+    ReplyReading::account()->addObserver(this);
     requestPrices();
 }
 
@@ -125,6 +127,9 @@ void JinnangControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
                                            : screenreplies::readBag(ReplyReading::replyOf(result), bag));
     if (!read) {
         ReplyReading::hintRefusal(result);
+        // The bag was opened, but what it gave is not known: the account is fetched again.
+        if (type == kTaskOpen && ReplyReading::unreadableAnswer(result))
+            GameLogicHandler::sharedHandler()->downloadGameAchievement();
         return;
     }
     if (type == kTaskPrices) {
@@ -138,6 +143,7 @@ void JinnangControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
 void JinnangControl::showPrices(const Json::Value& reply)
 {
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    m_HeldOrdersLabels.clear();
     for (const Json::Value& box : QuvJson::arrayMember(reply, "boxs")) {
         const std::string kind = QuvJson::stringOf(box, "type");
         CCSprite* icon = kind == "normal" ? m_NormalJinangCostIcon : kind == "advanced" ? m_SeniorJinnangCostIcon : nullptr;
@@ -160,8 +166,18 @@ void JinnangControl::showPrices(const Json::Value& reply)
             const uint64_t shown = money == "talvek" ? ReplyReading::account()->m_TalvekMiling
                                                      : QuvJson::uint64Of(price, "amount");
             label->setString(std::to_string(shown).c_str());
+            if (money == "talvek")
+                m_HeldOrdersLabels.push_back(label);
         }
     }
+}
+
+void JinnangControl::gameAchievementUpdated(GameAchievement* changed, GameAchievement::AchievementType type)
+{
+    if (type != GameAchievement::kTalvekMiling || !changed)
+        return;
+    for (CCLabelTTF* label : m_HeldOrdersLabels)
+        label->setString(std::to_string(changed->m_TalvekMiling).c_str());
 }
 
 void JinnangControl::readReward(const Json::Value& reply, const screenreplies::BagReply& bag)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base_nodes/CCNode.h"
 #include "CCBReader/CCBMemberVariableAssigner.h"
@@ -9,6 +10,7 @@
 #include "CCBReader/CCNodeLoader.h"
 #include "CCBReader/CCNodeLoaderListener.h"
 #include "Network/NetworkTaskResponder.h"
+#include "Player/GameAchievement.h"
 #include "UI/IndicatorShows.h"
 #include "UI/LayoutMembers.h"
 #include "UI/ScreenLoader.h"
@@ -47,7 +49,8 @@ class JinnangControl : public cc::CCNode,
                        public cc::extension::CCBMemberVariableAssigner,
                        public cc::extension::CCNodeLoaderListener,
                        public NetworkTaskResponder,
-                       public TransitionDelegate {
+                       public TransitionDelegate,
+                       public GameAchievementObserver {
 public:
     static JinnangControl* create();
     static const char* className() { return "JinnangControl"; }
@@ -58,6 +61,8 @@ public:
     void exitWithAnimation(bool remove) override;
     cc::CCNode* getOwner() override { return this; }
     void networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result) override;
+    // The orders held, shown beside a bag paid in orders, follow the account.
+    void gameAchievementUpdated(GameAchievement* account, GameAchievement::AchievementType type) override;
 
     // Opens the bag of the item, then asks the prices again.
     void onMenuItem(cc::CCObject* sender);
@@ -95,6 +100,8 @@ private:
     cc::CCMenuItemImage* m_OpenSeniorMenuItem = nullptr;
     cc::CCLabelTTF* m_NormalPriceLabel = nullptr;
     cc::CCLabelTTF* m_SeniorPriceLabel = nullptr;
+    // Those of the two that show the orders held.
+    std::vector<cc::CCLabelTTF*> m_HeldOrdersLabels;
     JinnangModel m_Model;
     IndicatorShows m_Indicator;
 };

@@ -5,6 +5,7 @@
 
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
+#include "Flow/GameLogicHandler.h"
 #include "Flow/MainMenu.h"
 #include "Flow/ReplyReading.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -81,6 +82,11 @@ void ZhaocaiControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 void ZhaocaiControl::onEnter()
 {
     CCNode::onEnter();
+    requestTerms();
+}
+
+void ZhaocaiControl::requestTerms()
+{
     m_Indicator.show("Loading...", true);
     NetworkManager::sharedManager()->getZhaocaiInfo(this);
 }
@@ -123,6 +129,11 @@ void ZhaocaiControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
             else
                 AlertControl::showAlert(ReplyReading::errorText("获取招财信息失败\n", result).c_str(),
                                         AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+            // Drawn, for what is not known: the account is fetched again, and the terms.
+            if (type == kTaskDraw && ReplyReading::unreadableAnswer(result)) {
+                GameLogicHandler::sharedHandler()->downloadGameAchievement();
+                requestTerms();
+            }
         } else {
             const GetShopCoppersInfoResult& reply = terms->data;
             updateZhaocaiInfo(reply.price, reply.amount, reply.times);

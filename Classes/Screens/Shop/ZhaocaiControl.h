@@ -56,6 +56,8 @@ public:
     uint64_t getPendingAmount() const { return m_PendingAmount; }
 
 private:
+    // Asks for the draw's terms.
+    void requestTerms();
     void updateZhaocaiInfo(uint64_t price, uint64_t amount, int times);
     void playZhaocaiEffect(float = 0);
     void zhaocaiEffectComplete();

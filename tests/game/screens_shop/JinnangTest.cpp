@@ -231,5 +231,33 @@ TEST_F(JinnangTest, ARefusalShowsTheServersReasonAndChangesNothing)
     }
 }
 
+// An opening the server made, with an answer that cannot be read: nothing of it is taken,
+// the player record is fetched again, and the orders shown beside the bag paid in orders
+// are those the record holds.
+TEST_F(JinnangTest, AnOpeningThatCannotBeReadFetchesTheAccountAgain)
+{
+    account()->m_TalvekMiling = 3;
+    account()->m_TongqianAmount = 50;
+    JinnangControl* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(text(shop->getNormalPriceLabel()), "3");
+    reply("POST", "shop/boxs", HttpReply::json(200, R"({"numbers": {"golds": 1, "talvek": )"));
+    reply("GET", "players", HttpReply::json(200, R"({"golds": 777, "talvek": 1})"));
+    shop->onMenuItem(shop->getOpenNormalMenuItem());
+    deliverUntilSent("GET", "players");
+    EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
+    EXPECT_EQ(account()->m_TalvekMiling, 3u);
+    EXPECT_EQ(account()->m_TongqianAmount, 50u);
+
+    deliverAll();
+    EXPECT_EQ(account()->m_TalvekMiling, 1u);
+    EXPECT_EQ(account()->m_TongqianAmount, 777u);
+    EXPECT_EQ(text(shop->getNormalPriceLabel()), "1");
+    EXPECT_EQ(text(shop->getSeniorPriceLabel()), "100") << "a price in ingots stays the price";
+    tick(kOpening + 0.05f);
+    EXPECT_EQ(shown<JinnangRewardControl>(), nullptr);
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
 } // namespace
 } // namespace shoptest

@@ -5,6 +5,7 @@
 
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "Flow/ReplyReading.h"
 #include "Screens/Shop/ZhaocaiControl.h"
 
 namespace shoptest {
@@ -185,6 +186,36 @@ TEST_F(ZhaocaiTest, RefusalsKeepTheTerms)
         EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
         panel->removeFromParentAndCleanup(true);
     }
+}
+
+// A draw the server made, with an answer that cannot be read: the alert says so, nothing of
+// it is taken, and the player record and the terms are fetched again and shown.
+TEST_F(ZhaocaiTest, ADrawThatCannotBeReadFetchesTheAccountAndTheTermsAgain)
+{
+    account()->m_YuanbaoAmount = 100;
+    account()->m_TongqianAmount = 5;
+    ZhaocaiControl* panel = openPanel(terms(100, 5, 10, 2000, 3));
+    ASSERT_NE(panel, nullptr);
+    freshServer();
+    reply("POST", "shop/coppers", HttpReply::json(200, R"({"silvers": 90, "coppers": )"));
+    reply("GET", "players", HttpReply::json(200, R"({"silvers": 90, "golds": 2005})"));
+    reply("GET", "shop/coppers", HttpReply::json(200, terms(90, 2005, 20, 2500, 2)));
+    panel->onZhaocai(nullptr);
+    deliverUntilSent("GET", "players");
+    EXPECT_EQ(alerts(), (std::vector<std::string>{"获取招财信息失败\n" + std::string(ReplyReading::kUnreadableWords) +
+                                                  "\nNetworkError(200)"}));
+    EXPECT_EQ(account()->m_YuanbaoAmount, 100u);
+    EXPECT_EQ(account()->m_TongqianAmount, 5u);
+    EXPECT_EQ(text(panel->getTongqianLabel()), "2000");
+
+    deliverAll();
+    EXPECT_EQ(account()->m_YuanbaoAmount, 90u);
+    EXPECT_EQ(account()->m_TongqianAmount, 2005u);
+    EXPECT_EQ(text(panel->getTongqianLabel()), "2500");
+    EXPECT_EQ(text(panel->getYuanbaoLabel()), "20");
+    EXPECT_EQ(text(panel->getZhaocaiCountLabel()), "2");
+    EXPECT_FALSE(panel->getEffectSprite()->isVisible()) << "no coins for a draw not read";
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
 } // namespace
