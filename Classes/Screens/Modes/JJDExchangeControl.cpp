@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cocoa/CCRefPtr.h"
+#include "Flow/GameLogicHandler.h"
 #include "Flow/ReplyReading.h"
 #include "Helper/QuvJson.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -112,6 +113,11 @@ void JJDExchangeControl::show()
 {
     if (CCNode* scene = SceneManager::sharedManager()->getMainScene())
         scene->addChild(this, kShownZOrder);
+    requestOffers();
+}
+
+void JJDExchangeControl::requestOffers()
+{
     IndicatorControl::showIndicator("Loading...", true, this);
     NetworkManager::sharedManager()->getShopPillsInfo(this);
 }
@@ -180,6 +186,13 @@ void JJDExchangeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             CCNotificationCenter::sharedNotificationCenter()->postNotification(kPointsUpdated);
         } else {
             ReplyReading::hintRefusal(result);
+            // Exchanged, for what is not known: the pills are fetched again with the account,
+            // the points with the offers, and the ladder is told its points changed.
+            if (ReplyReading::unreadableAnswer(result)) {
+                GameLogicHandler::sharedHandler()->downloadGameAchievement();
+                requestOffers();
+                CCNotificationCenter::sharedNotificationCenter()->postNotification(kPointsUpdated);
+            }
         }
     } else if (task->getType() == kTaskOffers) {
         JJDExchangeControlModel model;

@@ -78,6 +78,8 @@ public:
 private:
     template <class T>
     T* member(const char* name) const;
+    // Asks for the offers, with the points and pills held.
+    void requestOffers();
 
     std::map<std::string, cc::CCNode*> m_Members;  // not retained
     cc::CCMenu* m_BlankMenu = nullptr;

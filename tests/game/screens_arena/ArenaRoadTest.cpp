@@ -288,4 +288,33 @@ TEST_F(ArenaRoadTest, NegativePointsAreRefusedWhole)
     }
 }
 
+// An exchange the server made, with an answer that cannot be read: nothing of it is taken,
+// and the player record and the offers, with the points, are fetched again and shown.
+TEST_F(ArenaRoadTest, AnExchangeThatCannotBeReadFetchesThePillsAndThePointsAgain)
+{
+    runMainScene();
+    account()->setJJDAmount(4);
+    const std::string offers = R"(, "packages": [{"amount": 1, "price": {"amount": 100, "money": "score"}}]})";
+    reply("GET", "shop/pills", HttpReply::json(200, R"({"score": 300, "pills": 4)" + offers));
+    reply("GET", "shop/pills", HttpReply::json(200, R"({"score": 200, "pills": 5)" + offers));
+    reply("POST", "shop/pills", HttpReply::json(200, R"({"pills": 5, "score": )"));
+    reply("GET", "players", HttpReply::json(200, R"({"pills": 5})"));
+    JJDExchangeControl* popup = JJDExchangeControl::control();
+    ASSERT_NE(popup, nullptr);
+    popup->show();
+    deliverAll();
+    popup->onMenuItem(popup->getDuihuanMenuItemA());
+    deliverUntilSent("GET", "players");
+    EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
+    EXPECT_EQ(account()->m_JJDAmount, 4u);
+    EXPECT_EQ(text(popup->getJifenCountLabel()), "当前积分: 300");
+
+    deliverAll();
+    EXPECT_EQ(account()->m_JJDAmount, 5u);
+    EXPECT_EQ(count("GET shop/pills"), 2);
+    EXPECT_EQ(text(popup->getJifenCountLabel()), "当前积分: 200");
+    EXPECT_EQ(text(popup->getJJDCountLabel()), "进阶丹: 5");
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
 } // namespace
