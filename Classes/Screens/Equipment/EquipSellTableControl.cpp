@@ -258,5 +258,10 @@ void EquipSellTableControl::gameAchievementUpdated(GameAchievement*, GameAchieve
         return;
     m_Selection.clear();
     updateSelectedInfo();
-    updateSellEquipType();
+    // The rows never point at freed items; a reload tells of each item it adds, so the
+    // prices are asked once, the frame after.
+    readRows();
+    scheduleOnce(schedule_selector(EquipSellTableControl::valueRowsAgain), 0);
 }
+
+void EquipSellTableControl::valueRowsAgain(float) { updateSellEquipType(); }

@@ -89,6 +89,8 @@ public:
     cc::CCMenuItemImage* getSellMenuItem() const { return m_SellMenuItem; }
 
 private:
+    // The prices asked once for the rows a change of the account left.
+    void valueRowsAgain(float);
     LayoutMembers m_Members;
     // Not retained: nodes of the page's own tree.
     cc::CCNode* m_TableContainer = nullptr;

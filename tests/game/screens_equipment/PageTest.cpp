@@ -497,8 +497,8 @@ TEST_F(EquipmentSalePageTest, AValuationReplyThatCannotBeReadPricesNothing)
 
 // A sale the server made, with an answer that cannot be read: the hint says so, and the
 // account is fetched again. Its items replace every item held, and the sale page and the
-// equipment page under it list the new ones, priced again, never the ones replaced, also
-// when none is left.
+// equipment page under it list the new ones, priced again in one request (the reload tells
+// of each item it adds), never the ones replaced, also when none is left.
 TEST_F(EquipmentSalePageTest, ASaleThatCannotBeReadListsTheItemsFetchedAgain)
 {
     for (unsigned long long uid : {1ull, 2ull, 3ull})
@@ -525,8 +525,10 @@ TEST_F(EquipmentSalePageTest, ASaleThatCannotBeReadListsTheItemsFetchedAgain)
         SCOPED_TRACE(c.what);
         select(sale, 0);
         HintControl::hideHint();
+        const size_t valuations = count("PUT", "equipments/valuation");
         sale->onAlertControlConfirm(nullptr);
         deliverAll();
+        EXPECT_EQ(count("PUT", "equipments/valuation"), valuations + (c.listed.empty() ? 0 : 1));
 
         EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
         EXPECT_EQ(account()->m_TongqianAmount, 5100u);
