@@ -150,6 +150,12 @@ void PlayerInfoPanelControl::gameAchievementUpdated(GameAchievement*, GameAchiev
     case GameAchievement::kPower:
         updatePowerValue();
         break;
+    // A new level, or the player record read again (told as heroes): the level and the
+    // prestige come with it.
+    case GameAchievement::kPlayerLevel:
+    case GameAchievement::kHeroes:
+        updateInfo();
+        break;
     default:
         break;
     }

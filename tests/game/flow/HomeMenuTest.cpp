@@ -247,6 +247,27 @@ TEST_F(HomeMenuTest, InformationBarShowsTheAccountAndScrollsTheBroadcast)
     EXPECT_NEAR(info->getBroadcastLabel()->getPositionX(), 300, 1);
 }
 
+// The bar follows the player record read again (as after an answer that could not be
+// read): the level and prestige with the money, not the figures from before.
+TEST_F(HomeMenuTest, InformationBarFollowsThePlayerRecordReadAgain)
+{
+    account()->m_PlayerLevel = 1;
+    account()->m_Prestige = 10;
+    account()->setTongqianAmount(7);
+    MainMenu* home = openHome();
+    PlayerInfoPanelControl* info = home->getPlayerInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info->getLevelLabel()->getString(), "1");
+    EXPECT_STREQ(info->getWeiwangLabel()->getString(), "10/30");
+    Json::Value record;
+    ASSERT_TRUE(QuvJson::parse(R"({"level": 3, "prestige": 20, "golds": 500})", record));
+    ASSERT_TRUE(data()->updatePlayerData(&record));
+    EXPECT_STREQ(info->getLevelLabel()->getString(), "3");
+    EXPECT_STREQ(info->getWeiwangLabel()->getString(), "20/90");
+    EXPECT_FLOAT_EQ(info->getWeiwangSlider()->getValue(), 20);
+    EXPECT_STREQ(info->getGoldAmountLabel()->getString(), "500");
+}
+
 TEST_F(HomeMenuTest, BroadcastTickerShowsARandomLineEachPeriod)
 {
     freshServer();
