@@ -26,6 +26,8 @@ public:
     static const char* className() { return "EquipSellCell"; }
     // "QUV_UIControl_EquipSellCell.ccbi"; null, with a log line, when it cannot be read.
     static EquipSellCell* control();
+    // What a price not yet given by the server reads.
+    static constexpr const char* kUnknownPrice = "--";
 
     void updateEquipInfo(EquipAttribute* item);
     EquipAttribute* getEquipment() const { return m_Equipment; }

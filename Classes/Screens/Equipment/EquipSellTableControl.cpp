@@ -106,14 +106,28 @@ void EquipSellTableControl::updateSellEquipType()
         resortTable();
         return;
     }
+    ++m_ValuationsOut;
     IndicatorControl::showIndicator("Loading...", true, this);
     NetworkManager::sharedManager()->evaluateEquipments(this, unvalued);
+}
+
+bool EquipSellTableControl::selectionPriced() const
+{
+    // An empty selection walks no row: rows may point at items a reload just freed.
+    if (m_Selection.empty())
+        return true;
+    for (EquipAttribute* item : m_Items)
+        if (item->getSellPrice() == 0 && m_Selection.contains(item->m_UID))
+            return false;
+    return true;
 }
 
 void EquipSellTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
 {
     CCRefPtr<EquipSellTableControl> hold(this);
     if (task->getType() == kTaskValuation) {
+        if (m_ValuationsOut > 0)
+            --m_ValuationsOut;
         // A reply that could not be read was refused, with its line, before it came here.
         if (ReplyReading::statusOf(result) == 200 && result->getPrices()) {
             applyValuation(*result->getPrices());
@@ -174,7 +188,8 @@ void EquipSellTableControl::updateSelectedInfo()
     if (m_SelectedCountLabel)
         m_SelectedCountLabel->setString(std::to_string(m_SelectedCount).c_str());
     if (m_TotalPriceLabel)
-        m_TotalPriceLabel->setString(std::to_string(m_TotalPrice).c_str());
+        m_TotalPriceLabel->setString(selectionPriced() ? std::to_string(m_TotalPrice).c_str()
+                                                       : EquipSellCell::kUnknownPrice);
 }
 
 CCSize EquipSellTableControl::cellSizeForTable(CCTableView*)
@@ -206,6 +221,9 @@ void EquipSellTableControl::tableCellTouched(CCTableView* table, CCTableViewCell
     if (!cell || !isVisible() || !table || !table->isVisible() || cell->getIdx() >= m_Items.size())
         return;
     cell->setSelected(toggleSelection(cell->getIdx()));
+    // A price the server did not give (it could not be reached) is asked for again.
+    if (!selectionPriced() && m_ValuationsOut == 0)
+        updateSellEquipType();
 }
 
 bool EquipSellTableControl::toggleSelection(unsigned int row)
@@ -230,6 +248,12 @@ void EquipSellTableControl::onSell(CCObject*)
 {
     if (m_SelectedCount == 0) {
         HintControl::showHint("请选择要出售的装备");
+        return;
+    }
+    // No sale at a total not known: the prices are asked for again first.
+    if (!selectionPriced()) {
+        if (m_ValuationsOut == 0)
+            updateSellEquipType();
         return;
     }
     if (AlertControl* alert = AlertControl::showAlert("你确定要出售这些装备吗？", AlertControl::ControlTypeConfirmCancel,

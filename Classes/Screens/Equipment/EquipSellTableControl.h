@@ -27,7 +27,9 @@ class EquipAttribute;
 
 // The home-menu panel that sells items in bulk: every owned item, unworn and weakest first,
 // each selectable; the count and total price of the selection; the sale after a question.
-// Prices the client does not know yet are asked of the server first. The selection is kept
+// Prices the client does not know yet are asked of the server first, and again when a
+// row or the sale is tapped while some are still not known: none is shown as 0, and no
+// sale is offered at a total not known. The selection is kept
 // by uid, so the items sold are always those shown as selected, whatever the order.
 class EquipSellTableControl : public cc::CCNode,
                               public cc::extension::CCBSelectorResolver,
@@ -91,6 +93,8 @@ public:
 private:
     // The prices asked once for the rows a change of the account left.
     void valueRowsAgain(float);
+    // Whether every selected item has its price from the server.
+    bool selectionPriced() const;
     LayoutMembers m_Members;
     // Not retained: nodes of the page's own tree.
     cc::CCNode* m_TableContainer = nullptr;
@@ -102,6 +106,7 @@ private:
     UidSet m_Selection;                    // uids
     size_t m_SelectedCount = 0;
     uint64_t m_TotalPrice = 0;
+    int m_ValuationsOut = 0;
 };
 
 typedef ScreenLoader<EquipSellTableControl, cc::extension::CCNodeLoader> EquipSellTableControlLoader;

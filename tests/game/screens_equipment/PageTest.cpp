@@ -618,6 +618,56 @@ TEST_F(EquipmentSalePageTest, AFailedValuationRedrawsTheRowsInOrderAndTheSaleSel
     EXPECT_EQ(sold["equipments"][0].asUInt64(), 1u);
 }
 
+// A valuation that gets no answer leaves the prices not known: no row or total shows 0 for
+// them, and no sale is offered at a total not known. A tap, on a row or on the sale, asks
+// for the prices again; once the server answers, the page shows them and sells at them.
+TEST_F(EquipmentSalePageTest, PricesNotKnownAreAskedForAgainOnATapAndNeverShownOrSoldAsNothing)
+{
+    item(1, kSword, 1);
+    item(2, kDagger, 1)->updateSellPrice(50);
+    EquipAssetsTableControl* page = openPage();
+    ASSERT_NE(page, nullptr);
+    // The first three valuations find the server gone, the next finds it back.
+    for (int lost = 0; lost < 3; ++lost)
+        reply("PUT", "equipments/valuation", HttpReply::closeWithoutAnswer());
+    reply("PUT", "equipments/valuation", HttpReply::json(200, R"({"equipments": [{"uid": 1, "price": {"amount": 800}}]})"));
+    EquipSellTableControl* sale = openSalePage(page);
+    ASSERT_NE(sale, nullptr);
+    auto valuations = [this] {
+        int count = 0;
+        for (const std::string& request : sent())
+            count += request == "PUT equipments/valuation";
+        return count;
+    };
+    EXPECT_EQ(valuations(), 1);
+    EXPECT_EQ(hint(), "无法连接服务器，请检查网络后再试");
+    ASSERT_EQ(uidsOf(sale->getItems()), (std::vector<unsigned long long>{2, 1}));
+    auto* unpriced = dynamic_cast<EquipSellCell*>(sale->getTableView()->cellAtIndex(1));
+    ASSERT_NE(unpriced, nullptr);
+    EXPECT_EQ(textOf(unpriced->getPriceLabel()), "--");
+
+    select(sale, 0);
+    EXPECT_EQ(textOf(sale->getTotalPriceLabel()), "50");
+    EXPECT_EQ(valuations(), 1) << "every price of the selection is known";
+    select(sale, 1);
+    deliverAll();
+    EXPECT_EQ(textOf(sale->getTotalPriceLabel()), "--");
+    EXPECT_EQ(valuations(), 2) << "asked again on the row's tap";
+    sale->onSell(nullptr);
+    deliverAll();
+    EXPECT_TRUE(alerts().empty()) << "no sale offered at a total not known";
+    EXPECT_EQ(valuations(), 3) << "asked again on the sale's tap";
+
+    // The server answers: the prices come with the next tap, then the sale is offered.
+    sale->onSell(nullptr);
+    deliverAll();
+    EXPECT_EQ(textOf(sale->getTotalPriceLabel()), "850");
+    EXPECT_TRUE(alerts().empty());
+    sale->onSell(nullptr);
+    EXPECT_EQ(alerts(), std::vector<std::string>{"你确定要出售这些装备吗？"});
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
 // The equipment screens' requests the server applied, with a 200 answer that cannot be
 // read: the hint says so, nothing of the answer is applied, the player record is fetched
 // again, and the screens still open show its items, the ones they showed being freed by
