@@ -11,6 +11,7 @@
 #include "support/ccLog.h"
 #include "UI/CreateNode.h"
 #include "UI/CustomSprites.h"
+#include "UI/HintControl.h"
 #include "UI/UIPriorities.h"
 
 using namespace cc;
@@ -19,8 +20,8 @@ namespace {
 
 const char* const kAlertLayout = "QUV_UIControl_Alert.ccbi";
 
-// A request that got no reply at all carries this code in its failure's text.
-const char* const kNoReplyMark = "NetworkError(-1)";
+// A request that got no reply at all carries a negative code in its failure's text.
+const char* const kNoReplyMark = "NetworkError(-";
 const char* const kUnreachableText = "无法连接服务器，请检查网络后再试";
 
 // The alert telling that the server cannot be reached, while it lives.
@@ -40,6 +41,8 @@ public:
 AlertControl* AlertControl::create() { return createNode<AlertControl>(); }
 
 const char* AlertControl::unreachableText() { return kUnreachableText; }
+
+bool AlertControl::isUnreachableShown() { return s_unreachableAlert && s_unreachableAlert->getParent(); }
 
 AlertControl::~AlertControl()
 {
@@ -77,8 +80,10 @@ AlertControl* AlertControl::showAlert(const char* text, ControlType type, CCText
         CCLogRefusal(kAlertLayout, "has no m_AlertLabel; \"%s\" is not shown", text ? text : "");
     }
     alert->show(type);
-    if (unreachable)
+    if (unreachable) {
         s_unreachableAlert = alert;
+        HintControl::hideHintSaying(kUnreachableText);
+    }
     return alert;
 }
 

@@ -35,11 +35,13 @@ public:
 
     // A new alert from its layout, with the text, shown over the running scene at z 10.
     // Null, with a log line, when the layout cannot be read. A failure of a request that
-    // got no reply ("NetworkError(-1)") shows that the server cannot be reached instead,
-    // one such alert at a time (null while one is up).
+    // got no reply (a negative code: "NetworkError(-1)", "NetworkError(-2)") shows that the
+    // server cannot be reached instead, one such alert at a time (null while one is up).
     static AlertControl* showAlert(const char* text, ControlType type, cc::CCTextAlignment alignment);
-    // The words that say the server cannot be reached.
+    // The words that say the server cannot be reached, and whether an alert says them now
+    // (a hint saying the same under it goes).
     static const char* unreachableText();
+    static bool isUnreachableShown();
     // Shows the alert: for type 0 only the confirm button, centred.
     void show(ControlType type);
 

@@ -1,5 +1,7 @@
 #include "UI/HintControl.h"
 
+#include <cstring>
+
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "CCDirector.h"
@@ -9,6 +11,7 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/ccLog.h"
+#include "UI/AlertControl.h"
 #include "UI/CreateNode.h"
 #include "UI/UIPriorities.h"
 
@@ -35,6 +38,10 @@ void HintControl::showHint(const char* text)
         CCLog("HintControl: an empty hint is not shown");
         return;
     }
+    if (AlertControl::isUnreachableShown() && std::strcmp(text, AlertControl::unreachableText()) == 0) {
+        CCLog("HintControl: the alert over it already says so");
+        return;
+    }
     if (m_HintCount > 0)
         hideHint();
     if (m_HintCount == 0 && !m_SharedHint) {
@@ -49,6 +56,7 @@ void HintControl::showHint(const char* text)
         m_SharedHint->m_HintLabel->setString(text);
     else
         CCLogRefusal(kHintLayout, "has no m_HintLabel; \"%s\" is not shown", text);
+    m_SharedHint->fitBodyToWords();
     m_SharedHint->show();
     ++m_HintCount;
 }
@@ -62,6 +70,35 @@ void HintControl::hideHint()
     m_SharedHint = nullptr;
     hint->removeFromParent();
     hint->release();
+}
+
+void HintControl::hideHintSaying(const char* text)
+{
+    if (m_SharedHint && m_SharedHint->m_HintLabel && text && std::strcmp(m_SharedHint->m_HintLabel->getString(), text) == 0)
+        hideHint();
+}
+
+void HintControl::fitBodyToWords()
+{
+    if (!m_HintBody || !m_HintLabel)
+        return;
+    if (m_LaidOutBodyScaleY == 0) {
+        m_LaidOutBodyScaleY = m_HintBody->getScaleY();
+        m_LaidOutLabelScaleY = m_HintLabel->getScaleY();
+    }
+    const float bodyHeight = m_HintBody->getContentSize().height;
+    bool inside = false;
+    for (CCNode* node = m_HintLabel->getParent(); node && !inside; node = node->getParent())
+        inside = node == m_HintBody;
+    // The words' height in the body's own units, with half a line's margin above and below.
+    float words = m_HintLabel->getContentSize().height * m_LaidOutLabelScaleY;
+    if (!inside && m_LaidOutBodyScaleY != 0)
+        words /= m_LaidOutBodyScaleY;
+    const float needed = words + m_HintLabel->getFontSize() * m_LaidOutLabelScaleY;
+    const float grow = bodyHeight > 0 && needed > bodyHeight ? needed / bodyHeight : 1.0f;
+    m_HintBody->setScaleY(m_LaidOutBodyScaleY * grow);
+    if (inside)
+        m_HintLabel->setScaleY(m_LaidOutLabelScaleY / grow);
 }
 
 void HintControl::show()

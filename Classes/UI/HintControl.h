@@ -20,10 +20,13 @@ public:
     static HintControl* create();
     static const char* className() { return "HintControl"; }
 
-    // Shows the text in a fresh hint over the running scene; nothing, with a log line,
-    // when the text is empty or the layout cannot be read.
+    // Shows the text in a fresh hint over the running scene, its body tall enough for
+    // every line; nothing, with a log line, when the text is empty or the layout cannot be
+    // read, nor while an alert already says the same (the server cannot be reached).
     static void showHint(const char* text);
     static void hideHint();
+    // Hides the hint on screen when it shows exactly this text.
+    static void hideHintSaying(const char* text);
     // Hints shown and not yet hidden (0 or 1); the one shown, or null.
     static int getHintCount() { return m_HintCount; }
     static HintControl* getSharedHint() { return m_SharedHint; }
@@ -43,6 +46,12 @@ public:
 private:
     static int m_HintCount;
     static HintControl* m_SharedHint;
+
+    // The body grown (never shrunk below its layout's size) to hold the words with a
+    // margin; words inside it keep their own size.
+    void fitBodyToWords();
+    float m_LaidOutBodyScaleY = 0;  // 0 until first fitted
+    float m_LaidOutLabelScaleY = 1;
 
     cc::CCLabelTTF* m_HintLabel = nullptr;
     cc::CCSprite* m_HintBody = nullptr;

@@ -26,13 +26,13 @@ TEST_F(ServerGoneTest, ServerStoppedMidBattleLeavesTheGameUsableAndTheNextAction
     tick(2.0f);
     deliverAll();
 
-    // Home, with one alert and the hint under it saying what is wrong, no busy indicator,
-    // and the tutorial leading back to the stage from the campaign button, as after a
-    // restart, rather than waiting for a result panel that never opens.
+    // Home, with one alert saying what is wrong (told once: no hint under it says it again),
+    // no busy indicator, and the tutorial leading back to the stage from the campaign
+    // button, as after a restart, rather than waiting for a result panel that never opens.
     MainMenu* home = currentMenu<MainMenu>();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(alerts(), std::vector<std::string>{"无法连接服务器，请检查网络后再试"});
-    EXPECT_EQ(hint(), "无法连接服务器，请检查网络后再试");
+    EXPECT_EQ(hint(), "");
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
     ASSERT_NE(spotlight(), nullptr) << "the tutorial let go of the screen";
     EXPECT_EQ(spotlight()->getHighlightNode(), home->getSystemMenu()->itemFor(SystemMenuItem::kCampaign)->getNormalImage());

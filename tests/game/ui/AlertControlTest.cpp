@@ -181,7 +181,8 @@ TEST_F(AlertControlTest, FailuresWithNoReplyShowOneAlertThatTheServerCannotBeRea
                                                   kCCTextAlignmentLeft);
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->getCancelMenuItem()->isVisible());
-    EXPECT_EQ(AlertControl::showAlert("获取系统消息数量失败\nNetworkError(-1)", AlertControl::ControlTypeConfirm,
+    // An answer lost on the way is no reply either.
+    EXPECT_EQ(AlertControl::showAlert("获取系统消息数量失败\nNetworkError(-2)", AlertControl::ControlTypeConfirm,
                                       kCCTextAlignmentCenter),
               nullptr);
     ASSERT_NE(AlertControl::showAlert("更新上阵武将信息失败\nNetworkError(500)", AlertControl::ControlTypeConfirm,

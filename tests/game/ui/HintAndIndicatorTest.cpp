@@ -3,6 +3,7 @@
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "sprite_nodes/CCSprite.h"
+#include "UI/AlertControl.h"
 #include "UI/HintControl.h"
 #include "UI/IndicatorControl.h"
 #include "UI/LoadingEffectControl.h"
@@ -110,6 +111,67 @@ TEST_F(OverlayTest, EmptyHintIsNotShown)
     EXPECT_STREQ(shown->getHintLabel()->getString(), "shown");
     tick(1.85f, 0.01f);  // gone 2.8 s after it was shown, not after the empty one
     EXPECT_EQ(HintControl::getHintCount(), 0);
+}
+
+// The body holds every line of its words, with a margin, growing past its laid-out height
+// when they need it (the words keep their size); the next short hint has the laid-out body.
+TEST_F(OverlayTest, HintBodyHoldsEveryLineOfItsWords)
+{
+    write("QUV_UIControl_Hint.ccbi",
+          layout(lw::Node("HintControl")
+                     .withChild(sprite("body.png", 320, 100)
+                                    .member(lw::kDocumentRoot, "m_HintBody")
+                                    .withChild(at(lw::Node("CCLabelTTF"), 100, 20)
+                                                   .with(lw::fontTTF("fontName", "Helvetica"))
+                                                   .with(lw::floatScale("fontSize", 12))
+                                                   .with(lw::text("string", ""))
+                                                   .member(lw::kDocumentRoot, "m_HintLabel")))));
+    auto worldBox = [](CCNode* node) {
+        const CCSize size = node->getContentSize();
+        return CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), node->nodeToWorldTransform());
+    };
+    HintControl::showHint("替换装备失败\n服务器的回复无法读取\nNetworkError(200)");
+    HintControl* hint = HintControl::getSharedHint();
+    ASSERT_NE(hint, nullptr);
+    tick(0.6f, 0.01f);
+    const CCRect body = worldBox(hint->getHintBody()), words = worldBox(hint->getHintLabel());
+    EXPECT_GT(words.size.height, 40) << "three lines, taller than the laid-out body";
+    EXPECT_LE(body.getMinY(), words.getMinY());
+    EXPECT_GE(body.getMaxY(), words.getMaxY());
+    EXPECT_NEAR(hint->getHintLabel()->getScaleY() * hint->getHintBody()->getScaleY(), 1.0f, 1e-4f) << "the words keep their size";
+    // Drawn: the grey box reaches above the laid-out one, beside the words.
+    render(scene);
+    const float laidOutTop = body.getMinY() + body.size.height / 2 + 20;
+    EXPECT_TRUE(nearPixel(readPixel(int(body.getMinX()) + 4, int(laidOutTop) + 3), kGrey, 8))
+        << readPixel(int(body.getMinX()) + 4, int(laidOutTop) + 3);
+
+    HintControl::showHint("短");
+    hint = HintControl::getSharedHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FLOAT_EQ(hint->getHintBody()->getScaleY(), 1.0f);
+    EXPECT_FLOAT_EQ(hint->getHintLabel()->getScaleY(), 1.0f);
+    tick(2.85f, 0.01f);
+}
+
+// Told once: a hint that the server cannot be reached goes when an alert comes up saying
+// so, and no such hint shows while the alert is up; other words still do.
+TEST_F(OverlayTest, TheServerBeyondReachIsToldOnce)
+{
+    HintControl::showHint(AlertControl::unreachableText());
+    EXPECT_EQ(HintControl::getHintCount(), 1);
+    AlertControl* alert =
+        AlertControl::showAlert("获取系统消息数量失败\nNetworkError(-2)", AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(HintControl::getHintCount(), 0);
+    HintControl::showHint(AlertControl::unreachableText());
+    EXPECT_EQ(HintControl::getHintCount(), 0);
+    HintControl::showHint("请选择英雄");
+    EXPECT_EQ(HintControl::getHintCount(), 1);
+    tick(2.85f, 0.01f);
+    alert->onConfirm(nullptr);
+    HintControl::showHint(AlertControl::unreachableText());
+    EXPECT_EQ(HintControl::getHintCount(), 1) << "no alert says it now";
+    tick(2.85f, 0.01f);
 }
 
 TEST_F(OverlayTest, HintWithoutLayoutOrBodyIsLoggedNotFatal)
