@@ -49,7 +49,7 @@ struct QuvHttpClient::Transfer {
 
 struct QuvHttpClient::TransferResult {
     uint64_t id = 0;
-    int status = -1;
+    int status = QuvHttpResponse::kNotSent;
     bool succeeded = false;
     std::vector<char> body;
     std::vector<char> headers;
@@ -303,12 +303,15 @@ QuvHttpClient::TransferResult perform(const QuvHttpClient::Transfer& request, st
     if (code == CURLE_OK && curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) {
         result.status = static_cast<int>(status);
         result.succeeded = status == 200;
-    } else if (body.overflowed) {
-        result.errorText = "the response is larger than the limit";
     } else {
-        result.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        result.errorText = body.overflowed ? "the response is larger than the limit"
+                                           : errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        // Bytes of the request on the wire mean the server may have taken it.
+        long sent = 0;
+        if (curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &sent) == CURLE_OK && sent > 0)
+            result.status = QuvHttpResponse::kAnswerLost;
     }
-    if (result.status == -1)
+    if (result.status < 0)
         result.body.clear();
 
     if (!request.cookieJar.empty() && !quit.load())
@@ -497,7 +500,7 @@ void QuvHttpClient::dispatchResponseCallbacks(float)
         }
         --m_pendingCount;
         if (request) {
-            if (result.status == -1)
+            if (result.status < 0)
                 CCLogRefusal("HttpRequest", "failed: %s", result.errorText.c_str());
             CCRefPtr<QuvHttpResponse> response = CCRefPtr<QuvHttpResponse>::adopt(new QuvHttpResponse(request.get()));
             response->setResponseCode(result.status);

@@ -2,6 +2,6 @@
 
 #include "Network/QuvHttpRequest.h"
 
-QuvHttpResponse::QuvHttpResponse(QuvHttpRequest* request) : m_request(request), m_succeed(false), m_statusCode(-1) {}
+QuvHttpResponse::QuvHttpResponse(QuvHttpRequest* request) : m_request(request), m_succeed(false), m_statusCode(kNotSent) {}
 
 QuvHttpResponse::~QuvHttpResponse() {}

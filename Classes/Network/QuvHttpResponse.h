@@ -12,6 +12,13 @@ class QuvHttpRequest;
 // delivered; the callback must not keep it.
 class QuvHttpResponse : public cc::CCObject {
 public:
+    // The statuses of a transfer without an HTTP answer. Nothing of the request reached
+    // the server (connection refused, name not resolved, TLS refused): it changed nothing.
+    static constexpr int kNotSent = -1;
+    // The request went out and no whole answer came (timed out, connection closed, answer
+    // cut off): the server may have applied it.
+    static constexpr int kAnswerLost = -2;
+
     // Retains the request.
     explicit QuvHttpResponse(QuvHttpRequest* request);
     ~QuvHttpResponse() override;
@@ -29,7 +36,7 @@ public:
     const std::vector<char>& getResponseHeader() const { return m_headerBytes; }
     void setResponseHeader(std::vector<char> headers) { m_headerBytes = std::move(headers); }
 
-    // -1 when no HTTP exchange completed.
+    // kNotSent or kAnswerLost when no HTTP exchange completed.
     int getResponseCode() const { return m_statusCode; }
     void setResponseCode(int code) { m_statusCode = code; }
 

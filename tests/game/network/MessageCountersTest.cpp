@@ -72,7 +72,7 @@ TEST_F(MessageCountersTest, RepliesUpdateTheCountsAndTellTheObservers)
          HttpReply::json(200, R"({"count": 6, "han": 4, "warlord": 2, "new": true})"),
          {"Engine: 获取将星录消息数量成功,共6条", "told 3"}},
         {"book without an answer", [] { counters()->updateJXLMessage(); }, "groups/count",
-         HttpReply::closeWithoutAnswer(), {"alert 获取将星录消息数量失败\nNetworkError(-1) 1/1"}},
+         HttpReply::closeWithoutAnswer(), {"alert 获取将星录消息数量失败\nNetworkError(-2) 1/1"}},
         {"rewards", [] { counters()->updateRewardMessage(); }, "awards/count", HttpReply::json(200, R"({"count": 2})"),
          {"told 2"}},
         {"rewards failed: cleared, no alert", [] { counters()->updateRewardMessage(); }, "awards/count",

@@ -22,6 +22,9 @@ using testsupport::LoopbackHttpServer;
 
 namespace {
 
+constexpr int kNotSent = QuvHttpResponse::kNotSent;
+constexpr int kAnswerLost = QuvHttpResponse::kAnswerLost;
+
 struct Delivered {
     std::string tag;
     int status = 0;
@@ -170,9 +173,9 @@ TEST_F(QuvHttpClientTest, StatusesAndBrokenTransfers)
         {"/created", HttpReply::json(201, "{}"), 201, false, "{}"},
         {"/no-content", HttpReply::empty(204), 204, false, ""},
         {"/refused", HttpReply::json(403, "{\"error\":{}}"), 403, false, "{\"error\":{}}"},
-        {"/closed", HttpReply::closeWithoutAnswer(), -1, false, ""},
-        {"/truncated", HttpReply::truncated(200, "{\"abcdefgh\":1}"), -1, false, ""},
-        {"/huge", HttpReply::json(200, huge), -1, false, ""},
+        {"/closed", HttpReply::closeWithoutAnswer(), kAnswerLost, false, ""},
+        {"/truncated", HttpReply::truncated(200, "{\"abcdefgh\":1}"), kAnswerLost, false, ""},
+        {"/huge", HttpReply::json(200, huge), kAnswerLost, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -181,11 +184,12 @@ TEST_F(QuvHttpClientTest, StatusesAndBrokenTransfers)
         EXPECT_EQ(d.status, c.status);
         EXPECT_EQ(d.succeeded, c.succeeded);
         EXPECT_EQ(d.body, c.body);
-        EXPECT_EQ(d.error.empty(), c.status != -1);
+        EXPECT_EQ(d.error.empty(), c.status >= 0);
     }
 }
 
-TEST_F(QuvHttpClientTest, AnUnreachableServerAnswersMinusOne)
+// Nothing reached the server: told apart from a request that went out unanswered.
+TEST_F(QuvHttpClientTest, AnUnreachableServerAnswersNotSent)
 {
     int port = 0;
     {
@@ -195,7 +199,7 @@ TEST_F(QuvHttpClientTest, AnUnreachableServerAnswersMinusOne)
     send(QuvHttpRequest::kHttpPost, "http://127.0.0.1:" + std::to_string(port) + "/x", "{}\n");
     deliverAll();
     ASSERT_EQ(receiver->delivered.size(), 1u);
-    EXPECT_EQ(receiver->delivered[0].status, -1);
+    EXPECT_EQ(receiver->delivered[0].status, kNotSent);
     EXPECT_FALSE(receiver->delivered[0].error.empty());
 }
 
@@ -204,7 +208,7 @@ TEST_F(QuvHttpClientTest, ReplyThatNeverComesEndsAtTheTransferTimeout)
     QuvHttpClient::setTimeouts(30000, 200);
     server->on("GET", "/slow", HttpReply::held(200, "{}"));
     const Delivered d = fetch(QuvHttpRequest::kHttpGet, "slow");
-    EXPECT_EQ(d.status, -1);
+    EXPECT_EQ(d.status, kAnswerLost) << "the server has the request";
     server->releaseHeld();
 }
 
@@ -248,14 +252,14 @@ TEST_F(QuvHttpClientTest, GetAndDeleteFollowRedirectsPostAndPutDoNot)
     loop.header("Location", server->baseUrl() + "loop");
     server->on("GET", "/loop", loop);
     const size_t before = server->requestCount();
-    EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "loop").status, -1);
+    EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "loop").status, kAnswerLost);
     EXPECT_EQ(server->requestCount() - before, 1u + QuvHttpClient::kMaxRedirects);
 
     // Only to http and https.
     HttpReply elsewhere = HttpReply::empty(302);
     elsewhere.header("Location", "file:///etc/hostname");
     server->on("GET", "/elsewhere", elsewhere);
-    EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "elsewhere").status, -1);
+    EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "elsewhere").status, kAnswerLost);
 }
 
 TEST_F(QuvHttpClientTest, CookieSurvivesARestartAndNotALogout)
@@ -334,7 +338,7 @@ TEST_F(QuvHttpClientTest, TlsTrustsOnlyItsAuthoritiesForTheRightName)
     send(QuvHttpRequest::kHttpGet, secure.baseUrl() + "x");
     deliverAll();
     ASSERT_EQ(receiver->delivered.size(), 1u);
-    EXPECT_EQ(receiver->delivered[0].status, -1);
+    EXPECT_EQ(receiver->delivered[0].status, kNotSent) << "refused before the request went out";
 
     QuvHttpClient::setExtraCAFile(caFile);
     send(QuvHttpRequest::kHttpGet, secure.baseUrl() + "x");
@@ -350,7 +354,7 @@ TEST_F(QuvHttpClientTest, TlsTrustsOnlyItsAuthoritiesForTheRightName)
     send(QuvHttpRequest::kHttpGet, impostor.baseUrl() + "x");
     deliverAll();
     ASSERT_EQ(receiver->delivered.size(), 3u);
-    EXPECT_EQ(receiver->delivered[2].status, -1);
+    EXPECT_EQ(receiver->delivered[2].status, kNotSent);
     EXPECT_EQ(impostor.requestCount(), 0u);
 }
 
