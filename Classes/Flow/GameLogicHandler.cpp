@@ -41,7 +41,7 @@ namespace {
 GameLogicHandler* s_SharedHandler = nullptr;
 
 // Tags of the player-data task: which road asked for it.
-enum { kTagAfterSignUp = 201, kTagDownload = 200, kTagWakeup = 203 };
+enum { kTagAfterSignUp = 201, kTagDownload = 200, kTagWakeup = 203, kTagRefetch = 204 };
 
 const int kLoginMusic = 9;
 const int kHomeMusic = 10;
@@ -220,6 +220,54 @@ void GameLogicHandler::downloadGameAchievement()
     task->start();
 }
 
+const char* const GameLogicHandler::kServerStateRefetched = "quvevent_server_state_refetched";
+const char* const GameLogicHandler::kSummonTermsUnknown = "quvevent_dianjiang_terms_unknown";
+
+void GameLogicHandler::fetchServerStateAgain(unsigned state, bool now)
+{
+    m_StaleState |= state;
+    if (now)
+        fetchStaleServerState();
+}
+
+void GameLogicHandler::handleServerAnswered()
+{
+    if (m_StaleState & ~m_FetchingState)
+        fetchStaleServerState();
+}
+
+void GameLogicHandler::fetchStaleServerState()
+{
+    const unsigned due = m_StaleState & ~m_FetchingState;
+    if (due == 0)
+        return;
+    m_FetchingState |= due;
+    if (due & kPlayerRecord) {
+        NetworkTask* task = NetworkManager::sharedManager()->getPlayerAchievementData(this, false);
+        task->setTag(kTagRefetch);
+        showBusy();
+        task->start();
+    }
+    if (due & kStageRecords) {
+        showBusy();
+        NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this);
+    }
+}
+
+bool GameLogicHandler::settleServerState(unsigned state, const NetworkTaskResult* result)
+{
+    if (!(m_FetchingState & state))
+        return false;
+    m_FetchingState &= ~state;
+    // Any answer settles it, and the screens whose own terms are stale ask for them now;
+    // a fetch that found no server is made again when the server answers.
+    if (statusOf(result) >= 0) {
+        m_StaleState &= ~state;
+        CCNotificationCenter::sharedNotificationCenter()->postNotification(kServerStateRefetched);
+    }
+    return true;
+}
+
 void GameLogicHandler::loadServerGonggao(bool hintWhenEmpty)
 {
     showBusy();
@@ -284,8 +332,13 @@ void GameLogicHandler::handleGetPlayerAchievementResult(NetworkTaskResult* resul
 void GameLogicHandler::respondToGetPlayerChuZhengProgress(NetworkTaskResult* result)
 {
     std::vector<flowreplies::StageRecord> records;
+    const bool refetch = settleServerState(kStageRecords, result);
     if (statusOf(result) != 200 || !flowreplies::readStageRecords(replyOf(result), records)) {
-        alert(errorText("获取过关信息失败\n", result));
+        // The action whose outcome is not known already said the server cannot be reached.
+        if (refetch && statusOf(result) < 0)
+            CCLog("获取过关信息失败: no answer; asked again when the server answers");
+        else
+            alert(errorText("获取过关信息失败\n", result));
         return;
     }
     GameAchievement* state = account();
@@ -362,6 +415,22 @@ void GameLogicHandler::handleDownloadGameAchievement(NetworkTaskResult* result)
 {
     if (result->isFailed() || !data()->updatePlayerData(result->getJsonData()))
         alert(errorText("获取玩家成就失败，请重新登陆\n", result));
+}
+
+void GameLogicHandler::handleRefetchedGameAchievement(NetworkTaskResult* result)
+{
+    // One sent before a sign-out belongs to the session that went.
+    if (!settleServerState(kPlayerRecord, result))
+        return;
+    const bool taken = !result->isFailed() && data()->updatePlayerData(result->getJsonData());
+    if (!taken) {
+        // The action whose outcome is not known already said the server cannot be reached.
+        if (statusOf(result) < 0)
+            CCLog("获取玩家成就失败: no answer; asked again when the server answers");
+        else
+            alert(errorText("获取玩家成就失败，请重新登陆\n", result));
+    }
+    m_GuideHandler->accountFetched(taken);
 }
 
 void GameLogicHandler::handleUpdateGameAchievementForWakeup(NetworkTaskResult* result)

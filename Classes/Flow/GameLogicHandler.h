@@ -70,6 +70,16 @@ public:
     void startStartMenu();
     void startHomeMenu();
     void downloadGameAchievement();
+    // What a request whose outcome is not known may have changed on the server
+    // (ReplyReading::ServerState bits), fetched again: at once when `now`, otherwise once
+    // the server answers any request again. A fetch that finds no server is made again
+    // the same way. As each fetch is answered, kServerStateRefetched is posted, so that a
+    // screen whose own terms are not known asks for them again.
+    void fetchServerStateAgain(unsigned state, bool now);
+    static const char* const kServerStateRefetched;
+    // Posted when a draw of the summoning may have been made without this client hearing
+    // of it: the entrance's free draws and prices are not known.
+    static const char* const kSummonTermsUnknown;
     void loadServerGonggao(bool hintWhenEmpty);
     void respondToApplicationDidEnterBackgroundEvent();
     void respondToApplicationWillEnterForegroundEvent();
@@ -147,6 +157,7 @@ public:
     void networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result) override;
     void handleNetworkErrorForSessionInvalidate(NetworkTask* task, NetworkTaskResult* result) override;
     void handleNetworkErrorForVersionUnsupported(NetworkTask* task, NetworkTaskResult* result) override;
+    void handleServerAnswered() override;
 
     GuideHandler* getGuideHandler() const { return m_GuideHandler.get(); }
     GameResourceLoader* getResourceLoader() const { return m_ResourceLoader.get(); }
@@ -160,6 +171,12 @@ private:
     GameLogicHandler& operator=(const GameLogicHandler&) = delete;
 
     void showBusy();
+    // Sends the fetches of the server state that is stale and not being fetched.
+    void fetchStaleServerState();
+    // A fetch of the stale state came back: settled unless it found no server. True when
+    // it was such a fetch.
+    bool settleServerState(unsigned state, const NetworkTaskResult* result);
+    void handleRefetchedGameAchievement(NetworkTaskResult* result);
     // A new home menu, its entry operation run, shown; with music 10 when asked.
     void startHomeMenuWith(void (MainMenu::*entry)(), bool homeMusic);
     // The feature tutorial the level just reached, when every tutorial is done.
@@ -210,6 +227,10 @@ private:
 
     std::unique_ptr<GuideHandler> m_GuideHandler;
     bool m_IsSigningIn = false;
+    // The server state (ReplyReading::ServerState bits) to fetch again, and that being
+    // fetched.
+    unsigned m_StaleState = 0;
+    unsigned m_FetchingState = 0;
     cc::CCRefPtr<GameResourceLoader> m_ResourceLoader;
     // What the picked stage's battle reads, loaded ahead.
     cc::CCRefPtr<BattlePreload> m_BattlePreload;

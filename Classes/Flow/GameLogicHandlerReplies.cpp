@@ -60,6 +60,9 @@ void GameLogicHandler::networkTaskDidFinished(NetworkTask* task, NetworkTaskResu
         case 200:
             handleDownloadGameAchievement(result);
             break;
+        case 204:
+            handleRefetchedGameAchievement(result);
+            break;
         default:
             handleGetPlayerAchievementResult(result);
             break;
@@ -208,8 +211,7 @@ void GameLogicHandler::respondToBuyPowerRecover(NetworkTaskResult* result)
             HintControl::showHint("元宝不足");
         else
             alert(errorText("购买体力失败\n", result));
-        if (unreadableAnswer(result))
-            downloadGameAchievement();
+        fetchAgainIfMayHaveApplied(result);
         return;
     }
     if (const BuyPowerRecoverResult* bought = dynamic_cast<BuyPowerRecoverResult*>(result)) {
@@ -240,11 +242,7 @@ void GameLogicHandler::respondToResetStageChallenge(NetworkTaskResult* result)
     ResetStageReply reset;
     if (statusOf(result) != 200 || !readResetStage(replyOf(result), reset)) {
         alert(errorText("清空闯关次数失败\n", result));
-        if (unreadableAnswer(result)) {
-            downloadGameAchievement();
-            showBusy();
-            NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this);
-        }
+        fetchAgainIfMayHaveApplied(result, kPlayerRecord | kStageRecords);
         return;
     }
     account()->setYuanbaoAmount(reset.ingots);
@@ -259,11 +257,9 @@ void GameLogicHandler::respondToUploadTeamArrange(NetworkTaskResult* result)
 {
     FightTeamReply team;
     if (statusOf(result) != 200 || !readFightTeam(replyOf(result), team)) {
-        // The panel already shows the refused order: back to the one the server holds. A
-        // 200 means the server took an order it did not tell: it is fetched again.
-        if (unreadableAnswer(result))
-            downloadGameAchievement();
-        else
+        // The panel already shows the refused order: back to the one the server holds,
+        // unless the server may have taken it, when its order is fetched again.
+        if (!fetchAgainIfMayHaveApplied(result))
             account()->restoreServerFightOrder();
         alert(errorText("更新上阵武将信息失败\n", result));
         return;
@@ -309,9 +305,8 @@ void GameLogicHandler::respondToSellEquips(NetworkTask* task, NetworkTaskResult*
     SaleReply sale;
     if (statusOf(result) != 200 || !readSale(replyOf(result), sale)) {
         hintRefusal(result);
-        // Sold, but which items and for how much is not known: the list is fetched again.
-        if (unreadableAnswer(result))
-            downloadGameAchievement();
+        // Sold, perhaps, but which items and for how much is not known: fetched again.
+        fetchAgainIfMayHaveApplied(result);
         return;
     }
     account()->setTongqianAmount(sale.coppers);
@@ -327,8 +322,7 @@ void GameLogicHandler::respondToZhaomuHero(NetworkTaskResult* result)
     RecruitReply recruit;
     if (statusOf(result) != 200 || !readRecruit(replyOf(result), recruit)) {
         hintRefusal(result);
-        if (unreadableAnswer(result))
-            downloadGameAchievement();
+        fetchAgainIfMayHaveApplied(result);
         return;
     }
     account()->setNPCSoulAmount(recruit.soulModel, recruit.souls);
@@ -344,11 +338,10 @@ void GameLogicHandler::respondToDianjiang(NetworkTaskResult* result)
     if (statusOf(result) != 200 || !readSummon(replyOf(result), summon)) {
         hintRefusal(result);
         centre->postNotification("quvevent_dianjiang_complete");
-        // The draw was made: the heroes and the entrance's prices are fetched again.
-        if (unreadableAnswer(result)) {
-            downloadGameAchievement();
-            centre->postNotification("quvevent_dianjiang_info_invalidated");
-        }
+        // A draw perhaps made: the heroes are fetched again, and the entrance takes its
+        // free draws and prices as not known until it has asked for them again.
+        if (fetchAgainIfMayHaveApplied(result))
+            centre->postNotification(kSummonTermsUnknown);
         return;
     }
     GuideModel* guide = GuideModel::sharedModel();
@@ -490,6 +483,9 @@ void GameLogicHandler::inviteCurrentReinforcement()
 
 void GameLogicHandler::logoutGame()
 {
+    // What the last session left unsettled is the server's business now.
+    m_StaleState = 0;
+    m_FetchingState = 0;
     TeamManager::resetSharedManager();
     data()->resetGameState();
     startSplashLoadingView();

@@ -1,8 +1,9 @@
 // The flow controller's finish replies: the server's result of each mode's battle goes
 // into the account state and comes up in the mode's result view. The campaign, ladder
 // and arena results lie over the after-battle view; the invasion and hunt results take
-// its place. A failed reply leads to a plain home menu and changes no account state; a
-// 200 that cannot be read changes none either, and the account is fetched again.
+// its place. A failed reply leads to a plain home menu and changes no account state;
+// when the server may have taken the battle all the same (a 200 that cannot be read, or
+// no answer after the request went out), the account is fetched again.
 #include "Battle/GameStateModel.h"
 #include "Battle/TeamManager.h"
 #include "Data/BattleAward.h"
@@ -154,13 +155,9 @@ void GameLogicHandler::respondToFinishChuZhengResult(NetworkTaskResult* result)
     } else {
         hintRefusal(result);
         startPlainHomeMenu();
-        // The server took the won battle but its answer cannot be read: what it changed,
-        // the stage records and the account, is fetched again.
-        if (unreadableAnswer(result)) {
-            showBusy();
-            NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this);
-            downloadGameAchievement();
-        }
+        // The server may have taken the battle: what it changed, the stage records and
+        // the account, is fetched again.
+        fetchAgainIfMayHaveApplied(result, kPlayerRecord | kStageRecords);
         continueGuideAfterFight(false);
         return;
     }
@@ -192,8 +189,7 @@ void GameLogicHandler::respondToFinishGGZJResult(NetworkTaskResult* result)
     if (statusOf(result) != 200 || !flowreplies::readLadderResult(replyOf(result), finished)) {
         startPlainHomeMenu();
         alert(errorText("提交过关斩将关卡失败\n", result));
-        if (unreadableAnswer(result))
-            downloadGameAchievement();
+        fetchAgainIfMayHaveApplied(result);
         return;
     }
     account()->setYuanbaoAmount(finished.ingots);
@@ -225,8 +221,7 @@ void GameLogicHandler::respondToFinishJWCResult(NetworkTaskResult* result)
     if (statusOf(result) != 200 || !flowreplies::readArenaResult(replyOf(result), finished)) {
         startPlainHomeMenu();
         alert(errorText("提交校武场数据失败\n", result));
-        if (unreadableAnswer(result))
-            downloadGameAchievement();
+        fetchAgainIfMayHaveApplied(result);
         return;
     }
     account()->setYuanbaoAmount(finished.ingots);
@@ -244,8 +239,7 @@ void GameLogicHandler::respondToFinishNMRQResult(NetworkTaskResult* result)
     if (statusOf(result) != 200 || !flowreplies::readInvasionResult(replyOf(result), finished)) {
         hintRefusal(result);
         startPlainHomeMenu();
-        if (unreadableAnswer(result))
-            downloadGameAchievement();
+        fetchAgainIfMayHaveApplied(result);
         return;
     }
     const uint64_t copperBefore = account()->m_TongqianAmount;
@@ -267,8 +261,7 @@ void GameLogicHandler::respondToFinishXTDWResult(NetworkTaskResult* result)
     if (statusOf(result) != 200 || !flowreplies::readHuntResult(replyOf(result), finished)) {
         hintRefusal(result);
         startPlainHomeMenu();
-        if (unreadableAnswer(result))
-            downloadGameAchievement();
+        fetchAgainIfMayHaveApplied(result);
         return;
     }
     GameStateModel* state = battleState();

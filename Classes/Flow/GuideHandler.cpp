@@ -117,6 +117,13 @@ void GuideHandler::showGuide(const PassItem& item)
         if (item.location == GuideModel::kLocationWithoutArrow)
             spotLight->setArrowVisible(false);
         m_SpotLight.reset(spotLight);
+        // No screen offers a recruit's place without a hero ready to join, and a spotlight
+        // with nothing under it takes every touch: the server may hold a hero this client
+        // was not told of, so its record is fetched before the way is given up.
+        if (GuideModel::needsReadyHero(item.location) && GameDataManager::sharedManager()->getReadyHeroCount() == 0) {
+            m_AwaitedLocation = item.location;
+            GameLogicHandler::sharedHandler()->fetchServerStateAgain(ReplyReading::kPlayerRecord, true);
+        }
     } else if (item.type == 2) {
         GuideTipControl* tip = GuideTipControl::control();
         if (!tip)
@@ -278,6 +285,36 @@ void GuideHandler::leadBackToStageAfterFight()
     model()->m_CurrentFocusLocation = 0;
     model()->m_Step = mainResumeStep(model()->m_Step);
     continueGuide();
+}
+
+void GuideHandler::accountFetched(bool)
+{
+    const GuideLocationType awaited = m_AwaitedLocation;
+    m_AwaitedLocation = 0;
+    if (awaited == 0 || model()->m_CurrentFocusLocation != awaited)
+        return;
+    // A hero ready to join now: the team's screen offers its place to the spotlight as it
+    // shows the record. None, or no record (the server gone again): the way is left.
+    if (GameDataManager::sharedManager()->getReadyHeroCount() == 0)
+        leaveRecruitWay();
+}
+
+void GuideHandler::leaveRecruitWay()
+{
+    GuideModel* guide = model();
+    for (const MainRange& range : kMainRanges) {
+        if (guide->m_Step < range.first || guide->m_Step > range.last)
+            continue;
+        removeSpotLight();
+        guide->m_CurrentFocusLocation = 0;
+        // Past the list's last item: the range ends as when its list is used up.
+        int end = guide->m_Step;
+        while (itemAt(range.list, end - range.base))
+            ++end;
+        guide->m_Step = end;
+        continueGuide();
+        return;
+    }
 }
 
 void GuideHandler::updateExtraGuideAfterPlayerLevelUp()

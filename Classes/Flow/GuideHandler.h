@@ -46,6 +46,8 @@ public:
     void leadBackToStageAfterFight();
     // Starts the feature tutorial of the level the player has just reached.
     void updateExtraGuideAfterPlayerLevelUp();
+    // The player record fetched again came back (taken: it was read and applied).
+    void accountFetched(bool taken);
 
     void continueGuide();
     void continueExtraGuide();
@@ -56,6 +58,10 @@ public:
 private:
     void showGuide(const PassItem& item);
     void removeSpotLight();
+    // A recruit's way whose hero the account does not hold (given while the client was
+    // not told, or placed in the team already): the way is left, and the tutorial goes on
+    // after it.
+    void leaveRecruitWay();
     // The item of the list at the index, when the list has one; else null.
     static const PassItem* itemAt(int list, int index);
     static GuideModel* model() { return GuideModel::sharedModel(); }
@@ -63,4 +69,6 @@ private:
     // Nodes of the running scene, not owned; they read null once removed with it.
     cc::CCWeakRef<GuideTipControl> m_Tip;
     cc::CCWeakRef<GuideSpotLightControl> m_SpotLight;
+    // The spotlight's location whose hero is looked for in the record fetched again.
+    GuideLocationType m_AwaitedLocation = 0;
 };

@@ -21,6 +21,17 @@ public:
     static const GuideLocationType kLocationWithoutArrow = 13;
     // The summon step: handling it waits for the summoning's end.
     static const GuideLocationType kLocationSummon = 14;
+    // A recruit's way: the fight team's first and second empty place, then the first
+    // hero's button in the list of those who may join. Each is offered only while the
+    // account holds a hero ready to join.
+    static const GuideLocationType kLocationFirstPlaceholder = 10;
+    static const GuideLocationType kLocationFirstHero = 11;
+    static const GuideLocationType kLocationSecondPlaceholder = 26;
+    static bool needsReadyHero(GuideLocationType location)
+    {
+        return location == kLocationFirstPlaceholder || location == kLocationFirstHero ||
+               location == kLocationSecondPlaceholder;
+    }
 
     // The model installed in the game data manager, installed on first use.
     static GuideModel* sharedModel();

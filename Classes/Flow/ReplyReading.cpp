@@ -1,5 +1,7 @@
 #include "Flow/ReplyReading.h"
 
+#include "Flow/GameLogicHandler.h"
+#include "Network/QuvHttpResponse.h"
 #include "UI/AlertControl.h"
 #include "UI/HintControl.h"
 
@@ -7,12 +9,32 @@ namespace ReplyReading {
 
 const char* const kUnreadableWords = "服务器的回复无法读取";
 
+namespace {
+
+// The server answered 200, yet the handler refused the reply: it could not be read.
+bool unreadable(const NetworkTaskResult* result) { return statusOf(result) == 200; }
+
+} // namespace
+
+bool mayHaveApplied(const NetworkTaskResult* result)
+{
+    return unreadable(result) || statusOf(result) == QuvHttpResponse::kAnswerLost;
+}
+
+bool fetchAgainIfMayHaveApplied(const NetworkTaskResult* result, unsigned state)
+{
+    if (!mayHaveApplied(result))
+        return false;
+    GameLogicHandler::sharedHandler()->fetchServerStateAgain(state, unreadable(result));
+    return true;
+}
+
 std::string refusalWords(const NetworkTaskResult* result)
 {
     const NetworkError& error = result->getError();
     if (!error.info.subDescription.empty())
         return error.info.subDescription;
-    if (unreadableAnswer(result))
+    if (unreadable(result))
         return kUnreadableWords;
     if (statusOf(result) < 0)
         return AlertControl::unreachableText();
@@ -25,7 +47,7 @@ std::string errorText(const char* title, const NetworkTaskResult* result)
 {
     const NetworkError& error = result->getError();
     // The code stays last, for reports; the words come first, for the player.
-    if (unreadableAnswer(result) && error.info.subDescription.empty())
+    if (unreadable(result) && error.info.subDescription.empty())
         return std::string(title) + kUnreadableWords + "\n" + error.getError();
     return std::string(title) + error.getError();
 }

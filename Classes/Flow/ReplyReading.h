@@ -46,9 +46,21 @@ inline bool readRows(const NetworkTaskResult* result, const char* what, const ch
 // What the player reads when the server said 200 but its answer could not be read.
 extern const char* const kUnreadableWords;
 
-// In a refusal branch: the server answered 200, so it applied the request, but the answer
-// could not be read. Nothing of it is applied; what the request changed is fetched again.
-inline bool unreadableAnswer(const NetworkTaskResult* result) { return statusOf(result) == 200; }
+// What of the server's state a request may have changed, to be fetched again.
+enum ServerState : unsigned { kPlayerRecord = 1, kStageRecords = 2 };
+
+// Of a reply its handler refuses: whether the server may have applied the request all the
+// same. It did when it answered 200 in words the handler could not read whole; it may have
+// when the request went out and no answer came. A refusal in words, or a request that
+// never left, changed nothing.
+bool mayHaveApplied(const NetworkTaskResult* result);
+
+// The one step of every handler that refuses a reply of a request that changes the
+// server's state, after its words: when the server may have applied it (mayHaveApplied),
+// nothing of the reply is applied and what it could have changed is fetched again, at
+// once when the server answered, once it answers again when it did not. True then: the
+// caller takes what only it shows (a screen's own terms) as not known.
+bool fetchAgainIfMayHaveApplied(const NetworkTaskResult* result, unsigned state = kPlayerRecord);
 
 // The words of a refusal, never empty: the server's reason when it gave one; for a 200
 // that could not be read, kUnreadableWords; for a request that got no answer, that the

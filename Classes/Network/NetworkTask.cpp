@@ -684,6 +684,7 @@ void NetworkTask::taskFinished(NetworkTaskResult* result)
 
     const bool sessionInvalidated = result && result->isSessionInvalidated();
     const bool versionUnsupported = result && result->isVersionUnsupported();
+    const bool answered = result && result->getError().code > 0;
     if (m_deleteWhenFinished)
         delete this;
     else if (m_manager)
@@ -694,4 +695,6 @@ void NetworkTask::taskFinished(NetworkTaskResult* result)
         handler->handleNetworkErrorForSessionInvalidate(nullptr, result);
     if (handler && versionUnsupported)
         handler->handleNetworkErrorForVersionUnsupported(nullptr, result);
+    if (handler && answered)
+        handler->handleServerAnswered();
 }

@@ -223,6 +223,8 @@ struct HttpFront::State {
     int port = 0;
     std::atomic<bool> stopping{false};
     std::atomic<bool> accepting{false};
+    std::atomic<bool> holding{false};
+    std::vector<ServerRequest> held;  // under the mutex
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -373,6 +375,11 @@ void HttpFront::State::serve(int fd)
         call.target = request.target;
         call.body = request.body;
         call.cookie = request.cookie;
+        if (holding) {
+            std::lock_guard<std::mutex> lock(mutex);
+            held.push_back(std::move(call));
+            return;
+        }
         const ServerReply reply = game.handle(call);
         if (!connection.writeAll(render(reply, request.keepAlive), stopping) || !request.keepAlive)
             return;
@@ -516,5 +523,15 @@ bool HttpFront::run()
 bool HttpFront::running() const { return m_state->accepting; }
 
 void HttpFront::stop() { m_state->stopping = true; }
+
+void HttpFront::holdRequests(bool hold) { m_state->holding = hold; }
+
+std::vector<ServerRequest> HttpFront::takeHeldRequests()
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    std::vector<ServerRequest> taken;
+    taken.swap(m_state->held);
+    return taken;
+}
 
 } // namespace standin

@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace standin {
 
 class GameServer;
+struct ServerRequest;
 
 class HttpFront {
 public:
@@ -36,6 +38,12 @@ public:
     // Whether run() is accepting connections (so that stop() ends it).
     bool running() const;
     void stop();
+
+    // For tests of answers that never come: while on, each request is read whole and kept
+    // unapplied, and its connection closed without an answer, as a server that stalls past
+    // the client's patience; takeHeldRequests() hands them over, to be applied later.
+    void holdRequests(bool hold);
+    std::vector<ServerRequest> takeHeldRequests();
 
 private:
     struct State;

@@ -91,9 +91,8 @@ void EquipPieceTableResponder::networkTaskDidFinished(NetworkTask* task, Network
                 data->m_GameAchievement->setEquippieceAmount(combined.pieceModel, combined.piecesLeft);
         } else {
             ReplyReading::hintRefusal(result);
-            // Combined, but into what is not known: the account is fetched again.
-            if (ReplyReading::unreadableAnswer(result))
-                GameLogicHandler::sharedHandler()->downloadGameAchievement();
+            // Combined, perhaps, into what is not known: the account is fetched again.
+            ReplyReading::fetchAgainIfMayHaveApplied(result);
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -203,9 +203,9 @@ void EquipUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
             HintControl::showHint(result->getErrorCode() == kSubErrorHighestLevel
                                       ? "当前已升至最高等级"
                                       : ReplyReading::refusalWords(result).c_str());
-            // Strengthened, but to what is not known: the account is fetched again.
-            if (type == kTaskStrengthen && ReplyReading::unreadableAnswer(result))
-                GameLogicHandler::sharedHandler()->downloadGameAchievement();
+            // Strengthened, perhaps, to what is not known: the account is fetched again.
+            if (type == kTaskStrengthen)
+                ReplyReading::fetchAgainIfMayHaveApplied(result);
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -127,9 +127,9 @@ void JinnangControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
                                            : screenreplies::readBag(ReplyReading::replyOf(result), bag));
     if (!read) {
         ReplyReading::hintRefusal(result);
-        // The bag was opened, but what it gave is not known: the account is fetched again.
-        if (type == kTaskOpen && ReplyReading::unreadableAnswer(result))
-            GameLogicHandler::sharedHandler()->downloadGameAchievement();
+        // The bag opened, perhaps, but what it gave is not known: the account is fetched again.
+        if (type == kTaskOpen)
+            ReplyReading::fetchAgainIfMayHaveApplied(result);
         return;
     }
     if (type == kTaskPrices) {

@@ -116,6 +116,8 @@ void DianjiangEntranceControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
                         "quvevent_dianjiang_info_invalidated", nullptr);
     centre->addObserver(this, callfuncO_selector(DianjiangEntranceControl::respondToDianjiangComplete),
                         "quvevent_dianjiang_complete", nullptr);
+    centre->addObserver(this, callfuncO_selector(DianjiangEntranceControl::respondToSummonTermsUnknown),
+                        GameLogicHandler::kSummonTermsUnknown, nullptr);
     if (m_HujiangCostLabel)
         m_HujiangCostX = m_HujiangCostLabel->getPositionX();
     if (m_ShenjiangCostLabel)
@@ -124,6 +126,7 @@ void DianjiangEntranceControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 
 void DianjiangEntranceControl::requestInfo()
 {
+    m_StaleTerms.clear();
     m_Indicator.show("Loading...", true);
     NetworkManager::sharedManager()->getPointCharacterInfo(this);
 }
@@ -194,10 +197,14 @@ void DianjiangEntranceControl::updateDianjiangView(float)
 
 void DianjiangEntranceControl::updateFreeTime(float)
 {
-    tickFreeTime(m_Model.getItem("hu"), m_HujiangFreeTimeLabel, m_HujiangCostTypeIcon, m_HujiangCostLabel,
-                 m_HujiangMenuItem, m_HujiangCostX);
-    tickFreeTime(m_Model.getItem("shen1"), m_ShenjiangFreeTimeLabel, m_ShenjiangCostTypeIcon, m_ShenjiangCostLabel,
-                 m_ShenjiangMenuItem, m_ShenjiangCostX);
+    DianjiangItem& hu = m_Model.getItem("hu");
+    if (hu.available)
+        tickFreeTime(hu, m_HujiangFreeTimeLabel, m_HujiangCostTypeIcon, m_HujiangCostLabel, m_HujiangMenuItem,
+                     m_HujiangCostX);
+    DianjiangItem& shen = m_Model.getItem("shen1");
+    if (shen.available)
+        tickFreeTime(shen, m_ShenjiangFreeTimeLabel, m_ShenjiangCostTypeIcon, m_ShenjiangCostLabel,
+                     m_ShenjiangMenuItem, m_ShenjiangCostX);
     if (m_ShenjiangPopup)
         m_ShenjiangPopup->updateInfo(m_Model);
 }
@@ -206,6 +213,11 @@ void DianjiangEntranceControl::draw(int kind)
 {
     if (m_DrawPending)
         return;
+    // A draw whose price is not known is not made: the terms are asked for, and shown.
+    if (!m_Model.getItem(DianjiangEntranceModel::kCategories[kind - 1]).available) {
+        requestInfo();
+        return;
+    }
     m_DrawPending = true;
     GameLogicHandler::sharedHandler()->dianjiang(kind);
 }
@@ -234,3 +246,19 @@ void DianjiangEntranceControl::onReturn(CCObject*)
 void DianjiangEntranceControl::respondToDianjiangInfoChangeEvent(CCObject*) { requestInfo(); }
 
 void DianjiangEntranceControl::respondToDianjiangComplete(CCObject*) { m_DrawPending = false; }
+
+void DianjiangEntranceControl::respondToSummonTermsUnknown(CCObject*)
+{
+    for (const char* category : DianjiangEntranceModel::kCategories)
+        m_Model.getItem(category).available = false;
+    unschedule(schedule_selector(DianjiangEntranceControl::updateFreeTime));
+    SummonPrice::showUnknown(m_YongjiangCostLabel, nullptr, m_YongjiangCostLabel ? m_YongjiangCostLabel->getPositionX() : 0);
+    SummonPrice::showUnknown(m_HujiangCostLabel, m_HujiangCostTypeIcon, m_HujiangCostX);
+    SummonPrice::showUnknown(m_ShenjiangCostLabel, m_ShenjiangCostTypeIcon, m_ShenjiangCostX);
+    for (CCLabelTTF* countdown : {m_HujiangFreeTimeLabel, m_ShenjiangFreeTimeLabel})
+        if (countdown)
+            countdown->setVisible(false);
+    if (m_ShenjiangPopup)
+        m_ShenjiangPopup->updateInfo(m_Model);
+    m_StaleTerms.mark();
+}

@@ -7,6 +7,7 @@
 #include "CCBReader/CCNodeLoaderListener.h"
 #include "cocoa/CCRefPtr.h"
 #include "Flow/GuideFocusObject.h"
+#include "Flow/StaleTerms.h"
 #include "Network/NetworkTaskResponder.h"
 #include "Screens/Hero/DianjiangEntranceModel.h"
 #include "UI/IndicatorShows.h"
@@ -53,6 +54,9 @@ public:
     void onReturn(cc::CCObject* sender);
     void respondToDianjiangInfoChangeEvent(cc::CCObject* sender);
     void respondToDianjiangComplete(cc::CCObject* sender);
+    // A draw may have been made unheard of: no free draw or price is shown, nor drawn at,
+    // until the terms are asked for again.
+    void respondToSummonTermsUnknown(cc::CCObject* sender);
 
     cc::SEL_MenuHandler onResolveCCBCCMenuItemSelector(cc::CCObject* target, const char* name) override;
     cc::SEL_CCControlHandler onResolveCCBCCControlSelector(cc::CCObject* target, const char* name) override;
@@ -98,6 +102,7 @@ private:
     bool m_DrawPending = false;
     float m_HujiangCostX = 0;
     float m_ShenjiangCostX = 0;
+    StaleTerms m_StaleTerms{[this] { requestInfo(); }};
 };
 
 typedef ScreenLoader<DianjiangEntranceControl, cc::extension::CCNodeLoader> DianjiangEntranceControlLoader;

@@ -105,12 +105,16 @@ void DianjiangShenjiangControl::updateInfo(const DianjiangEntranceModel& model)
 {
     const DianjiangItem& single = model.getItem("shen1");
     const DianjiangItem& ten = model.getItem("shen10");
-    if (single.countdown != 0)
+    m_OneKnown = single.available;
+    m_TenKnown = ten.available;
+    if (!single.available)
+        SummonPrice::showUnknown(m_DianjiangOneCostLabel, m_DianjiangOneCostSprite, m_OneCostX);
+    else if (single.countdown != 0)
         SummonPrice::showPrice(m_DianjiangOneCostLabel, m_DianjiangOneCostSprite, single.amount, m_OneCostX);
     else
         SummonPrice::showFree(m_DianjiangOneCostLabel, m_DianjiangOneCostSprite, m_DianjiangOneMenuItem);
     if (m_DianjiangTenCostLabel)
-        m_DianjiangTenCostLabel->setString(std::to_string(ten.amount).c_str());
+        m_DianjiangTenCostLabel->setString(ten.available ? std::to_string(ten.amount).c_str() : SummonPrice::kUnknown);
     const int n = single.times;
     if (m_RemainTimesLabel)
         m_RemainTimesLabel->setVisible(n != 1);
@@ -133,6 +137,11 @@ void DianjiangShenjiangControl::updateInfo(const DianjiangEntranceModel& model)
 
 void DianjiangShenjiangControl::draw(int kind)
 {
+    // Not at a price not known: the entrance asks for the terms, which come here too.
+    if (!(kind == kPointShen10 ? m_TenKnown : m_OneKnown)) {
+        CCNotificationCenter::sharedNotificationCenter()->postNotification("quvevent_dianjiang_info_invalidated");
+        return;
+    }
     m_DrawPending = true;
     GameLogicHandler::sharedHandler()->dianjiang(kind);
 }

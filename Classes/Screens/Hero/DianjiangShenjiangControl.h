@@ -81,6 +81,9 @@ private:
     cc::CCPoint m_PurpleNoticePosition;
     float m_OneCostX = 0;
     bool m_DrawPending = false;
+    // The entrance knew the terms of the single and the ten draw when last shown.
+    bool m_OneKnown = false;
+    bool m_TenKnown = false;
 };
 
 typedef ScreenLoader<DianjiangShenjiangControl, cc::extension::CCLayerLoader> DianjiangShenjiangControlLoader;

@@ -352,9 +352,8 @@ void HeroCardReviewControl::respondToReplaceHero(NetworkTaskResult* result)
     flowreplies::FightTeamReply team;
     if (ReplyReading::statusOf(result) != 200 || !flowreplies::readFightTeam(ReplyReading::replyOf(result), team)) {
         HintControl::showHint(ReplyReading::errorText("替换武将失败\n", result).c_str());
-        // Taken, but the order and items the server holds are not known: fetched again.
-        if (ReplyReading::unreadableAnswer(result))
-            GameLogicHandler::sharedHandler()->downloadGameAchievement();
+        // Taken, perhaps: the order and items the server holds are fetched again.
+        ReplyReading::fetchAgainIfMayHaveApplied(result);
         return;
     }
     CharacterAttribute* replaced = account()->getHero(m_ReplacedUid);
@@ -372,9 +371,8 @@ void HeroCardReviewControl::respondToEquip(NetworkTask* task, NetworkTaskResult*
     uint64_t force = 0;
     if (ReplyReading::statusOf(result) != 200 || !ReplyReading::readTotal(result, "equipment change", "force", force)) {
         HintControl::showHint(ReplyReading::errorText("替换装备失败\n", result).c_str());
-        // Taken, but what the hero wears and the combat power are not known: fetched again.
-        if (ReplyReading::unreadableAnswer(result))
-            GameLogicHandler::sharedHandler()->downloadGameAchievement();
+        // Taken, perhaps: what the hero wears and the combat power are fetched again.
+        ReplyReading::fetchAgainIfMayHaveApplied(result);
         return;
     }
     const UpdateCharacterEquipmentsParameter* request =

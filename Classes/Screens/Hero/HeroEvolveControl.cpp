@@ -205,9 +205,8 @@ void HeroEvolveControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
                                                                  : ReplyReading::refusalWords(result).c_str());
             if (type == kTaskEvolve) {
                 setBusy(false);
-                // The server evolved, but to what is not known: the account is fetched again.
-                if (ReplyReading::unreadableAnswer(result))
-                    GameLogicHandler::sharedHandler()->downloadGameAchievement();
+                // Evolved, perhaps, to what is not known: the account is fetched again.
+                ReplyReading::fetchAgainIfMayHaveApplied(result);
             }
         }
     }

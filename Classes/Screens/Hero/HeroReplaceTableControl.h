@@ -37,7 +37,7 @@ public:
     static constexpr int kListPriority = -129;
 
     // The tutorial points at the first row's pick button.
-    enum { kGuideFirstHero = 11 };
+    enum { kGuideFirstHero = GuideModel::kLocationFirstHero };
 
     static HeroReplaceTableControl* create();
     static const char* className() { return "HeroReplaceTableControl"; }

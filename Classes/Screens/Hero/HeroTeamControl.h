@@ -36,7 +36,11 @@ class HeroTeamControl : public cc::CCLayer,
                         public SwitchableControl {
 public:
     // Tutorial locations: the first placeholder (slot 1 or 2) and the first hero card.
-    enum { kGuideFirstPlaceholder = 10, kGuideCard = 16, kGuideSecondPlaceholder = 26 };
+    enum {
+        kGuideFirstPlaceholder = GuideModel::kLocationFirstPlaceholder,
+        kGuideCard = 16,
+        kGuideSecondPlaceholder = GuideModel::kLocationSecondPlaceholder
+    };
 
     static HeroTeamControl* create();
     static const char* className() { return "HeroTeamControl"; }

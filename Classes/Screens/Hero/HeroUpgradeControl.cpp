@@ -378,9 +378,8 @@ void HeroUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         if (!ok || !applyUpgrade(reply)) {
             refusalHint(result);
             setButtonsBusy(false);
-            // The server upgraded, but to what is not known: the account is fetched again.
-            if (ReplyReading::unreadableAnswer(result))
-                GameLogicHandler::sharedHandler()->downloadGameAchievement();
+            // Upgraded, perhaps, to what is not known: the account is fetched again.
+            ReplyReading::fetchAgainIfMayHaveApplied(result);
         }
         break;
     default:

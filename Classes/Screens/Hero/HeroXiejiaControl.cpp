@@ -117,10 +117,11 @@ void HeroXiejiaControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
             CCNotificationCenter::sharedNotificationCenter()->postNotification(QUVEVENT_HERO_XIEJIA_SUCCESS);
         } else {
             ReplyReading::hintRefusal(result);
-            // The server dismantled, but to what is not known: the account is fetched
-            // again, and the description shows the hero as the server holds it.
-            if (ReplyReading::unreadableAnswer(result))
-                GameLogicHandler::sharedHandler()->downloadGameAchievement();
+            // Dismantled, perhaps, to what is not known: the account is fetched again, the
+            // description behind shows the hero as the server holds it, and this
+            // confirmation, whose figures may be the server's no more, goes.
+            if (ReplyReading::fetchAgainIfMayHaveApplied(result))
+                removeFromParentAndCleanup(true);
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -9,6 +9,8 @@ using namespace cc;
 
 namespace SummonPrice {
 
+const char* const kUnknown = "--";
+
 void showIcon(CCLabelTTF* label, CCSprite* icon, float laidOutX)
 {
     if (icon)
@@ -33,6 +35,16 @@ void showFree(CCLabelTTF* label, CCSprite* icon, CCNode* button)
     label->setString("免费");
     if (button)
         label->setPositionX(button->getPositionX() - label->boundingBox().size.width / 2);
+}
+
+void showUnknown(CCLabelTTF* label, CCSprite* icon, float laidOutX)
+{
+    if (icon)
+        icon->setVisible(false);
+    if (!label)
+        return;
+    label->setString(kUnknown);
+    label->setPositionX(laidOutX);
 }
 
 } // namespace SummonPrice

@@ -18,5 +18,8 @@ void showPrice(cc::CCLabelTTF* label, cc::CCSprite* icon, uint64_t amount, float
 void showIcon(cc::CCLabelTTF* label, cc::CCSprite* icon, float laidOutX);
 // "免费" centred on the button's x, the icon hidden.
 void showFree(cc::CCLabelTTF* label, cc::CCSprite* icon, cc::CCNode* button);
+// A price not known (neither free nor a number): kUnknown at the laid-out x, the icon hidden.
+void showUnknown(cc::CCLabelTTF* label, cc::CCSprite* icon, float laidOutX);
+extern const char* const kUnknown;
 
 } // namespace SummonPrice

@@ -118,8 +118,15 @@ void JJDExchangeControl::show()
 
 void JJDExchangeControl::requestOffers()
 {
+    m_StaleOffers.clear();
     IndicatorControl::showIndicator("Loading...", true, this);
     NetworkManager::sharedManager()->getShopPillsInfo(this);
+}
+
+void JJDExchangeControl::askOffersAgain()
+{
+    requestOffers();
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(kPointsUpdated);
 }
 
 void JJDExchangeControl::onClose(CCObject*) { removeFromParentAndCleanup(true); }
@@ -134,6 +141,11 @@ void JJDExchangeControl::onMenuItem(CCObject* sender)
     // An offer not yet arrived, or one of no pills, sends nothing.
     if (offer == 0 || offer > m_OfferAmounts.size() || m_OfferAmounts[offer - 1] < 1)
         return;
+    // Nor one that may be the server's no more: the offers are asked for first.
+    if (m_StaleOffers.isStale()) {
+        askOffersAgain();
+        return;
+    }
     IndicatorControl::showIndicator("Loading...", true, this);
     NetworkManager::sharedManager()->buyShopPills(this, m_OfferAmounts[offer - 1]);
 }
@@ -186,13 +198,11 @@ void JJDExchangeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             CCNotificationCenter::sharedNotificationCenter()->postNotification(kPointsUpdated);
         } else {
             ReplyReading::hintRefusal(result);
-            // Exchanged, for what is not known: the pills are fetched again with the account,
-            // the points with the offers, and the ladder is told its points changed.
-            if (ReplyReading::unreadableAnswer(result)) {
-                GameLogicHandler::sharedHandler()->downloadGameAchievement();
-                requestOffers();
-                CCNotificationCenter::sharedNotificationCenter()->postNotification(kPointsUpdated);
-            }
+            // Exchanged, perhaps, for what is not known: the pills are fetched again with the
+            // account, then the points with the offers, and the ladder is told its points
+            // changed.
+            if (ReplyReading::fetchAgainIfMayHaveApplied(result))
+                m_StaleOffers.mark();
         }
     } else if (task->getType() == kTaskOffers) {
         JJDExchangeControlModel model;

@@ -9,6 +9,7 @@
 #include "CCBReader/CCBSelectorResolver.h"
 #include "CCBReader/CCNodeLoader.h"
 #include "CCBReader/CCNodeLoaderListener.h"
+#include "Flow/StaleTerms.h"
 #include "Network/NetworkTaskResponder.h"
 #include "UI/ScreenLoader.h"
 
@@ -80,6 +81,8 @@ private:
     T* member(const char* name) const;
     // Asks for the offers, with the points and pills held.
     void requestOffers();
+    // The offers asked for again, and the ladder told its points may have changed.
+    void askOffersAgain();
 
     std::map<std::string, cc::CCNode*> m_Members;  // not retained
     cc::CCMenu* m_BlankMenu = nullptr;
@@ -90,6 +93,9 @@ private:
     cc::CCMenuItemImage* m_DuihuanMenuItemA = nullptr;
     cc::CCMenuItemImage* m_DuihuanMenuItemB = nullptr;
     std::vector<int> m_OfferAmounts;
+    // After an exchange whose outcome is not known: the points and offers shown may be
+    // the server's no more, nor the ladder's points.
+    StaleTerms m_StaleOffers{[this] { askOffersAgain(); }};
 };
 
 typedef ScreenLoader<JJDExchangeControl, cc::extension::CCNodeLoader> JJDExchangeControlLoader;

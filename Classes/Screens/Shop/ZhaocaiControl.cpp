@@ -87,6 +87,7 @@ void ZhaocaiControl::onEnter()
 
 void ZhaocaiControl::requestTerms()
 {
+    m_StaleTerms.clear();
     m_Indicator.show("Loading...", true);
     NetworkManager::sharedManager()->getZhaocaiInfo(this);
 }
@@ -103,6 +104,11 @@ void ZhaocaiControl::onReturn(CCObject*)
 
 void ZhaocaiControl::onZhaocai(CCObject*)
 {
+    // No draw on terms that may be the server's no more: they are asked for first.
+    if (m_StaleTerms.isStale()) {
+        requestTerms();
+        return;
+    }
     if (m_Times < 1) {
         HintControl::showHint(kNoDrawsLeft);
         return;
@@ -129,11 +135,10 @@ void ZhaocaiControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
             else
                 AlertControl::showAlert(ReplyReading::errorText("获取招财信息失败\n", result).c_str(),
                                         AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
-            // Drawn, for what is not known: the account is fetched again, and the terms.
-            if (type == kTaskDraw && ReplyReading::unreadableAnswer(result)) {
-                GameLogicHandler::sharedHandler()->downloadGameAchievement();
-                requestTerms();
-            }
+            // Drawn, perhaps, for what is not known: the account is fetched again, and the
+            // terms after it.
+            if (type == kTaskDraw && ReplyReading::fetchAgainIfMayHaveApplied(result))
+                m_StaleTerms.mark();
         } else {
             const GetShopCoppersInfoResult& reply = terms->data;
             updateZhaocaiInfo(reply.price, reply.amount, reply.times);

@@ -7,6 +7,7 @@
 #include "CCBReader/CCBSelectorResolver.h"
 #include "CCBReader/CCNodeLoader.h"
 #include "CCBReader/CCNodeLoaderListener.h"
+#include "Flow/StaleTerms.h"
 #include "Network/NetworkTaskResponder.h"
 #include "UI/IndicatorShows.h"
 #include "UI/LayoutMembers.h"
@@ -76,6 +77,8 @@ private:
     uint64_t m_Amount = 0;
     uint64_t m_PendingAmount = 0;
     IndicatorShows m_Indicator;
+    // After a draw whose outcome is not known: the terms shown may be the server's no more.
+    StaleTerms m_StaleTerms{[this] { requestTerms(); }};
 };
 
 typedef ScreenLoader<ZhaocaiControl, cc::extension::CCNodeLoader> ZhaocaiControlLoader;

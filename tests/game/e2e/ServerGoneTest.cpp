@@ -9,7 +9,16 @@ using namespace e2e;
 
 namespace {
 
-class ServerGoneTest : public RoadFixture {};
+class ServerGoneTest : public RoadFixture {
+protected:
+    // The spotlight, once its screen has settled, tapped where it points when its words
+    // name what the player expects.
+    bool tapSpotlightSaying(const std::string& words)
+    {
+        tick(1.0f);
+        return spotlightText().find(words) != std::string::npos && tapSpotlight();
+    }
+};
 
 TEST_F(ServerGoneTest, ServerStoppedMidBattleLeavesTheGameUsableAndTheNextActionAfterItsReturnSucceeds)
 {
@@ -59,6 +68,64 @@ TEST_F(ServerGoneTest, ServerStoppedMidBattleLeavesTheGameUsableAndTheNextAction
     ASSERT_NE(resultPanel<JiesuanWinControl>(), nullptr) << testing::PrintToString(alerts());
     EXPECT_EQ(guide->m_Step, 200);
     ASSERT_NO_FATAL_FAILURE(confirmVictory());
+    EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
+}
+
+// The second stage's finish goes out and its answer never comes (the server stalls past the
+// client's patience, and takes the request later): the client cannot know whether the stage
+// was won, so once the server answers again it fetches what the server holds. The tutorial,
+// which led back to the stage, goes on: the stage won again gives only the recruit's soul,
+// and the recruit's way finds the recruit the server gave the first time, its place in the
+// team lit and its button under the spotlight, on to the third stage's way.
+TEST_F(ServerGoneTest, AStageFinishTakenAfterItsAnswerWasLostLeavesTheTutorialGoingOn)
+{
+    startGame();
+    ASSERT_NO_FATAL_FAILURE(playStartRoad());
+    ASSERT_NO_FATAL_FAILURE(joinRecruit(sample::findStage(1, 1)->firstClearHero));
+    GameScene* battle = followTutorialToBattle(2);
+    ASSERT_NE(battle, nullptr);
+
+    // The server stalls: the finish goes out, and no answer comes back.
+    m_Front->holdRequests(true);
+    std::vector<std::string> lessons;
+    playBattleBySwipes(lessons, [] { return SceneManager::sharedManager()->currentGameScene() == nullptr; });
+    deliverAll();
+    tick(2.0f);
+    deliverAll();
+    ASSERT_TRUE(GameStateModel::sharedModel()->isLevelPassed()) << "the second stage is lost";
+    ASSERT_NE(currentMenu<MainMenu>(), nullptr);
+    EXPECT_EQ(resultPanel<JiesuanWinControl>(), nullptr);
+    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 1000) << "the tutorial leads back to the stage";
+    const unsigned recruit = sample::findStage(1, 2)->firstClearHero;
+    GameAchievement* account = GameDataManager::sharedManager()->m_GameAchievement;
+    EXPECT_EQ(account->getBestHero(recruit), nullptr) << "nobody told the client of the recruit";
+
+    // The server gets to what it held: the finish is taken, and the recruit given.
+    bool finishHeld = false;
+    for (const standin::ServerRequest& call : m_Front->takeHeldRequests()) {
+        finishHeld = finishHeld || call.method == "DELETE";
+        m_Game->handle(call);
+    }
+    EXPECT_TRUE(finishHeld);
+    m_Front->holdRequests(false);
+    dismissAlerts();
+
+    // The way to the stage again, as the tutorial leads; the server answers, and what it
+    // holds comes back with it, the recruit among it.
+    const std::vector<std::string> way = {"征战", "第一章", sample::findStage(1, 2)->name, "不要助战"};
+    for (const std::string& words : way)
+        ASSERT_TRUE(tapSpotlightSaying(words)) << words << ": " << spotlightText();
+    tick(1.0f / 60);
+    tick(1.0f / 60);
+    battle = SceneManager::sharedManager()->currentGameScene();
+    ASSERT_NE(battle, nullptr) << testing::PrintToString(alerts());
+    EXPECT_NE(account->getBestHero(recruit), nullptr) << "what the server holds was fetched";
+    ASSERT_NO_FATAL_FAILURE(winTutorialBattle(battle, 2));
+    ASSERT_NO_FATAL_FAILURE(confirmVictory(2));
+    // Won again, the stage gives the recruit's soul; its way leads the recruit the server
+    // gave into the line, every spotlight on a live button, and on to the third stage.
+    ASSERT_NO_FATAL_FAILURE(joinRecruit(recruit));
+    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 1300);
     EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
 }
 

@@ -422,17 +422,21 @@ TEST_F(BattleFlowTest, FinishRepliesThatCannotBeReadFetchWhatTheServerHolds)
 
 // The words on the plain home menu after a campaign battle's finish request failed: the
 // server's reason, the failure and its code when it gave none, and that the server cannot
-// be reached when no answer came (the hint that stood empty behind that alert).
+// be reached when no answer came (the hint that stood empty behind that alert). A refusal
+// changed nothing; a request that went out unanswered may have been taken, so the account
+// is fetched once the server answers again.
 TEST_F(BattleFlowTest, FailedCampaignFinishSaysWhyInItsHint)
 {
     const struct {
         const char* what;
         HttpReply answer;
         const char* hint;
+        bool fetches;
     } cases[] = {
-        {"refused with a reason", HttpReply::json(503, error(503, 7, "稍后再试")), "稍后再试"},
-        {"refused without one", HttpReply::empty(502), "请求失败\nNetworkError(502)"},
-        {"no answer", HttpReply::closeWithoutAnswer(), "无法连接服务器，请检查网络后再试"},
+        {"refused with a reason", HttpReply::json(503, error(503, 7, "稍后再试")), "稍后再试", false},
+        {"refused without one", HttpReply::empty(502), "请求失败\nNetworkError(502)", false},
+        // The server may have taken the battle: what it holds is fetched as it answers again.
+        {"no answer", HttpReply::closeWithoutAnswer(), "无法连接服务器，请检查网络后再试", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -441,7 +445,9 @@ TEST_F(BattleFlowTest, FailedCampaignFinishSaysWhyInItsHint)
         finish(true, false);
         EXPECT_NE(currentMenu<MainMenu>(), nullptr);
         EXPECT_EQ(hint(), c.hint);
-        EXPECT_EQ(lastRequest("GET", "players").method, "") << "a refusal changed nothing to fetch";
+        flow()->loadServerGonggao(false);
+        deliverAll();
+        EXPECT_EQ(lastRequest("GET", "players").method, c.fetches ? "GET" : "") << "a refusal changed nothing to fetch";
         dismissAlerts();
     }
 }

@@ -232,4 +232,63 @@ TEST_F(GuideTest, SpotlightFollowsTheNodeAScreenOffers)
     EXPECT_EQ(GuideManager::getFocusNodeForGuideLocation(15), nullptr);
 }
 
+// A recruit's way points at a hero ready to join: the team's empty place, then the hero's
+// button. When the account holds none as the way reaches it (the server gave one while
+// the client was not told, or placed it in the team already), the player record is
+// fetched: a hero ready in it keeps the way, its place offered to the spotlight as the team
+// shows the record; none, or no record at all, leaves the way for the next stage's, whose
+// spotlight is on a button that answers, not on nothing.
+TEST_F(GuideTest, ARecruitsWayWithoutItsHeroFetchesTheRecordAndGoesOnFromIt)
+{
+    writeGuide("Pass2_Succeed_Table = {{type = 2, text = \"confirm\", location = 8}, {type = 2, text = \"home\", location = 1},"
+               " {type = 2, text = \"slot\", location = 26}, {type = 2, text = \"join\", location = 11}}\n"
+               "Pass3_Before_Table = {{type = 2, text = \"campaign\", location = 2}}\n");
+    const std::string hero = R"(, "model_id": 11, "level": 1, "experience": 0, "quality": 2, "quality_level": 0})";
+    const std::string recruit = R"(, "model_id": 12, "level": 1, "experience": 0, "quality": 2, "quality_level": 0})";
+    const struct {
+        const char* what;
+        HttpReply record;
+        int step;
+        const char* words;
+    } cases[] = {
+        {"the record holds the recruit",
+         HttpReply::json(200, R"({"level": 1, "characters": [{"uid": 1001)" + hero + R"(, {"uid": 1002)" + recruit +
+                                  R"(], "characters_sequence": [1001]})"),
+         1202, "slot"},
+        {"the record holds none",
+         HttpReply::json(200, R"({"level": 1, "characters": [{"uid": 1001)" + hero + R"(], "characters_sequence": [1001]})"),
+         1300, "campaign"},
+        {"no record comes", HttpReply::closeWithoutAnswer(), 1300, "campaign"},
+    };
+    loadTables();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshServer();
+        answerHomeRequests();
+        reply("PUT", "accounts/77/guide", HttpReply::empty(204));
+        reply("GET", "players", c.record);
+        data()->deleteHeroes({1001, 1002});
+        data()->m_GameAchievement->m_HeroFightOrder.clear();
+        CharacterAttribute* fighting = data()->addHero(1001, 11, 1, 2, 0);
+        ASSERT_NE(fighting, nullptr);
+        data()->m_GameAchievement->appendFightHero(fighting);
+        model()->m_MainFinished = false;
+        model()->m_Step = 1201;
+        guide()->continueGuide();
+        ASSERT_NE(guide()->getSpotLight(), nullptr);
+
+        // Home: the recruit's place is next, and no hero of the account is ready to join.
+        guide()->locationEventDidHandled(1);
+        EXPECT_EQ(model()->m_Step, 1202);
+        deliverAll();
+        EXPECT_EQ(lastRequest("GET", "players").method, "GET") << "the record is fetched";
+        EXPECT_EQ(model()->m_Step, c.step);
+        ASSERT_NE(guide()->getSpotLight(), nullptr);
+        EXPECT_STREQ(guide()->getSpotLight()->getHintLabel()->getString(), c.words);
+        EXPECT_EQ(lastUpload().first, c.step == 1300 ? 1300 : -1);
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        dismissAlerts();
+    }
+}
+
 } // namespace

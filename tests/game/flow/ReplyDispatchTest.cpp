@@ -245,8 +245,9 @@ TEST_F(ReplyDispatchTest, SummonsShowTheEffectOfTheirHeroCount)
 
 // A summoning draw whose reply cannot be read is refused with a hint that says so: the
 // ingots, friendship points and heroes stay, no effect opens, the entrance is told the draw
-// is over and to fetch its prices again, and the account is fetched again. However many
-// heroes a reply names, it writes a line or two.
+// is over and that its free draws and prices are not known, and the account is fetched
+// again (which tells the entrance to ask for its terms again). However many heroes a reply
+// names, it writes a line or two.
 TEST_F(ReplyDispatchTest, SummonsThatCannotBeReadChangeNothing)
 {
     const auto heroes = [](size_t count) {
@@ -266,7 +267,8 @@ TEST_F(ReplyDispatchTest, SummonsThatCannotBeReadChangeNothing)
         {"100,000 heroes", "{\"golds\": 9, \"friend\": 4, \"characters\": " + heroes(100000) + "}"},
     };
     Notified listener("quvevent_dianjiang_complete");
-    Notified invalidated("quvevent_dianjiang_info_invalidated");
+    Notified invalidated(GameLogicHandler::kSummonTermsUnknown);
+    Notified refetched(GameLogicHandler::kServerStateRefetched);
     account()->setYuanbaoAmount(50);
     account()->setYouqingdian(6);
     ASSERT_NE(data()->addHero(1, 11, 1, 1, 0), nullptr);
@@ -274,7 +276,7 @@ TEST_F(ReplyDispatchTest, SummonsThatCannotBeReadChangeNothing)
         reply("POST", "shop/characters", HttpReply::json(200, c.body));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const int told = listener.told, toldInvalidated = invalidated.told;
+        const int told = listener.told, toldInvalidated = invalidated.told, toldRefetched = refetched.told;
         const int fetched = requestsTo("GET players");
         const int before = loggedLines();
         flow()->dianjiang(1);
@@ -287,6 +289,7 @@ TEST_F(ReplyDispatchTest, SummonsThatCannotBeReadChangeNothing)
         EXPECT_EQ(listener.told, told + 1);
         EXPECT_EQ(invalidated.told, toldInvalidated + 1);
         EXPECT_EQ(requestsTo("GET players"), fetched + 1);
+        EXPECT_EQ(refetched.told, toldRefetched + 1);
         EXPECT_LE(loggedLines() - before, 10);
         dismissAlerts();  // the player data this test's server does not answer
     }
@@ -378,9 +381,11 @@ TEST_F(ReplyDispatchTest, ASaleThatCannotBeReadKeepsTheItem)
 // A refused action says why in words, never in an empty box: the server's reason when it
 // gave one, that its answer could not be read after a 200, that it cannot be reached when
 // no answer came, the failure and its code otherwise. Nothing of the reply is applied. A
-// 200 means the server did the action, so what it changed is fetched again; a refusal
-// fetches nothing.
-TEST_F(ReplyDispatchTest, RefusedActionsSayWhyAndAfterA200FetchWhatTheServerHolds)
+// 200 means the server did the action, so what it changed is fetched again at once; a
+// request that went out and got no answer may have been done, so what it could have
+// changed is fetched once the server answers again; a refusal, or a request that never
+// reached the server, fetches nothing.
+TEST_F(ReplyDispatchTest, RefusedActionsSayWhyAndFetchWhatTheServerHoldsWhenItMayHaveDoneThem)
 {
     loadEquipTable();
     ASSERT_NE(data()->addHero(1001, 11, 1, 2, 0), nullptr);
@@ -418,19 +423,27 @@ TEST_F(ReplyDispatchTest, RefusedActionsSayWhyAndAfterA200FetchWhatTheServerHold
          },
          "清空闯关次数失败\n", {"GET players", "GET anabasis"}},
     };
+    enum Fetch { kNothing, kAtOnce, kOnceAnswered };
+    int closedPort = 0;
+    {
+        testsupport::LoopbackHttpServer gone;
+        closedPort = gone.port();
+    }
     const struct {
         const char* name;
         HttpReply answer;
         std::string hint;
         std::string alertAfterTitle;  // empty: the alert that the server cannot be reached
-        bool fetches;
+        Fetch fetch;
+        bool refused = false;  // the connection refused: the request never left
     } outcomes[] = {
         {"a 200 that cannot be read", HttpReply::json(200, R"({"golds": 7, "coppers": )"), ReplyReading::kUnreadableWords,
-         std::string(ReplyReading::kUnreadableWords) + "\nNetworkError(200)", true},
+         std::string(ReplyReading::kUnreadableWords) + "\nNetworkError(200)", kAtOnce},
         {"a refusal with its reason", HttpReply::json(403, error(403, 9, "not now")), "not now", "not now\nNetworkError(403)",
-         false},
-        {"a refusal without one", HttpReply::empty(500), "请求失败\nNetworkError(500)", "NetworkError(500)", false},
-        {"no answer", HttpReply::closeWithoutAnswer(), "无法连接服务器，请检查网络后再试", "", false},
+         kNothing},
+        {"a refusal without one", HttpReply::empty(500), "请求失败\nNetworkError(500)", "NetworkError(500)", kNothing},
+        {"no answer after it went out", HttpReply::closeWithoutAnswer(), "无法连接服务器，请检查网络后再试", "", kOnceAnswered},
+        {"never sent", HttpReply::empty(500), "无法连接服务器，请检查网络后再试", "", kNothing, true},
     };
     for (const auto& action : actions) {
         for (const auto& outcome : outcomes) {
@@ -440,9 +453,13 @@ TEST_F(ReplyDispatchTest, RefusedActionsSayWhyAndAfterA200FetchWhatTheServerHold
                 continue;
             freshServer();
             reply(action.method, action.path, outcome.answer);
+            reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
             HintControl::hideHint();
+            if (outcome.refused)
+                QuvAPIHelper::setBaseURL("http://127.0.0.1:" + std::to_string(closedPort) + "/");
             action.start();
             deliverAll();
+            QuvAPIHelper::setBaseURL(server->baseUrl());
 
             const std::string alert =
                 outcome.alertAfterTitle.empty() ? "无法连接服务器，请检查网络后再试"
@@ -453,11 +470,21 @@ TEST_F(ReplyDispatchTest, RefusedActionsSayWhyAndAfterA200FetchWhatTheServerHold
             } else {
                 EXPECT_EQ(hint(), outcome.hint);
             }
-            std::vector<std::string> fetched;
-            for (const std::string& request : sent())
-                if (request.rfind("GET ", 0) == 0)
-                    fetched.push_back(request);
-            EXPECT_EQ(fetched, outcome.fetches ? action.fetched : std::vector<std::string>());
+            auto fetched = [this] {
+                std::vector<std::string> gets;
+                for (const std::string& request : sent())
+                    if (request.rfind("GET ", 0) == 0 && request != "GET system/announcements")
+                        gets.push_back(request);
+                return gets;
+            };
+            EXPECT_EQ(fetched(), outcome.fetch == kAtOnce ? action.fetched : std::vector<std::string>());
+            // The server answers again.
+            flow()->loadServerGonggao(false);
+            deliverAll();
+            EXPECT_EQ(fetched(), outcome.fetch != kNothing ? action.fetched : std::vector<std::string>());
+            flow()->loadServerGonggao(false);
+            deliverAll();
+            EXPECT_EQ(fetched(), outcome.fetch != kNothing ? action.fetched : std::vector<std::string>()) << "once";
             EXPECT_EQ(account()->m_YuanbaoAmount, 50u);
             EXPECT_EQ(account()->m_TongqianAmount, 100u);
             EXPECT_EQ(account()->m_PowerValue, 10u);

@@ -162,6 +162,9 @@ TEST_F(DescriptionTest, DismantlingChangesTheAccountAsTheReplySays)
     EXPECT_EQ(lastRequest("PUT", "characters/7/recover").method, "PUT");
 }
 
+// A refusal in words keeps the confirmation open; a 200 that cannot be read closes it (the
+// server may have dismantled: its figures may be the server's no more), and the account
+// is fetched again. Neither changes the account.
 TEST_F(DescriptionTest, ARefusedDismantlingKeepsTheAccountAndThePopup)
 {
     account()->m_YuanbaoAmount = 10;
@@ -174,24 +177,27 @@ TEST_F(DescriptionTest, ARefusedDismantlingKeepsTheAccountAndThePopup)
     const struct {
         HttpReply answer;
         std::string shown;
-    } refusals[] = {{HttpReply::json(403, error(403, 4001, "元宝不足")), "元宝不足"},
-                    {HttpReply::json(200, R"({"golds": 1, "pills": )"), ReplyReading::kUnreadableWords}};
+        bool stays;
+    } refusals[] = {{HttpReply::json(403, error(403, 4001, "元宝不足")), "元宝不足", true},
+                    {HttpReply::json(200, R"({"golds": 1, "pills": )"), ReplyReading::kUnreadableWords, false}};
     for (const auto& refusal : refusals)
         reply("PUT", "characters/7/recover", refusal.answer);
     for (const auto& refusal : refusals) {
         press(confirm->getConfirmMenuItem());
         deliverAll();
         EXPECT_EQ(hint(), refusal.shown);
-        EXPECT_EQ(findUnder<HeroXiejiaControl>(popup), confirm);
+        EXPECT_EQ(findUnder<HeroXiejiaControl>(popup), refusal.stays ? confirm : nullptr);
+        EXPECT_EQ(lastRequest("GET", "players").method, refusal.stays ? "" : "GET");
         EXPECT_EQ(account()->m_YuanbaoAmount, 10u);
         EXPECT_EQ(hero->m_Level, 40u);
+        dismissAlerts();  // the player data this test's server does not answer
     }
 }
 
 // A dismantling reply the account cannot take (a reset level or experience the player
 // data would refuse; a hero given back whose uid is held, missing or named twice, or whose
 // experience is negative) is refused whole: the ingots, pills, the hero and the account's
-// heroes stay, and the confirmation stays open.
+// heroes stay; the confirmation closes, and what the server holds is fetched.
 TEST_F(DescriptionTest, ADismantlingTheAccountCannotTakeChangesNothing)
 {
     const auto dismantled = [](const std::string& reset, const std::string& given) {
@@ -212,14 +218,15 @@ TEST_F(DescriptionTest, ADismantlingTheAccountCannotTakeChangesNothing)
     CharacterAttribute* hero = addHero(7, kWarrior, 40, 3, 20);
     addHero(8, kPlain);
     HeroDescriptionControl* popup = present(hero);
-    HeroXiejiaControl* confirm = confirmDismantling(popup, R"({"model": 100, "amount": 1})");
-    ASSERT_NE(confirm, nullptr);
     for (const std::string& body : refused) {
         SCOPED_TRACE(body);
+        HeroXiejiaControl* confirm = confirmDismantling(popup, R"({"model": 100, "amount": 1})");
+        ASSERT_NE(confirm, nullptr);
         reply("PUT", "characters/7/recover", HttpReply::json(200, body));
         press(confirm->getConfirmMenuItem());
         deliverAll();
-        EXPECT_EQ(findUnder<HeroXiejiaControl>(popup), confirm);
+        dismissAlerts();  // the player data this test's server does not answer
+        EXPECT_EQ(findUnder<HeroXiejiaControl>(popup), nullptr);
         EXPECT_EQ(account()->m_YuanbaoAmount, 100u);
         EXPECT_EQ(account()->m_JJDAmount, 2u);
         EXPECT_EQ(hero->m_Level, 40u);

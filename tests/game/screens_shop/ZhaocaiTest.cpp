@@ -188,34 +188,59 @@ TEST_F(ZhaocaiTest, RefusalsKeepTheTerms)
     }
 }
 
-// A draw the server made, with an answer that cannot be read: the alert says so, nothing of
-// it is taken, and the player record and the terms are fetched again and shown.
-TEST_F(ZhaocaiTest, ADrawThatCannotBeReadFetchesTheAccountAndTheTermsAgain)
+// A draw the server made, with an answer that cannot be read, or one whose answer never
+// came: the alert says so, nothing of it is taken, and the player record and the terms are
+// fetched again and shown: at once after the 200, once the server answers again after no
+// answer. A tap on terms that may be the server's no more asks for them, and draws nothing.
+TEST_F(ZhaocaiTest, ADrawThatMayHaveBeenMadeFetchesTheAccountAndTheTermsAgain)
 {
-    account()->m_YuanbaoAmount = 100;
-    account()->m_TongqianAmount = 5;
-    ZhaocaiControl* panel = openPanel(terms(100, 5, 10, 2000, 3));
-    ASSERT_NE(panel, nullptr);
-    freshServer();
-    reply("POST", "shop/coppers", HttpReply::json(200, R"({"silvers": 90, "coppers": )"));
-    reply("GET", "players", HttpReply::json(200, R"({"silvers": 90, "golds": 2005})"));
-    reply("GET", "shop/coppers", HttpReply::json(200, terms(90, 2005, 20, 2500, 2)));
-    panel->onZhaocai(nullptr);
-    deliverUntilSent("GET", "players");
-    EXPECT_EQ(alerts(), (std::vector<std::string>{"获取招财信息失败\n" + std::string(ReplyReading::kUnreadableWords) +
-                                                  "\nNetworkError(200)"}));
-    EXPECT_EQ(account()->m_YuanbaoAmount, 100u);
-    EXPECT_EQ(account()->m_TongqianAmount, 5u);
-    EXPECT_EQ(text(panel->getTongqianLabel()), "2000");
+    const struct {
+        const char* what;
+        HttpReply answer;
+        std::string alert;
+        bool fetchedAtOnce;
+    } cases[] = {
+        {"an answer that cannot be read", HttpReply::json(200, R"({"silvers": 90, "coppers": )"),
+         "获取招财信息失败\n" + std::string(ReplyReading::kUnreadableWords) + "\nNetworkError(200)", true},
+        {"no answer", HttpReply::closeWithoutAnswer(), "无法连接服务器，请检查网络后再试", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        account()->m_YuanbaoAmount = 100;
+        account()->m_TongqianAmount = 5;
+        freshServer();
+        ZhaocaiControl* panel = openPanel(terms(100, 5, 10, 2000, 3));
+        ASSERT_NE(panel, nullptr);
+        freshServer();
+        reply("POST", "shop/coppers", c.answer);
+        reply("GET", "players", HttpReply::json(200, R"({"silvers": 90, "golds": 2005})"));
+        reply("GET", "shop/coppers", HttpReply::json(200, terms(90, 2005, 20, 2500, 2)));
+        panel->onZhaocai(nullptr);
+        if (c.fetchedAtOnce)
+            deliverUntilSent("GET", "players");
+        else
+            deliverAll();
+        EXPECT_EQ(alerts(), std::vector<std::string>{c.alert});
+        EXPECT_EQ(account()->m_YuanbaoAmount, 100u);
+        EXPECT_EQ(account()->m_TongqianAmount, 5u);
+        EXPECT_EQ(text(panel->getTongqianLabel()), "2000");
+        dismissAlerts();
+        if (!c.fetchedAtOnce) {
+            EXPECT_EQ(lastRequest("GET", "players").method, "");
+            panel->onZhaocai(nullptr);
+        }
 
-    deliverAll();
-    EXPECT_EQ(account()->m_YuanbaoAmount, 90u);
-    EXPECT_EQ(account()->m_TongqianAmount, 2005u);
-    EXPECT_EQ(text(panel->getTongqianLabel()), "2500");
-    EXPECT_EQ(text(panel->getYuanbaoLabel()), "20");
-    EXPECT_EQ(text(panel->getZhaocaiCountLabel()), "2");
-    EXPECT_FALSE(panel->getEffectSprite()->isVisible()) << "no coins for a draw not read";
-    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        deliverAll();
+        EXPECT_EQ(account()->m_YuanbaoAmount, 90u);
+        EXPECT_EQ(account()->m_TongqianAmount, 2005u);
+        EXPECT_EQ(text(panel->getTongqianLabel()), "2500");
+        EXPECT_EQ(text(panel->getYuanbaoLabel()), "20");
+        EXPECT_EQ(text(panel->getZhaocaiCountLabel()), "2");
+        EXPECT_EQ(drawsSent(), 1) << "no draw on terms not known";
+        EXPECT_FALSE(panel->getEffectSprite()->isVisible()) << "no coins for a draw not read";
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        panel->removeFromParentAndCleanup(true);
+    }
 }
 
 } // namespace

@@ -284,5 +284,81 @@ TEST_F(EntranceTest, TheTopTierButtonsDrawOneOrTenOnceUntilTheResultIsDismissed)
     EXPECT_FALSE(popup->isDrawPending());
 }
 
+// A free draw whose request went out and got no answer may have been made: the entrance
+// calls no draw free any more, nor shows a price it may not have, and draws nothing at such
+// a price (a tap asks for the terms first, here and in the top-tier popup). Once the server
+// answers again, the account is fetched and then the terms: the button shows the price the
+// server now asks, and only a tap after that draws.
+TEST_F(EntranceTest, AFreeDrawWhoseAnswerWasLostIsNeverTakenForFree)
+{
+    DianjiangEntranceControl* entrance = openEntrance(
+        infoReply({category("hu", "0", 20, 0), category("shen1", "0", 280, 3), category("shen10", "null", 2500, 0)}),
+        {HttpReply::json(200, infoReply({category("hu", "86400", 20, 0), category("shen1", "0", 280, 3),
+                                         category("shen10", "null", 2500, 0)}))});
+    ASSERT_NE(entrance, nullptr);
+    second();
+    ASSERT_EQ(text(entrance->getHujiangCostLabel()), "免费");
+    reply("POST", "shop/characters", HttpReply::closeWithoutAnswer());
+    entrance->onHujiang(nullptr);
+    deliverAll();
+    EXPECT_EQ(hint(), "无法连接服务器，请检查网络后再试");
+    EXPECT_FALSE(entrance->isDrawPending());
+    for (int tick = 0; tick < 2; ++tick) {
+        EXPECT_EQ(text(entrance->getHujiangCostLabel()), "--");
+        EXPECT_EQ(text(entrance->getShenjiangCostLabel()), "--");
+        EXPECT_FALSE(entrance->getHujiangCostTypeIcon()->isVisible());
+        second();
+    }
+    entrance->onShenjiang(nullptr);
+    DianjiangShenjiangControl* popup = entrance->getShenjiangPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(text(popup->getOneCostLabel()), "--");
+    EXPECT_EQ(text(popup->getTenCostLabel()), "--");
+    popup->removeFromParentAndCleanup(true);
+    EXPECT_EQ(lastRequest("GET", "players").method, "") << "nothing to fetch before the server answers";
+
+    // The server answers again (the announcements here): the account is fetched, then the
+    // terms, which the entrance shows.
+    const int asked = infoRequests();
+    reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
+    flow()->loadServerGonggao(false);
+    deliverAll();
+    EXPECT_EQ(lastRequest("GET", "players").method, "GET");
+    EXPECT_EQ(infoRequests(), asked + 1);
+    dismissAlerts();  // the player data this test's server does not answer
+    second();
+    EXPECT_EQ(text(entrance->getHujiangCostLabel()), "20");
+    EXPECT_TRUE(entrance->getHujiangCostTypeIcon()->isVisible());
+    EXPECT_EQ(text(entrance->getHujiangFreeTimeLabel()), "24:00:00后免费");
+    EXPECT_EQ(draws(), std::vector<std::string>{"hu"}) << "one draw sent, the lost one";
+}
+
+// Taps before the terms are known again ask for them rather than draw, whether on the
+// entrance or in the top-tier popup.
+TEST_F(EntranceTest, DrawsTappedWhileTheTermsAreNotKnownAskForThemInstead)
+{
+    DianjiangEntranceControl* entrance =
+        openEntrance(infoReply({category("hu", "0", 20, 0), category("shen1", "0", 280, 3), category("shen10", "null", 2500, 0)}),
+                     {HttpReply::json(200, infoReply({category("hu", "600", 20, 0), category("shen1", "600", 280, 3),
+                                                      category("shen10", "null", 2500, 0)}))});
+    ASSERT_NE(entrance, nullptr);
+    reply("POST", "shop/characters", HttpReply::closeWithoutAnswer());
+    entrance->onHujiang(nullptr);
+    deliverAll();
+    entrance->onShenjiang(nullptr);
+    DianjiangShenjiangControl* popup = entrance->getShenjiangPopup();
+    ASSERT_NE(popup, nullptr);
+    const int asked = infoRequests();
+    popup->onDianjiangOne(nullptr);
+    deliverAll();
+    EXPECT_EQ(infoRequests(), asked + 1);
+    second();
+    EXPECT_EQ(text(popup->getOneCostLabel()), "280") << "the popup follows the terms fetched";
+    popup->removeFromParentAndCleanup(true);
+    EXPECT_EQ(text(entrance->getHujiangCostLabel()), "20");
+    EXPECT_EQ(draws(), std::vector<std::string>{"hu"});
+    dismissAlerts();
+}
+
 } // namespace
 } // namespace summontest
