@@ -381,7 +381,8 @@ void QuvAPIHelper::onHttpRequestCompleted(QuvHttpClient*, QuvHttpResponse* respo
     if (!request)
         return;
     const int status = response->getResponseCode();
-    bool ok = status >= 200 && status <= 299;
+    // An answer cut off on the way is not the server's word, whatever its status said.
+    bool ok = status >= 200 && status <= 299 && response->getErrorBuffer().empty();
     const std::vector<char>& bytes = response->getResponseBody();
     const std::string text(bytes.begin(), bytes.end());
     const std::string& tag = request->getTag();

@@ -306,12 +306,17 @@ QuvHttpClient::TransferResult perform(const QuvHttpClient::Transfer& request, st
     } else {
         result.errorText = body.overflowed ? "the response is larger than the limit"
                                            : errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
-        // Bytes of the request on the wire mean the server may have taken it.
-        long sent = 0;
-        if (curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &sent) == CURLE_OK && sent > 0)
+        // An answer whose status came and whose body was cut short is the server's answer,
+        // which cannot be read; with none, bytes of the request on the wire mean the
+        // server may have taken it.
+        long answered = 0, sent = 0;
+        if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answered) == CURLE_OK && answered > 0)
+            result.status = static_cast<int>(answered);
+        else if (curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &sent) == CURLE_OK && sent > 0)
             result.status = QuvHttpResponse::kAnswerLost;
     }
-    if (result.status < 0)
+    // A transfer that broke off leaves no body worth reading, whatever came of it.
+    if (!result.errorText.empty())
         result.body.clear();
 
     if (!request.cookieJar.empty() && !quit.load())
@@ -500,7 +505,7 @@ void QuvHttpClient::dispatchResponseCallbacks(float)
         }
         --m_pendingCount;
         if (request) {
-            if (result.status < 0)
+            if (!result.errorText.empty())
                 CCLogRefusal("HttpRequest", "failed: %s", result.errorText.c_str());
             CCRefPtr<QuvHttpResponse> response = CCRefPtr<QuvHttpResponse>::adopt(new QuvHttpResponse(request.get()));
             response->setResponseCode(result.status);

@@ -15,8 +15,9 @@ public:
     // The statuses of a transfer without an HTTP answer. Nothing of the request reached
     // the server (connection refused, name not resolved, TLS refused): it changed nothing.
     static constexpr int kNotSent = -1;
-    // The request went out and no whole answer came (timed out, connection closed, answer
-    // cut off): the server may have applied it.
+    // The request went out and no answer came (timed out, connection closed): the server
+    // may have applied it. An answer cut off after its status keeps that status, with no
+    // body and the transfer's error text: the server's answer, which cannot be read.
     static constexpr int kAnswerLost = -2;
 
     // Retains the request.

@@ -439,6 +439,8 @@ TEST_F(ReplyDispatchTest, RefusedActionsSayWhyAndFetchWhatTheServerHoldsWhenItMa
     } outcomes[] = {
         {"a 200 that cannot be read", HttpReply::json(200, R"({"golds": 7, "coppers": )"), ReplyReading::kUnreadableWords,
          std::string(ReplyReading::kUnreadableWords) + "\nNetworkError(200)", kAtOnce},
+        {"a 200 cut off on the way", HttpReply::truncated(200, R"({"golds": 7, "coppers": 9})"),
+         ReplyReading::kUnreadableWords, std::string(ReplyReading::kUnreadableWords) + "\nNetworkError(200)", kAtOnce},
         {"a refusal with its reason", HttpReply::json(403, error(403, 9, "not now")), "not now", "not now\nNetworkError(403)",
          kNothing},
         {"a refusal without one", HttpReply::empty(500), "请求失败\nNetworkError(500)", "NetworkError(500)", kNothing},

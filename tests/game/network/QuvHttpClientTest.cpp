@@ -167,15 +167,18 @@ TEST_F(QuvHttpClientTest, StatusesAndBrokenTransfers)
         int status;
         bool succeeded;
         std::string body;
+        bool broken;  // the transfer failed, with its error text
     };
+    // An answer cut off after its status keeps the status, without a body and with the
+    // transfer's error: the server answered, in words that cannot be read whole.
     const Case cases[] = {
-        {"/ok-empty", HttpReply::empty(200), 200, true, ""},
-        {"/created", HttpReply::json(201, "{}"), 201, false, "{}"},
-        {"/no-content", HttpReply::empty(204), 204, false, ""},
-        {"/refused", HttpReply::json(403, "{\"error\":{}}"), 403, false, "{\"error\":{}}"},
-        {"/closed", HttpReply::closeWithoutAnswer(), kAnswerLost, false, ""},
-        {"/truncated", HttpReply::truncated(200, "{\"abcdefgh\":1}"), kAnswerLost, false, ""},
-        {"/huge", HttpReply::json(200, huge), kAnswerLost, false, ""},
+        {"/ok-empty", HttpReply::empty(200), 200, true, "", false},
+        {"/created", HttpReply::json(201, "{}"), 201, false, "{}", false},
+        {"/no-content", HttpReply::empty(204), 204, false, "", false},
+        {"/refused", HttpReply::json(403, "{\"error\":{}}"), 403, false, "{\"error\":{}}", false},
+        {"/closed", HttpReply::closeWithoutAnswer(), kAnswerLost, false, "", true},
+        {"/truncated", HttpReply::truncated(200, "{\"abcdefgh\":1}"), 200, false, "", true},
+        {"/huge", HttpReply::json(200, huge), 200, false, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -184,7 +187,7 @@ TEST_F(QuvHttpClientTest, StatusesAndBrokenTransfers)
         EXPECT_EQ(d.status, c.status);
         EXPECT_EQ(d.succeeded, c.succeeded);
         EXPECT_EQ(d.body, c.body);
-        EXPECT_EQ(d.error.empty(), c.status >= 0);
+        EXPECT_EQ(!d.error.empty(), c.broken);
     }
 }
 
@@ -252,14 +255,14 @@ TEST_F(QuvHttpClientTest, GetAndDeleteFollowRedirectsPostAndPutDoNot)
     loop.header("Location", server->baseUrl() + "loop");
     server->on("GET", "/loop", loop);
     const size_t before = server->requestCount();
-    EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "loop").status, kAnswerLost);
+    EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "loop").status, 302) << "the last answer, not followed";
     EXPECT_EQ(server->requestCount() - before, 1u + QuvHttpClient::kMaxRedirects);
 
     // Only to http and https.
     HttpReply elsewhere = HttpReply::empty(302);
     elsewhere.header("Location", "file:///etc/hostname");
     server->on("GET", "/elsewhere", elsewhere);
-    EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "elsewhere").status, kAnswerLost);
+    EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "elsewhere").status, 302);
 }
 
 TEST_F(QuvHttpClientTest, CookieSurvivesARestartAndNotALogout)
