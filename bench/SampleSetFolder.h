@@ -3,14 +3,13 @@
 // The sample resource set written to a scratch folder of a benchmark's own, removed when
 // the program ends.
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "SampleResources.h"
+#include "host/FileStamp.h"
 #include "TempFolderAtExit.h"
 
 namespace bench {
@@ -31,11 +30,9 @@ inline std::string writeSampleSetFolder(const char* name)
         std::fprintf(stderr, "sample set not written: %s\n", failures.front().c_str());
         return std::string();
     }
-    // Shipped resources are old files: kept reads of them hold, as in the program.
-    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
-            std::filesystem::last_write_time(entry.path(), anHourAgo);
+    // Shipped resources are old files: kept reads of them hold, as in the program. Their
+    // change time cannot be put back, so the stamps' clock is put ahead.
+    host::FileStamp::setClockAhead(3600LL * 1000000000);
     return root;
 }
 

@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sys/time.h>
-#include <ctime>
 
 #include "cocoa/CCAutoreleasePool.h"
 #include "Data/LuaEngine.h"
@@ -16,6 +14,7 @@
 #include "Data/ResourceManage.h"
 #include "Data/SkillAttribute.h"
 #include "Helper/LuaStack.h"
+#include "host/FileStamp.h"
 #include "host/Paths.h"
 #include "platform/CCFileUtils.h"
 
@@ -65,9 +64,9 @@ const std::string& resources()
             table += record;
         }
         writeFile(root + "NpcBase.obj", table);
-        // Shipped resources are old files.
-        const timeval anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-        utimes((root + "skill.lua").c_str(), anHourAgo);
+        // Shipped resources are old files: kept reads of them hold. Their change time
+        // cannot be put back, so the stamps' clock is put ahead.
+        host::FileStamp::setClockAhead(3600LL * 1000000000);
         host::Paths::setResourceRoot(root);
         cc::CCFileUtils::purgeFileUtils();
         return root;

@@ -20,11 +20,18 @@ struct FileStamp {
     static FileStamp of(const std::string& path);
 
     // Whether the file, stamped again as `now`, still holds what was read after this
-    // stamp: the same file with the same size and times to the nanosecond, and written
-    // (by its modification time) longer than kRacyNs before this stamp was taken. The
-    // change time is compared, not waited for: nothing sets it back, so a rewrite that
-    // puts the old modification time back still moves it. Otherwise read the file again.
+    // stamp: the same file with the same size and times to the nanosecond, both times
+    // older than kRacyNs when this stamp was taken. Otherwise read the file again. The
+    // change time is waited for too: a rewrite that puts the old modification time back
+    // moves it, but where times tick coarsely, to the same tick it had when the rewrite
+    // comes within one tick of the last change.
     bool unchangedAt(const FileStamp& now) const;
+
+    // Moves the clock stamps are taken on ahead of the real time by `ns` (0 puts it
+    // back), so that every file written until then counts as old. For tests and
+    // benchmarks, which read files they have just written as a program reads files
+    // shipped long before; a rewrite must then show in the file's size or times.
+    static void setClockAhead(long long ns);
 };
 
 } // namespace host

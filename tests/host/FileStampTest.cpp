@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 #include "TempFolders.h"
 #include "host/FileStamp.h"
@@ -15,9 +16,63 @@ namespace {
 
 using host::FileStamp;
 
+// The rule on stamps alone, as any file system may give them. Where file times tick
+// coarsely, a same-size rewrite that puts the modification time back, within the tick of
+// the file's last change, leaves every field as it was: only a stamp taken when both
+// times were older than kRacyNs vouches for the file.
+TEST(FileStamp, VouchesOnlyWhenBothTimesWereOldAtTheStamp)
+{
+    constexpr long long kSecond = 1000000000, kTaken = 1800000000 * kSecond, kLongAgo = 3600 * kSecond;
+    struct Case {
+        const char* file;
+        long long modifiedAge, changedAge;  // before the stamp
+        bool vouched;
+    };
+    const Case cases[] = {
+        {"shipped long before", kLongAgo, kLongAgo, true},
+        {"written just before", 0, 0, false},
+        {"its old modification time put back just before", kLongAgo, kSecond / 100, false},
+        {"its change time as old as the limit", kLongAgo, FileStamp::kRacyNs, false},
+        {"its modification time as old as the limit", FileStamp::kRacyNs, kLongAgo, false},
+        {"both just older than the limit", FileStamp::kRacyNs + 1, FileStamp::kRacyNs + 1, true},
+    };
+    using Change = std::function<void(FileStamp&)>;
+    const std::pair<const char*, Change> changes[] = {
+        {"gone", [](FileStamp& s) { s.valid = false; }},
+        {"another device", [](FileStamp& s) { ++s.device; }},
+        {"another file", [](FileStamp& s) { ++s.inode; }},
+        {"another size", [](FileStamp& s) { ++s.size; }},
+        {"modified", [](FileStamp& s) { ++s.modifiedNs; }},
+        {"changed", [](FileStamp& s) { ++s.changedNs; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        FileStamp stamp;
+        stamp.valid = true;
+        stamp.device = 2049;
+        stamp.inode = 77;
+        stamp.size = 10;
+        stamp.modifiedNs = kTaken - c.modifiedAge;
+        stamp.changedNs = kTaken - c.changedAge;
+        stamp.takenNs = kTaken;
+        // Stamped again later with every field as it was: untouched, or rewritten in the tick.
+        FileStamp again = stamp;
+        again.takenNs = kTaken + 5 * kSecond;
+        EXPECT_EQ(stamp.unchangedAt(again), c.vouched);
+        for (const auto& change : changes) {
+            FileStamp changed = again;
+            change.second(changed);
+            EXPECT_FALSE(stamp.unchangedAt(changed)) << change.first;
+        }
+    }
+}
+
+// The same on files: kept reads of an old file hold until anything changes it. Its
+// change time is now, so the files count as old here; a rewrite puts the old times back.
 TEST(FileStamp, VouchesForAnOldFileUntilAnythingChangesIt)
 {
     testsupport::TempFolders temp;
+    testsupport::FilesCountAsOld old;
     const std::string file = temp.data() + "list";
     const std::string bytes = "sword = 1\n";
     // Another file of the same size, given the old file's times, renamed over it.
@@ -48,7 +103,6 @@ TEST(FileStamp, VouchesForAnOldFileUntilAnythingChangesIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         ASSERT_TRUE(testsupport::writeFile(file, bytes));
-        ASSERT_TRUE(testsupport::backdate(file));
         const FileStamp stamp = FileStamp::of(file);
         ASSERT_TRUE(stamp.valid);
         c.apply();

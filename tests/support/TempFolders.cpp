@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "host/FileStamp.h"
 #include "host/Paths.h"
 
 namespace testsupport {
@@ -75,12 +76,20 @@ bool backdate(const std::string& path)
 
 bool rewriteKeepingTimes(const std::string& path, const std::string& bytes)
 {
-    struct stat before;
+    struct stat before, after;
     if (::stat(path.c_str(), &before) != 0 || !writeFile(path, bytes))
         return false;
     const timespec times[2] = {before.st_atim, before.st_mtim};
-    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+    do {
+        if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0 || ::stat(path.c_str(), &after) != 0)
+            return false;
+    } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+    return true;
 }
+
+FilesCountAsOld::FilesCountAsOld() { host::FileStamp::setClockAhead(3600LL * 1000000000); }
+
+FilesCountAsOld::~FilesCountAsOld() { host::FileStamp::setClockAhead(0); }
 
 void removeTree(const std::string& path)
 {

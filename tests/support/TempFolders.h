@@ -31,11 +31,25 @@ bool writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 // rm -rf.
 void removeTree(const std::string& path);
-// Sets a file's access and modification times an hour back, as a file shipped long
-// before it is read has them (its change time, which nothing sets, stays now).
+// Sets a file's access and modification times an hour back (its change time, which
+// nothing sets back, becomes now).
 bool backdate(const std::string& path);
 // Writes bytes over a file in place, then puts its access and modification times back
-// as they were: a rewrite that only the change time shows.
+// as they were: a rewrite that only the change time shows. Where file times tick
+// coarsely the times are put back again until the change time has moved, one tick at
+// most, so that the rewrite shows to a stamp taken before it.
 bool rewriteKeepingTimes(const std::string& path, const std::string& bytes);
+
+// While it lives, every file counts as written long before it is stamped (the stamps'
+// clock is put an hour ahead), so the kept reads of files a test has just written hold,
+// as they do of files shipped long before. A change the test makes then shows only in a
+// file's size, identity or times: rewrite it with rewriteKeepingTimes or to another size.
+class FilesCountAsOld {
+public:
+    FilesCountAsOld();
+    ~FilesCountAsOld();
+    FilesCountAsOld(const FilesCountAsOld&) = delete;
+    FilesCountAsOld& operator=(const FilesCountAsOld&) = delete;
+};
 
 } // namespace testsupport

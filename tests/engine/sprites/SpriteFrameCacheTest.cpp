@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "FileOpenWatch.h"
 #include "SpriteTestSupport.h"
@@ -130,7 +131,8 @@ TEST_F(SpriteFrameCacheTest, ASheetReadBeforeGivesItsFramesAsTheFileIsNow)
     ASSERT_EQ(red.size(), tan.size());
     const std::string path = write("s.plist", red);
     write("s.png", sheetPng());
-    ASSERT_TRUE(testsupport::backdate(path));
+    std::optional<testsupport::FilesCountAsOld> old;
+    old.emplace();  // until the last part
     // Adds the sheet; true when its list was not opened for that.
     auto addUnopened = [&] {
         testsupport::FileOpenWatch watch({path});
@@ -163,6 +165,7 @@ TEST_F(SpriteFrameCacheTest, ASheetReadBeforeGivesItsFramesAsTheFileIsNow)
     EXPECT_EQ(frame("tan.png"), nullptr);
 
     // A sheet written just now is read again, whatever it holds.
+    old.reset();
     const std::vector<SheetFrame> other = {
         {"other.png", CCRect(0, 0, 8, 8), false, cc::CCPointZero, cc::CCSize(8, 8), {}}};
     frames()->removeSpriteFramesFromFile("s.plist");

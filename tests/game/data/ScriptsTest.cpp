@@ -353,12 +353,13 @@ TEST_F(ScriptsTest, SkillWithoutARowIsRefusedAndUntouched)
     }
     // A refused file is not run again until it changes (an old file: one written just now
     // is read again).
-    ASSERT_TRUE(testsupport::backdate(m_Folders->writeResource("skill.lua", "Skill_Table = 5")));
+    testsupport::FilesCountAsOld old;
+    m_Folders->writeResource("skill.lua", "Skill_Table = 5");
     SkillAttribute skill(7);
     EXPECT_FALSE(skill.loadFromLuaEngine(engine()));
     EXPECT_FALSE(skill.loadFromLuaEngine(engine()));
     EXPECT_EQ(logged("Skill_Table is not a table"), 1);
-    ASSERT_TRUE(testsupport::backdate(m_Folders->writeResource("skill.lua", "Skill_Table = ")));
+    m_Folders->writeResource("skill.lua", "Skill_Table = ");  // another size
     EXPECT_FALSE(skill.loadFromLuaEngine(engine()));
     EXPECT_FALSE(skill.loadFromLuaEngine(engine()));
     EXPECT_EQ(logged("skill.lua: failed"), 1);
@@ -503,11 +504,11 @@ TEST_F(ScriptsTest, KeptScriptsAreReadAgainOnlyOnceTheirFileChanged)
          },
          "Potion", "Tonics"},
     };
+    testsupport::FilesCountAsOld old;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         ASSERT_EQ(c.before.size(), c.after.size());
         const std::string path = m_Folders->writeResource(c.file, c.before);
-        ASSERT_TRUE(testsupport::backdate(path));
         EXPECT_EQ(c.load(), c.loadedBefore);
         {
             testsupport::FileOpenWatch watch({path});

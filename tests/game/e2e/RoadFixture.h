@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -124,10 +123,6 @@ protected:
         QuvUtils::setDeviceIdentityProvider(&thisDevice);
         FlowTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(writeSampleSet(m_Folders->resources()));
-        // Shipped resources are old files: kept reads of them hold, as in the program.
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Folders->resources()))
-            if (entry.is_regular_file())
-                testsupport::backdate(entry.path().string());
         m_Database = m_Folders->data() + "standin.sqlite3";
         startServer();
         // Every texture read from a file in one go, outside the preloading and the
@@ -818,6 +813,8 @@ protected:
     int m_LessonWallFrames = 0;
     testsupport::Pixel m_Grass{};
 
+    // Shipped resources are old files: kept reads of them hold, as in the program.
+    testsupport::FilesCountAsOld m_ShippedFiles;
     std::string m_Database;
     int m_Port = 0;
     std::unique_ptr<standin::GameServer> m_Game;

@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,15 +76,14 @@ protected:
     void writeAtlas(const std::string& atlas) { writeSheet(atlas + ".plist", {{atlas + ".png"}}, true); }
     static bool hasFrame(const std::string& atlas) { return frame(atlas + ".png") != nullptr; }
     // The battle's two animation lists, of one animation each, shipped long before they
-    // are read (their times an hour back); their paths.
+    // are read (every file counts as old from here on); their paths.
     std::vector<std::string> writeBattleLists()
     {
+        m_OldFiles.emplace();
         const std::vector<std::string> paths = {
             m_Folders->writeResource("CharacterAnimation.plist",
                                      animationList({{"QUV_Walk", {"QUV_Texture_Character_1.png"}}})),
             m_Folders->writeResource("SkillAnimation.plist", animationList({{"QUV_Fire", {"QUV_Texture_Skill.png"}}}))};
-        for (const std::string& path : paths)
-            EXPECT_TRUE(testsupport::backdate(path));
         return paths;
     }
 
@@ -122,6 +122,9 @@ protected:
         glDeleteFramebuffers(1, &fbo);
         return rgba;
     }
+
+private:
+    std::optional<testsupport::FilesCountAsOld> m_OldFiles;
 };
 
 TEST_F(PreloadTest, LoadsOneStepPerFrameAndCompletesOnALaterFrame)
