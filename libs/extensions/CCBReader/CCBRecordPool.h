@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 
 // Under AddressSanitizer a block kept for reuse is marked unaddressable, so that a use
-// after release is still caught there, by the same code the release build runs.
+// after release is still caught there.
 #if defined(__SANITIZE_ADDRESS__)
 #define CCB_RECORD_POOL_POISON 1
 #elif defined(__has_feature)
@@ -13,6 +14,7 @@
 #endif
 #endif
 #ifdef CCB_RECORD_POOL_POISON
+#include <deque>
 #include <sanitizer/asan_interface.h>
 #define CCB_RECORD_KEEP(block, size) ASAN_POISON_MEMORY_REGION(block, size)
 #define CCB_RECORD_REUSE(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
@@ -23,6 +25,16 @@
 
 namespace cc {
 namespace extension {
+
+// Under the sanitizer a freed block waits behind this many others, unaddressable, before
+// it is given out again (first in, first out, as the sanitizer's own quarantine does), so
+// a record used after its release is caught even once the next records of its class are
+// made. Without it blocks are given out again at once.
+#ifdef CCB_RECORD_POOL_POISON
+constexpr std::size_t kCCBRecordQuarantine = 1 << 14;
+#else
+constexpr std::size_t kCCBRecordQuarantine = 0;
+#endif
 
 // The blocks of one class of a timeline's small records (values, keyframes, properties),
 // kept on a list of the thread once freed and given out again. A layout's read makes
@@ -36,10 +48,9 @@ public:
     static void* take(std::size_t size)
     {
         FreeList& list = freeList();
-        if (size == sizeof(T) && list.head) {
-            Block* block = list.head;
+        if (size == sizeof(T) && list.size() > kCCBRecordQuarantine) {
+            void* block = list.take();
             CCB_RECORD_REUSE(block, sizeof(T));
-            list.head = block->next;
             return block;
         }
         return ::operator new(size);
@@ -48,8 +59,7 @@ public:
     static void give(void* pointer, std::size_t size)
     {
         if (size == sizeof(T)) {
-            FreeList& list = freeList();
-            list.head = new (pointer) Block{list.head};
+            freeList().keep(pointer);
             CCB_RECORD_KEEP(pointer, sizeof(T));
             return;
         }
@@ -57,37 +67,69 @@ public:
         ::operator delete(pointer);
     }
 
-    // How many blocks this thread keeps; walks the list, for tests and diagnostics.
-    static std::size_t kept()
-    {
-        std::size_t count = 0;
-        for (Block* block = freeList().head; block; ++count) {
-            CCB_RECORD_REUSE(block, sizeof(Block));
-            Block* next = block->next;
-            CCB_RECORD_KEEP(block, sizeof(Block));
-            block = next;
-        }
-        return count;
-    }
+    // How many blocks this thread keeps, for tests and diagnostics.
+    static std::size_t kept() { return freeList().size(); }
 
 private:
-    static_assert(sizeof(T) >= sizeof(void*), "a record holds the link of a free block");
-    struct Block {
-        Block* next;
-    };
-    // Its blocks go back to the allocator when the thread ends.
-    struct FreeList {
-        Block* head = nullptr;
+#ifdef CCB_RECORD_POOL_POISON
+    // The blocks in the order they were freed, the oldest given out first. Their links
+    // are kept here, outside the poisoned blocks, where the leak checker follows them.
+    class FreeList {
+    public:
+        void keep(void* block) { m_blocks.push_back(block); }
+        void* take()
+        {
+            void* block = m_blocks.front();
+            m_blocks.pop_front();
+            return block;
+        }
+        std::size_t size() const { return m_blocks.size(); }
+        // Its blocks go back to the allocator when the thread ends.
         ~FreeList()
         {
-            while (head) {
-                CCB_RECORD_REUSE(head, sizeof(T));
-                Block* next = head->next;
-                ::operator delete(static_cast<void*>(head));
-                head = next;
+            for (void* block : m_blocks) {
+                CCB_RECORD_REUSE(block, sizeof(T));
+                ::operator delete(block);
             }
         }
+
+    private:
+        std::deque<void*> m_blocks;
     };
+#else
+    static_assert(sizeof(T) >= sizeof(void*), "a record holds the link of a free block");
+    // The last block freed given out first, each block holding the link to the one
+    // freed before it.
+    class FreeList {
+    public:
+        void keep(void* block)
+        {
+            m_head = new (block) Block{m_head};
+            ++m_size;
+        }
+        void* take()
+        {
+            Block* block = m_head;
+            m_head = block->next;
+            --m_size;
+            return block;
+        }
+        std::size_t size() const { return m_size; }
+        // Its blocks go back to the allocator when the thread ends.
+        ~FreeList()
+        {
+            while (m_head)
+                ::operator delete(static_cast<void*>(std::exchange(m_head, m_head->next)));
+        }
+
+    private:
+        struct Block {
+            Block* next;
+        };
+        Block* m_head = nullptr;
+        std::size_t m_size = 0;
+    };
+#endif
     static FreeList& freeList()
     {
         thread_local FreeList list;

@@ -38,27 +38,29 @@ struct LargerRecord : Record {
 
 using Pool = CCBRecordPool<Record>;
 
-// Run on a thread of its own, whose list starts empty.
+// Run on a thread of its own, whose list starts empty. Under the sanitizer a freed block
+// is given out again only behind kCCBRecordQuarantine others, so as many more are freed.
 TEST(RecordPool, FreedBlocksAreKeptAndGivenOutAgainUpToTheMostAliveAtOnce)
 {
     const size_t keptHere = Pool::kept();
     std::thread([] {
+        const size_t quarantine = kCCBRecordQuarantine;
         ASSERT_EQ(Pool::kept(), 0u);
         std::vector<Record*> alive;
-        for (int i = 0; i < 3; ++i)
-            alive.push_back(new Record(i));
+        for (size_t i = 0; i < quarantine + 3; ++i)
+            alive.push_back(new Record(int(i)));
         EXPECT_EQ(Pool::kept(), 0u);
         for (Record* record : alive)
             delete record;
         alive.clear();
-        EXPECT_EQ(Pool::kept(), 3u);
+        EXPECT_EQ(Pool::kept(), quarantine + 3);
 
         // Taken from the list while it lasts (and usable: under the sanitizer a kept
         // block is marked unaddressable until given out), then from the allocator.
         for (int i = 0; i < 4; ++i) {
             alive.push_back(new Record(10 + i));
             alive.back()->padding[19] = 'x';
-            EXPECT_EQ(Pool::kept(), i < 3 ? 2u - i : 0u) << i;
+            EXPECT_EQ(Pool::kept(), quarantine + (i < 3 ? 2u - i : 0u)) << i;
         }
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(alive[i]->value, 10 + i);
@@ -66,15 +68,15 @@ TEST(RecordPool, FreedBlocksAreKeptAndGivenOutAgainUpToTheMostAliveAtOnce)
         // A subclass's larger block is not kept, nor does it take a kept one.
         delete alive.back();
         alive.pop_back();
-        EXPECT_EQ(Pool::kept(), 1u);
+        EXPECT_EQ(Pool::kept(), quarantine + 1);
         Record* larger = new LargerRecord();
-        EXPECT_EQ(Pool::kept(), 1u);
+        EXPECT_EQ(Pool::kept(), quarantine + 1);
         delete larger;
-        EXPECT_EQ(Pool::kept(), 1u);
+        EXPECT_EQ(Pool::kept(), quarantine + 1);
 
         for (Record* record : alive)
             delete record;
-        EXPECT_EQ(Pool::kept(), 4u);
+        EXPECT_EQ(Pool::kept(), quarantine + 4);
         // The thread's blocks go back to the allocator as it ends, or the leak checker
         // of the sanitizer build would report them.
     }).join();
@@ -87,29 +89,33 @@ TEST(RecordPool, FreedBlocksAreKeptAndGivenOutAgainUpToTheMostAliveAtOnce)
 TEST(RecordPool, TheTimelinesRecordsAreKept)
 {
     std::thread([] {
+        const size_t quarantine = kCCBRecordQuarantine;
         (new CCBKeyframe())->release();
         (new CCBSequenceProperty())->release();
         CCPoolManager::sharedPoolManager()->push();
+        for (size_t i = 0; i < quarantine; ++i)
+            CCBValue::create(0);
         CCBValue::create(7);
         CCBValue::create("text");
         ccColor3BWapper::create(ccColor3B{1, 2, 3});
         CCPoolManager::sharedPoolManager()->pop();
         EXPECT_EQ(CCBRecordPool<CCBKeyframe>::kept(), 1u);
         EXPECT_EQ(CCBRecordPool<CCBSequenceProperty>::kept(), 1u);
-        EXPECT_EQ(CCBRecordPool<CCBValue>::kept(), 2u);
+        EXPECT_EQ(CCBRecordPool<CCBValue>::kept(), quarantine + 2);
         EXPECT_EQ(CCBRecordPool<ccColor3BWapper>::kept(), 1u);
 
         CCPoolManager::sharedPoolManager()->push();
         EXPECT_EQ(CCBValue::create(1.5f)->getFloatValue(), 1.5f);
         EXPECT_STREQ(CCBValue::create("again")->getStringValue(), "again");
-        EXPECT_EQ(CCBRecordPool<CCBValue>::kept(), 0u);
+        EXPECT_EQ(CCBRecordPool<CCBValue>::kept(), quarantine);
         CCPoolManager::sharedPoolManager()->pop();
     }).join();
 }
 
-// A record read after its release is caught by the sanitizer although its block stays
-// with the program; the optimised build has no one to catch it.
-TEST(RecordPoolDeathTest, AReleasedRecordReadIsCaughtUnderTheSanitizer)
+// A record used after its release is caught by the sanitizer although its block stays
+// with the program, even once the next record of its class is made: the block waits in
+// quarantine. The optimised build has no one to catch it.
+TEST(RecordPoolDeathTest, AReleasedRecordUsedIsCaughtUnderTheSanitizer)
 {
 #ifndef CCB_RECORD_POOL_POISON
     GTEST_SKIP() << "needs AddressSanitizer";
@@ -123,7 +129,17 @@ TEST(RecordPoolDeathTest, AReleasedRecordReadIsCaughtUnderTheSanitizer)
             std::printf("%d\n", released->value);
         },
         "use-after-poison");
-    // A block given out again is the new record's to use.
+    EXPECT_DEATH(
+        {
+            Record* record = new Record(5);
+            Record* volatile released = record;
+            delete record;
+            Record* next = new Record(6);
+            released->value = 7;
+            std::printf("%d\n", next->value);
+        },
+        "use-after-poison");
+    // A record made after a release is the new record's to use.
     delete new Record(5);
     Record* record = new Record(6);
     EXPECT_EQ(record->value, 6);
