@@ -293,12 +293,12 @@ EquipAttribute* GameAchievement::getEquip(unsigned long long uid) const
     return nullptr;
 }
 
-void GameAchievement::updateEquip(unsigned long long uid, int level, int value)
+void GameAchievement::updateEquip(unsigned long long uid, unsigned int level, int value)
 {
     EquipAttribute* item = getEquip(uid);
     if (!item)
         return;
-    item->updateEquipValue(static_cast<unsigned int>(std::max(level, 0)), static_cast<unsigned int>(std::max(value, 0)));
+    item->updateEquipValue(level, static_cast<unsigned int>(std::max(value, 0)));
     item->updateSellPrice(0);
     if (item->m_Wearer)
         item->m_Wearer->m_EquipSlot.updateValue();

@@ -95,7 +95,7 @@ public:
     // Equipment (owned).
     void addEquip(EquipAttribute* item);
     EquipAttribute* getEquip(unsigned long long uid) const;
-    void updateEquip(unsigned long long uid, int level, int value);
+    void updateEquip(unsigned long long uid, unsigned int level, int value);
     void removeEquip(EquipAttribute* item);
     void removeEquips(const std::vector<unsigned long long>& uids);
     void clearAllEquips();

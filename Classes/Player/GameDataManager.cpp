@@ -254,13 +254,13 @@ CharacterAttribute* GameDataManager::addGivenHero(unsigned long long uid, unsign
     return hero;
 }
 
-EquipAttribute* GameDataManager::addEquip(unsigned long long uid, unsigned int modelId, int level)
+EquipAttribute* GameDataManager::addEquip(unsigned long long uid, unsigned int modelId, unsigned int level)
 {
     if (!m_GameAchievement->takesNewEquip(uid)) {
         CCLogRefusal(kAccount, "a new item's uid %llu is 0 or held already; it is not added", uid);
         return nullptr;
     }
-    EquipAttribute* item = EquipAttribute::create(modelId, static_cast<unsigned int>(std::max(level, 1)));
+    EquipAttribute* item = EquipAttribute::create(modelId, level);
     if (!item)
         return nullptr;
     item->m_UID = uid;

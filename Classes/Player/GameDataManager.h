@@ -76,7 +76,8 @@ public:
     // A new owned hero or item; null, with a log line, for a model the tables lack or a
     // uid that is 0 or held already (GameAchievement::takesNewHero, takesNewEquip).
     CharacterAttribute* addHero(unsigned long long uid, unsigned int modelId, int level, int quality, int qualityLevel);
-    EquipAttribute* addEquip(unsigned long long uid, unsigned int modelId, int level);
+    // The item's level as wide as the player record's: what a reply gives is kept whole.
+    EquipAttribute* addEquip(unsigned long long uid, unsigned int modelId, unsigned int level);
     // A hero a reply gives (a draw, a recruitment, a gift, a dismantling's return): an
     // owned hero at its level (at least 1) with its model's default quality and the given
     // rating, then its experience. Null as addHero.

@@ -77,8 +77,8 @@ bool readUpgrade(const Json::Value& reply, UpgradeReply& out);
 
 struct StrengtheningReply {
     uint64_t copper = 0, force = 0, uid = 0;
-    int level = 0;
-    int value = 0;  // the item's first force
+    uint32_t level = 0;  // as the player record reads an item's level
+    int value = 0;       // the item's first force
 };
 bool readStrengthening(const Json::Value& reply, StrengtheningReply& out);
 

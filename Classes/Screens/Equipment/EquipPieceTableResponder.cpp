@@ -84,7 +84,7 @@ void EquipPieceTableResponder::networkTaskDidFinished(NetworkTask* task, Network
             // A reply without its item or its pieces changes nothing of them.
             GameDataManager* data = GameDataManager::sharedManager();
             if (combined.itemMade &&
-                data->addEquip(combined.item.uid, combined.item.model, int(combined.item.level)))
+                data->addEquip(combined.item.uid, combined.item.model, combined.item.level))
                 if (HechengEffectControl* effect = HechengEffectControl::control())
                     effect->presentEquip(int(combined.item.model));
             if (combined.piecesNamed && combined.pieceModel > 0)

@@ -196,7 +196,7 @@ void JinnangControl::readReward(const Json::Value& reply, const screenreplies::B
         m_Model.pills = QuvJson::uint64Of(box, "pills");
     } else if (m_Model.rewardType == "equipment") {
         EquipAttribute* item = bag.itemGiven ? GameDataManager::sharedManager()->addEquip(
-                                                   bag.item.uid, bag.item.model, int(bag.item.level))
+                                                   bag.item.uid, bag.item.model, bag.item.level)
                                              : nullptr;
         // An empty list, or a model the tables lack, adds nothing and shows nothing.
         if (!item) {

@@ -70,7 +70,7 @@ LipinJiangliModel applyGift(const screenreplies::GiftReply& reply)
         gift.addLinpin(kLipinSoul, soul.model, soul.amount);
     }
     for (const screenreplies::Given& item : reply.items) {
-        data->addEquip(item.uid, item.model, int(item.level));
+        data->addEquip(item.uid, item.model, item.level);
         gift.addLinpin(kLipinEquip, item.model, 1);
     }
     for (const screenreplies::Given& piece : reply.pieces) {

@@ -135,8 +135,8 @@ namespace {
 
 // A number the player data refuses is refused by every reader of the same field: a
 // negative experience, level, quality level, soul count or ladder score, a player level
-// past an int or a model id past 32 bits. Each reply is taken with the field at the edge
-// the player data takes, and refused with one line past it.
+// past an int, or a model id or an item's level past 32 bits. Each reply is taken with
+// the field at the edge the player data takes, and refused with one line past it.
 TEST(ReplyRecordsTest, NumbersThePlayerDataRefusesAreRefusedByEveryReader)
 {
     using namespace flowreplies;
@@ -172,6 +172,9 @@ TEST(ReplyRecordsTest, NumbersThePlayerDataRefusesAreRefusedByEveryReader)
     const auto ladderOpening = [](const Json::Value& reply) {
         OpenReply opened;
         return readOpenReply(reply, "ladder battle", OpenReply::kNone, opened);
+    };
+    const auto strengthening = [](const std::string& level) {
+        return R"({"coppers": 1, "force": 2, "equipment": {"uid": 3, )" + level + "}}";
     };
     const auto bag = [](const std::string& piece) {
         return R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3, "pills": 4},
@@ -225,6 +228,11 @@ TEST(ReplyRecordsTest, NumbersThePlayerDataRefusesAreRefusedByEveryReader)
         {"a gift's hero", reader<GiftReply>(readGift),
          gift(R"("level": 4)", R"("characters": [{"uid": 9, "model": 11, "level": 1, "rating": 0}])"),
          gift(R"("level": 4)", R"("characters": [{"uid": 9, "model": 11, "level": -5}])")},
+        {"a gift's item", reader<GiftReply>(readGift),
+         gift(R"("level": 4)", R"("equipments": [{"uid": 9, "model": 501, "level": 4294967295}])"),
+         gift(R"("level": 4)", R"("equipments": [{"uid": 9, "model": 501, "level": -1}])")},
+        {"a strengthened item's level", reader<StrengtheningReply>(readStrengthening),
+         strengthening(R"("level": 4294967295)"), strengthening(R"("level": 4294967296)")},
         {"the ladder's points when it opens", ladderOpening, R"({"uid": 31, "score": 0})", R"({"uid": 31, "score": -5})"},
         {"the ladder's points after it", reader<LadderResult>(readLadderResult), ladder(R"("score": 0)"),
          ladder(R"("score": -5)")},

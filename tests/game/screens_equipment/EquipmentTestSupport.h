@@ -304,7 +304,8 @@ protected:
     {
         return data()->addHero(uid, model, 10, int(ResourceManage::sharedResourceMange()->getDefaultNPCQuality(model)), 0);
     }
-    static EquipAttribute* item(unsigned long long uid, unsigned int model, int level = 1, CharacterAttribute* wearer = nullptr)
+    static EquipAttribute* item(unsigned long long uid, unsigned int model, unsigned int level = 1,
+                                CharacterAttribute* wearer = nullptr)
     {
         EquipAttribute* made = data()->addEquip(uid, model, level);
         if (made && wearer)

@@ -5,6 +5,7 @@
 // confirm told to the flow before it goes, and no touch passing under it.
 #include "SocialTestSupport.h"
 #include "CompressFixtures.h"
+#include "Data/EquipAttribute.h"
 #include "HostileReplies.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "GUI/CCScrollView/CCScrollView.h"
@@ -99,6 +100,18 @@ TEST_F(GiftAndNoticeTest, AGiftIsWrittenAndListed)
     EXPECT_TRUE(drawnWithin(worldBox(souls->getChildByTag(1)), uitest::kRed)) << "the hero's pose on the soul card";
     popup->onConfirm(nullptr);
     EXPECT_EQ(onScene<LipinJiangliControl>(), nullptr);
+}
+
+// An item a gift gives keeps its level whole, as the player record keeps it.
+TEST_F(GiftAndNoticeTest, AGivenItemKeepsItsLevelPastAnInt)
+{
+    reply("DELETE", "gifts/BLADE",
+          HttpReply::json(200, R"({"numbers": {"golds": 300, "coppers": 1200, "powers": 40, "level": 6, "prestige": 77,
+        "pills": 4, "friend": 15, "talvek": 2}, "gift_numbers": {"golds": 0, "coppers": 0, "pills": 0},
+        "equipments": [{"uid": 31, "model": 501, "level": 3000000000}]})"));
+    redeem(openDialog(), "BLADE");
+    ASSERT_NE(account()->getEquip(31), nullptr);
+    EXPECT_EQ(account()->getEquip(31)->m_Level, 3000000000u);
 }
 
 // Four entries fill one row and cannot be dragged; a fifth starts a second row on the left.

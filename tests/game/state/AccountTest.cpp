@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <functional>
@@ -644,6 +645,29 @@ TEST_F(AccountTest, ANewHeroOrItemTakesOnlyAUidNewToTheAccount)
     EXPECT_EQ(given->getCurrentQualityLevel(), 2u);
     EXPECT_EQ(given->m_Exp, 30u);
     EXPECT_EQ(a.getHero(6), given);
+}
+
+// An item's level is as wide wherever it comes in as in the player record: a new item a
+// reply gives and a strengthening keep the level a reload keeps, past an int's range too.
+TEST_F(AccountTest, AnItemsLevelIsKeptAsAReloadKeepsIt)
+{
+    GameAchievement& a = account();
+    for (uint32_t level : {0u, 1u, 7u, 2147483647u, 2147483648u, 4294967295u}) {
+        SCOPED_TRACE(level);
+        Json::Value player =
+            json(R"({"equipments": [{"model_id": 501, "uid": 21, "level": )" + std::to_string(level) + "}]}");
+        ASSERT_TRUE(manager()->updatePlayerData(&player));
+        ASSERT_NE(a.getEquip(21), nullptr);
+        const unsigned int reloaded = a.getEquip(21)->m_Level;
+        EXPECT_EQ(reloaded, std::max(level, 1u));
+        EquipAttribute* given = manager()->addEquip(22, 501, level);
+        ASSERT_NE(given, nullptr);
+        EXPECT_EQ(given->m_Level, reloaded);
+        a.updateEquip(21, 3, 100);
+        a.updateEquip(21, level, 100);
+        EXPECT_EQ(a.getEquip(21)->m_Level, level);
+        a.clearAllEquips();
+    }
 }
 
 TEST_F(AccountTest, CampaignRecords)
