@@ -120,9 +120,12 @@ public:
     // Fills the account state from the player JSON of the server, read whole first: a
     // reply that is no object, whose totals or lists are of the wrong kind, or one of
     // whose heroes or items cannot be read (no object, a field of the wrong kind, a uid
-    // that is 0 or named twice) changes nothing and gives false (the caller tells the
-    // player). Heroes and items of models the tables lack, and souls, pieces and links
-    // that cannot be used, are skipped; missing values read as 0.
+    // that is missing or 0) changes nothing and gives false (the caller tells the
+    // player). A uid named twice keeps its last hero or item. Heroes and items of models
+    // the tables lack, and souls, pieces and links that cannot be used, are skipped;
+    // missing values read as 0. Observers are told as each part is filled (of heroes as
+    // each new one is added, the old items still held; of items as each new one is), and
+    // of heroes once more when all is in.
     bool updatePlayerData(const Json::Value* player);
 
     // The battle's state model and the tutorial's model (owned) and the scene's music

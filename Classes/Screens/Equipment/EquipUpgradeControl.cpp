@@ -213,8 +213,9 @@ void EquipUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
 
 void EquipUpgradeControl::gameAchievementUpdated(GameAchievement* changed, GameAchievement::AchievementType type)
 {
-    // A reload of the player record is told as heroes once its items are in. A popup off
-    // the screen asks nothing.
+    // A reload of the player record tells of heroes as it adds each, its old items still
+    // held, and once more when its items are in: the last word holds. A popup off the
+    // screen asks nothing.
     if (type != GameAchievement::kHeroes || !changed || !m_EquipUid || !isRunning())
         return;
     EquipAttribute* item = changed->getEquip(m_EquipUid);
