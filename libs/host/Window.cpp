@@ -98,8 +98,16 @@ bool Window::create(const Options& options)
 
 void Window::destroy()
 {
+    // SDL hides a window it takes for shown before destroying it, waiting for the X
+    // server's word: once the connection is lost, the window is left to the process's end.
+    const bool lost = m_window && WindowSystemWatch::windowLost();
     if (m_window)
         WindowSystemWatch::unwatch();
+    if (lost) {
+        m_context = nullptr;
+        m_window = nullptr;
+        return;
+    }
     if (m_context) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
         m_context = nullptr;
@@ -146,9 +154,10 @@ void Window::setSize(int width, int height)
 
 void Window::hide()
 {
-    // A window taken away from outside is hidden already; hiding waits for the X server's
-    // word, which a closed connection never brings.
-    if (m_window && !WindowSystemWatch::windowLost())
+    // On X, SDL waits for the server's word that the window is off the screen, forever
+    // once the connection breaks under the wait (as when the server ends with the program):
+    // the window is withdrawn without waiting there. SDL still takes it for shown.
+    if (m_window && !WindowSystemWatch::withdraw())
         SDL_HideWindow(m_window);
 }
 

@@ -89,6 +89,18 @@ void WindowSystemWatch::noteEvent(const SDL_Event& event)
         s_lost = "destroyed by another client";
 }
 
+bool WindowSystemWatch::withdraw()
+{
+    if (!s_display || !s_window)
+        return false;
+    if (!s_lost) {
+        // A connection that breaks here is marked lost by the handlers, and the flush returns.
+        XWithdrawWindow(s_display, s_window, DefaultScreen(s_display));
+        XFlush(s_display);
+    }
+    return true;
+}
+
 bool WindowSystemWatch::windowLost() { return s_lost != nullptr; }
 
 const char* WindowSystemWatch::lossReason() { return s_lost ? s_lost : ""; }

@@ -18,6 +18,10 @@ public:
     static void unwatch();
     // A window-system event SDL passed on (the destroyed window's notice).
     static void noteEvent(const SDL_Event& event);
+    // Takes the watched window off the screen without waiting for the X server's word,
+    // as nothing may wait on a connection that can break under the wait; nothing once it
+    // is lost. False when no X window is watched: the caller hides the window itself.
+    static bool withdraw();
     // Whether the watched window was destroyed or lost its connection; what it was.
     static bool windowLost();
     static const char* lossReason();

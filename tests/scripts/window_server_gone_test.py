@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""A window whose X server goes as it is hidden, as when a session's end takes the server and
+the program together: the server is killed, and gone, before the probe hides its window on
+its way out. The probe ends, the loss noticed, where the hide waited for the server's word
+in Xlib and spun for ever.
+
+Usage: window_server_gone_test.py PROBE (window_hide_probe). Skipped (77) without Xvfb."""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import unittest
+
+from window_lost_test import XServer
+
+PROBE = None
+SKIP = 77
+# A hang spins for ever; an end takes well under a second.
+WATCHDOG_SECONDS = 60
+
+
+class ServerGone(unittest.TestCase):
+    def test_a_window_hidden_once_its_server_is_killed_ends(self):
+        with XServer() as server:
+            env = dict(os.environ, DISPLAY=server.display, SDL_VIDEODRIVER="x11")
+            probe = subprocess.Popen([PROBE], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT, text=True)
+            try:
+                shown = probe.stdout.readline()
+                if shown != "shown\n":
+                    self.fail("no window: " + shown + probe.communicate(timeout=WATCHDOG_SECONDS)[0])
+                server.process.send_signal(signal.SIGKILL)
+                server.process.wait()
+                out, _ = probe.communicate("hide\n", timeout=WATCHDOG_SECONDS)
+            except subprocess.TimeoutExpired:
+                self.fail("the probe still waits on its lost X server after %d s" % WATCHDOG_SECONDS)
+            finally:
+                if probe.poll() is None:
+                    probe.kill()
+                    probe.wait()
+        self.assertEqual(probe.returncode, 0, out)
+        self.assertIn("hidden; window lost: its connection was closed by the X server", out)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit("usage: window_server_gone_test.py PROBE")
+    PROBE = sys.argv.pop(1)
+    if not shutil.which("Xvfb"):
+        print("skipped: Xvfb is missing")
+        sys.exit(SKIP)
+    unittest.main()
