@@ -68,8 +68,9 @@ int64_t integerOf(Span text)
     uint64_t value = 0;
     while (d < end && isDigit(*d) && d - digits < 18)
         value = value * 10 + static_cast<uint64_t>(*d++ - '0');
+    // Lengths are compared, not pointers formed past the text: an empty element's is null.
     const bool plain = d > digits && *digits != '0' && (d == end || (!isDigit(*d)));
-    if (plain || (d == digits + 1 && *digits == '0' && (d == end || (!isDigit(*d) && *d != 'x' && *d != 'X'))))
+    if (plain || (d - digits == 1 && *digits == '0' && (d == end || (!isDigit(*d) && *d != 'x' && *d != 'X'))))
         return negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
     const std::string copy(s, static_cast<size_t>(end - s));
     errno = 0;

@@ -227,6 +227,7 @@ TEST(PropertyList, XmlReadsAsTheXmlRulesSay)
          "<integer>010</integer></array></plist>",
          "A(I[12],I[-3],I[16],I[8],)"},
         {"<plist><array><true/><false/><string/><array/><dict/></array></plist>", "A(B[1],B[0],S[],A(),{},)"},
+        {"<plist><array><integer/><integer></integer><integer>-</integer></array></plist>", "A(I[0],I[0],I[0],)"},
         {"<plist><dict><key>a</key><string>1</string><key>b</key><string>2</string><key>a</key>"
          "<string>3</string></dict></plist>",
          "{a=S[3];b=S[2];}"},
