@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzScratch.h"
 #include "support/zip_support/ZipUtils.h"
 
 namespace {
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (fromMemoryLength != length || (length >= 0 && chunked != whole))
         std::abort();
 
-    static const std::string path = "/tmp/fuzz_ccz_" + std::to_string(getpid()) + ".ccz";
+    static const std::string path = fuzz::scratchFolder("ccz") + "input.ccz";
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, file);
         std::fclose(file);

@@ -13,12 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <png.h>
 #include <sanitizer/lsan_interface.h>
 
+#include "FuzzScratch.h"
 #include "CCBReader/CCBReader.h"
 #include "LayoutWriter.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
@@ -177,7 +177,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
-    g_root = "/tmp/fuzz_ext_ccbi_" + std::to_string(getpid()) + "/";
+    g_root = fuzz::scratchFolder("ext_ccbi");
     host::Paths::makeDirs(g_root);
     host::Paths::setResourceRoot(g_root);
     writeFile("ui/sheet.png", whitePng(32, 8));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "Data/AITable.h"
 #include "Data/ChapterTable.h"
@@ -31,8 +32,7 @@ namespace {
 const std::string& folder()
 {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/orvandel-fuzz-lua-XXXXXX";
-        const std::string root = std::string(mkdtemp(pattern)) + "/";
+        const std::string root = fuzz::scratchFolder("lua");
         host::Paths::setResourceRoot(root);
         cc::CCFileUtils::purgeFileUtils();
         return root;

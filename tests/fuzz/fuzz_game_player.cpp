@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "Data/CharacterAttribute.h"
 #include "Data/EquipAttribute.h"
 #include "Data/ObjParseEngine.h"
@@ -36,8 +37,7 @@ void loadModels()
         return;
     loaded = true;
     // A reset deletes the account file of the data folder: keep that a folder of our own.
-    char folder[] = "/tmp/orvandel-fuzz-player-XXXXXX";
-    host::Paths::setDataDir(std::string(mkdtemp(folder)) + "/");
+    host::Paths::setDataDir(fuzz::scratchFolder("player"));
     std::string heroes(16, '\0'), items(16, '\0');
     auto put32 = [](std::string& out, size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i)

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzScratch.h"
 #include "support/zip_support/ZipUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     delete[] out;
 
     if (data[0] & 1) {
-        static const std::string path = "/tmp/fuzz_inflate_" + std::to_string(getpid()) + ".gz";
+        static const std::string path = fuzz::scratchFolder("inflate") + "input.gz";
         if (FILE* file = std::fopen(path.c_str(), "wb")) {
             std::fwrite(in, 1, length, file);
             std::fclose(file);

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "FuzzScratch.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
@@ -21,11 +21,7 @@ namespace {
 
 const char kSecret[] = "SECRET";
 
-std::string root()
-{
-    static const std::string dir = "/tmp/fuzz_lookup_" + std::to_string(getpid()) + "/";
-    return dir;
-}
+const std::string& root() { return fuzz::scratchFolder("lookup"); }
 
 void write(const std::string& path, const std::string& bytes)
 {

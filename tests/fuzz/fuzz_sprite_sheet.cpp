@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzScratch.h"
 #include "cocoa/CCAutoreleasePool.h"
 #include "cocoa/CCDictionary.h"
 #include "host/Log.h"
@@ -27,7 +27,7 @@ std::string g_path;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const std::string root = "/tmp/fuzz_sprite_sheet_" + std::to_string(getpid()) + "/";
+    const std::string root = fuzz::scratchFolder("sprite_sheet");
     host::Paths::makeDirs(root + "art");
     host::Paths::setResourceRoot(root);
     g_path = root + "art/sheet.plist";

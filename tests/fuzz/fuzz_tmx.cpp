@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzScratch.h"
 #include "host/Log.h"
 #include "host/Paths.h"
 #include "cocoa/CCAutoreleasePool.h"
@@ -30,7 +30,7 @@ void writeFile(const std::string& path, const std::string& bytes)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const std::string root = "/tmp/fuzz_tmx_" + std::to_string(getpid()) + "/";
+    const std::string root = fuzz::scratchFolder("tmx");
     g_root = root;
     host::Paths::makeDirs(root);
     host::Paths::setResourceRoot(root);

@@ -539,6 +539,26 @@ void ccbiSeeds()
     seed("ext_ccbi", "missing-names", lw::write(missing));
 }
 
+// Emitter settings in the particle list target's encoding: entries of [key][length]
+// [value], the key the index of a setting in its list (46, past the last, stands for an
+// image whose bytes the target compresses and encodes).
+void particleListSeeds()
+{
+    auto entry = [](unsigned key, const std::string& value) {
+        return std::string{static_cast<char>(key), static_cast<char>(value.size())} + value;
+    };
+    std::vector<uint8_t> rgba;
+    for (unsigned i = 0; i < 4 * 4; ++i)
+        rgba.insert(rgba.end(), {255, uint8_t(i * 16), 64, uint8_t(255 - i * 8)});
+    // maxParticles, duration, particleLifespan, speed, startParticleSize, the alphas, the image
+    const std::string common = entry(0, "40") + entry(3, "-1") + entry(42, "1.5") + entry(30, "60") +
+                               entry(15, "8") + entry(9, "1") + entry(13, "0") +
+                               entry(46, fixtures::encodeRgbaPng(4, 4, rgba));
+    // emitterType 0 with gravityy; emitterType 1 with maxRadius and rotatePerSecond
+    seed("particle_list", "gravity", common + entry(27, "0") + entry(29, "-100"));
+    seed("particle_list", "radius", common + entry(27, "1") + entry(37, "80") + entry(40, "90"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -561,5 +581,6 @@ int main(int argc, char** argv)
     fntSeeds();
     tmxSeeds();
     ccbiSeeds();
+    particleListSeeds();
     return 0;
 }
