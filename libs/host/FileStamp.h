@@ -28,7 +28,7 @@ struct FileStamp {
     bool unchangedAt(const FileStamp& now) const;
 
     // Moves the clock stamps are taken on ahead of the real time by `ns` (0 puts it
-    // back), so that every file written until then counts as old. For tests and
+    // back), so that a file written however recently counts as old. For tests and
     // benchmarks, which read files they have just written as a program reads files
     // shipped long before; a rewrite must then show in the file's size or times.
     static void setClockAhead(long long ns);
