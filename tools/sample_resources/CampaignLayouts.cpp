@@ -20,7 +20,6 @@ const char* const kCampaignSheet = "QUV_Texture_UI_5.plist";
 const char* const kControlsSheet = "QUV_Texture_UI_Controls.plist";
 const char* const kListSheet = "QUV_Texture_UI_2.plist";
 const char* const kUiSheet = "QUV_Texture_UI.plist";
-const char* const kCardsSheet = "QUV_Texture_Cards_1.plist";
 const char* const kChapterMapSheet = "QUV_Texture_Chaptermap_1.plist";
 const char* const kFolder = "CCBFiles/";
 const char* const kFont = "WenQuanYi Zen Hei";
@@ -254,16 +253,18 @@ lw::Node friendHelpCell()
 }
 
 // The small card: a quality frame of 80 x 108 points, the name along its top, the picture
-// under it, the level badge in the strip below the picture, and the soul mark.
+// under it, the level badge in the strip below the picture, and the soul mark. Until a
+// screen fills it the card shows nothing: no frame, no badge (a screen leaves a card it has
+// nothing for as laid out).
 lw::Node cardSmall()
 {
     return lw::Node("CardSmallControl")
         .with(lw::size("contentSize", 80, 108))
-        .withChild(sheetSprite(kCardsSheet, "QUV_Card_White.png", 40, 54)
-                       .with(lw::scaleLock("scale", 0.6f, 0.6f))
-                       .member(lw::kDocumentRoot, "m_CardFrame"))
+        .withChild(placed("CCSprite", 40, 54).with(lw::scaleLock("scale", 0.6f, 0.6f)).member(lw::kDocumentRoot, "m_CardFrame"))
         .withChild(holder("m_AvatarPlaceholder", 8, 30, 64, 58))
-        .withChild(sheetSprite(kCampaignSheet, "QUV_UI_Campaign_Level.png", 18, 15).member(lw::kDocumentRoot, "m_LevelSprite"))
+        .withChild(sheetSprite(kCampaignSheet, "QUV_UI_Campaign_Level.png", 18, 15)
+                       .with(lw::check("visible", false))
+                       .member(lw::kDocumentRoot, "m_LevelSprite"))
         .withChild(text(18, 15, 16).member(lw::kDocumentRoot, "m_LevelLabel"))
         .withChild(text(40, 98, 15).member(lw::kDocumentRoot, "m_NameLabel"))
         .withChild(sheetSprite(kListSheet, "QUV_UI_Hero_Soul_White.png", 68, 94)

@@ -22,10 +22,11 @@ const char* const kListSheet = "QUV_Texture_UI_2.plist";
 const char* const kControlsSheet = "QUV_Texture_UI_Controls.plist";
 // The skill icons the sample skills name.
 const int kSkillIcons[] = {1, 2, 5, 6, 7, 10, 17};
-// A light grey ground for names in quality colours, light enough for the blue and purple
-// ones, and the words' ink on it.
+// Grounds for names in quality colours, which admit no one ground: a light grey for the
+// blue and purple ones, with the words' ink on it, and a dark one for the white and green.
 const Colour kNameGround = Colour::rgb(0xa0a0aa);
 const Colour kNameInk = Colour::rgb(0x2b2b33);
+const Colour kDarkNameGround = Colour::rgb(0x151c2a);
 
 struct Picture {
     std::string frame;
@@ -40,9 +41,11 @@ std::vector<Picture> pictures()
         {"QUV_UI_Growth_List.png", [] { return sampleart::panel(340, 560); }},
         {"QUV_UI_Growth_Numbers.png", [] { return sampleart::plate("", 280, 210, palette::kPanelLight); }},
         {"QUV_UI_Growth_Row.png", [] { return sampleart::plate("", 300, 146, palette::kPanel.shade(0.15f)); }},
-        // The exclusive items' line: their names show in their quality's colour, white and
-        // green among blue and purple, which a dark ground swallows.
-        {"QUV_UI_Growth_NameStrip.png", [] { return sampleart::plate("", 400, 44, kNameGround); }},
+        // The exclusive items' plates: their names show in their quality's colour.
+        {"QUV_UI_Growth_NamePlate.png", [] { return sampleart::plate("", 124, 40, kNameGround); }},
+        {"QUV_UI_Growth_DarkNamePlate.png", [] { return sampleart::plate("", 124, 40, kDarkNameGround); }},
+        // A figure's field, which stays empty until the screen has the figure.
+        {"QUV_UI_Growth_Field.png", [] { return sampleart::plate("", 144, 34, palette::kPanel.shade(-0.45f)); }},
         {"QUV_UI_Growth_Step.png", [] { return sampleart::roundIcon("", palette::kGold.shade(-0.6f), 32); }},
         {"QUV_UI_Growth_Avatar.png", [] { return Image(8, 8); }},
         {"QUV_UI_Growth_Tap.png", [] { return Image(56, 70); }},
@@ -119,14 +122,21 @@ lw::Node cardLarge()
         .withChild(sprite(kCardsSheet, "QUV_Anim_Card_Blue_1.png", 66, 96).member(lw::kDocumentRoot, "m_ColorSprite"));
 }
 
+// The words of a basic-info panel's four figures, from the panel's lower left at (x, y).
+lw::Node panelCaptions(float x, float y)
+{
+    lw::Node captions = at(lw::Node("CCNode"), x, y);
+    const char* words[] = {"等级", "生命", "攻击", "防御"};
+    for (int i = 0; i < 4; ++i)
+        captions.withChild(text(nullptr, 44, 150.0f - 30 * i, 20, words[i]));
+    return captions;
+}
+
 // 280 x 210 from its lower left: name and step badge, the captions and numbers with their
 // previews, the experience text and the bar's place.
 lw::Node basicInfo()
 {
-    lw::Node captions = at(lw::Node("CCNode"), 0, 0).member(lw::kDocumentRoot, "m_TitleHeadersNode");
-    const char* words[] = {"等级", "生命", "攻击", "防御"};
-    for (int i = 0; i < 4; ++i)
-        captions.withChild(text(nullptr, 44, 150.0f - 30 * i, 20, words[i]));
+    lw::Node captions = panelCaptions(0, 0).member(lw::kDocumentRoot, "m_TitleHeadersNode");
     lw::Node step = own("QUV_UI_Growth_Step.png", 254, 186).member(lw::kDocumentRoot, "m_QualityLevel");
     step.withChild(text(nullptr, 16, 16, 18, "").with(lw::integer("tag", 1)));
     return sized(lw::Node("HeroBasicInfoPanel"), 280, 210)
@@ -163,13 +173,23 @@ lw::Node description()
         .withChild(text("m_SpecialSkillDescriptionLabel", 360, 420, 18, "", 320))
         .withChild(text("m_HeroDescriptionLabel", 320, 340, 18, "", 500))
         .withChild(text(nullptr, 100, 270, 20, "专属装备"))
-        .withChild(own("QUV_UI_Growth_NameStrip.png", 350, 270))
+        // A plate for each name, whose colour the quality gives: the sample heroes' first
+        // exclusive item is blue (a weapon or an ornament) and a second one green (an armour).
+        .withChild(own("QUV_UI_Growth_NamePlate.png", 220, 270))
+        .withChild(own("QUV_UI_Growth_DarkNamePlate.png", 350, 270))
+        .withChild(own("QUV_UI_Growth_DarkNamePlate.png", 480, 270))
         .withChild(onLight(text("m_ExclusiveLabel1", 220, 270, 20)))
-        .withChild(onLight(text("m_ExclusiveLabel2", 350, 270, 20)))
-        .withChild(onLight(text("m_ExclusiveLabel3", 480, 270, 20)))
+        .withChild(text("m_ExclusiveLabel2", 350, 270, 20))
+        .withChild(text("m_ExclusiveLabel3", 480, 270, 20))
         .withChild(menu("m_XiejiaMenu")
                        .withChild(item("m_XiejiaMenuItem", "onXiejia:", kControlsSheet, "QUV_UI_Face_Unequip.png", 320, 160)))
         .withChild(menu("m_CloseMenu").withChild(close("m_CloseMenuItem", kCloseX, kCloseY)));
+}
+
+// A figure in its field.
+lw::Node figure(const char* member, float x, float y)
+{
+    return own("QUV_UI_Growth_Field.png", x, y).withChild(text(member, 72, 17, 20));
 }
 
 // A returned hero: its small card (tag 1), name (tag 2) and count (tag 3).
@@ -190,8 +210,9 @@ lw::Node xiejia()
         .withChild(own("QUV_UI_Growth_Dialog.png", 320, 540))
         .withChild(own("QUV_UI_Growth_TitleXiejia.png", 320, 736))
         .withChild(text(nullptr, 320, 690, 20, "卸甲后武将回到1级，返还："))
-        .withChild(returned("m_CardNodeA", 200))
-        .withChild(returned("m_CardNodeB", 320))
+        // The first returned model in the middle: a hero gives back cards of its own model.
+        .withChild(returned("m_CardNodeA", 320))
+        .withChild(returned("m_CardNodeB", 200))
         .withChild(returned("m_CardNodeC", 440))
         .withChild(own("QUV_UI_Growth_Pill.png", 250, 480))
         .withChild(text("m_JJDLabel", 320, 480, 22))
@@ -259,21 +280,27 @@ lw::Node upgrade()
         .withChild(own("QUV_UI_Growth_TitleUpgrade.png", 320, kTitleY))
         .withChild(subFile("QUV_UIControl_CardLarge.ccbi", "m_CardAvatar", 60, 600))
         .withChild(subFile("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanel", 310, 580))
-        .withChild(text(nullptr, 320, 450, 20, "点空位选择被吞噬的武将，或点筛选"))
+        .withChild(text(nullptr, 320, 450, 20, "点空位或「筛选」选择被吞噬的武将，再看花费与经验"))
         .withChild(slots)
-        .withChild(own("QUV_UI_Growth_Copper.png", 90, 230))
-        .withChild(text("m_TongqianOwnedLabel", 160, 230, 20))
-        .withChild(text(nullptr, 290, 230, 20, "花费"))
-        .withChild(text("m_TongqianWillCostLabel", 360, 230, 20))
-        .withChild(text(nullptr, 130, 195, 20, "获得经验"))
-        .withChild(text("m_EXPWillGetLabel", 230, 195, 20))
-        .withChild(text(nullptr, 370, 195, 20, "满级还需"))
-        .withChild(text("m_EXPFullNeedLabel", 470, 195, 20))
+        // Each figure in its field: the cost and the experience stay blank until a material
+        // is chosen.
+        .withChild(own("QUV_UI_Growth_Copper.png", 124, 238))
+        .withChild(figure("m_TongqianOwnedLabel", 230, 238))
+        .withChild(text(nullptr, 384, 238, 20, "花费"))
+        .withChild(figure("m_TongqianWillCostLabel", 500, 238))
+        .withChild(text(nullptr, 110, 194, 20, "获得经验"))
+        .withChild(figure("m_EXPWillGetLabel", 230, 194))
+        .withChild(text(nullptr, 364, 194, 20, "满级还需"))
+        .withChild(figure("m_EXPFullNeedLabel", 500, 194))
         .withChild(menu("m_OptMenu")
                        .withChild(item("m_FilterCardMenuItem", "onFilter:", kControlsSheet, "QUV_UI_Face_Filter.png", 200, 130))
                        .withChild(item("m_UpgradeMenuItem", "onUpgrade:", kControlsSheet, "QUV_UI_Face_Train.png", 440, 130)))
         .withChild(menu("m_CloseMenu").withChild(close(nullptr, kCloseX, kCloseY)));
 }
+
+// The evolve screen's two panels, shown smaller, whose own captions the screen hides: the
+// screen's layout writes each panel's words where the panel has them.
+constexpr float kBeforeX = 36, kAfterX = 352, kPanelY = 392, kPanelScale = 0.9f;
 
 lw::Node evolve()
 {
@@ -290,16 +317,19 @@ lw::Node evolve()
         .withChild(subFile("QUV_UIControl_CardLarge.ccbi", "m_CardAvatarBeforeEvolve", 88, 620))
         .withChild(own("QUV_UI_Growth_Arrow.png", 320, 710))
         .withChild(subFile("QUV_UIControl_CardLarge.ccbi", "m_CardAvatarAfterEvolve", 420, 620))
-        .withChild(subFile("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanelBeforeEvolve", 36, 380, 0.9f))
-        .withChild(subFile("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanelAfterEvolve", 352, 380, 0.9f))
+        .withChild(subFile("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanelBeforeEvolve", kBeforeX, kPanelY, kPanelScale))
+        .withChild(subFile("QUV_UIControl_HeroBasicInfo.ccbi", "m_BasicInfoPanelAfterEvolve", kAfterX, kPanelY, kPanelScale))
+        .withChild(panelCaptions(kBeforeX, kPanelY).with(lw::scaleLock("scale", kPanelScale, kPanelScale)))
+        .withChild(panelCaptions(kAfterX, kPanelY).with(lw::scaleLock("scale", kPanelScale, kPanelScale)))
         .withChild(at(lw::Node("CCNode"), 180, 300)
                        .member(lw::kDocumentRoot, "m_ConsumeJJDNode")
                        .withChild(own("QUV_UI_Growth_Pill.png", -50, 0))
                        .withChild(text("m_ConsumeJJDHaveLabel", 0, 0, 22))
                        .withChild(text("m_ConsumeJJDNeedLabel", 40, 0, 22)))
+        // The card of the model to give, large enough for its name above it to read.
         .withChild(at(lw::Node("CCNode"), 460, 300)
                        .member(lw::kDocumentRoot, "m_ConsumeCardNode")
-                       .withChild(subFile("QUV_UIControl_CardSmall.ccbi", "m_ConsumeCard", -110, -40, 0.7f))
+                       .withChild(subFile("QUV_UIControl_CardSmall.ccbi", "m_ConsumeCard", -110, -54, 1.2f))
                        .withChild(text("m_ConsumeCardHaveLabel", 0, 0, 22))
                        .withChild(text("m_ConsumeCardNeedLabel", 40, 0, 22)))
         .withChild(own("QUV_UI_Growth_Copper.png", 170, 230))

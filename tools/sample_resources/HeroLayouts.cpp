@@ -162,12 +162,13 @@ lw::Node rowCardItem(const char* selector)
     return item("m_AvatarMenuItem", selector, kSheet, "QUV_UI_Hero_Slot.png", 64, kRowHeight / 2);
 }
 
-// A hero row: the card, profession, name, stars and step, level, the values, whether it
-// fights, and the upgrade and evolve buttons.
+// A hero row: the card, profession, name, stars, level, the values, whether it fights and
+// its evolution step, and the upgrade and evolve buttons.
 lw::Node npcInfo()
 {
-    lw::Node step = holder("CCNode", "m_QualityLevelNode", 150, 40, 0, 0);
-    step.withChild(label(nullptr, 0, 0, 18, "", false).with(lw::integer("tag", 1)));
+    lw::Node step = holder("CCNode", "m_QualityLevelNode", 200, 14, 0, 0);
+    step.withChild(label(nullptr, 0, 0, 16, "进阶", true))
+        .withChild(label(nullptr, 38, 0, 18, "", true).with(lw::integer("tag", 1)));
     return lw::Node("NPCInfoControl")
         .withChild(heroSprite("QUV_UI_Hero_Row.png", kRowWidth / 2, kRowHeight / 2, "m_Background"))
         .withChild(sprite("QUV_Texture_UI_2.plist", "QUV_UI_Hero_List_Profession_Zhan.png", 140, 110, "m_TypeIcon"))

@@ -7,7 +7,8 @@
 // touching a picture must sit wholly on it. Words also stand out from what they lie on,
 // each of their characters: the screen drawn with its words and without them, read back.
 // A list's rows fill the slots the list gives them, and nothing hides the words painted
-// into a picture.
+// into a picture. Words are large enough to read, and a figure has a word on its line
+// that names it.
 
 #include <algorithm>
 #include <cstdint>
@@ -307,10 +308,14 @@ inline size_t firstShown(const std::vector<Shown>& shown, const cc::CCRect& fram
     return first;
 }
 
+// The least height of a line of words: about 14-pixel type, 12 pixels on a display that
+// shows the 960-pixel screen 800 pixels tall.
+constexpr float kLeastWordHeight = 18;
+
 // The faults of what a screen shows: each word or control (an "item") that leaves the
 // screen, is cut by its list across the list's scrolling, is drawn over by anything, or
 // touches a picture, word or control it does not lie wholly on; and each word that lies on
-// nothing at all. What lies under the last
+// nothing at all or is too small to read. What lies under the last
 // picture covering the whole screen (a shade behind a dialog) is not shown and not judged.
 inline std::vector<std::string> faults(const std::vector<Shown>& shown, const std::string& screen,
                                        const std::vector<Meant>& meant = {},
@@ -367,6 +372,8 @@ inline std::vector<std::string> faults(const std::vector<Shown>& shown, const st
             grounded = visible[j] && contains(seen[j], seen[i]) && shown[j].kind != Kind::Text;
         if (!grounded)
             found.push_back(screen + ": " + describe(item.node) + " " + rectText(seen[i]) + " lies on nothing");
+        if (item.kind == Kind::Text && item.box.size.height < kLeastWordHeight)
+            found.push_back(screen + ": " + describe(item.node) + " " + rectText(item.box) + " is too small to read");
         for (size_t j = first; j < shown.size(); ++j) {
             const Shown& other = shown[j];
             if (j == i || !visible[j] || other.owner == item.node || isDescendant(other.node, item.node))
@@ -388,6 +395,37 @@ inline std::vector<std::string> faults(const std::vector<Shown>& shown, const st
             found.push_back(screen + ": " + a + " " + rectText(seen[i]) + (j > i ? " is under " : " overlaps ") + b + " " +
                             rectText(seen[j]));
         }
+    }
+    return found;
+}
+
+// The figures (words of digits alone) among `figures` that have no word on their line near
+// them to say what they count.
+inline std::vector<std::string> unnamedFigureFaults(const std::vector<Shown>& shown, const std::string& screen,
+                                                    const std::vector<cc::CCNode*>& figures)
+{
+    auto digitsOnly = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789+-/:%.,") == std::string::npos;
+    };
+    std::vector<std::string> found;
+    for (cc::CCNode* figure : figures) {
+        auto* label = dynamic_cast<cc::CCLabelProtocol*>(figure);
+        auto at = std::find_if(shown.begin(), shown.end(), [figure](const Shown& each) { return each.node == figure; });
+        if (!label || at == shown.end() || !digitsOnly(label->getString()))
+            continue;
+        const cc::CCRect& box = at->box;
+        const float line = box.getMinY() + box.size.height / 2, reach = 3 * box.size.height;
+        bool named = false;
+        for (const Shown& other : shown) {
+            auto* words = dynamic_cast<cc::CCLabelProtocol*>(other.node);
+            if (other.kind != Kind::Text || !words || digitsOnly(words->getString()) || other.box.getMinY() > line ||
+                other.box.getMaxY() < line)
+                continue;
+            const float gap = std::max(other.box.getMinX() - box.getMaxX(), box.getMinX() - other.box.getMaxX());
+            named = named || gap <= reach;
+        }
+        if (!named)
+            found.push_back(screen + ": " + describe(figure) + " " + rectText(box) + " has no word on its line to name it");
     }
     return found;
 }

@@ -36,8 +36,10 @@
 #include "Screens/Equipment/JinnangRewardControl.h"
 #include "Screens/Hero/CollectionBookScreens.h"
 #include "Screens/Hero/DianjiangEntranceControl.h"
+#include "Screens/Hero/HeroBasicInfoPanel.h"
 #include "Screens/Hero/HeroCardInfoControl.h"
 #include "Screens/Hero/HeroDescriptionControl.h"
+#include "Screens/Hero/HeroEvolveControl.h"
 #include "Screens/Hero/HeroLinks.h"
 #include "Screens/Hero/HeroScreens.h"
 #include "Screens/Hero/HeroTeamControl.h"
@@ -45,6 +47,7 @@
 #include "Screens/Hero/JXLEntranceControl.h"
 #include "Screens/Hero/JXLMainControl.h"
 #include "Screens/Hero/NPCAssetsTableControl.h"
+#include "Screens/Hero/NPCInfoControl.h"
 #include "Screens/Hero/SummonScreens.h"
 #include "Screens/Modes/ArenaScreens.h"
 #include "Screens/Modes/ContestStartControl.h"
@@ -64,6 +67,7 @@
 #include "Screens/Social/SearchFriendControl.h"
 #include "Screens/Social/SocialScreens.h"
 #include "UI/AlertControl.h"
+#include "UI/CardSmallControl.h"
 #include "UI/CustomSprites.h"
 #include "UI/GameMenu.h"
 #include "UI/GuideSpotLightControl.h"
@@ -150,7 +154,6 @@ const std::vector<layoutfit::Meant> kFaintNames = {
     {"equipment pieces", "\"雾刃\"", "", "a blue name among white and green ones on the pieces' rows"},
     {"equipment pieces", "\"断斧\"", "", "a purple name among white and green ones on the pieces' rows"},
     {"equipment card", "\"夜枭\"", "", "a blue hero among green ones of the item's exclusive heroes"},
-    {"hero description", "\"苇编盾甲\"", "", "a green item beside a blue one of the hero's exclusive items"},
 };
 
 // Overlaps the sample layouts mean.
@@ -342,7 +345,36 @@ protected:
         m_Faults.insert(m_Faults.end(), covered.begin(), covered.end());
         const std::vector<std::string> faint = legibility(walk, screen);
         m_Faults.insert(m_Faults.end(), faint.begin(), faint.end());
+        emptyCards(director->getRunningScene(), screen);
         m_Judged.push_back(screen);
+    }
+
+    // Small cards that show their frame with no picture in it: a card the screen never filled.
+    void emptyCards(CCNode* node, const std::string& screen)
+    {
+        if (!node->isVisible())
+            return;
+        if (auto* card = dynamic_cast<CardSmallControl*>(node)) {
+            CCSprite* frame = card->getCardFrame();
+            CCSprite* picture = card->getAvatarSprite();
+            auto drawn = [](CCSprite* sprite) {
+                return sprite && sprite->isVisible() && sprite->getTexture() && sprite->getContentSize().width > 0;
+            };
+            if (drawn(frame) && !drawn(picture))
+                m_Faults.push_back(screen + ": " + layoutfit::describe(card) + " " +
+                                   layoutfit::rectText(layoutfit::worldBox(frame)) + " shows an empty card");
+        }
+        CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            emptyCards(static_cast<CCNode*>(children->objectAtIndex(i)), screen);
+    }
+
+    // The figures among `figures` with no word beside them on the screen now.
+    void nameFigures(const std::string& screen, const std::vector<CCNode*>& figures)
+    {
+        const layoutfit::Walk walk(director->getRunningScene());
+        for (const std::string& fault : layoutfit::unnamedFigureFaults(walk.shown(), screen, figures))
+            m_Faults.push_back(fault);
     }
 
     // The words of a screen that do not stand out from their ground: the screen drawn as it
@@ -451,6 +483,13 @@ TEST_F(SampleLayoutFitTest, HeroScreens)
     NPCAssetsTableControl* roster = dynamic_cast<NPCAssetsTableControl*>(FlowScreens::shared().heroTablePanel());
     ASSERT_NO_FATAL_FAILURE(push(roster));
     judge("roster");
+    // Each hero's evolution step says what it counts.
+    std::vector<CCNode*> steps;
+    for (unsigned int row = 0; row < roster->getHeroes().size(); ++row)
+        if (auto* cell = dynamic_cast<NPCInfoControl*>(roster->getHeroTable()->cellAtIndex(row)))
+            steps.push_back(cell->getQualityLevelNode()->getChildByTag(1));
+    ASSERT_FALSE(steps.empty());
+    nameFigures("roster", steps);
     roster->onTabSoul(roster->getTabSoul());
     settleAll();
     judge("roster's souls");
@@ -467,6 +506,15 @@ TEST_F(SampleLayoutFitTest, HeroScreens)
     judge("hero page");
     backHome();
 
+    // Every model's exclusive items, each name in its quality's colour.
+    std::set<unsigned> models;
+    for (CharacterAttribute* hero : GameDataManager::sharedManager()->m_GameAchievement->m_Heroes)
+        if (hero != veteran && models.insert(hero->m_ID).second) {
+            links.openDescription(hero, false);
+            settleAll();
+            judge("hero description of " + hero->m_Name);
+            backHome();
+        }
     links.openDescription(veteran, true);
     settleAll();
     judge("hero description");
@@ -481,6 +529,18 @@ TEST_F(SampleLayoutFitTest, HeroScreens)
     settleAll();
     judge("hero upgrade");
     if (HeroUpgradeControl* upgrade = shown<HeroUpgradeControl>()) {
+        // The cost and the experience, blank until a material is chosen, each show as a
+        // field of their own beside their word.
+        const layoutfit::Walk walk(director->getRunningScene());
+        for (CCLabelTTF* figure : {upgrade->getTongqianWillCostLabel(), upgrade->getEXPWillGetLabel()}) {
+            ASSERT_NE(figure, nullptr);
+            const CCPoint at = figure->getParent()->convertToWorldSpace(figure->getPosition());
+            bool field = false;
+            for (const layoutfit::Shown& each : walk.shown())
+                field = field || (each.kind == layoutfit::Kind::Picture && each.box.size.width < 200 &&
+                                  each.box.size.height < 60 && each.box.containsPoint(at));
+            EXPECT_TRUE(field) << "hero upgrade: no field where " << layoutfit::describe(figure) << " shows";
+        }
         upgrade->onFilter(nullptr);
         settleAll();
         judge("hero upgrade, filled");
@@ -495,6 +555,13 @@ TEST_F(SampleLayoutFitTest, HeroScreens)
     links.openEvolve(veteran);
     settleAll();
     judge("hero evolve");
+    if (HeroEvolveControl* evolve = shown<HeroEvolveControl>()) {
+        std::vector<CCNode*> figures;
+        for (HeroBasicInfoPanel* panel : {evolve->getBasicInfoPanelBeforeEvolve(), evolve->getBasicInfoPanelAfterEvolve()})
+            for (CCNode* figure : {panel->getLevelLabel(), panel->getHPLabel(), panel->getAttackLabel(), panel->getDefenceLabel()})
+                figures.push_back(figure);
+        nameFigures("hero evolve", figures);
+    }
     backHome();
 
     links.openPickHero(veteran, true, [](CharacterAttribute*) {});
