@@ -247,9 +247,9 @@ lw::Node friendHelpCell()
         .withChild(sheetSprite(kUiSheet, "QUV_UI_Friend_Hero.png", 104, 128).member(lw::kDocumentRoot, "m_FriendIcon"))
         .withChild(text(130, 100, 24).with(lw::point("anchorPoint", 0, 0.5f)).member(lw::kDocumentRoot, "m_NameLabel"))
         .withChild(text(130, 44, 20).with(lw::point("anchorPoint", 0, 0.5f)).member(lw::kDocumentRoot, "m_LevelLabel"))
-        .withChild(text(330, 44, 18).member(lw::kDocumentRoot, "m_HelpHeroLabel"))
+        .withChild(text(310, 44, 18).member(lw::kDocumentRoot, "m_HelpHeroLabel"))
         .withChild(placed("CCMenu", 0, 0)
-                       .withChild(button("m_HelpMenuItem", "onSelectHelp:", kControlsSheet, "QUV_UI_Face_Helper.png", 476, 74)));
+                       .withChild(button("m_HelpMenuItem", "onSelectHelp:", kControlsSheet, "QUV_UI_Face_Helper.png", 466, 74)));
 }
 
 // The small card: a quality frame of 80 x 108 points, the name along its top, the picture

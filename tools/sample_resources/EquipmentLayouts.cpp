@@ -201,7 +201,7 @@ lw::Node pieceRow()
         .withChild(label("m_HintNameLabel", 330, 112, 22, "", true))
         .withChild(bound(at(lw::Node("CCNode"), 300, 74), "m_StarPlaceholder"))
         .withChild(menu("m_Menu").withChild(cardSpot("m_AvatarMenuItem", 64)).withChild(
-            item("m_HechengMenuItem", "onHecheng:", kControlsSheet, "QUV_UI_Face_Merge.png", 510, 74)));
+            item("m_HechengMenuItem", "onHecheng:", kControlsSheet, "QUV_UI_Face_Merge.png", 500, 66)));
 }
 
 // The info popup over the screen: card at the upper left, texts beside it, the exclusive

@@ -7,8 +7,8 @@
 // touching a picture must sit wholly on it. Words also stand out from what they lie on,
 // each of their characters: the screen drawn with its words and without them, read back.
 // A list's rows fill the slots the list gives them, and nothing hides the words painted
-// into a picture. Words are large enough to read, and a figure has a word on its line
-// that names it.
+// into a picture. Words are large enough to read, a list's buttons keep clear of their
+// row's edges, and a figure has a word on its line that names it.
 
 #include <algorithm>
 #include <cstdint>
@@ -311,11 +311,25 @@ inline size_t firstShown(const std::vector<Shown>& shown, const cc::CCRect& fram
 // The least height of a line of words: about 14-pixel type, 12 pixels on a display that
 // shows the 960-pixel screen 800 pixels tall.
 constexpr float kLeastWordHeight = 18;
+// How far a control in a list keeps from the edges of the row it lies on.
+constexpr float kLeastRowMargin = 4;
+
+inline float area(const cc::CCRect& box) { return box.size.width * box.size.height; }
+
+// The list row (table cell) a node is drawn in, or null.
+inline cc::CCNode* rowOf(cc::CCNode* node)
+{
+    for (cc::CCNode* up = node; up; up = up->getParent())
+        if (dynamic_cast<cc::extension::CCTableViewCell*>(up))
+            return up;
+    return nullptr;
+}
 
 // The faults of what a screen shows: each word or control (an "item") that leaves the
 // screen, is cut by its list across the list's scrolling, is drawn over by anything, or
-// touches a picture, word or control it does not lie wholly on; and each word that lies on
-// nothing at all or is too small to read. What lies under the last
+// touches a picture, word or control it does not lie wholly on; each word that lies on
+// nothing at all or is too small to read; and each control of a list that touches the
+// edge of its row. What lies under the last
 // picture covering the whole screen (a shade behind a dialog) is not shown and not judged.
 inline std::vector<std::string> faults(const std::vector<Shown>& shown, const std::string& screen,
                                        const std::vector<Meant>& meant = {},
@@ -374,6 +388,25 @@ inline std::vector<std::string> faults(const std::vector<Shown>& shown, const st
             found.push_back(screen + ": " + describe(item.node) + " " + rectText(seen[i]) + " lies on nothing");
         if (item.kind == Kind::Text && item.box.size.height < kLeastWordHeight)
             found.push_back(screen + ": " + describe(item.node) + " " + rectText(item.box) + " is too small to read");
+        // A list's row: the smallest picture of the control's list cell drawn before it and
+        // holding it, larger than the control.
+        cc::CCNode* cell = item.kind == Kind::Control ? rowOf(item.node) : nullptr;
+        if (cell) {
+            size_t row = i;
+            for (size_t j = first; j < i; ++j)
+                if (visible[j] && shown[j].kind == Kind::Picture && rowOf(shown[j].node) == cell &&
+                    contains(shown[j].box, item.box) && !contains(item.box, shown[j].box) &&
+                    (row == i || area(shown[j].box) < area(shown[row].box)))
+                    row = j;
+            if (row != i) {
+                const cc::CCRect& ground = shown[row].box;
+                const float margin = std::min(std::min(item.box.getMinX() - ground.getMinX(), ground.getMaxX() - item.box.getMaxX()),
+                                              std::min(item.box.getMinY() - ground.getMinY(), ground.getMaxY() - item.box.getMaxY()));
+                if (margin < kLeastRowMargin)
+                    found.push_back(screen + ": " + describe(item.node) + " " + rectText(item.box) + " touches the edge of its row " +
+                                    describe(shown[row].node) + " " + rectText(ground));
+            }
+        }
         for (size_t j = first; j < shown.size(); ++j) {
             const Shown& other = shown[j];
             if (j == i || !visible[j] || other.owner == item.node || isDescendant(other.node, item.node))
