@@ -117,7 +117,9 @@ std::vector<Chapter> makeCampaign()
     chapters.push_back(fen);
 
     const WaveUnit wolf{205, 4, 1}, wolfStrong{205, 5, 2}, shield2{202, 4, 1}, archer2{203, 4, 2};
-    Chapter grove{2, "灰林关", "焦黑的林木夹道，关隘之上狼烟四起。", 220, 150, 30, 4000, {}};
+    // Beside the first chapter on the map: the tutorial's words hang below the first chapter
+    // while it points at it, across the map's middle.
+    Chapter grove{2, "灰林关", "焦黑的林木夹道，关隘之上狼烟四起。", 230, 80, 30, 4000, {}};
     grove.stages = {
         {2, 1, "焦木道", 5, 10, 150, 50, 500, 11, 3, 5,
          {patrol(1, 200, 260, {wolf, wolf}, 760, 260), chase(9, 480, 160, {shield2, shield2, wolf}, 70)},

@@ -40,7 +40,7 @@ std::string fireFrame(int index) { return "QUV_Effect_City_Fire_" + std::to_stri
 // locked. The picture's bottom is left clear for the city's name plate.
 Image city(int number, bool open)
 {
-    Image image(96, 96 + kNamePlateHeight * 3 / 4);
+    Image image(96, 96 + kNamePlateFace);
     const Colour stone = open ? Colour::rgb(0xb89a6a) : Colour::rgb(0x7a7a7a);
     const Colour roof = open ? (number % 2 ? palette::kEnemy : palette::kHero) : Colour::rgb(0x5a5a5a);
     image.ellipse(48, 84, 44, 10, Colour::rgb(0x000000, 70));

@@ -18,9 +18,13 @@ namespace samplelayouts {
 
 using CampaignPicture = sampleart::Picture;
 
-// The plate under each city with its name ("QUV_UI_Chapter_Name_Background.png"); the map
-// hangs it 0.7 of its height up into the city's picture, whose bottom is left clear for it.
-constexpr int kNamePlateWidth = 160, kNamePlateHeight = 36;
+// The plate under each city with its name ("QUV_UI_Chapter_Name_Background.png"): the map
+// hangs the plate's picture 0.7 of its height up into the city's picture and writes the name
+// in its middle. The plate's face, drawn across the picture's middle, lies wholly in the
+// city's picture, whose bottom is left clear for it: a tutorial's arrow under the city stops
+// short of its name.
+constexpr int kNamePlateWidth = 160, kNamePlateHeight = 70, kNamePlateFace = 28;
+static_assert(kNamePlateHeight * 2 / 10 >= kNamePlateFace / 2, "the face's foot is at the city's foot or above it");
 
 void writeCampaignLayouts(const std::string& root, std::vector<std::string>& failures);
 

@@ -344,7 +344,12 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
     const std::vector<Picture> results = resultlayouts::resultPictures();
     ui3.insert(ui3.end(), results.begin(), results.end());
     auto& ui4 = sheets["QUV_Texture_UI_4"];
-    ui4 = {{"QUV_UI_Chapter_Name_Background.png", [] { return plate("", samplelayouts::kNamePlateWidth, samplelayouts::kNamePlateHeight, palette::kPanel); }}};
+    ui4 = {{"QUV_UI_Chapter_Name_Background.png", [] {
+        using namespace samplelayouts;
+        Image image(kNamePlateWidth, kNamePlateHeight);
+        image.paste(plate("", kNamePlateWidth, kNamePlateFace, palette::kPanel), 0, (kNamePlateHeight - kNamePlateFace) / 2);
+        return image;
+    }}};
     // The new player's menu, the home menu and its panels.
     const std::vector<Picture> screens = samplelayouts::roadScreenPictures();
     ui4.insert(ui4.end(), screens.begin(), screens.end());

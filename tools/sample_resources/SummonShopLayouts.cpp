@@ -57,7 +57,7 @@ std::vector<Picture> sheetPictures()
 {
     std::vector<Picture> pictures = {
         {"QUV_UI_Summon_Panel.png", [] { return sampleart::panel(600, 640); }},
-        {"QUV_UI_Summon_Popup.png", [] { return sampleart::panel(460, 380); }},
+        {"QUV_UI_Summon_Popup.png", [] { return sampleart::panel(560, 380); }},
         {"QUV_UI_Summon_Title.png", [] { return sampleart::plate("点 将", 280, 64, palette::kPanelLight, 32); }},
         {"QUV_UI_Summon_Yong.png", [] { return sampleart::plate("勇将", 170, 220, palette::kHero, 40); }},
         {"QUV_UI_Summon_Hu.png", [] { return sampleart::plate("虎将", 170, 220, palette::kButton, 40); }},
@@ -163,22 +163,23 @@ lw::Node entrance()
         .withChild(text(nullptr, 0, -220, 20, "虎将与神将每隔一段时间可免费点将一次"));
 }
 
-// The top-tier popup over the screen: the panel node (from (90, 290)) holds the menu and
-// the prices in one space; the purple notice stands in the popup's own.
+// The top-tier popup over the screen: the panel node (from (40, 290)) holds the menu and
+// the prices in one space; the purple notice stands in the popup's own. The panel covers
+// the entrance's prices and countdowns whole, so none shows half beside it.
 lw::Node shenjiang()
 {
-    lw::Node panel = sized(placed("CCNode", 90, 290), 460, 380)
-                         .withChild(own("QUV_UI_Summon_Popup.png", 230, 190))
-                         .withChild(sized(menu("m_Menu"), 460, 380)
-                                        .withChild(item("m_DianjiangOneMenuItem", "onDianjiangOne:", "QUV_UI_Summon_One.png", 120, 150))
-                                        .withChild(item(nullptr, "onDianjiangTen:", "QUV_UI_Summon_Ten.png", 340, 150)))
-                         .withChild(placed("CCSprite", 100, 90)
+    lw::Node panel = sized(placed("CCNode", 40, 290), 560, 380)
+                         .withChild(own("QUV_UI_Summon_Popup.png", 280, 190))
+                         .withChild(sized(menu("m_Menu"), 560, 380)
+                                        .withChild(item("m_DianjiangOneMenuItem", "onDianjiangOne:", "QUV_UI_Summon_One.png", 170, 150))
+                                        .withChild(item(nullptr, "onDianjiangTen:", "QUV_UI_Summon_Ten.png", 390, 150)))
+                         .withChild(placed("CCSprite", 150, 90)
                                         .with(lw::spriteFrame("displayFrame", "QUV_Texture_UI.plist", "QUV_UI_Gold.png"))
                                         .member(lw::kDocumentRoot, "m_DianjiangOneCostSprite"))
-                         .withChild(text("m_DianjiangOneCostLabel", 122, 90, 24, "", true))
-                         .withChild(placed("CCSprite", 320, 90)
+                         .withChild(text("m_DianjiangOneCostLabel", 172, 90, 24, "", true))
+                         .withChild(placed("CCSprite", 370, 90)
                                         .with(lw::spriteFrame("displayFrame", "QUV_Texture_UI.plist", "QUV_UI_Gold.png")))
-                         .withChild(text("m_DianjiangTenCostLabel", 342, 90, 24, "", true));
+                         .withChild(text("m_DianjiangTenCostLabel", 392, 90, 24, "", true));
     return sized(lw::Node("DianjiangShenjiangControl"), 640, 960)
         .withChild(dimmer())
         .withChild(sized(menu("m_BlankMenu"), 640, 960))

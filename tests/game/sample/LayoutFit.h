@@ -8,7 +8,8 @@
 // each of their characters: the screen drawn with its words and without them, read back.
 // A list's rows fill the slots the list gives them, and nothing hides the words painted
 // into a picture. Words are large enough to read, a list's buttons keep clear of their
-// row's edges, and a figure has a word on its line that names it.
+// row's edges, what is shown over a shade covers (or cuts across) no word of the screen
+// under it, and a figure has a word on its line that names it.
 
 #include <algorithm>
 #include <cstdint>
@@ -427,6 +428,38 @@ inline std::vector<std::string> faults(const std::vector<Shown>& shown, const st
                 continue;
             found.push_back(screen + ": " + a + " " + rectText(seen[i]) + (j > i ? " is under " : " overlaps ") + b + " " +
                             rectText(seen[j]));
+        }
+    }
+    return found;
+}
+
+// The words of the screen under a shade (the last picture covering the whole screen) that
+// what is drawn over the shade covers. Where the screen under it is still to be read, as
+// under a tutorial's spotlight, anything over a word is a fault; under a dialog only a word
+// it cuts across (`cutOnly`), half hidden and half showing beside it as if the dialog's own.
+inline std::vector<std::string> shadedWordFaults(const std::vector<Shown>& shown, const std::string& screen, bool cutOnly,
+                                                 const cc::CCRect& frame = cc::CCRect(0, 0, 640, 960))
+{
+    std::vector<std::string> found;
+    const size_t shade = firstShown(shown, frame);
+    for (size_t i = 0; i < shade; ++i) {
+        if (shown[i].kind != Kind::Text)
+            continue;
+        cc::CCRect box = shown[i].box;
+        bool inView = overlaps(box, frame);
+        for (const cc::CCRect& clip : shown[i].clips) {
+            inView = inView && overlaps(box, clip);
+            box = intersection(box, clip);
+        }
+        if (!inView)
+            continue;
+        for (size_t j = shade + 1; j < shown.size(); ++j) {
+            if (!overlaps(box, shown[j].box) || (cutOnly && contains(shown[j].box, box)))
+                continue;
+            found.push_back(screen + ": " + describe(shown[i].node) + " " + rectText(box) + " under the shade is " +
+                            (contains(shown[j].box, box) ? "covered by " : "cut by ") + describe(shown[j].node) + " " +
+                            rectText(shown[j].box));
+            break;
         }
     }
     return found;

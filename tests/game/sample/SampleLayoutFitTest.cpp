@@ -2,7 +2,8 @@
 // server as its hero keeper (grown to the longest name and figures the sample game gives)
 // and opens each screen as its button would, with what the server answers; what the
 // running scene then shows is judged (LayoutFit.h): every word and control lies on the
-// screen, inside what it is drawn on, clear of every other, and uncut by its list. Each
+// screen, inside what it is drawn on, clear of every other, and uncut by its list; a
+// tutorial's spotlight or a popup leaves the words of the screen under it whole. Each
 // test also names the layouts it must have read, and together they name the whole set.
 #include <filesystem>
 #include <set>
@@ -241,6 +242,10 @@ protected:
             sql += "INSERT OR REPLACE INTO ladder_days (account, day, stage, lost) VALUES (" + std::to_string(players[i]) +
                    ", " + std::to_string(today) + ", " + std::to_string(99 - int(i)) + ", 0);" +
                    "INSERT OR REPLACE INTO ladder_points (account, score) VALUES (" + std::to_string(players[i]) + ", 99999);";
+        // The free draws just used: the summoning shows both countdowns at their longest.
+        sql += "INSERT OR REPLACE INTO summon_state (account, hu_free_at, shen_free_at, shen_left) VALUES (" +
+               std::to_string(account->id) + ", " + std::to_string(kServerClock + 86400) + ", " +
+               std::to_string(kServerClock + 2 * 86400) + ", 9);";
         sql += "INSERT INTO friend_requests (sender, receiver, created) VALUES (" + std::to_string(players.back()) + ", " +
                std::to_string(account->id) + ", " + std::to_string(kServerClock) + ");" +
                "INSERT INTO messages (account, other, event, request, created) VALUES (" + std::to_string(account->id) + ", " +
@@ -375,6 +380,37 @@ protected:
         const layoutfit::Walk walk(director->getRunningScene());
         for (const std::string& fault : layoutfit::unnamedFigureFaults(walk.shown(), screen, figures))
             m_Faults.push_back(fault);
+    }
+
+    // The words of the screen under the shade that what is shown over it covers (or, with
+    // `cutOnly`, cuts across).
+    void judgeShaded(const std::string& screen, bool cutOnly)
+    {
+        const layoutfit::Walk walk(director->getRunningScene());
+        for (const std::string& fault : layoutfit::shadedWordFaults(walk.shown(), screen, cutOnly))
+            m_Faults.push_back(fault);
+    }
+
+    // The tutorial's spotlight on a node with the words its tutorial gives the location.
+    void spotlight(CCNode* node, int location, const std::string& screen)
+    {
+        GuideInfo* guide = GameDataManager::sharedManager()->m_GameConfig->m_ScriptConfig.getGuideConfig();
+        ASSERT_NE(guide, nullptr);
+        std::string words;
+        for (int list = 0; list < GuideInfo::kListCount && words.empty(); ++list)
+            for (const PassItem& item : guide->m_Lists[list])
+                if (item.type == 3 && item.location == location && words.empty())
+                    words = item.text;
+        ASSERT_FALSE(words.empty()) << location;
+        GuideSpotLightControl* spot = GuideSpotLightControl::control();
+        ASSERT_NE(spot, nullptr);
+        spot->setHighlightNode(node);
+        spot->setHintString(words);
+        spot->show();
+        tick(1.0f);
+        judge(screen);
+        judgeShaded(screen, false);
+        spot->removeFromParentAndCleanup(true);
     }
 
     // The words of a screen that do not stand out from their ground: the screen drawn as it
@@ -653,6 +689,8 @@ TEST_F(SampleLayoutFitTest, EquipmentAndShopScreens)
             summon->onShenjiang(nullptr);
             settleAll();
             judge("summoning, ten draws");
+            // Whatever of the entrance shows beside the popup shows whole.
+            judgeShaded("summoning, ten draws", true);
         }
         backHome();
     }
@@ -893,6 +931,7 @@ TEST_F(SampleLayoutFitTest, StartRoadAndTheKitsOverlays)
         spot->show();
         tick(1.0f);
         judge("tutorial spotlight");
+        judgeShaded("tutorial spotlight", false);
     }
     backHome();
 
@@ -1031,6 +1070,10 @@ TEST_F(SampleLayoutFitTest, CampaignAndBattles)
     }
     ChapterMapControl* map = panelOnHome<ChapterMapControl>();
     map->setSelectDifficulty(0);
+    settleAll();
+    // The tutorial's spotlight on the first chapter leaves the map's names to read.
+    ASSERT_NO_FATAL_FAILURE(spotlight(map->getChapterItem(0, 1)->getNormalImage(), ChapterMapControl::kGuideFirstChapter,
+                                      "chapter map spotlight"));
     FlowScreens::shared().showChapterStageTable(map, 1, 0);
     settleAll();
     judge("stage list");

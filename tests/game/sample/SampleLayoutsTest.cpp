@@ -14,6 +14,7 @@
 #include "Helper/QuvUtils.h"
 #include "LogCapture.h"
 #include "Player/GameDataManager.h"
+#include "CampaignLayouts.h"
 #include "SampleCampaign.h"
 #include "SampleLayouts.h"
 #include "SampleSetTest.h"
@@ -200,8 +201,8 @@ TEST_F(SampleLayoutsTest, CampaignRoadScreensReadTheirMembersAndDrawTheMap)
     const testsupport::Pixel ground = testsupport::readPixel(40, 300);
     EXPECT_GT(ground.g, ground.r) << "the map's fields: " << ground;
     {
-        // The city's name plate hangs below the town, covering none of it: where the plate
-        // lies, the city drawn without it shows only the map.
+        // The city's name plate hangs below the town, covering none of it: where the plate's
+        // face lies, the city drawn without it shows only the map.
         CCMenuItemImage* item = map->getChapterItem(0, 1);
         CCSprite* plate = nullptr;
         CCArray* children = item->getChildren();
@@ -213,8 +214,9 @@ TEST_F(SampleLayoutsTest, CampaignRoadScreensReadTheirMembersAndDrawTheMap)
         }
         ASSERT_NE(plate, nullptr);
         const CCSize size = plate->getContentSize();
-        const CCPoint low = plate->convertToWorldSpace(CCPointZero);
-        const CCPoint high = plate->convertToWorldSpace(CCPoint(size.width, size.height));
+        const float face = float(samplelayouts::kNamePlateFace);
+        const CCPoint low = plate->convertToWorldSpace(CCPoint(0, (size.height - face) / 2));
+        const CCPoint high = plate->convertToWorldSpace(CCPoint(size.width, (size.height + face) / 2));
         auto plateArea = [&] {
             drawScene();
             std::vector<testsupport::Pixel> pixels;
