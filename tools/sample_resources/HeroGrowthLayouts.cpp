@@ -182,7 +182,7 @@ lw::Node description()
         .withChild(text("m_ExclusiveLabel2", 350, 270, 20))
         .withChild(text("m_ExclusiveLabel3", 480, 270, 20))
         .withChild(menu("m_XiejiaMenu")
-                       .withChild(item("m_XiejiaMenuItem", "onXiejia:", kControlsSheet, "QUV_UI_Face_Unequip.png", 320, 160)))
+                       .withChild(item("m_XiejiaMenuItem", "onXiejia:", kControlsSheet, "QUV_UI_Face_Dismantle.png", 320, 160)))
         .withChild(menu("m_CloseMenu").withChild(close("m_CloseMenuItem", kCloseX, kCloseY)));
 }
 

@@ -108,7 +108,7 @@ const std::vector<Face>& faces()
         {"QUV_Sprite_ButtonZhaomu", "QUV_UI_Face_Recruit.png", "招募", palette::kButton, 160, 64},
         {"QUV_Sprite_ButtonQuit", "QUV_UI_Face_Quit.png", "撤退", kRed, 160, 64},
         {"QUV_Sprite_ButtonContinue", "QUV_UI_Face_Continue.png", "继续", kGreen, 160, 64},
-        {"QUV_Sprite_ButtonXiejia", "QUV_UI_Face_Unequip.png", "卸下", kGrey, 160, 64},
+        {"QUV_Sprite_ButtonXiejia", "QUV_UI_Face_Dismantle.png", "卸甲", kGrey, 160, 64},
         {"QUV_Sprite_SettingGonggao", "QUV_UI_Face_Notices.png", "游戏公告", palette::kPanelLight, kSettingRowWidth, kSettingRowHeight},
         {"QUV_Sprite_SettingDuihuan", "QUV_UI_Face_Codes.png", "礼品兑换", palette::kPanelLight, kSettingRowWidth, kSettingRowHeight},
         {"QUV_Sprite_SystemButton_Home", "QUV_UI_Face_System_Home.png", "主城", palette::kPanelLight, 80, 80},
