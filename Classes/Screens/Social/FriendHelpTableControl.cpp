@@ -9,6 +9,7 @@
 #include "Data/CharacterAttribute.h"
 #include "Data/ResourceManage.h"
 #include "Flow/GameLogicHandler.h"
+#include "Flow/GuideModel.h"
 #include "Flow/MainMenu.h"
 #include "Flow/ReplyReading.h"
 #include "Helper/QuvJson.h"
@@ -168,6 +169,10 @@ void FriendHelpTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTa
         } else {
             AlertControl::showAlert(ReplyReading::errorText("获取推荐列表失败\n", result).c_str(),
                                     AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+            // With no list the player can still set out alone: a tutorial step waiting for
+            // the list's button would otherwise take every touch with nothing under it.
+            if (m_SkipMenuItem && !GuideModel::sharedModel()->getFocusNodeForLocation(kGuideReinforcement))
+                registerFocusNodeForLoationType(m_SkipMenuItem->getNormalImage(), kGuideReinforcement);
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -189,6 +189,44 @@ TEST_F(ReinforcementPickerTest, FailedAndEmptyLists)
               picker->getSkipMenuItem()->getNormalImage());
 }
 
+// A first list that fails (refused, or its answer lost) leaves the tutorial waiting on the
+// picker pointing at skip, which sets out alone, where its spotlight had nothing under it
+// and took every touch.
+TEST_F(ReinforcementPickerTest, AFailedFirstListLeavesTheTutorialSkipToSetOutAlone)
+{
+    guide()->m_CurrentFocusLocation = FriendHelpTableControl::kGuideReinforcement;
+    FriendHelpTableControl* picker = openPicker({HttpReply::json(503, "{}"), HttpReply::closeWithoutAnswer()});
+    ASSERT_NE(picker, nullptr);
+    auto stageOpens = [this] {
+        size_t count = 0;
+        for (const testsupport::RecordedRequest& request : server->requests())
+            count += request.method == "POST" && request.path == api("anabasis");
+        return count;
+    };
+    size_t opens = 0;
+    for (const char* list : {"refused", "answer lost"}) {
+        SCOPED_TRACE(list);
+        EXPECT_EQ(alerts().size(), 1u);
+        ASSERT_EQ(guide()->getFocusNodeForLocation(FriendHelpTableControl::kGuideReinforcement),
+                  picker->getSkipMenuItem()->getNormalImage());
+        for (AlertControl* alert = shown<AlertControl>(); alert; alert = shown<AlertControl>())
+            alert->removeFromParent();
+        picker->onSkipMenuItem(picker->getSkipMenuItem());
+        deliverAll();
+        EXPECT_EQ(stageOpens(), ++opens) << "the stage starts";
+        EXPECT_EQ(QuvJson::toInt(openBody()["section"]), 2);
+        EXPECT_EQ(guide()->getFocusNodeForLocation(FriendHelpTableControl::kGuideReinforcement), nullptr);
+        for (AlertControl* alert = shown<AlertControl>(); alert; alert = shown<AlertControl>())
+            alert->removeFromParent();
+
+        guide()->m_CurrentFocusLocation = FriendHelpTableControl::kGuideReinforcement;
+        picker->onExit();
+        picker->onEnter();
+        deliverAll();
+    }
+    guide()->m_CurrentFocusLocation = 0;
+}
+
 // Return pops the panel without starting anything; a tap the tutorial must ignore does
 // nothing.
 TEST_F(ReinforcementPickerTest, ReturnAndIgnoredTaps)
