@@ -244,7 +244,7 @@ lw::Node table(const char* className, bool withMenus)
 lw::Node heroRow(const char* className, const char* button, const char* selector, const char* face, bool avatarMenu,
                  bool profession)
 {
-    lw::Node buttons = menu("m_Menu").withChild(item(button, selector, kControlsSheet, face, 214, 36)
+    lw::Node buttons = menu("m_Menu").withChild(item(button, selector, kControlsSheet, face, 240, 36)
                                                     .with(lw::scaleLock("scale", 0.6f, 0.6f)));
     lw::Node avatar = avatarMenu ? menu("m_AvatarMenu") : buttons;
     avatar.withChild(at(lw::Node("CCMenuItemImage"), 50, 70)
@@ -254,10 +254,14 @@ lw::Node heroRow(const char* className, const char* button, const char* selector
     lw::Node row = sized(lw::Node(className), 300, 150)
                        .withChild(own("QUV_UI_Growth_Row.png", 150, 75))
                        .withChild(subFile("QUV_UIControl_CardSmall.ccbi", "m_CardAvatar", 6, 8, 1.15f))
-                       .withChild(text("m_NameLabel", 210, 118, 22))
-                       .withChild(text("m_HealthValueLabel", 150, 76, 18))
-                       .withChild(text("m_AttackValueLabel", 208, 76, 18))
-                       .withChild(text("m_DefenceValueLabel", 266, 76, 18));
+                       .withChild(text("m_NameLabel", 210, 118, 22));
+    // Each figure on its own line after its word, in a column beside the card.
+    const char* words[] = {"生命", "攻击", "防御"};
+    const char* figures[] = {"m_HealthValueLabel", "m_AttackValueLabel", "m_DefenceValueLabel"};
+    for (int i = 0; i < 3; ++i) {
+        row.withChild(label(nullptr, 104, 92.0f - 24 * i, 16, words[i], true));
+        row.withChild(label(figures[i], 142, 92.0f - 24 * i, 16, "", true));
+    }
     if (profession)
         row.withChild(sprite(kListSheet, "QUV_UI_Hero_List_Profession_Zhan.png", 130, 130).member(lw::kDocumentRoot, "m_TypeIcon"));
     row.withChild(buttons);

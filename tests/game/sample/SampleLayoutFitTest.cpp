@@ -39,9 +39,11 @@
 #include "Screens/Hero/DianjiangEntranceControl.h"
 #include "Screens/Hero/HeroBasicInfoPanel.h"
 #include "Screens/Hero/HeroCardInfoControl.h"
+#include "Screens/Hero/HeroConsumeCell.h"
 #include "Screens/Hero/HeroDescriptionControl.h"
 #include "Screens/Hero/HeroEvolveControl.h"
 #include "Screens/Hero/HeroLinks.h"
+#include "Screens/Hero/HeroReplaceCell.h"
 #include "Screens/Hero/HeroScreens.h"
 #include "Screens/Hero/HeroTeamControl.h"
 #include "Screens/Hero/HeroUpgradeControl.h"
@@ -382,6 +384,29 @@ protected:
             m_Faults.push_back(fault);
     }
 
+    // The life, attack and defence figures of every row of the kind shown under `node`.
+    template <typename Row>
+    static void rowFigures(CCNode* node, std::vector<CCNode*>& figures)
+    {
+        if (!node->isVisible())
+            return;
+        if (auto* row = dynamic_cast<Row*>(node))
+            for (CCNode* figure : {row->getHealthValueLabel(), row->getAttackValueLabel(), row->getDefenceValueLabel()})
+                if (figure)
+                    figures.push_back(figure);
+        CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            rowFigures<Row>(static_cast<CCNode*>(children->objectAtIndex(i)), figures);
+    }
+    template <typename Row>
+    void nameRowFigures(const std::string& screen)
+    {
+        std::vector<CCNode*> figures;
+        rowFigures<Row>(director->getRunningScene(), figures);
+        EXPECT_FALSE(figures.empty()) << screen << ": no row shown";
+        nameFigures(screen, figures);
+    }
+
     // The words of the screen under the shade that what is shown over it covers (or, with
     // `cutOnly`, cuts across).
     void judgeShaded(const std::string& screen, bool cutOnly)
@@ -585,6 +610,7 @@ TEST_F(SampleLayoutFitTest, HeroScreens)
         upgrade->onCardMenuItem(upgrade->getMenu()->getChildByTag(upgrade->getSlots().begin()->first));
         settleAll();
         judge("material table");
+        nameRowFigures<HeroConsumeCell>("material table");
     }
     backHome();
 
@@ -603,6 +629,7 @@ TEST_F(SampleLayoutFitTest, HeroScreens)
     links.openPickHero(veteran, true, [](CharacterAttribute*) {});
     settleAll();
     judge("hero replace table");
+    nameRowFigures<HeroReplaceCell>("hero replace table");
     backHome();
 
     links.openPickEquip(1, [](EquipAttribute*) {});
