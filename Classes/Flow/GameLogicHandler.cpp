@@ -430,7 +430,7 @@ void GameLogicHandler::handleRefetchedGameAchievement(NetworkTaskResult* result)
         else
             alert(errorText("获取玩家成就失败，请重新登陆\n", result));
     }
-    m_GuideHandler->accountFetched(taken);
+    m_GuideHandler->accountFetched();
 }
 
 void GameLogicHandler::handleUpdateGameAchievementForWakeup(NetworkTaskResult* result)

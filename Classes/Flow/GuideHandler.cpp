@@ -287,7 +287,7 @@ void GuideHandler::leadBackToStageAfterFight()
     continueGuide();
 }
 
-void GuideHandler::accountFetched(bool)
+void GuideHandler::accountFetched()
 {
     const GuideLocationType awaited = m_AwaitedLocation;
     m_AwaitedLocation = 0;

@@ -46,8 +46,8 @@ public:
     void leadBackToStageAfterFight();
     // Starts the feature tutorial of the level the player has just reached.
     void updateExtraGuideAfterPlayerLevelUp();
-    // The player record fetched again came back (taken: it was read and applied).
-    void accountFetched(bool taken);
+    // The player record fetched again came back, read and applied or not.
+    void accountFetched();
 
     void continueGuide();
     void continueExtraGuide();
