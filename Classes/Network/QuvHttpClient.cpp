@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -221,6 +222,44 @@ CURLcode addExtraAuthorities(CURL*, void* sslContext, void* pemFile)
                : CURLE_SSL_CACERT_BADFILE;
 }
 
+// What of the request went out and what came back, hop by hop (redirects followed,
+// proxy tunnels), read from the heads libcurl reports on the wire.
+struct Exchange {
+    bool requestSent = false;  // a head of the request itself went out on some hop
+    bool onRequestHop = false; // the last head out was the request's, not a proxy CONNECT
+    int finalStatus = 0;       // the last hop's final status; 0 while none came
+};
+
+bool startsWith(const char* data, size_t size, const char* prefix)
+{
+    const size_t length = std::strlen(prefix);
+    return size >= length && std::memcmp(data, prefix, length) == 0;
+}
+
+int traceExchange(CURL*, curl_infotype type, char* data, size_t size, void* userdata)
+{
+    Exchange* exchange = static_cast<Exchange*>(userdata);
+    if (type == CURLINFO_HEADER_OUT) {
+        // A new hop begins: whatever the previous one answered is not the answer.
+        // A CONNECT reaches only the proxy; nothing of the request goes out with it.
+        exchange->onRequestHop = !startsWith(data, size, "CONNECT ");
+        exchange->requestSent = exchange->requestSent || exchange->onRequestHop;
+        exchange->finalStatus = 0;
+    } else if (type == CURLINFO_HEADER_IN && exchange->onRequestHop && startsWith(data, size, "HTTP/")) {
+        // "HTTP/1.1 200 OK", "HTTP/2 200": the three digits after the first space.
+        // Interim answers (1xx) say nothing of the outcome.
+        const char* const end = data + size;
+        const char* digit = std::find(static_cast<const char*>(data), end, ' ');
+        int status = 0, digits = 0;
+        if (digit != end)
+            for (++digit; digit != end && digits < 3 && std::isdigit(static_cast<unsigned char>(*digit)); ++digit, ++digits)
+                status = status * 10 + (*digit - '0');
+        if (digits == 3 && status >= 200)
+            exchange->finalStatus = status;
+    }
+    return 0;
+}
+
 template <typename T>
 bool set(CURL* handle, CURLoption option, T value)
 {
@@ -229,7 +268,7 @@ bool set(CURL* handle, CURLoption option, T value)
 
 // Options every transfer needs; false when one cannot be set.
 bool configure(CURL* handle, const QuvHttpClient::Transfer& request, char* errorBuffer, Sink& body, Sink& headers,
-               std::atomic<bool>& quit)
+               Exchange& exchange, std::atomic<bool>& quit)
 {
     bool ok = set(handle, CURLOPT_ERRORBUFFER, errorBuffer) && set(handle, CURLOPT_TIMEOUT_MS, request.transferTimeoutMs) &&
               set(handle, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs) && set(handle, CURLOPT_NOSIGNAL, 1L) &&
@@ -239,7 +278,9 @@ bool configure(CURL* handle, const QuvHttpClient::Transfer& request, char* error
               set(handle, CURLOPT_WRITEFUNCTION, appendBytes) && set(handle, CURLOPT_WRITEDATA, &body) &&
               set(handle, CURLOPT_HEADERFUNCTION, appendBytes) && set(handle, CURLOPT_HEADERDATA, &headers) &&
               set(handle, CURLOPT_XFERINFOFUNCTION, abortWhenQuitting) && set(handle, CURLOPT_XFERINFODATA, &quit) &&
-              set(handle, CURLOPT_NOPROGRESS, 0L);
+              set(handle, CURLOPT_NOPROGRESS, 0L) && set(handle, CURLOPT_DEBUGFUNCTION, traceExchange) &&
+              set(handle, CURLOPT_DEBUGDATA, &exchange) && set(handle, CURLOPT_VERBOSE, 1L) &&
+              set(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     // Further authorities come on top of the system's: they are added to the context
     // libcurl has filled with its own, since naming them as the CA file would replace
     // the system's bundle. A libcurl without OpenSSL cannot add them and fails the request.
@@ -282,7 +323,8 @@ QuvHttpClient::TransferResult perform(const QuvHttpClient::Transfer& request, st
 
     Transfer transfer;
     CURL* handle = transfer.handle();
-    bool ok = handle && configure(handle, request, errorBuffer, body, headers, quit);
+    Exchange exchange;
+    bool ok = handle && configure(handle, request, errorBuffer, body, headers, exchange, quit);
     for (size_t i = 0; ok && i < request.headers.size(); ++i)
         ok = transfer.appendHeader(headerForCurl(request.headers[i]));
     if (ok && transfer.headers())
@@ -306,13 +348,13 @@ QuvHttpClient::TransferResult perform(const QuvHttpClient::Transfer& request, st
     } else {
         result.errorText = body.overflowed ? "the response is larger than the limit"
                                            : errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
-        // An answer whose status came and whose body was cut short is the server's answer,
-        // which cannot be read; with none, bytes of the request on the wire mean the
-        // server may have taken it.
-        long answered = 0, sent = 0;
-        if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answered) == CURLE_OK && answered > 0)
-            result.status = static_cast<int>(answered);
-        else if (curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &sent) == CURLE_OK && sent > 0)
+        // A final status of the last hop, its body cut short, is the server's answer, which
+        // cannot be read. Short of one (nothing came, an interim status, a redirect whose
+        // next hop broke off), the request on the wire may have been taken; a proxy's
+        // refused tunnel carried none of it.
+        if (exchange.finalStatus > 0)
+            result.status = exchange.finalStatus;
+        else if (exchange.requestSent)
             result.status = QuvHttpResponse::kAnswerLost;
     }
     // A transfer that broke off leaves no body worth reading, whatever came of it.

@@ -13,11 +13,14 @@ class QuvHttpRequest;
 class QuvHttpResponse : public cc::CCObject {
 public:
     // The statuses of a transfer without an HTTP answer. Nothing of the request reached
-    // the server (connection refused, name not resolved, TLS refused): it changed nothing.
+    // the server (connection refused, name not resolved, TLS refused, a proxy refused the
+    // tunnel): it changed nothing.
     static constexpr int kNotSent = -1;
-    // The request went out and no answer came (timed out, connection closed): the server
-    // may have applied it. An answer cut off after its status keeps that status, with no
-    // body and the transfer's error text: the server's answer, which cannot be read.
+    // The request went out and no final answer came (timed out, connection closed after
+    // an interim status or none, a redirect's next hop broke off): the server may have
+    // applied it. An answer cut off after the final status of the last hop keeps that
+    // status, with no body and the transfer's error text: the server's answer, which
+    // cannot be read.
     static constexpr int kAnswerLost = -2;
 
     // Retains the request.

@@ -5,7 +5,11 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <cstdlib>
+#include <initializer_list>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Helper/QuvUtils.h"
@@ -30,7 +34,42 @@ struct Delivered {
     int status = 0;
     bool succeeded = false;
     std::string body;
+    std::string headers;
     std::string error;
+};
+
+// Sets environment variables for one scope (libcurl reads its proxy from them) and puts
+// the old values back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        for (const auto& value : values) {
+            const char* old = std::getenv(value.first);
+            m_saved.push_back({value.first, old != nullptr, old ? old : ""});
+            if (value.second)
+                setenv(value.first, value.second, 1);
+            else
+                unsetenv(value.first);
+        }
+    }
+    ~ScopedEnvironment()
+    {
+        for (const Saved& saved : m_saved) {
+            if (saved.wasSet)
+                setenv(saved.name.c_str(), saved.value.c_str(), 1);
+            else
+                unsetenv(saved.name.c_str());
+        }
+    }
+
+private:
+    struct Saved {
+        std::string name;
+        bool wasSet;
+        std::string value;
+    };
+    std::vector<Saved> m_saved;
 };
 
 // Receives responses like the API client does.
@@ -43,6 +82,7 @@ public:
         d.status = response->getResponseCode();
         d.succeeded = response->isSucceed();
         d.body.assign(response->getResponseBody().begin(), response->getResponseBody().end());
+        d.headers.assign(response->getResponseHeader().begin(), response->getResponseHeader().end());
         d.error = response->getErrorBuffer();
         delivered.push_back(d);
     }
@@ -189,6 +229,116 @@ TEST_F(QuvHttpClientTest, StatusesAndBrokenTransfers)
         EXPECT_EQ(d.body, c.body);
         EXPECT_EQ(!d.error.empty(), c.broken);
     }
+}
+
+// A status counts only as the final answer of the last hop. An interim one, or a
+// redirect whose next hop took the request and broke off, leaves the answer lost.
+TEST_F(QuvHttpClientTest, OnlyTheLastHopsFinalStatusIsTheAnswer)
+{
+    auto redirect = [this](int status, const char* to) {
+        HttpReply reply = HttpReply::empty(status);
+        reply.header("Location", server->baseUrl() + to);
+        return reply;
+    };
+    server->on("GET", "/reset", HttpReply::reset());
+    server->on("DELETE", "/reset", HttpReply::reset());
+    server->on("GET", "/landed", HttpReply::json(200, "here"));
+    server->on("DELETE", "/landed", HttpReply::json(200, "here"));
+    struct Case {
+        const char* method;
+        const char* path;
+        HttpReply reply;
+        int status;
+        std::string body;
+        size_t hops;  // requests the server saw
+    };
+    const Case cases[] = {
+        {"GET", "/continue", HttpReply::raw("HTTP/1.1 100 Continue\r\n\r\n"), kAnswerLost, "", 1},
+        {"POST", "/processing", HttpReply::raw("HTTP/1.1 102 Processing\r\n\r\n"), kAnswerLost, "", 1},
+        {"GET", "/hints", HttpReply::raw("HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\n"),
+         kAnswerLost, "", 1},
+        // A final status after an interim one is the answer, even cut short.
+        {"POST", "/continue-then-cut",
+         HttpReply::raw("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 500 Internal Server Error\r\nContent-Length: 9\r\n\r\n{\"a\""),
+         500, "", 1},
+        {"GET", "/temporary", redirect(307, "reset"), kAnswerLost, "", 2},
+        {"DELETE", "/temporary", redirect(307, "reset"), kAnswerLost, "", 2},
+        {"GET", "/moved", redirect(301, "reset"), kAnswerLost, "", 2},
+        {"GET", "/found", redirect(302, "reset"), kAnswerLost, "", 2},
+        {"GET", "/see-other", redirect(303, "reset"), kAnswerLost, "", 2},
+        {"DELETE", "/permanent", redirect(308, "reset"), kAnswerLost, "", 2},
+        {"GET", "/to-landed", redirect(307, "landed"), 200, "here", 2},
+        {"DELETE", "/to-landed", redirect(308, "landed"), 200, "here", 2},
+    };
+    const std::map<std::string, QuvHttpRequest::HttpRequestType> methods = {
+        {"GET", QuvHttpRequest::kHttpGet}, {"POST", QuvHttpRequest::kHttpPost}, {"DELETE", QuvHttpRequest::kHttpDelete}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path);
+        server->on(c.method, c.path, c.reply);
+        const size_t before = server->requestCount();
+        const Delivered d = fetch(methods.at(c.method), c.path + 1, "{}\n");
+        EXPECT_EQ(d.status, c.status);
+        EXPECT_EQ(d.succeeded, c.status == 200);
+        EXPECT_EQ(d.body, c.body);
+        EXPECT_EQ(d.error.empty(), c.status == 200);
+        EXPECT_EQ(server->requestCount() - before, c.hops) << "each hop read the request whole";
+    }
+}
+
+// Behind a proxy from the environment, a tunnel the proxy refuses carried nothing of the
+// request: it never reached the server, and the proxy's status is not the server's. Once
+// the tunnel stands, the request is out and the server's answer counts.
+TEST_F(QuvHttpClientTest, AProxyRefusingTheTunnelLeavesTheRequestUnsent)
+{
+    const testsupport::TestCertificates certificates = testsupport::TestCertificates::make({"localhost"}, true);
+    const std::string caFile = folders->root() + "ca.pem";
+    testsupport::writeFile(caFile, certificates.caPem);
+    QuvHttpClient::setExtraCAFile(caFile);
+    LoopbackHttpServer target(certificates);
+    target.on("GET", "/drop", HttpReply::closeWithoutAnswer());
+    target.on("GET", "/fine", HttpReply::json(200, "{}"));
+    const std::string authority = "127.0.0.1:" + std::to_string(target.port());
+
+    HttpReply authenticate = HttpReply::empty(407);
+    authenticate.header("Proxy-Authenticate", "Basic realm=\"proxy\"");
+    struct Case {
+        const char* name;
+        HttpReply connectReply;
+        const char* path;
+        int status;
+        size_t targetRequests;
+    };
+    const Case cases[] = {
+        {"forbidden", HttpReply::empty(403), "drop", kNotSent, 0},
+        {"authentication", authenticate, "drop", kNotSent, 0},
+        {"closed", HttpReply::closeWithoutAnswer(), "drop", kNotSent, 0},
+        {"tunnel, then the server drops", HttpReply::tunnel(), "drop", kAnswerLost, 1},
+        {"tunnel, then the server answers", HttpReply::tunnel(), "fine", 200, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer proxy;
+        proxy.on("CONNECT", authority, c.connectReply);
+        const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.port());
+        const size_t before = target.requestCount();
+        {
+            ScopedEnvironment environment(
+                {{"https_proxy", proxyUrl.c_str()}, {"no_proxy", nullptr}, {"NO_PROXY", nullptr}});
+            receiver->delivered.clear();
+            send(QuvHttpRequest::kHttpGet, target.baseUrl() + c.path);
+            deliverAll();
+        }
+        ASSERT_EQ(receiver->delivered.size(), 1u);
+        const Delivered& d = receiver->delivered[0];
+        EXPECT_EQ(d.status, c.status);
+        const std::vector<testsupport::RecordedRequest> toProxy = proxy.requests();
+        ASSERT_EQ(toProxy.size(), 1u);
+        EXPECT_EQ(toProxy[0].method + " " + toProxy[0].target, "CONNECT " + authority);
+        EXPECT_EQ(target.requestCount() - before, c.targetRequests);
+        // The proxy's own head is not handed over as the server's.
+        EXPECT_EQ(d.headers.find("Connection established"), std::string::npos);
+    }
+    EXPECT_EQ(target.failedHandshakes(), 0);
 }
 
 // Nothing reached the server: told apart from a request that went out unanswered.

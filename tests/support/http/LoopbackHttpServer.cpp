@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -54,6 +55,41 @@ const char* reasonPhrase(int status)
     }
 }
 
+bool sendAll(int fd, const char* data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::send(fd, data + done, size - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Copies bytes both ways until either end closes (or the server, stopping, shuts them).
+void relay(int a, int b)
+{
+    struct pollfd ends[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
+    char buffer[16384];
+    for (;;) {
+        if (::poll(ends, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].revents == 0)
+                continue;
+            const ssize_t n = ::recv(ends[i].fd, buffer, sizeof buffer, 0);
+            if (n <= 0 || !sendAll(ends[1 - i].fd, buffer, static_cast<size_t>(n)))
+                return;
+        }
+    }
+}
+
 // A plain or TLS connection.
 class Connection {
 public:
@@ -86,22 +122,28 @@ public:
 
     bool write(const std::string& bytes)
     {
+        if (!m_ssl)
+            return sendAll(m_fd, bytes.data(), bytes.size());
         size_t done = 0;
         while (done < bytes.size()) {
-            long n;
-            if (m_ssl) {
-                n = SSL_write(m_ssl, bytes.data() + done, static_cast<int>(bytes.size() - done));
-            } else {
-                n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-                if (n < 0 && errno == EINTR)
-                    continue;
-            }
+            const int n = SSL_write(m_ssl, bytes.data() + done, static_cast<int>(bytes.size() - done));
             if (n <= 0)
                 return false;
             done += static_cast<size_t>(n);
         }
         return true;
     }
+
+    // The close that follows resets the connection: no TLS close, no orderly end.
+    void abortOnClose()
+    {
+        struct linger abort = {1, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        SSL_free(m_ssl);
+        m_ssl = nullptr;
+    }
+
+    int fd() const { return m_fd; }
 
 private:
     int m_fd;
@@ -198,12 +240,18 @@ HttpReply HttpReply::empty(int status)
     return reply;
 }
 
-HttpReply HttpReply::closeWithoutAnswer()
+namespace {
+
+HttpReply replyOfMode(HttpReply::Mode mode)
 {
     HttpReply reply;
-    reply.mode = Mode::CloseWithoutAnswer;
+    reply.mode = mode;
     return reply;
 }
+
+} // namespace
+
+HttpReply HttpReply::closeWithoutAnswer() { return replyOfMode(Mode::CloseWithoutAnswer); }
 
 HttpReply HttpReply::truncated(int status, std::string body)
 {
@@ -218,6 +266,17 @@ HttpReply HttpReply::held(int status, std::string body)
     reply.mode = Mode::Hold;
     return reply;
 }
+
+HttpReply HttpReply::raw(std::string bytes)
+{
+    HttpReply reply = replyOfMode(Mode::Raw);
+    reply.body = std::move(bytes);
+    return reply;
+}
+
+HttpReply HttpReply::reset() { return replyOfMode(Mode::Reset); }
+
+HttpReply HttpReply::tunnel() { return replyOfMode(Mode::Tunnel); }
 
 HttpReply& HttpReply::header(std::string name, std::string value)
 {
@@ -272,7 +331,57 @@ struct LoopbackHttpServer::State {
     void acceptLoop();
     void handle(int fd);
     HttpReply nextReply(const RecordedRequest& request);
+    void answer(Connection& connection, const HttpReply& reply, const RecordedRequest& request);
+    void tunnel(Connection& client, const std::string& authority);
 };
+
+void LoopbackHttpServer::State::answer(Connection& connection, const HttpReply& reply, const RecordedRequest& request)
+{
+    switch (reply.mode) {
+    case HttpReply::Mode::CloseWithoutAnswer:
+        return;
+    case HttpReply::Mode::Raw:
+        connection.write(reply.body);
+        return;
+    case HttpReply::Mode::Reset:
+        connection.abortOnClose();
+        return;
+    case HttpReply::Mode::Tunnel:
+        tunnel(connection, request.path);
+        return;
+    default:
+        connection.write(responseText(reply));
+    }
+}
+
+// Plain servers only: the tunnel relays the client's socket as it is.
+void LoopbackHttpServer::State::tunnel(Connection& client, const std::string& authority)
+{
+    const size_t colon = authority.rfind(':');
+    const int port = colon == std::string::npos ? 0 : std::atoi(authority.c_str() + colon + 1);
+    const int upstream = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (upstream >= 0)
+            openSockets.push_back(upstream);
+    }
+    struct sockaddr_in address;
+    std::memset(&address, 0, sizeof address);
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (upstream >= 0 && port > 0 && port < 65536 && !stopping.load() &&
+        ::connect(upstream, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        client.write("HTTP/1.1 200 Connection established\r\n\r\n"))
+        relay(client.fd(), upstream);
+    else
+        client.write("HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    if (upstream < 0)
+        return;
+    std::lock_guard<std::mutex> lock(mutex);
+    openSockets.erase(std::remove(openSockets.begin(), openSockets.end(), upstream), openSockets.end());
+    ::close(upstream);
+}
 
 HttpReply LoopbackHttpServer::State::nextReply(const RecordedRequest& request)
 {
@@ -339,8 +448,8 @@ void LoopbackHttpServer::State::handle(int fd)
                 // request can never overlap this one in the count.
                 --answering;
             }
-            if (reply.mode != HttpReply::Mode::CloseWithoutAnswer && !stopping.load())
-                connection.write(responseText(reply));
+            if (!stopping.load())
+                answer(connection, reply, request);
         }
         std::lock_guard<std::mutex> lock(mutex);
         openSockets.erase(std::remove(openSockets.begin(), openSockets.end(), fd), openSockets.end());

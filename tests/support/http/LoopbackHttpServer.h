@@ -14,7 +14,10 @@ struct HttpReply {
         Answer,              // status, headers and body
         CloseWithoutAnswer,  // closes the connection after reading the request
         TruncateBody,        // announces the whole body, sends half of it, then closes
-        Hold                 // answers only once releaseHeld() is called
+        Hold,                // answers only once releaseHeld() is called
+        Raw,                 // writes body as it is, then closes
+        Reset,               // resets the connection after reading the request
+        Tunnel               // a CONNECT proxy's tunnel: 200, then relays to the target on 127.0.0.1
     };
 
     int status = 200;
@@ -29,6 +32,9 @@ struct HttpReply {
     static HttpReply closeWithoutAnswer();
     static HttpReply truncated(int status, std::string body);
     static HttpReply held(int status, std::string body);
+    static HttpReply raw(std::string bytes);
+    static HttpReply reset();
+    static HttpReply tunnel();
     HttpReply& header(std::string name, std::string value);
 };
 
@@ -59,7 +65,8 @@ struct TestCertificates {
 // A scripted HTTP/1.1 server on 127.0.0.1 with an ephemeral port, plain or TLS. One
 // request per connection, each on its own thread. Replies come from a script per
 // (method, path): the queued replies in order, the last one repeating; other requests
-// get the fallback reply.
+// get the fallback reply. As a proxy, a CONNECT's path is its authority
+// ("127.0.0.1:<port>").
 class LoopbackHttpServer {
 public:
     LoopbackHttpServer();
