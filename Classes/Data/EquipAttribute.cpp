@@ -44,6 +44,7 @@ EquipAttribute::EquipAttribute(const EquipAttribute& other)
       m_GrowthValue(other.m_GrowthValue),
       m_OrderValue(other.m_OrderValue),
       m_SellPrice(other.m_SellPrice),
+      m_SellPriceKnown(other.m_SellPriceKnown),
       m_Quality(other.m_Quality)
 {
 }

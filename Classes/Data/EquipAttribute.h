@@ -32,8 +32,20 @@ public:
 
     // The level and value the server reports after a strengthening.
     void updateEquipValue(unsigned int level, unsigned int value);
+    // The price the server pays for it, valued apart from its amount: a price of 0 is one.
     unsigned int getSellPrice() const { return m_SellPrice; }
-    void updateSellPrice(unsigned int price) { m_SellPrice = price; }
+    bool hasSellPrice() const { return m_SellPriceKnown; }
+    void updateSellPrice(unsigned int price)
+    {
+        m_SellPrice = price;
+        m_SellPriceKnown = true;
+    }
+    // Not valued (again): its value changed.
+    void forgetSellPrice()
+    {
+        m_SellPrice = 0;
+        m_SellPriceKnown = false;
+    }
 
     // Sort predicates: worn first, then the stronger item.
     static bool compEquip(EquipAttribute* a, EquipAttribute* b);
@@ -68,6 +80,7 @@ public:
     unsigned int m_GrowthValue;  // per level, in hundredths
     unsigned int m_OrderValue;
     unsigned int m_SellPrice = 0;
+    bool m_SellPriceKnown = false;
     int m_Quality;
     CharacterAttribute* m_Wearer = nullptr;  // not owned
 };

@@ -299,7 +299,7 @@ void GameAchievement::updateEquip(unsigned long long uid, unsigned int level, in
     if (!item)
         return;
     item->updateEquipValue(level, static_cast<unsigned int>(std::max(value, 0)));
-    item->updateSellPrice(0);
+    item->forgetSellPrice();
     if (item->m_Wearer)
         item->m_Wearer->m_EquipSlot.updateValue();
     notifyObservers(kEquips);

@@ -50,10 +50,9 @@ void EquipSellCell::updateEquipInfo(EquipAttribute* item)
         return;
     equipmentparts::showOnSmallCard(m_Avatar, item, false);
     equipmentparts::showRowTexts(item, m_NameLabel, m_LevelLabel, m_EquipStateLabel);
-    // A price of 0 is one the server has not given yet, not a sale for nothing.
     if (m_PriceLabel)
-        m_PriceLabel->setString(item->getSellPrice() != 0 ? std::to_string(item->getSellPrice()).c_str()
-                                                          : EquipSellCell::kUnknownPrice);
+        m_PriceLabel->setString(item->hasSellPrice() ? std::to_string(item->getSellPrice()).c_str()
+                                                     : EquipSellCell::kUnknownPrice);
 }
 
 void EquipSellCell::setSelected(bool selected)

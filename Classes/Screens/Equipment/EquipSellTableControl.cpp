@@ -94,7 +94,7 @@ std::vector<uint64_t> EquipSellTableControl::readRows()
     m_Items = account()->m_Equips;
     std::vector<uint64_t> unvalued;
     for (EquipAttribute* item : m_Items)
-        if (item->getSellPrice() == 0)
+        if (!item->hasSellPrice())
             unvalued.push_back(item->m_UID);
     return unvalued;
 }
@@ -102,10 +102,10 @@ std::vector<uint64_t> EquipSellTableControl::readRows()
 void EquipSellTableControl::updateSellEquipType()
 {
     std::vector<uint64_t> unvalued = readRows();
-    if (unvalued.empty()) {
-        resortTable();
+    // Shown at once, prices not known as such: the rows drawn are always the rows held.
+    resortTable();
+    if (unvalued.empty())
         return;
-    }
     ++m_ValuationsOut;
     IndicatorControl::showIndicator("Loading...", true, this);
     NetworkManager::sharedManager()->evaluateEquipments(this, unvalued);
@@ -117,7 +117,7 @@ bool EquipSellTableControl::selectionPriced() const
     if (m_Selection.empty())
         return true;
     for (EquipAttribute* item : m_Items)
-        if (item->getSellPrice() == 0 && m_Selection.contains(item->m_UID))
+        if (!item->hasSellPrice() && m_Selection.contains(item->m_UID))
             return false;
     return true;
 }
@@ -169,6 +169,7 @@ void EquipSellTableControl::applyValuation(const std::vector<EquipmentPrice>& pr
 
 void EquipSellTableControl::resortTable()
 {
+    m_RowsChanged = false;
     EquipAttribute::sortEquips(m_Items, true);
     updateSelectedInfo();
     if (m_Table)
@@ -218,7 +219,15 @@ CCTableViewCell* EquipSellTableControl::tableCellAtIndex(CCTableView* table, uns
 void EquipSellTableControl::tableCellTouched(CCTableView* table, CCTableViewCell* touched)
 {
     EquipSellCell* cell = dynamic_cast<EquipSellCell*>(touched);
-    if (!cell || !isVisible() || !table || !table->isVisible() || cell->getIdx() >= m_Items.size())
+    if (!cell || !isVisible() || !table || !table->isVisible())
+        return;
+    // The items changed under the rows drawn: the rows are drawn again, and what the tap
+    // was on may be gone or elsewhere, so it selects nothing.
+    if (m_RowsChanged) {
+        resortTable();
+        return;
+    }
+    if (cell->getIdx() >= m_Items.size())
         return;
     cell->setSelected(toggleSelection(cell->getIdx()));
     // A price the server did not give (it could not be reached) is asked for again.
@@ -277,14 +286,16 @@ void EquipSellTableControl::exitWithAnimation(bool remove) { CustomActions::runH
 
 void EquipSellTableControl::gameAchievementUpdated(GameAchievement*, GameAchievement::AchievementType type)
 {
-    // A player-data update (told as heroes) replaces every item the rows point at.
+    // A reload of the player record (told as heroes, and as each item it adds) frees every
+    // item the rows pointed at.
     if (type != GameAchievement::kEquips && type != GameAchievement::kHeroes)
         return;
     m_Selection.clear();
-    updateSelectedInfo();
-    // The rows never point at freed items; a reload tells of each item it adds, so the
-    // prices are asked once, the frame after.
+    // The rows hold the account's items at once, never freed ones; the table is drawn
+    // again, and the prices asked, once, the frame after, as a reload tells of each item.
     readRows();
+    m_RowsChanged = true;
+    updateSelectedInfo();
     scheduleOnce(schedule_selector(EquipSellTableControl::valueRowsAgain), 0);
 }
 

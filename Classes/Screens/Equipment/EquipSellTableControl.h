@@ -28,9 +28,10 @@ class EquipAttribute;
 // The home-menu panel that sells items in bulk: every owned item, unworn and weakest first,
 // each selectable; the count and total price of the selection; the sale after a question.
 // Prices the client does not know yet are asked of the server first, and again when a
-// row or the sale is tapped while some are still not known: none is shown as 0, and no
-// sale is offered at a total not known. The selection is kept
-// by uid, so the items sold are always those shown as selected, whatever the order.
+// row or the sale is tapped while some are still not known: none is shown as a figure, and
+// no sale is offered at a total not known; a price of 0 the server gave is a price. The
+// selection is kept by uid, so the items sold are always those shown as selected, whatever
+// the order. The rows follow every change of the account's items, a reload included.
 class EquipSellTableControl : public cc::CCNode,
                               public cc::extension::CCBSelectorResolver,
                               public cc::extension::CCBMemberVariableAssigner,
@@ -49,7 +50,7 @@ public:
 
     ~EquipSellTableControl() override;
 
-    // Rows from the account's items; the items without a price are valued first.
+    // Rows from the account's items, drawn; the items without a price are valued.
     void updateSellEquipType();
     // The rows in the account's order; the uids of those without a price.
     std::vector<uint64_t> readRows();
@@ -107,6 +108,8 @@ private:
     size_t m_SelectedCount = 0;
     uint64_t m_TotalPrice = 0;
     int m_ValuationsOut = 0;
+    // The rows were read again and not drawn yet: a row drawn may show an item gone.
+    bool m_RowsChanged = false;
 };
 
 typedef ScreenLoader<EquipSellTableControl, cc::extension::CCNodeLoader> EquipSellTableControlLoader;

@@ -525,6 +525,7 @@ TEST_F(AccountTest, EquipmentUpdatesAndRemovals)
     a.updateEquip(21, 5, 300);  // the server's new level and value
     EXPECT_EQ(sword->m_Value, 300u);
     EXPECT_EQ(sword->getSellPrice(), 0u);
+    EXPECT_FALSE(sword->hasSellPrice()) << "valued again at its new level";
     EXPECT_EQ(hero->getCurrentAttack(), 450u);  // the wearer is recomputed
     a.updateEquip(99, 1, 1);
     EXPECT_EQ(log.kinds, Kinds{10});
