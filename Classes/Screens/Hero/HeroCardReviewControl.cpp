@@ -1,6 +1,8 @@
 #include "Screens/Hero/HeroCardReviewControl.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "actions/CCActionInterval.h"
@@ -63,6 +65,26 @@ float experienceShare(unsigned int experience, unsigned int needed)
         return 1.0f;
     const float share = float(double(experience) / double(needed));
     return share > 1.0f ? 1.0f : share;
+}
+
+// The callback of a list opened for the hero shown: the pick reaches the panel only while it
+// still shows that hero, since a reload may put another hero in the page's place under the
+// open list, and the pick was not meant for that one.
+template <class Picked>
+std::function<void(Picked*)> pickForShownHero(HeroCardReviewControl* panel, void (HeroCardReviewControl::*act)(Picked*))
+{
+    CCWeakRef<HeroCardReviewControl> self(panel);
+    const unsigned long long heroUid = panel->getHero() ? panel->getHero()->m_UID : 0;
+    return [self, heroUid, act](Picked* picked) {
+        HeroCardReviewControl* shown = self.get();
+        if (!shown)
+            return;
+        if (!shown->getHero() || shown->getHero()->m_UID != heroUid) {
+            CCLog("a pick for hero %llu, whom the card no longer shows, is dropped", heroUid);
+            return;
+        }
+        (shown->*act)(picked);
+    };
 }
 
 } // namespace
@@ -274,11 +296,8 @@ void HeroCardReviewControl::onEquipMenuItem(CCObject* sender)
         HeroLinks::shared().openEquip(worn);
         return;
     }
-    CCWeakRef<HeroCardReviewControl> self(this);
-    const unsigned int rows = HeroLinks::shared().openPickEquip(type, [self](EquipAttribute* item) {
-        if (HeroCardReviewControl* panel = self.get())
-            panel->onEquipReplaceTableClickReplaceEquip(item);
-    });
+    const unsigned int rows = HeroLinks::shared().openPickEquip(
+        type, pickForShownHero(this, &HeroCardReviewControl::onEquipReplaceTableClickReplaceEquip));
     if (rows == 0)
         HintControl::showHint("没有可替换的装备");
 }
@@ -288,11 +307,8 @@ void HeroCardReviewControl::onHeroMenuItem(CCObject* sender)
     if (!sender || !m_Hero)
         return;
     if (sender == m_HuanjiangMenuItem) {
-        CCWeakRef<HeroCardReviewControl> self(this);
-        const unsigned int rows = HeroLinks::shared().openPickHero(nullptr, false, [self](CharacterAttribute* hero) {
-            if (HeroCardReviewControl* panel = self.get())
-                panel->onHeroReplaceTableClickReplaceHero(hero);
-        });
+        const unsigned int rows = HeroLinks::shared().openPickHero(
+            nullptr, false, pickForShownHero(this, &HeroCardReviewControl::onHeroReplaceTableClickReplaceHero));
         if (rows == 0)
             HintControl::showHint("没有可替换的武将");
     } else if (sender == m_ShengjiMenuItem) {
@@ -322,6 +338,12 @@ void HeroCardReviewControl::onEquipReplaceTableClickReplaceEquip(EquipAttribute*
 {
     if (!item || !m_Hero)
         return;
+    // Read only while the account holds it: an item a reload replaced is gone.
+    const std::vector<EquipAttribute*>& held = account()->m_Equips;
+    if (std::find(held.begin(), held.end(), item) == held.end()) {
+        CCLog("替换装备: the item picked is not among the player's items; nothing is sent");
+        return;
+    }
     UpdateCharacterEquipmentsRP record;
     record.equipments.push_back({int(item->m_EquipType), item->m_UID});
     for (EquipAttribute* worn : m_Hero->m_EquipSlot.getAllEquips())

@@ -1,6 +1,8 @@
 // The hero card page over the loopback server: swipes that step through the fight team,
 // the review panel's values and experience bar (drawn and read back), equipping through a
 // slot and replacing the hero, with their replies, refusals and items gone meanwhile.
+#include <memory>
+
 #include "HeroTestSupport.h"
 #include "Flow/ReplyReading.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -161,6 +163,15 @@ TEST_F(CardPageTest, EquipsThroughAnEmptySlot)
     EXPECT_EQ(hint(), std::string("替换装备失败\n") + ReplyReading::kUnreadableWords + "\nNetworkError(200)");
     EXPECT_EQ(hero(kFirst)->m_EquipSlot.getEquip(EquipAttribute::kEquipTypeWeapon), nullptr);
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+
+    // An item the account does not hold is not taken: nothing is sent.
+    const std::unique_ptr<EquipAttribute> stranger(EquipAttribute::create(kSwordModel, 1));
+    ASSERT_NE(stranger, nullptr);
+    const size_t before = server->requestCount();
+    review->onEquipReplaceTableClickReplaceEquip(stranger.get());
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    deliverAll();
+    EXPECT_EQ(server->requestCount(), before);
 }
 
 // The replace button offers heroes outside the team; the pick sends the team with this

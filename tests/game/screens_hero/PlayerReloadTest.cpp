@@ -3,14 +3,22 @@
 // and shows them as the new record has them, and one whose hero is gone shows the hero now
 // standing in its place. Under AddressSanitizer a screen that kept a replaced object fails
 // here with a use after free.
+#include <algorithm>
+#include <functional>
+
 #include "../screens_hero_growth/HeroGrowthTestSupport.h"
 #include "HeroTestSupport.h"
 #include "Flow/ReplyReading.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "Screens/Hero/HeroCardInfoControl.h"
 #include "Screens/Hero/HeroCardReviewControl.h"
+#include "Screens/Hero/HeroConsumeTableControl.h"
+#include "Screens/Hero/HeroDescriptionControl.h"
+#include "Screens/Hero/HeroEvolveControl.h"
 #include "Screens/Hero/HeroReplaceTableControl.h"
 #include "Screens/Hero/HeroTeamControl.h"
+#include "Screens/Hero/HeroUpgradeControl.h"
+#include "Screens/Hero/HeroXiejiaControl.h"
 #include "Screens/Hero/NPCAssetsTableControl.h"
 #include "Screens/Hero/NPCInfoControl.h"
 #include "UI/CardSmallControl.h"
@@ -30,13 +38,26 @@ const CCPoint kFirstPick(180 + 240, 250 + 450 - 75 + 37);
 // sword only, the purple hero at level 8, the spare hero, the ring and the second sword gone.
 std::string grownRecord()
 {
-    return playerRecord({{kFirst, kWarden, 6, 3, 1},
-                         {kSecond, kShade, 4, 2, 0},
-                         {kThird, kBowyer, 7, 1, 0},
-                         {kExpHero, kTome, 1, 2, 0},
-                         {kPurpleHero, kSeer, 8, 4, 0}},
-                        {{kSword, kSwordModel, kFirst}, {kCoat, kCoatModel, 0}}, {kFirst, kSecond, kThird}, 2222);
+    Json::Value record;
+    QuvJson::parse(playerRecord({{kFirst, kWarden, 6, 3, 1},
+                                 {kSecond, kShade, 4, 2, 0},
+                                 {kThird, kBowyer, 7, 1, 0},
+                                 {kExpHero, kTome, 1, 2, 0},
+                                 {kPurpleHero, kSeer, 8, 4, 0}},
+                                {{kSword, kSwordModel, kFirst}, {kCoat, kCoatModel, 0}}, {kFirst, kSecond, kThird}, 2222),
+                   record);
+    // Past the levels that open dismantling and evolving.
+    record["level"] = 30;
+    return record.toStyledString();
 }
+
+// The growth screens' places: the description's dismantle button and the close button
+// every growth screen has; the upgrade screen's first material slot; the evolve button; the
+// dismantle confirmation's button; the material list's first row's select button.
+const CCPoint kDescriptionXiejia(200, 100), kCloseGrowth(600, 900), kFirstMaterialSlot(100, 300), kEvolve(320, 150),
+    kConfirmXiejia(320, 200), kFirstConsume(170 + 250, 250 + 450 - 75 + 37);
+// The card page's evolve button.
+const CCPoint kEvolveButton(470, 400);
 
 class PlayerReloadTest : public CardPageTestBase {
 public:
@@ -51,7 +72,12 @@ public:
         return {{"CardPage", &PlayerReloadTest::openFirstPage, &PlayerReloadTest::checkCardPage},
                 {"HeroReplaceTable", &PlayerReloadTest::openReplaceTable, &PlayerReloadTest::checkReplaceTable},
                 {"Roster", &PlayerReloadTest::openRoster, &PlayerReloadTest::checkRoster},
-                {"FightTeamPanel", &PlayerReloadTest::openNothing, &PlayerReloadTest::checkTeamPanel}};
+                {"FightTeamPanel", &PlayerReloadTest::openNothing, &PlayerReloadTest::checkTeamPanel},
+                {"Description", &PlayerReloadTest::openDescription, &PlayerReloadTest::checkDescription},
+                {"DismantleConfirmation", &PlayerReloadTest::openDismantle, &PlayerReloadTest::checkDismantle},
+                {"Upgrade", &PlayerReloadTest::openUpgrade, &PlayerReloadTest::checkUpgrade},
+                {"MaterialTable", &PlayerReloadTest::openMaterialTable, &PlayerReloadTest::checkMaterialTable},
+                {"Evolve", &PlayerReloadTest::openEvolve, &PlayerReloadTest::checkEvolve}};
     }
 
 protected:
@@ -66,9 +92,65 @@ protected:
         // The game's own hero replace table; the other screens beside stay recording doubles.
         const HeroLinks doubles = HeroLinks::shared();
         installHeroScreens(FlowScreens::shared());
-        const auto realPick = HeroLinks::shared().pickHero;
+        game = HeroLinks::shared();
         HeroLinks::shared() = doubles;
-        HeroLinks::shared().pickHero = realPick;
+        HeroLinks::shared().pickHero = game.pickHero;
+        writeGrowthScreens();
+        account()->m_PlayerLevel = 30;
+        for (const growthtest::CannedReply& preview : growthtest::growthPreviews(kFirst, kWarden, 6))
+            reply("GET", preview.path, HttpReply::json(200, preview.body));
+    }
+
+    // The layouts of the description, dismantling, upgrade, material list and evolve screens.
+    void writeGrowthScreens()
+    {
+        using namespace growthtest;
+        write("QUV_UIControl_CardLarge.ccbi", layout(uitest::largeCardLayout()));
+        write("QUV_UIControl_HeroBasicInfo.ccbi", layout(basicInfoLayout()));
+        write("QUV_UIControl_HeroDescription.ccbi", layout(descriptionLayout()));
+        write("QUV_UIControl_HeroXiejia.ccbi", layout(xiejiaLayout()));
+        write("QUV_UIControl_HeroUpgrade.ccbi", layout(upgradeLayout()));
+        write("QUV_UIControl_HeroConsumeTable.ccbi", layout(consumeTableLayout()));
+        write("QUV_UIControl_HeroConsumeCell.ccbi", layout(consumeCellLayout()));
+        write("QUV_UIControl_HeroEvolve.ccbi", layout(evolveLayout()));
+        writeEffects(*m_Folders);
+        for (const char* face : {"QUV_Sprite_ButtonXiejia.ccbi", "QUV_Sprite_NormalButtonConfirm.ccbi",
+                                 "QUV_Sprite_NormalButtonXuanZe.ccbi", "QUV_Sprite_FilterCardButton.ccbi",
+                                 "QUV_Sprite_HeroUpgradeButton.ccbi", "QUV_Sprite_HeroEvolveButton.ccbi"})
+            write(face, layout(piece("button.png", 0, 0)));
+    }
+
+    // The game's own screen behind one of the card page's buttons, in place of its double.
+    template <class Link>
+    void useGameScreen(Link HeroLinks::*link)
+    {
+        HeroLinks::shared().*link = game.*link;
+    }
+    // The dismantle confirmation over the description, or null.
+    static HeroXiejiaControl* dismantleConfirmation()
+    {
+        HeroDescriptionControl* description = shown<HeroDescriptionControl>();
+        cc::CCArray* children = description ? description->getChildren() : nullptr;
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (auto* popup = dynamic_cast<HeroXiejiaControl*>(children->objectAtIndex(i)))
+                return popup;
+        return nullptr;
+    }
+
+    // A tap that sends the request, answered; then the scene drawn.
+    void tapSends(const CCPoint& point, const std::string& request)
+    {
+        const size_t before = sent().size();
+        tapAt(point);
+        deliverAll();
+        const std::vector<std::string> all = sent();
+        EXPECT_NE(std::find(all.begin() + std::min(before, all.size()), all.end(), request), all.end()) << request;
+        render(SceneManager::sharedManager()->getMainScene());
+    }
+    void closeGrowthScreen()
+    {
+        tapAt(kCloseGrowth);
+        settle();
     }
 
     bool slotShowsACard(const char* member) const
@@ -141,6 +223,114 @@ protected:
         EXPECT_EQ(screens.log, std::vector<std::string>({"describe Warden", "upgrade Warden"}));
     }
 
+    // A growth screen of the first hero, opened by a button of the card page.
+    template <class Screen, class Link>
+    void openFromPage(Link HeroLinks::*link, const CCPoint& button)
+    {
+        ASSERT_NE(openPage(0), nullptr);
+        useGameScreen(link);
+        tapAt(button);
+        deliverAll();
+        ASSERT_NE(shown<Screen>(), nullptr);
+    }
+
+    // The level the description shows; "closed" without one.
+    static std::string descriptionLevel()
+    {
+        HeroDescriptionControl* description = shown<HeroDescriptionControl>();
+        return description ? description->getBasicInfoPanel()->getLevelLabel()->getString() : "closed";
+    }
+
+    void openDescription() { openFromPage<HeroDescriptionControl>(&HeroLinks::describeHero, kPicture); }
+    void checkDescription()
+    {
+        EXPECT_EQ(descriptionLevel(), "6");
+        tapSends(kDescriptionXiejia, "GET characters/1001/recover/preview");
+        ASSERT_NE(dismantleConfirmation(), nullptr);
+        closeGrowthScreen();
+        EXPECT_EQ(dismantleConfirmation(), nullptr);
+        closeGrowthScreen();
+        EXPECT_EQ(descriptionLevel(), "closed");
+    }
+
+    // The dismantle confirmation over the description.
+    void openDismantle()
+    {
+        openDescription();
+        if (HasFatalFailure())
+            return;
+        tapAt(kDescriptionXiejia);
+        deliverAll();
+        ASSERT_NE(dismantleConfirmation(), nullptr);
+    }
+    void checkDismantle()
+    {
+        reply("PUT", "characters/1001/recover",
+              HttpReply::json(200, R"({"golds": 70, "pills": 9, "character": {"uid": 1001, "exp": 0, "level": 1,
+                                       "rating": 0}, "stuffs": {"characters": []}})"));
+        tapSends(kConfirmXiejia, "PUT characters/1001/recover");
+        EXPECT_EQ(hero(kFirst)->m_Level, 1u);
+        EXPECT_EQ(descriptionLevel(), "1");
+        closeGrowthScreen();
+        EXPECT_EQ(descriptionLevel(), "closed");
+    }
+
+    void openUpgrade() { openFromPage<HeroUpgradeControl>(&HeroLinks::upgradeHero, kUpgradeButton); }
+    // Shown as reloaded; the material list lists the heroes of the new record.
+    void checkUpgrade()
+    {
+        HeroUpgradeControl* upgrade = shown<HeroUpgradeControl>();
+        ASSERT_NE(upgrade, nullptr);
+        deliverAll();
+        EXPECT_EQ(upgrade->getBasicInfoPanel()->getLevelLabel()->getString(), std::string("6"));
+        checkMaterialTable();
+    }
+
+    void openMaterialTable()
+    {
+        openUpgrade();
+        if (HasFatalFailure())
+            return;
+        tapAt(kFirstMaterialSlot);
+        ASSERT_NE(shown<HeroConsumeTableControl>(), nullptr);
+    }
+    // The list drawn from the old heroes is gone; the next slot tap lists the new ones, and
+    // the one picked fills the slot.
+    void checkMaterialTable()
+    {
+        EXPECT_EQ(shown<HeroConsumeTableControl>(), nullptr);
+        HeroUpgradeControl* upgrade = shown<HeroUpgradeControl>();
+        ASSERT_NE(upgrade, nullptr);
+        tapAt(kFirstMaterialSlot);
+        HeroConsumeTableControl* table = shown<HeroConsumeTableControl>();
+        ASSERT_NE(table, nullptr);
+        ASSERT_FALSE(table->getHeroes().empty());
+        for (CharacterAttribute* candidate : table->getHeroes())
+            EXPECT_NE(candidate->m_UID, kSpare) << "the spare hero is gone";
+        const uint64_t first = table->getHeroes()[0]->m_UID;
+        render(SceneManager::sharedManager()->getMainScene());
+        tapAt(kFirstConsume);
+        deliverAll();
+        EXPECT_EQ(shown<HeroConsumeTableControl>(), nullptr);
+        EXPECT_EQ(upgrade->getMaterialUids(), std::vector<uint64_t>({first}));
+        closeGrowthScreen();
+        EXPECT_EQ(shown<HeroUpgradeControl>(), nullptr);
+    }
+
+    void openEvolve() { openFromPage<HeroEvolveControl>(&HeroLinks::evolveHero, kEvolveButton); }
+    void checkEvolve()
+    {
+        // The screen finds its hero again on the next frame.
+        tick(1.0f / 60);
+        HeroEvolveControl* evolve = shown<HeroEvolveControl>();
+        ASSERT_NE(evolve, nullptr);
+        deliverAll();
+        EXPECT_EQ(evolve->getBasicInfoPanelBeforeEvolve()->getLevelLabel()->getString(), std::string("6"));
+        tapSends(kEvolve, "PUT characters/1001/rating");
+        closeGrowthScreen();
+        EXPECT_EQ(shown<HeroEvolveControl>(), nullptr);
+    }
+
     void checkTeamPanel()
     {
         HeroTeamControl* panel = panelOnHome<HeroTeamControl>();
@@ -153,6 +343,9 @@ protected:
         EXPECT_EQ(page->getHero(), hero(kFirst));
         EXPECT_EQ(page->getCardReview()->label("m_LevelLabel")->getString(), std::string("6"));
     }
+
+    // The game's own screens behind the card page's buttons, as installed.
+    HeroLinks game;
 };
 
 class ScreenAcrossReload : public PlayerReloadTest,
@@ -174,18 +367,40 @@ INSTANTIATE_TEST_SUITE_P(HeroScreens, ScreenAcrossReload, ::testing::ValuesIn(Pl
                          });
 
 // The page's hero is gone from the new record: the page shows the hero now standing at the
-// strip's chosen place, and its buttons act on that hero.
+// strip's chosen place, and its buttons act on that hero. The lists opened for the hero
+// gone, still up, pick nothing for the newcomer.
 TEST_F(PlayerReloadTest, APageWhoseHeroIsGoneShowsTheHeroInItsPlace)
 {
     HeroCardInfoControl* page = openPage(1);
     ASSERT_NE(page, nullptr);
-    reloadPlayer(playerRecord({{kFirst, kWarden, 5, 3, 2}, {kThird, kBowyer, 7, 1, 0}, {kPurpleHero, kSeer, 8, 4, 0}},
-                              {}, {kFirst, kPurpleHero, kThird}, 2222));
+    tapAt(kWeaponSlot);
+    ASSERT_EQ(screens.log, std::vector<std::string>({"pick equip 1"}));
+    screens.log.clear();
+    tapAt(kReplaceButton);
+    ASSERT_NE(shown<HeroReplaceTableControl>(), nullptr);
+    reloadPlayer(playerRecord({{kFirst, kWarden, 5, 3, 2},
+                               {kThird, kBowyer, 7, 1, 0},
+                               {kPurpleHero, kSeer, 8, 4, 0},
+                               {kSpare, kShade, 1, 2, 0}},
+                              {{kSword, kSwordModel, 0}}, {kFirst, kPurpleHero, kThird}, 2222));
     ASSERT_EQ(hero(kSecond), nullptr);
     EXPECT_EQ(page->getHero(), hero(kPurpleHero));
     EXPECT_EQ(review->getHero(), hero(kPurpleHero));
     EXPECT_EQ(text("m_NameLabel"), "Seer");
     EXPECT_EQ(text("m_LevelLabel"), "8");
+
+    HeroReplaceTableControl* table = shown<HeroReplaceTableControl>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->getHeroes(), std::vector<CharacterAttribute*>({hero(kSpare)}));
+    const size_t before = server->requestCount();
+    tapAt(kFirstPick);
+    EXPECT_EQ(shown<HeroReplaceTableControl>(), nullptr);
+    screens.pickEquip(account()->getEquip(kSword));
+    deliverAll();
+    EXPECT_EQ(server->requestCount(), before) << "nothing sent for the Seer";
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    EXPECT_EQ(fightOrder(), std::vector<uint64_t>({kFirst, kPurpleHero, kThird}));
+
     tapAt(kUpgradeButton);
     EXPECT_EQ(screens.log, std::vector<std::string>({"upgrade Seer"}));
 }

@@ -69,17 +69,12 @@ protected:
     // The screens' own requests, answered.
     void script()
     {
-        reply("GET", "characters/1/level/full/preview", HttpReply::json(200, R"({"exp": {"full": 1000}})"));
+        for (const CannedReply& preview : growthPreviews(1, kWarrior, 3))
+            reply("GET", preview.path, HttpReply::json(200, preview.body));
         reply("GET", "characters/1/level/full/stuffs", HttpReply::json(200, R"({"stuffs": {"characters": [10, 11]}})"));
         reply("PUT", "characters/1/level/preview",
               HttpReply::json(200, R"({"price": {"amount": 200}, "exp": {"count": 150}, "character": {"life": 150,
                                        "attack": 35, "defense": 16, "exp": 30, "level": 4}})"));
-        reply("GET", "characters/1/rating/preview",
-              HttpReply::json(200, R"({"price": {"amount": 100}, "stuffs": {"pills": {"holding": 6, "require": 5},
-                                       "characters": {"holding": 1, "require": 1}}, "character": {"model": 100,
-                                       "level": 3, "exp": 100, "rating": 2, "attack": 99, "defense": 50, "life": 700}})"));
-        reply("GET", "characters/1/recover/preview",
-              HttpReply::json(200, R"({"price": {"amount": 30}, "stuffs": {"pills": 4, "characters": []}})"));
     }
 
     // A growth screen over hero 1: how it opens, its numbers panel, a tap on its action

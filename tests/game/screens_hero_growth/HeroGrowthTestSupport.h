@@ -12,6 +12,7 @@
 #include "../ui/CardFixtures.h"
 #include "Data/CharacterAttribute.h"
 #include "Flow/GuideModel.h"
+#include "Helper/QuvUtils.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
@@ -368,6 +369,24 @@ inline void writeGrowthTables(const testsupport::TempFolders& folders)
   [1] = {skill_name = "重击", skill_des = "Strike", icon_pic = 1},
   [2] = {skill_name = "风雷", skill_des = "A storm", icon_pic = 2},
   [3] = {skill_name = "泥弹", skill_des = "Mud", icon_pic = 9}})");
+}
+
+// The previews a growth screen asks for when it opens over a hero of the model at the
+// level (the full upgrade, the evolution, the dismantling), as the server answers them.
+struct CannedReply {
+    std::string path;
+    std::string body;
+};
+inline std::vector<CannedReply> growthPreviews(uint64_t uid, unsigned int model, int level)
+{
+    const std::string hero = "characters/" + std::to_string(uid);
+    return {{hero + "/level/full/preview", R"({"exp": {"full": 1000}})"},
+            {hero + "/rating/preview",
+             QuvUtils::format(R"({"price": {"amount": 100}, "stuffs": {"pills": {"holding": 6, "require": 5},
+                                  "characters": {"holding": 1, "require": 1}}, "character": {"model": %u,
+                                  "level": %d, "exp": 100, "rating": 2, "attack": 99, "defense": 50, "life": 700}})",
+                              model, level)},
+            {hero + "/recover/preview", R"({"price": {"amount": 30}, "stuffs": {"pills": 4, "characters": []}})"}};
 }
 
 class HeroGrowthTest : public FlowTest {
