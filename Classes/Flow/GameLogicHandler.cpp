@@ -245,26 +245,27 @@ void GameLogicHandler::fetchStaleServerState()
     if (due & kPlayerRecord) {
         NetworkTask* task = NetworkManager::sharedManager()->getPlayerAchievementData(this, false);
         task->setTag(kTagRefetch);
+        task->setTellsServerAnswered(false);
         showBusy();
         task->start();
     }
     if (due & kStageRecords) {
         showBusy();
-        NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this);
+        NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this)->setTellsServerAnswered(false);
     }
 }
 
-bool GameLogicHandler::settleServerState(unsigned state, const NetworkTaskResult* result)
+bool GameLogicHandler::settleServerState(unsigned state, const NetworkTaskResult* result, bool read)
 {
-    if (!(m_FetchingState & state))
-        return false;
     m_FetchingState &= ~state;
-    // Any answer settles it, and the screens whose own terms are stale ask for them now;
-    // a fetch that found no server is made again when the server answers.
-    if (statusOf(result) >= 0) {
-        m_StaleState &= ~state;
-        CCNotificationCenter::sharedNotificationCenter()->postNotification(kServerStateRefetched);
-    }
+    // Read, or refused in the server's own words: settled, and the screens whose own terms
+    // are stale ask for them now. No server, a gateway's 5xx or an answer that cannot be
+    // read leave it stale, fetched again when the server next answers another request.
+    const int status = statusOf(result);
+    if (!read && (status < 400 || status >= 500))
+        return false;
+    m_StaleState &= ~state;
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(kServerStateRefetched);
     return true;
 }
 
@@ -332,13 +333,14 @@ void GameLogicHandler::handleGetPlayerAchievementResult(NetworkTaskResult* resul
 void GameLogicHandler::respondToGetPlayerChuZhengProgress(NetworkTaskResult* result)
 {
     std::vector<flowreplies::StageRecord> records;
-    const bool refetch = settleServerState(kStageRecords, result);
-    if (statusOf(result) != 200 || !flowreplies::readStageRecords(replyOf(result), records)) {
-        // The action whose outcome is not known already said the server cannot be reached.
-        if (refetch && statusOf(result) < 0)
-            CCLog("获取过关信息失败: no answer; asked again when the server answers");
-        else
-            alert(errorText("获取过关信息失败\n", result));
+    const bool read = statusOf(result) == 200 && flowreplies::readStageRecords(replyOf(result), records);
+    const bool refetch = isFetching(kStageRecords);
+    if (refetch && !settleServerState(kStageRecords, result, read)) {
+        tellStaleFetchFailed("获取过关信息失败", result);
+        return;
+    }
+    if (!read) {
+        alert(errorText("获取过关信息失败\n", result));
         return;
     }
     GameAchievement* state = account();
@@ -420,17 +422,25 @@ void GameLogicHandler::handleDownloadGameAchievement(NetworkTaskResult* result)
 void GameLogicHandler::handleRefetchedGameAchievement(NetworkTaskResult* result)
 {
     // One sent before a sign-out belongs to the session that went.
-    if (!settleServerState(kPlayerRecord, result))
+    if (!isFetching(kPlayerRecord))
         return;
-    const bool taken = !result->isFailed() && data()->updatePlayerData(result->getJsonData());
-    if (!taken) {
-        // The action whose outcome is not known already said the server cannot be reached.
-        if (statusOf(result) < 0)
-            CCLog("获取玩家成就失败: no answer; asked again when the server answers");
-        else
-            alert(errorText("获取玩家成就失败，请重新登陆\n", result));
-    }
-    m_GuideHandler->accountFetched();
+    const bool read = !result->isFailed() && data()->updatePlayerData(result->getJsonData());
+    if (!settleServerState(kPlayerRecord, result, read))
+        tellStaleFetchFailed("获取玩家成就失败", result);
+    else if (!read)
+        alert(errorText("获取玩家成就失败，请重新登陆\n", result));
+    m_GuideHandler->accountFetched(read);
+}
+
+void GameLogicHandler::tellStaleFetchFailed(const char* title, const NetworkTaskResult* result)
+{
+    // The action whose outcome is not known already said the server cannot be reached, and
+    // a gateway's 5xx says the same; words that cannot be read are told.
+    const int status = statusOf(result);
+    if (status < 0 || status >= 500)
+        CCLog("%s: no answer of the server (%d); asked again when it answers", title, status);
+    else
+        alert(errorText((std::string(title) + "\n").c_str(), result));
 }
 
 void GameLogicHandler::handleUpdateGameAchievementForWakeup(NetworkTaskResult* result)

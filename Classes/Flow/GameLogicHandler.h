@@ -72,9 +72,9 @@ public:
     void downloadGameAchievement();
     // What a request whose outcome is not known may have changed on the server
     // (ReplyReading::ServerState bits), fetched again: at once when `now`, otherwise once
-    // the server answers any request again. A fetch that finds no server is made again
-    // the same way. As each fetch is answered, kServerStateRefetched is posted, so that a
-    // screen whose own terms are not known asks for them again.
+    // the server itself answers another request. It stays stale until a fetch reads it or
+    // the server refuses that fetch in its own words; then kServerStateRefetched is posted,
+    // so that a screen whose own terms are not known asks for them again.
     void fetchServerStateAgain(unsigned state, bool now);
     static const char* const kServerStateRefetched;
     // Posted when a draw of the summoning may have been made without this client hearing
@@ -173,10 +173,17 @@ private:
     void showBusy();
     // Sends the fetches of the server state that is stale and not being fetched.
     void fetchStaleServerState();
-    // A fetch of the stale state came back: settled unless it found no server. True when
-    // it was such a fetch.
-    bool settleServerState(unsigned state, const NetworkTaskResult* result);
+    bool isFetching(unsigned state) const { return (m_FetchingState & state) != 0; }
+    // A fetch of the stale state came back, `read` when its reply was read and applied.
+    // True when that settles the state: read, or refused in the server's own words.
+    bool settleServerState(unsigned state, const NetworkTaskResult* result, bool read);
+    // A fetch of the stale state that leaves it stale: logged when no server answered,
+    // told when its answer could not be read.
+    void tellStaleFetchFailed(const char* title, const NetworkTaskResult* result);
     void handleRefetchedGameAchievement(NetworkTaskResult* result);
+    // Sign-out or an account bound in its place: the game's state, what was stale and the
+    // tutorial's waits go with the session.
+    void forgetSession();
     // A new home menu, its entry operation run, shown; with music 10 when asked.
     void startHomeMenuWith(void (MainMenu::*entry)(), bool homeMusic);
     // The feature tutorial the level just reached, when every tutorial is done.

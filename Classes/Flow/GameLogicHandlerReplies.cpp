@@ -461,7 +461,7 @@ void GameLogicHandler::handleBindAccountResult(NetworkTaskResult* result)
         return;
     }
     CCLog("绑定成功");
-    data()->resetGameState();
+    forgetSession();
     if (bound)
         data()->m_LoginData->cacheData(bound->platform, bound->uid.c_str(), bound->nickname.c_str());
     startSplashLoadingView();
@@ -481,13 +481,19 @@ void GameLogicHandler::inviteCurrentReinforcement()
     alert(player->m_Name + "还不是你的好友，你要向其发出邀请吗？", kAlertTagInviteReinforcement);
 }
 
-void GameLogicHandler::logoutGame()
+void GameLogicHandler::forgetSession()
 {
     // What the last session left unsettled is the server's business now.
     m_StaleState = 0;
     m_FetchingState = 0;
-    TeamManager::resetSharedManager();
+    m_GuideHandler->forgetSession();
     data()->resetGameState();
+}
+
+void GameLogicHandler::logoutGame()
+{
+    TeamManager::resetSharedManager();
+    forgetSession();
     startSplashLoadingView();
     QuvUtils::clearCookie(strCookieFilename);
 }

@@ -287,21 +287,86 @@ void GuideHandler::leadBackToStageAfterFight()
     continueGuide();
 }
 
-void GuideHandler::accountFetched()
+void GuideHandler::accountFetched(bool read)
 {
     const GuideLocationType awaited = m_AwaitedLocation;
+    if (awaited == 0)
+        return;
+    GuideModel* guide = model();
+    if (!read) {
+        // No record (no server, or an answer that cannot be read): the step waits for one,
+        // stored nowhere past, and meanwhile no spotlight takes the touches.
+        if (guide->m_CurrentFocusLocation == awaited) {
+            removeSpotLight();
+            guide->m_CurrentFocusLocation = 0;
+            m_RecruitWayPaused = true;
+        }
+        return;
+    }
+    if (m_RecruitWayPaused) {
+        // The player may be anywhere by now: the way goes on from the home menu.
+        m_RecordReadWhilePaused = true;
+        if (GameLogicHandler::sharedHandler()->isHomeMenuShowing())
+            resumeRecruitWay();
+        return;
+    }
     m_AwaitedLocation = 0;
-    if (awaited == 0 || model()->m_CurrentFocusLocation != awaited)
+    if (guide->m_CurrentFocusLocation != awaited)
         return;
     // A hero ready to join now: the team's screen offers its place to the spotlight as it
-    // shows the record. None, or no record (the server gone again): the way is left.
+    // shows the record. None: the way is left.
     if (GameDataManager::sharedManager()->getReadyHeroCount() == 0)
         leaveRecruitWay();
+}
+
+void GuideHandler::homeMenuEntered()
+{
+    if (m_RecruitWayPaused && m_RecordReadWhilePaused)
+        resumeRecruitWay();
+}
+
+void GuideHandler::resumeRecruitWay()
+{
+    m_RecruitWayPaused = false;
+    m_RecordReadWhilePaused = false;
+    m_AwaitedLocation = 0;
+    if (GameDataManager::sharedManager()->getReadyHeroCount() == 0) {
+        leaveRecruitWay();
+        return;
+    }
+    // Back to the step that leads onto the way (the home button), as a restart resumes it.
+    GuideModel* guide = model();
+    for (const MainRange& range : kMainRanges) {
+        if (guide->m_Step < range.first || guide->m_Step > range.last)
+            continue;
+        for (;;) {
+            const PassItem* before = itemAt(range.list, guide->m_Step - 1 - range.base);
+            if (!before || !GuideModel::needsReadyHero(before->location))
+                break;
+            --guide->m_Step;
+        }
+        if (guide->m_Step > range.first && itemAt(range.list, guide->m_Step - 1 - range.base))
+            --guide->m_Step;
+        continueGuide();
+        return;
+    }
+}
+
+void GuideHandler::forgetSession()
+{
+    removeSpotLight();
+    if (GuideTipControl* tip = m_Tip.get())
+        tip->removeFromParentAndCleanup(true);
+    m_Tip.reset();
+    m_AwaitedLocation = 0;
+    m_RecruitWayPaused = false;
+    m_RecordReadWhilePaused = false;
 }
 
 void GuideHandler::leaveRecruitWay()
 {
     GuideModel* guide = model();
+    m_AwaitedLocation = 0;
     for (const MainRange& range : kMainRanges) {
         if (guide->m_Step < range.first || guide->m_Step > range.last)
             continue;

@@ -46,8 +46,14 @@ public:
     void leadBackToStageAfterFight();
     // Starts the feature tutorial of the level the player has just reached.
     void updateExtraGuideAfterPlayerLevelUp();
-    // The player record fetched again came back, read and applied or not.
-    void accountFetched();
+    // The player record fetched again came back, `read` when it was read and applied. A
+    // recruit's way waiting for it goes on from it; with no record its spotlight goes and
+    // the step waits, stored nowhere past, for the record to come.
+    void accountFetched(bool read);
+    // The home menu entered: a recruit's way that waited for the record goes on.
+    void homeMenuEntered();
+    // Sign-out or a new account: nothing of the tutorial's screens and waits is kept.
+    void forgetSession();
 
     void continueGuide();
     void continueExtraGuide();
@@ -62,6 +68,9 @@ private:
     // not told, or placed in the team already): the way is left, and the tutorial goes on
     // after it.
     void leaveRecruitWay();
+    // A recruit's way whose spotlight went for want of the record, once it came: left
+    // when the record holds no hero ready to join, else led again from its first step.
+    void resumeRecruitWay();
     // The item of the list at the index, when the list has one; else null.
     static const PassItem* itemAt(int list, int index);
     static GuideModel* model() { return GuideModel::sharedModel(); }
@@ -71,4 +80,7 @@ private:
     cc::CCWeakRef<GuideSpotLightControl> m_SpotLight;
     // The spotlight's location whose hero is looked for in the record fetched again.
     GuideLocationType m_AwaitedLocation = 0;
+    // Its spotlight went when no record came; the record has come since.
+    bool m_RecruitWayPaused = false;
+    bool m_RecordReadWhilePaused = false;
 };

@@ -49,3 +49,5 @@ bool GuideManager::isInJXLGuide() { return step() >= 32000 && step() <= 32999; }
 void GuideManager::repondToGameSceneEnterEvent() { handler()->respondToGameSceneOnEnter(); }
 
 void GuideManager::respondToShenjiangOneFinishEvent() { handler()->respondToGameSceneOnEnter(); }
+
+void GuideManager::homeMenuEntered() { handler()->homeMenuEntered(); }

@@ -28,6 +28,8 @@ public:
     // The battle scene has entered; the first summoning's effect was dismissed.
     static void repondToGameSceneEnterEvent();
     static void respondToShenjiangOneFinishEvent();
+    // The home menu has entered.
+    static void homeMenuEntered();
 
 private:
     GuideManager() = delete;

@@ -5,6 +5,7 @@
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Data/ResourceManage.h"
 #include "Flow/GameLogicHandler.h"
+#include "Flow/GuideManager.h"
 #include "Flow/PlayerInfoPanelControl.h"
 #include "Flow/SettingsControl.h"
 #include "Helper/QuvUtils.h"
@@ -122,6 +123,7 @@ void MainMenu::onEnter()
     if (m_MainLayer && m_MainLayer->getChildrenCount() == 0)
         showHomeControl();
     scheduleBroadcast();
+    GuideManager::homeMenuEntered();
 }
 
 void MainMenu::onExit()

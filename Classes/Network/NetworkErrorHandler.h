@@ -13,6 +13,7 @@ public:
     virtual void handleNetworkErrorForSessionInvalidate(NetworkTask* task, NetworkTaskResult* result) = 0;
     // Status 410: the server no longer accepts this version of the client.
     virtual void handleNetworkErrorForVersionUnsupported(NetworkTask* task, NetworkTaskResult* result) = 0;
-    // The server answered a request (with any HTTP status), after the task's responder.
+    // The server itself answered a request (NetworkTask::isServersAnswer), after the
+    // task's responder.
     virtual void handleServerAnswered() {}
 };

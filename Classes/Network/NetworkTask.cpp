@@ -669,6 +669,8 @@ void NetworkTask::startBind(bool force)
     QuvAPIHelper::getSharedInstance()->bind(this, parameter->platform, parameter->uid, force);
 }
 
+bool NetworkTask::isServersAnswer(int status) { return status > 0 && status < 500 && status != 410; }
+
 void NetworkTask::taskFinished(NetworkTaskResult* result)
 {
     if (m_finishing)
@@ -684,7 +686,7 @@ void NetworkTask::taskFinished(NetworkTaskResult* result)
 
     const bool sessionInvalidated = result && result->isSessionInvalidated();
     const bool versionUnsupported = result && result->isVersionUnsupported();
-    const bool answered = result && result->getError().code > 0;
+    const bool answered = m_tellsServerAnswered && result && isServersAnswer(result->getError().code);
     if (m_deleteWhenFinished)
         delete this;
     else if (m_manager)

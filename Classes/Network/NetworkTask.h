@@ -39,6 +39,13 @@ public:
     unsigned int getTaskID() const { return m_id; }
     NetworkManager* getManager() const { return m_manager; }
     void setManager(NetworkManager* manager) { m_manager = manager; }
+    // Whether the task's answer is told to the error handler as the server answering
+    // again (on by default). Off for a fetch made on that news, so that a server whose
+    // answer cannot be read is not asked again and again.
+    void setTellsServerAnswered(bool tells) { m_tellsServerAnswered = tells; }
+    // A status the server itself gave in answer to the request: a gateway's 5xx says the
+    // server is not there, and 410 refuses this client whatever it asks.
+    static bool isServersAnswer(int status);
 
     void QuvCallbackSignIn(bool ok, int status, std::string uid) override;
     void QuvCallbackCreateAccount(bool ok, int status, std::string uid, bool created) override;
@@ -137,6 +144,7 @@ private:
     bool m_inResponder;
     // Removed from its manager while finishing: taskFinished deletes it at the end.
     bool m_deleteWhenFinished;
+    bool m_tellsServerAnswered = true;
     std::string m_refusalReason;
 
     friend class NetworkManager;

@@ -7,6 +7,7 @@
 #include "Flow/GuideModel.h"
 #include "Flow/IBattleScene.h"
 #include "Flow/MainMenu.h"
+#include "Flow/ReplyReading.h"
 #include "Helper/QuvJson.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "UI/GuideSpotLightControl.h"
@@ -236,37 +237,37 @@ TEST_F(GuideTest, SpotlightFollowsTheNodeAScreenOffers)
 // button. When the account holds none as the way reaches it (the server gave one while
 // the client was not told, or placed it in the team already), the player record is
 // fetched: a hero ready in it keeps the way, its place offered to the spotlight as the team
-// shows the record; none, or no record at all, leaves the way for the next stage's, whose
-// spotlight is on a button that answers, not on nothing.
-TEST_F(GuideTest, ARecruitsWayWithoutItsHeroFetchesTheRecordAndGoesOnFromIt)
-{
-    writeGuide("Pass2_Succeed_Table = {{type = 2, text = \"confirm\", location = 8}, {type = 2, text = \"home\", location = 1},"
-               " {type = 2, text = \"slot\", location = 26}, {type = 2, text = \"join\", location = 11}}\n"
-               "Pass3_Before_Table = {{type = 2, text = \"campaign\", location = 2}}\n");
-    const std::string hero = R"(, "model_id": 11, "level": 1, "experience": 0, "quality": 2, "quality_level": 0})";
-    const std::string recruit = R"(, "model_id": 12, "level": 1, "experience": 0, "quality": 2, "quality_level": 0})";
-    const struct {
-        const char* what;
-        HttpReply record;
-        int step;
-        const char* words;
-    } cases[] = {
-        {"the record holds the recruit",
-         HttpReply::json(200, R"({"level": 1, "characters": [{"uid": 1001)" + hero + R"(, {"uid": 1002)" + recruit +
-                                  R"(], "characters_sequence": [1001]})"),
-         1202, "slot"},
-        {"the record holds none",
-         HttpReply::json(200, R"({"level": 1, "characters": [{"uid": 1001)" + hero + R"(], "characters_sequence": [1001]})"),
-         1300, "campaign"},
-        {"no record comes", HttpReply::closeWithoutAnswer(), 1300, "campaign"},
-    };
-    loadTables();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+// shows the record; none leaves the way for the next stage's, whose spotlight is on a
+// button that answers, not on nothing.
+class RecruitWayTest : public GuideTest {
+protected:
+    void SetUp() override
+    {
+        GuideTest::SetUp();
+        writeGuide("Pass2_Succeed_Table = {{type = 2, text = \"confirm\", location = 8}, {type = 2, text = \"home\", location = 1},"
+                   " {type = 2, text = \"slot\", location = 26}, {type = 2, text = \"join\", location = 11}}\n"
+                   "Pass3_Before_Table = {{type = 2, text = \"campaign\", location = 2}}\n");
+        loadTables();
+    }
+
+    static HttpReply record(bool withRecruit)
+    {
+        const std::string hero = R"(, "model_id": 11, "level": 1, "experience": 0, "quality": 2, "quality_level": 0})";
+        const std::string recruit = R"(, "model_id": 12, "level": 1, "experience": 0, "quality": 2, "quality_level": 0})";
+        return HttpReply::json(200, R"({"level": 1, "characters": [{"uid": 1001)" + hero +
+                                        (withRecruit ? R"(, {"uid": 1002)" + recruit : std::string()) +
+                                        R"(], "characters_sequence": [1001]})");
+    }
+
+    // At the recruit's empty place, with no hero of the account ready to join; the records
+    // fetched for it answered as given, in turn.
+    void reachTheEmptyPlace(std::vector<HttpReply> fetched)
+    {
         freshServer();
         answerHomeRequests();
         reply("PUT", "accounts/77/guide", HttpReply::empty(204));
-        reply("GET", "players", c.record);
+        for (HttpReply& answer : fetched)
+            reply("GET", "players", std::move(answer));
         data()->deleteHeroes({1001, 1002});
         data()->m_GameAchievement->m_HeroFightOrder.clear();
         CharacterAttribute* fighting = data()->addHero(1001, 11, 1, 2, 0);
@@ -276,19 +277,104 @@ TEST_F(GuideTest, ARecruitsWayWithoutItsHeroFetchesTheRecordAndGoesOnFromIt)
         model()->m_Step = 1201;
         guide()->continueGuide();
         ASSERT_NE(guide()->getSpotLight(), nullptr);
-
-        // Home: the recruit's place is next, and no hero of the account is ready to join.
         guide()->locationEventDidHandled(1);
         EXPECT_EQ(model()->m_Step, 1202);
         deliverAll();
         EXPECT_EQ(lastRequest("GET", "players").method, "GET") << "the record is fetched";
+    }
+
+    // Another request the server answers.
+    void serverAnswers()
+    {
+        reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
+        flow()->loadServerGonggao(false);
+        deliverAll();
+    }
+
+    std::string spotlightWords() const
+    {
+        GuideSpotLightControl* spot = guide()->getSpotLight();
+        return spot ? spot->getHintLabel()->getString() : "";
+    }
+};
+
+TEST_F(RecruitWayTest, ARecruitsWayWithoutItsHeroFetchesTheRecordAndGoesOnFromIt)
+{
+    const struct {
+        const char* what;
+        bool withRecruit;
+        int step;
+        const char* words;
+    } cases[] = {{"the record holds the recruit", true, 1202, "slot"}, {"the record holds none", false, 1300, "campaign"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(reachTheEmptyPlace({record(c.withRecruit)}));
         EXPECT_EQ(model()->m_Step, c.step);
-        ASSERT_NE(guide()->getSpotLight(), nullptr);
-        EXPECT_STREQ(guide()->getSpotLight()->getHintLabel()->getString(), c.words);
+        EXPECT_EQ(spotlightWords(), c.words);
         EXPECT_EQ(lastUpload().first, c.step == 1300 ? 1300 : -1);
         EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
         dismissAlerts();
     }
+}
+
+// A fetch that finds no server leaves the way where it was: no spotlight takes the touches
+// meanwhile, no step past it is stored, and once the server answers again and the record
+// comes, the way is led again from the home button (or left when the record holds no
+// recruit), at once on the home menu or when the player next comes home.
+TEST_F(RecruitWayTest, ARecruitsStepWaitsForTheRecordWhenItsFetchFindsNoServer)
+{
+    const struct {
+        const char* what;
+        bool withRecruit;
+        bool home;  // the home menu shows as the record comes
+        int step;
+        const char* words;
+    } cases[] = {{"the recruit, on the home menu", true, true, 1201, "home"},
+                 {"the recruit, elsewhere", true, false, 1201, "home"},
+                 {"no recruit, on the home menu", false, true, 1300, "campaign"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.home)
+            ASSERT_NE(openHome(), nullptr);
+        else
+            flow()->startStartMenu();
+        tick(0.35f);
+        ASSERT_NO_FATAL_FAILURE(reachTheEmptyPlace({HttpReply::closeWithoutAnswer(), record(c.withRecruit)}));
+        EXPECT_EQ(guide()->getSpotLight(), nullptr) << "every button answers";
+        EXPECT_EQ(GuideManager::getCurrentSpotLightLocation(), 0);
+        EXPECT_EQ(model()->m_Step, 1202);
+        EXPECT_EQ(lastUpload().first, -1);
+        dismissAlerts();
+
+        serverAnswers();
+        if (!c.home) {
+            EXPECT_EQ(guide()->getSpotLight(), nullptr) << "no spotlight away from its screen";
+            EXPECT_EQ(model()->m_Step, 1202);
+            ASSERT_NE(openHome(), nullptr);
+        }
+        EXPECT_EQ(model()->m_Step, c.step);
+        EXPECT_EQ(spotlightWords(), c.words);
+        EXPECT_EQ(lastUpload().first, c.step == 1300 ? 1300 : -1);
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        dismissAlerts();
+    }
+}
+
+// Signing out, or an account bound in its place, forgets a way that waited for the record:
+// the next session's record leads nothing.
+TEST_F(RecruitWayTest, ASignOutForgetsAWayWaitingForTheRecord)
+{
+    ASSERT_NE(openHome(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(reachTheEmptyPlace({HttpReply::closeWithoutAnswer(), record(true)}));
+    dismissAlerts();
+    flow()->logoutGame();
+    model()->m_Step = 1202;
+    model()->m_MainFinished = false;
+    flow()->fetchServerStateAgain(ReplyReading::kPlayerRecord, true);
+    deliverAll();
+    ASSERT_NE(openHome(), nullptr);
+    EXPECT_EQ(guide()->getSpotLight(), nullptr);
+    EXPECT_EQ(model()->m_Step, 1202);
 }
 
 } // namespace

@@ -546,6 +546,90 @@ TEST_F(ReplyDispatchTest, SaleThatCannotBeReadFetchesTheItemsAgain)
     EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
 }
 
+// After a sale whose answer was lost the account stays stale until the server itself reads
+// it out. A gateway's 503, while the server restarts behind it, neither fetches it nor
+// settles it; a fetch met by a 503 or by words that cannot be read is made again when the
+// server next answers another request, not at once (no loop); the record the server holds
+// ends it, the sold item gone, and nothing is fetched after.
+TEST_F(ReplyDispatchTest, AStaleRecordWaitsForTheRecordTheServerItselfHolds)
+{
+    loadEquipTable();
+    ASSERT_NE(data()->addEquip(31, 501, 1), nullptr);
+    ASSERT_NE(data()->addEquip(32, 501, 1), nullptr);
+    account()->setTongqianAmount(100);
+    reply("DELETE", "equipments", HttpReply::closeWithoutAnswer());
+    flow()->sellEquips({31});
+    deliverAll();
+    dismissAlerts();
+    Notified refetched(GameLogicHandler::kServerStateRefetched);
+
+    const std::string unreadable = std::string("获取玩家成就失败\n") + ReplyReading::kUnreadableWords + "\nNetworkError(200)";
+    const HttpReply answered = HttpReply::json(200, R"({"announcements": []})");
+    const struct {
+        const char* what;
+        HttpReply answer;  // of another request
+        HttpReply record;  // of the fetch, when one goes out
+        bool fetched;
+        bool sold;
+        std::vector<std::string> alerts;
+    } steps[] = {
+        {"the gateway answers 503", HttpReply::empty(503), HttpReply::empty(404), false, false, {}},
+        {"the server answers; its record meets the gateway", answered, HttpReply::empty(503), true, false, {}},
+        {"the server answers; its record cannot be read", answered, HttpReply::json(200, R"({"golds": )"), true, false,
+         {unreadable}},
+        {"the server answers; its record comes", answered,
+         HttpReply::json(200, R"({"golds": 160, "equipments": [{"uid": 32, "model_id": 501, "level": 1}]})"), true, true, {}},
+        {"the server answers again", answered, HttpReply::empty(404), false, true, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        freshServer();
+        reply("GET", "system/announcements", step.answer);
+        reply("GET", "players", step.record);
+        flow()->loadServerGonggao(false);
+        deliverAll();
+        EXPECT_EQ(requestsTo("GET players"), step.fetched ? 1 : 0) << "one fetch, none at once after it";
+        EXPECT_EQ(account()->getEquip(31) == nullptr, step.sold);
+        EXPECT_NE(account()->getEquip(32), nullptr);
+        EXPECT_EQ(account()->m_TongqianAmount, step.sold ? 160u : 100u);
+        EXPECT_EQ(alerts(), step.alerts);
+        EXPECT_EQ(refetched.told, step.sold ? 1 : 0);
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        dismissAlerts();
+        HintControl::hideHint();
+    }
+}
+
+// A stale record and a server that no longer serves this version: the 410 is told in one
+// notice, and no fetch goes out to meet a second. A fetch the server refuses in its own
+// words settles the record.
+TEST_F(ReplyDispatchTest, AStaleRecordIsNotFetchedOnARefusedVersionAndSettlesOnARefusal)
+{
+    reply("DELETE", "equipments", HttpReply::closeWithoutAnswer());
+    flow()->sellEquips({31});
+    deliverAll();
+    dismissAlerts();
+    reply("GET", "system/announcements", HttpReply::json(410, R"({"link": "", "changelog": []})"));
+    flow()->loadServerGonggao(false);
+    deliverAll();
+    EXPECT_EQ(opened, std::vector<std::string>{"notice 300 新版本更新:\n"});
+    EXPECT_EQ(requestsTo("GET players"), 0);
+    dismissAlerts();
+    HintControl::hideHint();
+
+    freshServer();
+    reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
+    reply("GET", "players", HttpReply::json(403, error(403, 9, "not yours")));
+    flow()->loadServerGonggao(false);
+    deliverAll();
+    EXPECT_EQ(requestsTo("GET players"), 1);
+    EXPECT_EQ(alerts(), std::vector<std::string>{"获取玩家成就失败，请重新登陆\nnot yours\nNetworkError(403)"});
+    dismissAlerts();
+    flow()->loadServerGonggao(false);
+    deliverAll();
+    EXPECT_EQ(requestsTo("GET players"), 1) << "settled by the refusal";
+}
+
 // A bind that meets an account already bound asks first; the answer sends the forced
 // bind with the task the conflict made, or drops it unsent.
 TEST_F(ReplyDispatchTest, BindConflictAsksBeforeForcing)
@@ -579,9 +663,15 @@ TEST_F(ReplyDispatchTest, BindConflictAsksBeforeForcing)
     }
 }
 
+// A bound account signs in anew as itself: nothing of the account it replaces stays, its
+// record left stale by a lost answer included.
 TEST_F(ReplyDispatchTest, BoundAccountBecomesTheIdentityAndSignsInAnew)
 {
     reply("PUT", "user/bind", HttpReply::empty(200));
+    reply("DELETE", "equipments", HttpReply::closeWithoutAnswer());
+    flow()->sellEquips({31});
+    deliverAll();
+    dismissAlerts();
     account()->setTongqianAmount(100);
     NetworkTask* bind = NetworkManager::sharedManager()->delayBindAccount(QUV_PLATFORM_WEIBO, "w-1", "Nick", false, flow());
     bind->startBind(false);
@@ -591,6 +681,10 @@ TEST_F(ReplyDispatchTest, BoundAccountBecomesTheIdentityAndSignsInAnew)
     EXPECT_EQ(data()->m_LoginData->getNickname(), "Nick");
     EXPECT_EQ(account()->m_TongqianAmount, 0u);
     EXPECT_NE(shown<SplashLoadingView>(), nullptr);
+    reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
+    flow()->loadServerGonggao(false);
+    deliverAll();
+    EXPECT_EQ(requestsTo("GET players"), 0) << "the old account's record is not fetched";
 }
 
 // After the screen's own handling, a refused session logs out: back to the splash with an
