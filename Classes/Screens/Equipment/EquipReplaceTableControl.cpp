@@ -1,8 +1,8 @@
 #include "Screens/Equipment/EquipReplaceTableControl.h"
 
-#include <algorithm>
-
 #include "CCDirector.h"
+#include "cocoa/CCRefPtr.h"
+#include "Data/CharacterAttribute.h"
 #include "Helper/QuvUtils.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenu.h"
@@ -20,6 +20,8 @@ namespace {
 const char* const kLayout = "QUV_UIControl_EquipReplaceTable.ccbi";
 const int kTablePriority = -128;
 const float kRowWidth = 280, kRowHeight = 75;
+
+GameAchievement* account() { return GameDataManager::sharedManager()->m_GameAchievement; }
 } // namespace
 
 EquipReplaceTableControl* EquipReplaceTableControl::create() { return createNode<EquipReplaceTableControl>(); }
@@ -56,18 +58,64 @@ void EquipReplaceTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
         CustomSprites::addBlankMenuItem(m_BlankMenu, this, menu_selector(EquipReplaceTableControl::onBlankMenuItem));
     if (m_PlaceholderMenu)
         CustomSprites::addBlankMenuItem(m_PlaceholderMenu, nullptr, nullptr);
+    account()->addObserver(this);
 }
+
+void EquipReplaceTableControl::setWearer(CharacterAttribute* hero) { m_WearerUid = hero ? hero->m_UID : 0; }
 
 void EquipReplaceTableControl::addEquip(EquipAttribute* current, int type)
 {
+    m_CurrentUid = current ? current->m_UID : 0;
+    if (current && current->m_Wearer)
+        m_WearerUid = current->m_Wearer->m_UID;
+    m_Type = type;
+    fillRows();
+}
+
+void EquipReplaceTableControl::fillRows()
+{
+    EquipAttribute* current = m_CurrentUid ? account()->getEquip(m_CurrentUid) : nullptr;
     m_Items.clear();
-    for (EquipAttribute* item : GameDataManager::sharedManager()->m_GameAchievement->m_Equips)
-        if (item != current && (type == 0 || int(item->m_EquipType) == type))
+    for (EquipAttribute* item : account()->m_Equips)
+        if (item != current && (m_Type == 0 || int(item->m_EquipType) == m_Type))
             m_Items.push_back(item);
-    std::sort(m_Items.begin(), m_Items.end(), EquipAttribute::compEquip);
-    m_Current = current;
+    EquipAttribute::sortEquips(m_Items, false);
     if (current)
         m_Items.insert(m_Items.begin(), current);
+}
+
+bool EquipReplaceTableControl::targetHolds() const
+{
+    EquipAttribute* current = m_CurrentUid ? account()->getEquip(m_CurrentUid) : nullptr;
+    CharacterAttribute* wearer = m_WearerUid ? account()->getHero(m_WearerUid) : nullptr;
+    if ((m_CurrentUid && !current) || (m_WearerUid && !wearer))
+        return false;
+    return !current || !wearer || current->m_Wearer == wearer;
+}
+
+// A reload of the player record tells of heroes as it adds each, its old items still held,
+// then of each new item, and of heroes once more when all is in: the rows are filled from
+// what the account holds at each word, and the list closes only if what it acts on is still
+// missing the frame after.
+void EquipReplaceTableControl::gameAchievementUpdated(GameAchievement*, GameAchievement::AchievementType type)
+{
+    if (type != GameAchievement::kEquips && type != GameAchievement::kHeroes)
+        return;
+    fillRows();
+    if (m_Table)
+        m_Table->reloadData();
+    if (targetHolds())
+        unschedule(schedule_selector(EquipReplaceTableControl::closeIfTargetGone));
+    else
+        scheduleOnce(schedule_selector(EquipReplaceTableControl::closeIfTargetGone), 0);
+}
+
+void EquipReplaceTableControl::closeIfTargetGone(float)
+{
+    if (targetHolds())
+        return;
+    CCRefPtr<EquipReplaceTableControl> hold(this);
+    removeFromParentAndCleanup(true);
 }
 
 void EquipReplaceTableControl::show()
@@ -82,7 +130,8 @@ void EquipReplaceTableControl::onBlankMenuItem(CCObject*) { removeFromParentAndC
 
 void EquipReplaceTableControl::onEquipReplaceCellClickReplace(EquipReplaceCell* cell)
 {
-    if (!cell || cell->getIdx() >= m_Items.size() || !m_Responder)
+    // A list about to close for a reload chooses nothing.
+    if (!cell || cell->getIdx() >= m_Items.size() || !m_Responder || !targetHolds())
         return;
     CCRefPtr<EquipReplaceTableControl> hold(this);  // the responder closes the list
     m_Responder->onEquipReplaceTableClickReplaceEquip(this, m_Items[cell->getIdx()]);
@@ -106,6 +155,6 @@ CCTableViewCell* EquipReplaceTableControl::tableCellAtIndex(CCTableView* table, 
         cell->setResponder(this);
     }
     if (idx < m_Items.size())
-        cell->updateEquipCell(m_Items[idx], m_Items[idx] == m_Current);
+        cell->updateEquipCell(m_Items[idx], m_CurrentUid && m_Items[idx]->m_UID == m_CurrentUid);
     return cell;
 }

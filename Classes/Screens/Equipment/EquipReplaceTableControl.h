@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
@@ -9,6 +10,7 @@
 #include "Data/EquipAttribute.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "Player/GameAchievement.h"
 #include "Screens/Equipment/EquipReplaceCell.h"
 #include "UI/ScreenLoader.h"
 
@@ -16,6 +18,7 @@ namespace cc {
 class CCMenu;
 }
 
+class CharacterAttribute;
 class EquipReplaceTableControl;
 
 // Told of the item chosen in the replace list; it sends the change and closes the list.
@@ -27,14 +30,18 @@ public:
 
 // The modal list of the owned items of one type (every type for 0) to put on a hero: the
 // item the hero wears now first, its button off, then the others strongest first, worn
-// ones too. It sends nothing itself; a tap beside the list closes it.
+// ones too. It sends nothing itself; a tap beside the list closes it. It keeps the item
+// replaced and the hero by uid: a reload of the player record, which replaces every item
+// and hero object, fills the rows again, and closes the list when either is gone or the
+// item is no longer the hero's.
 class EquipReplaceTableControl : public cc::CCLayer,
                                  public cc::extension::CCTableViewDataSource,
                                  public cc::extension::CCTableViewDelegate,
                                  public cc::extension::CCBSelectorResolver,
                                  public cc::extension::CCBMemberVariableAssigner,
                                  public cc::extension::CCNodeLoaderListener,
-                                 public EquipReplaceCellResponder {
+                                 public EquipReplaceCellResponder,
+                                 public GameAchievementObserver {
 public:
     static EquipReplaceTableControl* create();
     static const char* className() { return "EquipReplaceTableControl"; }
@@ -45,7 +52,10 @@ public:
     ~EquipReplaceTableControl() override;
 
     void setResponder(EquipReplaceTableControlResponder* responder) { m_Responder = responder; }
-    // Fills the rows once, before show().
+    // The hero the item goes to, for a list of an empty slot (a list of a worn item takes
+    // the item's wearer); before addEquip.
+    void setWearer(CharacterAttribute* hero);
+    // Fills the rows, before show(); from then on they follow the account.
     void addEquip(EquipAttribute* current, int type);
     int getNumOfEquip() const { return int(m_Items.size()); }
     // On the running scene, the list loaded.
@@ -64,18 +74,29 @@ public:
     void tableCellTouched(cc::extension::CCTableView*, cc::extension::CCTableViewCell*) override {}
     void scrollViewDidScroll(cc::extension::CCScrollView*) override {}
     void scrollViewDidZoom(cc::extension::CCScrollView*) override {}
+    void gameAchievementUpdated(GameAchievement* account, GameAchievement::AchievementType type) override;
 
     const std::vector<EquipAttribute*>& getItems() const { return m_Items; }
     cc::extension::CCTableView* getTableView() const { return m_Table; }
     cc::CCMenu* getBlankMenu() const { return m_BlankMenu; }
 
 private:
+    // The rows from the account's items as they are now.
+    void fillRows();
+    // The item replaced and its hero, where the list has them, are still in the account,
+    // the item still the hero's.
+    bool targetHolds() const;
+    void closeIfTargetGone(float);
+
     EquipReplaceTableControlResponder* m_Responder = nullptr;
-    EquipAttribute* m_Current = nullptr;
+    // 0 for none: no item or hero takes uid 0.
+    uint64_t m_CurrentUid = 0;
+    uint64_t m_WearerUid = 0;
+    int m_Type = 0;
     // Not retained: children of the list's own tree.
     cc::CCNode* m_TableContainer = nullptr;
     cc::extension::CCTableView* m_Table = nullptr;
-    std::vector<EquipAttribute*> m_Items;  // of the account state
+    std::vector<EquipAttribute*> m_Items;  // of the account state, filled again as it changes
     cc::CCMenu* m_BlankMenu = nullptr;
     cc::CCMenu* m_PlaceholderMenu = nullptr;
 };
