@@ -297,7 +297,7 @@ void HeroCardReviewControl::onEquipMenuItem(CCObject* sender)
         return;
     }
     const unsigned int rows = HeroLinks::shared().openPickEquip(
-        type, pickForShownHero(this, &HeroCardReviewControl::onEquipReplaceTableClickReplaceEquip));
+        type, pickForShownHero(this, &HeroCardReviewControl::onEquipReplaceTableClickReplaceEquip), m_Hero);
     if (rows == 0)
         HintControl::showHint("没有可替换的装备");
 }

@@ -59,7 +59,7 @@ void HeroLinks::openEquip(EquipAttribute* item)
         showEquip(item);
 }
 
-unsigned HeroLinks::openPickEquip(int type, std::function<void(EquipAttribute*)> picked)
+unsigned HeroLinks::openPickEquip(int type, std::function<void(EquipAttribute*)> picked, CharacterAttribute* wearer)
 {
-    return built(bool(pickEquip), "EquipReplaceTableControl") ? pickEquip(type, std::move(picked)) : 0;
+    return built(bool(pickEquip), "EquipReplaceTableControl") ? pickEquip(type, std::move(picked), wearer) : 0;
 }

@@ -23,9 +23,11 @@ struct HeroLinks {
     std::function<void(CharacterAttribute* hero)> evolveHero;
     // The card popup of an item the hero wears.
     std::function<void(EquipAttribute* item)> showEquip;
-    // The table of spare items of a type (1 weapon, 2 armour, 3 decoration); shown with
-    // rows only, `picked` running with the item chosen; the number of rows.
-    std::function<unsigned(int type, std::function<void(EquipAttribute*)> picked)> pickEquip;
+    // The table of spare items of a type (1 weapon, 2 armour, 3 decoration) for the hero
+    // (null: none named), which closes once a reload has taken that hero; shown with rows
+    // only, `picked` running with the item chosen; the number of rows.
+    std::function<unsigned(int type, std::function<void(EquipAttribute*)> picked, CharacterAttribute* wearer)>
+        pickEquip;
 
     static HeroLinks& shared();
     static void reset();
@@ -36,5 +38,5 @@ struct HeroLinks {
     // Below the feature's level: the hint naming the level instead.
     void openEvolve(CharacterAttribute* hero);
     void openEquip(EquipAttribute* item);
-    unsigned openPickEquip(int type, std::function<void(EquipAttribute*)> picked);
+    unsigned openPickEquip(int type, std::function<void(EquipAttribute*)> picked, CharacterAttribute* wearer = nullptr);
 };

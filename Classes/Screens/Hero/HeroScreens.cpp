@@ -78,13 +78,14 @@ unsigned pickHero(CharacterAttribute* replaced, bool showEmpty, std::function<vo
     return rows;
 }
 
-unsigned pickEquip(int type, std::function<void(EquipAttribute*)> picked)
+unsigned pickEquip(int type, std::function<void(EquipAttribute*)> picked, CharacterAttribute* wearer)
 {
     EquipReplaceTableControl* table = EquipReplaceTableControl::control();
     TablePick* pick = table ? TablePick::attach(table) : nullptr;
     if (!pick)
         return 0;
     pick->m_Equip = std::move(picked);
+    table->setWearer(wearer);
     table->addEquip(nullptr, type);
     const int rows = table->getNumOfEquip();
     if (rows <= 0)

@@ -319,7 +319,7 @@ private:
         links.upgradeHero = [this](CharacterAttribute* shown) { screens.log.push_back("upgrade " + shown->m_Name); };
         links.evolveHero = [this](CharacterAttribute* shown) { screens.log.push_back("evolve " + shown->m_Name); };
         links.showEquip = [this](EquipAttribute* item) { screens.log.push_back("equip card " + item->m_Name); };
-        links.pickEquip = [this](int type, std::function<void(EquipAttribute*)> picked) {
+        links.pickEquip = [this](int type, std::function<void(EquipAttribute*)> picked, CharacterAttribute*) {
             screens.log.push_back("pick equip " + std::to_string(type));
             screens.pickEquip = picked;
             return screens.equipRows;

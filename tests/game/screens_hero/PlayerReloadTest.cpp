@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <functional>
 
+#include "../screens_equipment/EquipmentTestSupport.h"
 #include "../screens_hero_growth/HeroGrowthTestSupport.h"
 #include "HeroTestSupport.h"
 #include "Flow/ReplyReading.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "Screens/Equipment/EquipCardInfoControl.h"
+#include "Screens/Equipment/EquipReplaceTableControl.h"
 #include "Screens/Hero/HeroCardInfoControl.h"
 #include "Screens/Hero/HeroCardReviewControl.h"
 #include "Screens/Hero/HeroConsumeTableControl.h"
@@ -58,6 +61,8 @@ const CCPoint kDescriptionXiejia(200, 100), kCloseGrowth(600, 900), kFirstMateri
     kConfirmXiejia(320, 200), kFirstConsume(170 + 250, 250 + 450 - 75 + 37);
 // The card page's evolve button.
 const CCPoint kEvolveButton(470, 400);
+// The equipment replace list's first row: its card and its replace button.
+const CCPoint kFirstItemCard(180 + 30, 300 + 375 - 75 + 37), kFirstItemReplace(180 + 240, 300 + 375 - 75 + 37);
 
 class PlayerReloadTest : public CardPageTestBase {
 public:
@@ -77,7 +82,8 @@ public:
                 {"DismantleConfirmation", &PlayerReloadTest::openDismantle, &PlayerReloadTest::checkDismantle},
                 {"Upgrade", &PlayerReloadTest::openUpgrade, &PlayerReloadTest::checkUpgrade},
                 {"MaterialTable", &PlayerReloadTest::openMaterialTable, &PlayerReloadTest::checkMaterialTable},
-                {"Evolve", &PlayerReloadTest::openEvolve, &PlayerReloadTest::checkEvolve}};
+                {"Evolve", &PlayerReloadTest::openEvolve, &PlayerReloadTest::checkEvolve},
+                {"EquipmentList", &PlayerReloadTest::openEquipmentList, &PlayerReloadTest::checkEquipmentList}};
     }
 
 protected:
@@ -96,6 +102,7 @@ protected:
         HeroLinks::shared() = doubles;
         HeroLinks::shared().pickHero = game.pickHero;
         writeGrowthScreens();
+        writeEquipmentList();
         account()->m_PlayerLevel = 30;
         for (const growthtest::CannedReply& preview : growthtest::growthPreviews(kFirst, kWarden, 6))
             reply("GET", preview.path, HttpReply::json(200, preview.body));
@@ -118,6 +125,19 @@ protected:
                                  "QUV_Sprite_NormalButtonXuanZe.ccbi", "QUV_Sprite_FilterCardButton.ccbi",
                                  "QUV_Sprite_HeroUpgradeButton.ccbi", "QUV_Sprite_HeroEvolveButton.ccbi"})
             write(face, layout(piece("button.png", 0, 0)));
+    }
+
+    // The equipment replace list and the item card its rows open.
+    void writeEquipmentList()
+    {
+        using namespace equiptest;
+        writeSheet("equip.plist", equipFrames());
+        write("QUV_UIControl_EquipReplaceTable.ccbi", layout(equipReplaceTableLayout()));
+        write("QUV_UIControl_EquipReplaceCell.ccbi", layout(equipReplaceCellLayout()));
+        write("QUV_UIControl_EquipCardInfo.ccbi", layout(equipCardInfoLayout()));
+        write("QUV_UIControl_EquipCardLarge.ccbi", layout(equipCardLargeLayout()));
+        for (const char* face : {"QUV_Sprite_ReplaceButton.ccbi", "QUV_Sprite_QianghuaButton.ccbi"})
+            write(face, layout(equipSprite("face.png", 0, 0)));
     }
 
     // The game's own screen behind one of the card page's buttons, in place of its double.
@@ -331,6 +351,33 @@ protected:
         EXPECT_EQ(shown<HeroEvolveControl>(), nullptr);
     }
 
+    // The list of weapons for the first hero's empty slot: both swords.
+    void openEquipmentList() { openFromPage<EquipReplaceTableControl>(&HeroLinks::pickEquip, kWeaponSlot); }
+    // The list holds the sword as reloaded (the second sword is gone) through a scroll and a
+    // look at its card; its replace puts it on the first hero.
+    void checkEquipmentList()
+    {
+        tick(1.0f / 60);
+        EquipReplaceTableControl* list = shown<EquipReplaceTableControl>();
+        ASSERT_NE(list, nullptr) << "the hero is still held";
+        std::vector<uint64_t> listed;
+        for (EquipAttribute* item : list->getItems())
+            listed.push_back(item->m_UID);
+        ASSERT_EQ(listed, std::vector<uint64_t>({kSword}));
+        list->getTableView()->setContentOffset(CCPoint(0, -40));
+        render(SceneManager::sharedManager()->getMainScene());
+        list->getTableView()->setContentOffset(list->getTableView()->minContainerOffset());
+        tapAt(kFirstItemCard);
+        ASSERT_NE(shown<EquipCardInfoControl>(), nullptr);
+        closeGrowthScreen();
+        ASSERT_EQ(shown<EquipCardInfoControl>(), nullptr);
+        reply("PUT", "characters/1001/equipments", HttpReply::json(200, R"({"force": 999})"));
+        tapSends(kFirstItemReplace, "PUT characters/1001/equipments");
+        EXPECT_EQ(shown<EquipReplaceTableControl>(), nullptr);
+        EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 999u);
+        EXPECT_TRUE(slotShowsACard("m_WeaponMenuItem"));
+    }
+
     void checkTeamPanel()
     {
         HeroTeamControl* panel = panelOnHome<HeroTeamControl>();
@@ -403,6 +450,23 @@ TEST_F(PlayerReloadTest, APageWhoseHeroIsGoneShowsTheHeroInItsPlace)
 
     tapAt(kUpgradeButton);
     EXPECT_EQ(screens.log, std::vector<std::string>({"upgrade Seer"}));
+}
+
+// The equipment list of an empty slot, open when a reload takes the page's hero away, closes
+// the frame after, having sent nothing.
+TEST_F(PlayerReloadTest, TheEquipmentListOfAHeroGoneCloses)
+{
+    ASSERT_NE(openPage(1), nullptr);
+    useGameScreen(&HeroLinks::pickEquip);
+    tapAt(kWeaponSlot);
+    ASSERT_NE(shown<EquipReplaceTableControl>(), nullptr);
+    const size_t before = server->requestCount();
+    reloadPlayer(playerRecord({{kFirst, kWarden, 5, 3, 2}, {kThird, kBowyer, 7, 1, 0}, {kPurpleHero, kSeer, 8, 4, 0}},
+                              {{kSword, kSwordModel, 0}}, {kFirst, kPurpleHero, kThird}, 2222));
+    tick(1.0f / 60);
+    EXPECT_EQ(shown<EquipReplaceTableControl>(), nullptr);
+    EXPECT_EQ(server->requestCount(), before + 1) << "the record's fetch alone";
+    EXPECT_EQ(review->getHero(), hero(kPurpleHero));
 }
 
 // A replacement out while the record is reloaded: the picked hero is the reloaded one, and
