@@ -7,6 +7,8 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "Player/GameAchievement.h"
+#include "Player/GameDataManager.h"
 #include "Screens/Equipment/EquipCardInfoControl.h"
 #include "Screens/Equipment/EquipmentParts.h"
 #include "sprite_nodes/CCSprite.h"
@@ -65,7 +67,7 @@ void EquipReplaceCell::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 
 void EquipReplaceCell::updateEquipCell(EquipAttribute* item, bool isCurrent)
 {
-    m_Equipment = item;
+    m_EquipUid = item ? item->m_UID : 0;
     if (!item)
         return;
     equipmentparts::showOnSmallCard(m_CardAvatar, item, true);
@@ -98,4 +100,9 @@ void EquipReplaceCell::onReplace(CCObject*)
         m_Responder->onEquipReplaceCellClickReplace(this);
 }
 
-void EquipReplaceCell::onEquipItem(CCObject*) { EquipCardInfoControl::presentViewOnly(m_Equipment); }
+EquipAttribute* EquipReplaceCell::getEquipment() const
+{
+    return m_EquipUid ? GameDataManager::sharedManager()->m_GameAchievement->getEquip(m_EquipUid) : nullptr;
+}
+
+void EquipReplaceCell::onEquipItem(CCObject*) { EquipCardInfoControl::presentViewOnly(getEquipment()); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "CCBReader/CCNodeLoader.h"
@@ -39,7 +41,8 @@ public:
 
     void setResponder(EquipReplaceCellResponder* responder) { m_Responder = responder; }
     void updateEquipCell(EquipAttribute* item, bool isCurrent);
-    EquipAttribute* getEquipment() const { return m_Equipment; }
+    // The item shown, as the account holds it now; null when it is gone.
+    EquipAttribute* getEquipment() const;
     void enableControl();
     void disableControl();
 
@@ -61,7 +64,8 @@ public:
 
 private:
     EquipReplaceCellResponder* m_Responder = nullptr;
-    EquipAttribute* m_Equipment = nullptr;
+    // By uid: a reload of the player record frees the item while the row still shows it.
+    uint64_t m_EquipUid = 0;
     // Not retained: children of the cell's own tree.
     cc::CCMenuItemImage* m_ReplaceMenuItem = nullptr;
     cc::CCMenu* m_Menu = nullptr;

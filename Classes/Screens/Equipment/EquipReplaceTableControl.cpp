@@ -93,29 +93,29 @@ bool EquipReplaceTableControl::targetHolds() const
     return !current || !wearer || current->m_Wearer == wearer;
 }
 
-// A reload of the player record tells of heroes as it adds each, its old items still held,
-// then of each new item, and of heroes once more when all is in: the rows are filled from
-// what the account holds at each word, and the list closes only if what it acts on is still
-// missing the frame after.
+// A reload of the player record frees every item the rows point at, and tells of heroes as it
+// adds each, then of each new item, and of heroes once more when all is in. The rows are let
+// go of at once, so no tap or scroll reads them, and filled again the frame after, the reload
+// whole: once, where each word would sort and draw the list again. The list closes then if
+// what it acts on is gone.
 void EquipReplaceTableControl::gameAchievementUpdated(GameAchievement*, GameAchievement::AchievementType type)
 {
     if (type != GameAchievement::kEquips && type != GameAchievement::kHeroes)
         return;
+    m_Items.clear();
+    scheduleOnce(schedule_selector(EquipReplaceTableControl::followAccount), 0);
+}
+
+void EquipReplaceTableControl::followAccount(float)
+{
+    if (!targetHolds()) {
+        CCRefPtr<EquipReplaceTableControl> hold(this);
+        removeFromParentAndCleanup(true);
+        return;
+    }
     fillRows();
     if (m_Table)
         m_Table->reloadData();
-    if (targetHolds())
-        unschedule(schedule_selector(EquipReplaceTableControl::closeIfTargetGone));
-    else
-        scheduleOnce(schedule_selector(EquipReplaceTableControl::closeIfTargetGone), 0);
-}
-
-void EquipReplaceTableControl::closeIfTargetGone(float)
-{
-    if (targetHolds())
-        return;
-    CCRefPtr<EquipReplaceTableControl> hold(this);
-    removeFromParentAndCleanup(true);
 }
 
 void EquipReplaceTableControl::show()
@@ -130,8 +130,8 @@ void EquipReplaceTableControl::onBlankMenuItem(CCObject*) { removeFromParentAndC
 
 void EquipReplaceTableControl::onEquipReplaceCellClickReplace(EquipReplaceCell* cell)
 {
-    // A list about to close for a reload chooses nothing.
-    if (!cell || cell->getIdx() >= m_Items.size() || !m_Responder || !targetHolds())
+    // No row while a reload is taken: nothing is chosen.
+    if (!cell || cell->getIdx() >= m_Items.size() || !m_Responder)
         return;
     CCRefPtr<EquipReplaceTableControl> hold(this);  // the responder closes the list
     m_Responder->onEquipReplaceTableClickReplaceEquip(this, m_Items[cell->getIdx()]);

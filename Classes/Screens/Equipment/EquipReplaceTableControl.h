@@ -31,9 +31,9 @@ public:
 // The modal list of the owned items of one type (every type for 0) to put on a hero: the
 // item the hero wears now first, its button off, then the others strongest first, worn
 // ones too. It sends nothing itself; a tap beside the list closes it. It keeps the item
-// replaced and the hero by uid: a reload of the player record, which replaces every item
-// and hero object, fills the rows again, and closes the list when either is gone or the
-// item is no longer the hero's.
+// replaced and the hero by uid: after a reload of the player record, which replaces every
+// item and hero object, it fills the rows again, or closes when either is gone or the item
+// is no longer the hero's.
 class EquipReplaceTableControl : public cc::CCLayer,
                                  public cc::extension::CCTableViewDataSource,
                                  public cc::extension::CCTableViewDelegate,
@@ -86,7 +86,8 @@ private:
     // The item replaced and its hero, where the list has them, are still in the account,
     // the item still the hero's.
     bool targetHolds() const;
-    void closeIfTargetGone(float);
+    // The rows filled again, or the list closed when its target is gone.
+    void followAccount(float);
 
     EquipReplaceTableControlResponder* m_Responder = nullptr;
     // 0 for none: no item or hero takes uid 0.
@@ -96,7 +97,8 @@ private:
     // Not retained: children of the list's own tree.
     cc::CCNode* m_TableContainer = nullptr;
     cc::extension::CCTableView* m_Table = nullptr;
-    std::vector<EquipAttribute*> m_Items;  // of the account state, filled again as it changes
+    // Of the account state; empty from a change of its items until the frame after.
+    std::vector<EquipAttribute*> m_Items;
     cc::CCMenu* m_BlankMenu = nullptr;
     cc::CCMenu* m_PlaceholderMenu = nullptr;
 };

@@ -418,9 +418,10 @@ TEST_P(EquipmentScreenAcrossReload, FollowsTheReloadedRecord)
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
-// The reload lands and a row is tapped before the next frame: the list, whose armour is now
-// hero 3's, chooses nothing for hero 3, and closes on that frame.
-TEST_F(EquipmentReloadScreensTest, AListAboutToCloseChoosesNothing)
+// The reload lands and the rows are tapped before the next frame: the list, whose armour is
+// now hero 3's, chooses nothing for hero 3; the helm's card shows the helm as reloaded; the
+// list closes on that frame.
+TEST_F(EquipmentReloadScreensTest, TapsBeforeTheFrameAfterAReloadReadNoFreedItem)
 {
     openArmoursReplaceList();
     ASSERT_FALSE(HasFatalFailure());
@@ -428,6 +429,10 @@ TEST_F(EquipmentReloadScreensTest, AListAboutToCloseChoosesNothing)
     EquipReplaceCell* helm = replaceRow(1);
     ASSERT_NE(helm, nullptr);
     tapIn(helm, kRowReplace);
+    tapIn(helm, kRowCard);
+    EquipCardInfoControl* info = top<EquipCardInfoControl>();
+    ASSERT_NE(info->getEquipment(), nullptr);
+    EXPECT_EQ(info->getEquipment()->m_UID, 12u);
     deliverAll();
     EXPECT_EQ(count("PUT", "characters/3/equipments"), 0u);
     EXPECT_EQ(top<EquipReplaceTableControl>(), nullptr);
