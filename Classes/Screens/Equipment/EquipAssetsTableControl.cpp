@@ -236,8 +236,17 @@ void EquipAssetsTableControl::gameAchievementUpdated(GameAchievement*, GameAchie
         for (auto& responder : m_PieceResponders)
             responder->updateTable(responder->getType());
     } else if (type == GameAchievement::kEquips || type == GameAchievement::kHeroes) {
-        // A player-data update (told as heroes) replaces every item the rows point at.
+        // A reload of the player record frees every item the rows point at, telling of heroes
+        // and of each item it adds: the rows are let go of at once and filled the frame after,
+        // once, where each word would sort and draw the three tables again.
         for (auto& responder : m_EquipResponders)
-            responder->updateTable(responder->getType());
+            responder->letGoOfRows();
+        scheduleOnce(schedule_selector(EquipAssetsTableControl::refillEquipTables), 0);
     }
+}
+
+void EquipAssetsTableControl::refillEquipTables(float)
+{
+    for (auto& responder : m_EquipResponders)
+        responder->updateTable(responder->getType());
 }

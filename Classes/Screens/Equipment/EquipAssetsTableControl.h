@@ -87,6 +87,8 @@ public:
     EquipPieceTableResponder* getPieceResponder(int type) const;
 
 private:
+    void refillEquipTables(float);
+
     // Not retained: nodes of the page's own tree.
     cc::CCSprite* m_TitleBackground = nullptr;
     cc::CCMenu* m_mainMenu = nullptr;

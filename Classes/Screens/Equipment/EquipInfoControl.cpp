@@ -7,6 +7,8 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "Player/GameAchievement.h"
+#include "Player/GameDataManager.h"
 #include "Screens/Equipment/EquipCardInfoControl.h"
 #include "Screens/Equipment/EquipmentParts.h"
 #include "Screens/Equipment/EquipUpgradeControl.h"
@@ -71,7 +73,7 @@ void EquipInfoControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 
 void EquipInfoControl::updateInfo(EquipAttribute* item)
 {
-    m_Equipment = item;
+    m_EquipUid = item ? item->m_UID : 0;
     if (!item)
         return;
     equipmentparts::showOnSmallCard(m_Avatar, item, false);
@@ -83,12 +85,18 @@ void EquipInfoControl::updateInfo(EquipAttribute* item)
         m_StarControl->showQualityStar(item->m_Quality, true);
 }
 
-void EquipInfoControl::onQianghua(CCObject*)
+EquipAttribute* EquipInfoControl::getEquipment() const
 {
-    if (!m_Equipment)
-        return;
-    if (EquipUpgradeControl* popup = EquipUpgradeControl::control())
-        popup->presentEquip(m_Equipment);
+    return m_EquipUid ? GameDataManager::sharedManager()->m_GameAchievement->getEquip(m_EquipUid) : nullptr;
 }
 
-void EquipInfoControl::onEquipItem(CCObject*) { EquipCardInfoControl::presentViewOnly(m_Equipment); }
+void EquipInfoControl::onQianghua(CCObject*)
+{
+    EquipAttribute* item = getEquipment();
+    if (!item)
+        return;
+    if (EquipUpgradeControl* popup = EquipUpgradeControl::control())
+        popup->presentEquip(item);
+}
+
+void EquipInfoControl::onEquipItem(CCObject*) { EquipCardInfoControl::presentViewOnly(getEquipment()); }

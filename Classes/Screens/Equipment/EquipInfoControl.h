@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "CCBReader/CCNodeLoader.h"
@@ -41,7 +43,8 @@ public:
 
     void setResponder(EquipInfoControlResponder* responder) { m_Responder = responder; }
     void updateInfo(EquipAttribute* item);
-    EquipAttribute* getEquipment() const { return m_Equipment; }
+    // The item shown, as the account holds it now; null when it is gone.
+    EquipAttribute* getEquipment() const;
 
     void onQianghua(cc::CCObject* sender);
     void onEquipItem(cc::CCObject* sender);
@@ -62,7 +65,8 @@ public:
 
 private:
     EquipInfoControlResponder* m_Responder = nullptr;
-    EquipAttribute* m_Equipment = nullptr;
+    // By uid: a reload of the player record frees the item while the row still shows it.
+    uint64_t m_EquipUid = 0;
     // Not retained: children of the cell's own tree.
     cc::CCLabelTTF* m_NameLabel = nullptr;
     cc::CCLabelTTF* m_LevelLabel = nullptr;

@@ -19,6 +19,9 @@ public:
     cc::extension::CCTableView* getTableView() const { return m_TableView; }
     // Rebuilds the rows of the type from the account's items and reloads the table.
     void updateTable(int type);
+    // No rows, until updateTable, while the table keeps what it shows: its rows may point at
+    // items the account freed, and no tap or scroll reads them.
+    void letGoOfRows() { m_Items.clear(); }
     // Ends the table's own handling of a touch the page took as a swipe.
     void reset(cc::CCTouch* touch, cc::CCEvent* event);
     const std::vector<EquipAttribute*>& getItems() const { return m_Items; }
@@ -33,6 +36,6 @@ public:
 
 private:
     cc::extension::CCTableView* m_TableView = nullptr;  // not retained: the page's
-    std::vector<EquipAttribute*> m_Items;                // of the account state
+    std::vector<EquipAttribute*> m_Items;                // of the account state, or none
     int m_Type = 1;
 };

@@ -438,6 +438,32 @@ TEST_F(EquipmentReloadScreensTest, TapsBeforeTheFrameAfterAReloadReadNoFreedItem
     EXPECT_EQ(top<EquipReplaceTableControl>(), nullptr);
 }
 
+// The same on the equipment page: the card of the dagger the reload took opens nothing; the
+// next one's opens it as reloaded, the sword's strengthen button the sword as reloaded; the
+// rows are the reloaded ones on the frame after.
+TEST_F(EquipmentReloadScreensTest, PageRowsTappedBeforeTheFrameAfterAReloadOpenTheReloadedItems)
+{
+    openPage();
+    ASSERT_FALSE(HasFatalFailure());
+    EquipTableResponder* weapons = page()->getEquipResponder(EquipAttribute::kEquipTypeWeapon);
+    load(after());
+    const auto row = [weapons](unsigned int index) {
+        return dynamic_cast<EquipInfoControl*>(weapons->getTableView()->cellAtIndex(index));
+    };
+    ASSERT_TRUE(row(0) && row(1) && row(2));
+    tapIn(row(1), kRowCard);
+    EXPECT_EQ(top<EquipCardInfoControl>(), nullptr) << "dagger 20 is gone";
+    tapIn(row(2), kRowCard);
+    ASSERT_NE(top<EquipCardInfoControl>(), nullptr);
+    EXPECT_EQ(textOf(top<EquipCardInfoControl>()->getLevelLabel()), "17");
+    tap(kInfoClose.x, kInfoClose.y);
+    tapOn(row(0)->getQianghuaMenuItem());
+    deliverAll();
+    ASSERT_NE(top<EquipUpgradeControl>(), nullptr);
+    EXPECT_EQ(textOf(top<EquipUpgradeControl>()->getLevelLabel()), "等级: 5");
+    EXPECT_EQ(uidsOf(weapons->getItems()), (std::vector<uint64_t>{10, 27, 26, 25, 24, 23, 22, 21}));
+}
+
 INSTANTIATE_TEST_SUITE_P(EquipmentScreens, EquipmentScreenAcrossReload,
                          ::testing::ValuesIn(EquipmentReloadScreensTest::screensToReload()),
                          [](const ::testing::TestParamInfo<EquipmentReloadScreensTest::OpenScreen>& info) {
