@@ -1,22 +1,33 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 #include "cocoa/CCObject.h"
 
+namespace cc {
+class CCLabelTTF;
+}
+
 // What a screen shows of its own (prices, offers, free draws) when a request whose outcome
-// is not known may have changed it: marked stale, it is asked for again once, as the
-// server state fetched again comes back (GameLogicHandler::kServerStateRefetched), or
-// whenever the screen asks for it first.
+// is not known may have changed it: marked stale, its figures read kNotKnown and nothing is
+// drawn or bought at them. They are asked for again each time the server state fetched
+// again comes back (GameLogicHandler::kServerStateRefetched), and whenever the screen asks
+// first, until a reply of them is read.
 class StaleTerms : public cc::CCObject {
 public:
+    // What a figure of terms not known reads, alone or after its words.
+    static constexpr const char* kNotKnown = "--";
+    // Each label reads kNotKnown.
+    static void showNotKnown(std::initializer_list<cc::CCLabelTTF*> labels);
+
     explicit StaleTerms(std::function<void()> askAgain) : m_AskAgain(std::move(askAgain)) {}
     ~StaleTerms() override;
     StaleTerms(const StaleTerms&) = delete;
     StaleTerms& operator=(const StaleTerms&) = delete;
 
     void mark();
-    // The terms are being asked for: stale no longer.
+    // The terms were read from the server: stale no longer.
     void clear();
     bool isStale() const { return m_Stale; }
 

@@ -4,6 +4,7 @@
 #include "CCBReader/CCBSelectorResolver.h"
 #include "CCBReader/CCNodeLoader.h"
 #include "CCBReader/CCNodeLoaderListener.h"
+#include "Flow/StaleTerms.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "UI/LayoutMembers.h"
 #include "UI/ScreenLoader.h"
@@ -26,8 +27,8 @@ public:
     static const char* className() { return "EquipSellCell"; }
     // "QUV_UIControl_EquipSellCell.ccbi"; null, with a log line, when it cannot be read.
     static EquipSellCell* control();
-    // What a price not yet given by the server reads.
-    static constexpr const char* kUnknownPrice = "--";
+    // What a price not yet given by the server reads, as every figure not known.
+    static constexpr const char* kUnknownPrice = StaleTerms::kNotKnown;
 
     void updateEquipInfo(EquipAttribute* item);
     EquipAttribute* getEquipment() const { return m_Equipment; }

@@ -39,9 +39,10 @@ std::string countdownText(uint64_t seconds)
                             static_cast<unsigned long long>(seconds % 60));
 }
 
-// One second of a kind's free-draw countdown on its labels, icon and button.
-void tickFreeTime(DianjiangItem& item, CCLabelTTF* timeLabel, CCSprite* icon, CCLabelTTF* priceLabel,
-                  CCMenuItemImage* button, float laidOutPriceX)
+// A kind's free draw as its countdown stands: the time left, the price and its currency,
+// or "免费" centred on the button and no time; then, on a tick, one second less.
+void showFreeTime(DianjiangItem& item, CCLabelTTF* timeLabel, CCSprite* icon, CCLabelTTF* priceLabel,
+                  CCMenuItemImage* button, float laidOutPriceX, bool countDown)
 {
     if (timeLabel) {
         timeLabel->setVisible(item.countdown != 0);
@@ -49,8 +50,9 @@ void tickFreeTime(DianjiangItem& item, CCLabelTTF* timeLabel, CCSprite* icon, CC
             timeLabel->setString(countdownText(item.countdown).c_str());
     }
     if (item.countdown != 0) {
-        --item.countdown;
-        SummonPrice::showIcon(priceLabel, icon, laidOutPriceX);
+        if (countDown)
+            --item.countdown;
+        SummonPrice::showPrice(priceLabel, icon, item.amount, laidOutPriceX);
     } else {
         SummonPrice::showFree(priceLabel, icon, button);
     }
@@ -126,7 +128,6 @@ void DianjiangEntranceControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 
 void DianjiangEntranceControl::requestInfo()
 {
-    m_StaleTerms.clear();
     m_Indicator.show("Loading...", true);
     NetworkManager::sharedManager()->getPointCharacterInfo(this);
 }
@@ -169,6 +170,7 @@ void DianjiangEntranceControl::networkTaskDidFinished(NetworkTask* task, Network
                 item.amount = QuvJson::uint64Of(QuvJson::member(entry, "price"), "amount");
                 item.times = QuvJson::intOf(entry, "times");
             }
+            m_StaleTerms.clear();
             scheduleOnce(schedule_selector(DianjiangEntranceControl::updateDianjiangView), 0);
         } else {
             ReplyReading::hintRefusal(result);
@@ -177,17 +179,14 @@ void DianjiangEntranceControl::networkTaskDidFinished(NetworkTask* task, Network
     m_Indicator.hide();
 }
 
+// The terms read, shown whole at once: a draw's price never stands without its currency,
+// nor a price where the draw is free.
 void DianjiangEntranceControl::updateDianjiangView(float)
 {
-    const struct {
-        const char* category;
-        CCLabelTTF* label;
-    } prices[] = {{"yong", m_YongjiangCostLabel}, {"hu", m_HujiangCostLabel}, {"shen1", m_ShenjiangCostLabel}};
-    for (const auto& price : prices) {
-        const DianjiangItem& item = m_Model.getItem(price.category);
-        if (item.available && price.label)
-            price.label->setString(std::to_string(item.amount).c_str());
-    }
+    const DianjiangItem& yong = m_Model.getItem("yong");
+    if (yong.available && m_YongjiangCostLabel)
+        m_YongjiangCostLabel->setString(std::to_string(yong.amount).c_str());
+    showFreeTimes(false);
     if (m_YouqingdianOwnedLabel)
         m_YouqingdianOwnedLabel->setString(
             std::to_string(ReplyReading::account()->m_Youqingdian).c_str());
@@ -195,19 +194,21 @@ void DianjiangEntranceControl::updateDianjiangView(float)
     schedule(schedule_selector(DianjiangEntranceControl::updateFreeTime), kTick);
 }
 
-void DianjiangEntranceControl::updateFreeTime(float)
+void DianjiangEntranceControl::showFreeTimes(bool countDown)
 {
     DianjiangItem& hu = m_Model.getItem("hu");
     if (hu.available)
-        tickFreeTime(hu, m_HujiangFreeTimeLabel, m_HujiangCostTypeIcon, m_HujiangCostLabel, m_HujiangMenuItem,
-                     m_HujiangCostX);
+        showFreeTime(hu, m_HujiangFreeTimeLabel, m_HujiangCostTypeIcon, m_HujiangCostLabel, m_HujiangMenuItem,
+                     m_HujiangCostX, countDown);
     DianjiangItem& shen = m_Model.getItem("shen1");
     if (shen.available)
-        tickFreeTime(shen, m_ShenjiangFreeTimeLabel, m_ShenjiangCostTypeIcon, m_ShenjiangCostLabel,
-                     m_ShenjiangMenuItem, m_ShenjiangCostX);
+        showFreeTime(shen, m_ShenjiangFreeTimeLabel, m_ShenjiangCostTypeIcon, m_ShenjiangCostLabel,
+                     m_ShenjiangMenuItem, m_ShenjiangCostX, countDown);
     if (m_ShenjiangPopup)
         m_ShenjiangPopup->updateInfo(m_Model);
 }
+
+void DianjiangEntranceControl::updateFreeTime(float) { showFreeTimes(true); }
 
 void DianjiangEntranceControl::draw(int kind)
 {
@@ -252,6 +253,8 @@ void DianjiangEntranceControl::respondToSummonTermsUnknown(CCObject*)
     for (const char* category : DianjiangEntranceModel::kCategories)
         m_Model.getItem(category).available = false;
     unschedule(schedule_selector(DianjiangEntranceControl::updateFreeTime));
+    // A view of the last terms still to come shows nothing of them.
+    unschedule(schedule_selector(DianjiangEntranceControl::updateDianjiangView));
     SummonPrice::showUnknown(m_YongjiangCostLabel, nullptr, m_YongjiangCostLabel ? m_YongjiangCostLabel->getPositionX() : 0);
     SummonPrice::showUnknown(m_HujiangCostLabel, m_HujiangCostTypeIcon, m_HujiangCostX);
     SummonPrice::showUnknown(m_ShenjiangCostLabel, m_ShenjiangCostTypeIcon, m_ShenjiangCostX);

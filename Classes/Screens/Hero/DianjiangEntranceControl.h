@@ -80,6 +80,9 @@ public:
 private:
     void requestInfo();
     void updateDianjiangView(float = 0);
+    // The free draws of "hu" and "shen1", and the popup, as the countdowns stand; with
+    // countDown, each second's tick, the countdowns then one second less.
+    void showFreeTimes(bool countDown);
     void updateFreeTime(float = 0);
     void enterAnimationComplete();
     void draw(int kind);

@@ -7,6 +7,7 @@
 #include "CCDirector.h"
 #include "cocoa/CCRefPtr.h"
 #include "Flow/GameLogicHandler.h"
+#include "Flow/StaleTerms.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenu.h"
@@ -114,7 +115,7 @@ void DianjiangShenjiangControl::updateInfo(const DianjiangEntranceModel& model)
     else
         SummonPrice::showFree(m_DianjiangOneCostLabel, m_DianjiangOneCostSprite, m_DianjiangOneMenuItem);
     if (m_DianjiangTenCostLabel)
-        m_DianjiangTenCostLabel->setString(ten.available ? std::to_string(ten.amount).c_str() : SummonPrice::kUnknown);
+        m_DianjiangTenCostLabel->setString(ten.available ? std::to_string(ten.amount).c_str() : StaleTerms::kNotKnown);
     const int n = single.times;
     if (m_RemainTimesLabel)
         m_RemainTimesLabel->setVisible(n != 1);

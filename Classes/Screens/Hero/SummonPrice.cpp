@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Flow/StaleTerms.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
 
@@ -9,21 +10,14 @@ using namespace cc;
 
 namespace SummonPrice {
 
-const char* const kUnknown = "--";
-
-void showIcon(CCLabelTTF* label, CCSprite* icon, float laidOutX)
+void showPrice(CCLabelTTF* label, CCSprite* icon, uint64_t amount, float laidOutX)
 {
     if (icon)
         icon->setVisible(true);
-    if (label)
-        label->setPositionX(laidOutX);
-}
-
-void showPrice(CCLabelTTF* label, CCSprite* icon, uint64_t amount, float laidOutX)
-{
-    if (label)
-        label->setString(std::to_string(amount).c_str());
-    showIcon(label, icon, laidOutX);
+    if (!label)
+        return;
+    label->setString(std::to_string(amount).c_str());
+    label->setPositionX(laidOutX);
 }
 
 void showFree(CCLabelTTF* label, CCSprite* icon, CCNode* button)
@@ -43,7 +37,7 @@ void showUnknown(CCLabelTTF* label, CCSprite* icon, float laidOutX)
         icon->setVisible(false);
     if (!label)
         return;
-    label->setString(kUnknown);
+    label->setString(StaleTerms::kNotKnown);
     label->setPositionX(laidOutX);
 }
 

@@ -8,18 +8,16 @@ class CCNode;
 class CCSprite;
 }
 
-// A draw's price beside its currency icon, or "免费" centred on its button while the
-// draw is free.
+// A draw's price beside its currency icon, "免费" centred on its button while the draw is
+// free, or, while the terms are not known, neither.
 namespace SummonPrice {
 
 // The amount in decimal, the icon shown and the label back at its laid-out x.
 void showPrice(cc::CCLabelTTF* label, cc::CCSprite* icon, uint64_t amount, float laidOutX);
-// Keeps the label's text (the last price written) and shows the icon again.
-void showIcon(cc::CCLabelTTF* label, cc::CCSprite* icon, float laidOutX);
 // "免费" centred on the button's x, the icon hidden.
 void showFree(cc::CCLabelTTF* label, cc::CCSprite* icon, cc::CCNode* button);
-// A price not known (neither free nor a number): kUnknown at the laid-out x, the icon hidden.
+// A price not known (neither free nor a number): StaleTerms::kNotKnown at the laid-out x,
+// the icon hidden.
 void showUnknown(cc::CCLabelTTF* label, cc::CCSprite* icon, float laidOutX);
-extern const char* const kUnknown;
 
 } // namespace SummonPrice

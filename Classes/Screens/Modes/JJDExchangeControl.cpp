@@ -118,7 +118,6 @@ void JJDExchangeControl::show()
 
 void JJDExchangeControl::requestOffers()
 {
-    m_StaleOffers.clear();
     IndicatorControl::showIndicator("Loading...", true, this);
     NetworkManager::sharedManager()->getShopPillsInfo(this);
 }
@@ -150,22 +149,34 @@ void JJDExchangeControl::onMenuItem(CCObject* sender)
     NetworkManager::sharedManager()->buyShopPills(this, m_OfferAmounts[offer - 1]);
 }
 
+// The offers asked again replace those shown: an offer gone is hidden, and an exchange
+// is always of an amount shown.
 void JJDExchangeControl::updateExchangeInfo(const JJDExchangeControlModel& model)
 {
     updatePlayerInfo(model.points, model.pills);
+    m_OfferAmounts.clear();
     CCNode* nodes[] = {m_ExchangeNodeA, m_ExchangeNodeB};
-    for (size_t i = 0; i < 2 && i < model.offers.size(); ++i) {
-        m_OfferAmounts.push_back(model.offers[i].amount);
-        updatePrice(model.offers[i], nodes[i]);
+    for (size_t i = 0; i < 2; ++i) {
+        if (i < model.offers.size()) {
+            m_OfferAmounts.push_back(model.offers[i].amount);
+            updatePrice(model.offers[i], nodes[i]);
+        } else if (nodes[i]) {
+            nodes[i]->setVisible(false);
+        }
     }
 }
 
 void JJDExchangeControl::updatePlayerInfo(int points, int pills)
 {
+    showPlayerInfo(std::to_string(points), std::to_string(pills));
+}
+
+void JJDExchangeControl::showPlayerInfo(const std::string& points, const std::string& pills)
+{
     if (m_JifenCountLabel)
-        m_JifenCountLabel->setString(("当前积分: " + std::to_string(points)).c_str());
+        m_JifenCountLabel->setString(("当前积分: " + points).c_str());
     if (m_JJDCountLabel)
-        m_JJDCountLabel->setString(("进阶丹: " + std::to_string(pills)).c_str());
+        m_JJDCountLabel->setString(("进阶丹: " + pills).c_str());
 }
 
 void JJDExchangeControl::updatePrice(const JJDExchangePrice& offer, CCNode* offerNode)
@@ -173,8 +184,21 @@ void JJDExchangeControl::updatePrice(const JJDExchangePrice& offer, CCNode* offe
     if (!offerNode)
         return;
     offerNode->setVisible(true);
-    setLabel(offerNode->getChildByTag(kTagAmount), std::to_string(offer.amount));
-    setLabel(offerNode->getChildByTag(kTagPrice), "所需积分: " + std::to_string(offer.price));
+    showPrice(offerNode, std::to_string(offer.amount), std::to_string(offer.price));
+}
+
+void JJDExchangeControl::showPrice(CCNode* offerNode, const std::string& amount, const std::string& price)
+{
+    setLabel(offerNode->getChildByTag(kTagAmount), amount);
+    setLabel(offerNode->getChildByTag(kTagPrice), "所需积分: " + price);
+}
+
+void JJDExchangeControl::showOffersNotKnown()
+{
+    showPlayerInfo(StaleTerms::kNotKnown, StaleTerms::kNotKnown);
+    for (CCNode* offer : {m_ExchangeNodeA, m_ExchangeNodeB})
+        if (offer)
+            showPrice(offer, StaleTerms::kNotKnown, StaleTerms::kNotKnown);
 }
 
 void JJDExchangeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
@@ -201,8 +225,10 @@ void JJDExchangeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             // Exchanged, perhaps, for what is not known: the pills are fetched again with the
             // account, then the points with the offers, and the ladder is told its points
             // changed.
-            if (ReplyReading::fetchAgainIfMayHaveApplied(result))
+            if (ReplyReading::fetchAgainIfMayHaveApplied(result)) {
                 m_StaleOffers.mark();
+                showOffersNotKnown();
+            }
         }
     } else if (task->getType() == kTaskOffers) {
         JJDExchangeControlModel model;
@@ -223,6 +249,7 @@ void JJDExchangeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
                 offer.money = QuvJson::stringOf(price, "money");
                 model.offers.push_back(offer);
             }
+            m_StaleOffers.clear();
             updateExchangeInfo(model);
         } else {
             ReplyReading::hintRefusal(result);

@@ -83,6 +83,11 @@ private:
     void requestOffers();
     // The offers asked for again, and the ladder told its points may have changed.
     void askOffersAgain();
+    void showPlayerInfo(const std::string& points, const std::string& pills);
+    // An offer node's pills and points.
+    void showPrice(cc::CCNode* offerNode, const std::string& amount, const std::string& price);
+    // Every figure read as not known: the points, the pills and the offers.
+    void showOffersNotKnown();
 
     std::map<std::string, cc::CCNode*> m_Members;  // not retained
     cc::CCMenu* m_BlankMenu = nullptr;
@@ -93,8 +98,8 @@ private:
     cc::CCMenuItemImage* m_DuihuanMenuItemA = nullptr;
     cc::CCMenuItemImage* m_DuihuanMenuItemB = nullptr;
     std::vector<int> m_OfferAmounts;
-    // After an exchange whose outcome is not known: the points and offers shown may be
-    // the server's no more, nor the ladder's points.
+    // After an exchange whose outcome is not known: the points and offers may be the
+    // server's no more, nor the ladder's points, and read as not known until read again.
     StaleTerms m_StaleOffers{[this] { askOffersAgain(); }};
 };
 

@@ -87,7 +87,6 @@ void ZhaocaiControl::onEnter()
 
 void ZhaocaiControl::requestTerms()
 {
-    m_StaleTerms.clear();
     m_Indicator.show("Loading...", true);
     NetworkManager::sharedManager()->getZhaocaiInfo(this);
 }
@@ -137,9 +136,12 @@ void ZhaocaiControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
                                         AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
             // Drawn, perhaps, for what is not known: the account is fetched again, and the
             // terms after it.
-            if (type == kTaskDraw && ReplyReading::fetchAgainIfMayHaveApplied(result))
+            if (type == kTaskDraw && ReplyReading::fetchAgainIfMayHaveApplied(result)) {
                 m_StaleTerms.mark();
+                StaleTerms::showNotKnown({m_TongqianLabel, m_YuanbaoLabel, m_ZhaocaiCountLabel});
+            }
         } else {
+            m_StaleTerms.clear();
             const GetShopCoppersInfoResult& reply = terms->data;
             updateZhaocaiInfo(reply.price, reply.amount, reply.times);
             m_Times = reply.times;

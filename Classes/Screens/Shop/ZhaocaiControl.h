@@ -77,7 +77,8 @@ private:
     uint64_t m_Amount = 0;
     uint64_t m_PendingAmount = 0;
     IndicatorShows m_Indicator;
-    // After a draw whose outcome is not known: the terms shown may be the server's no more.
+    // After a draw whose outcome is not known: the terms may be the server's no more, and
+    // read as not known until read again.
     StaleTerms m_StaleTerms{[this] { requestTerms(); }};
 };
 

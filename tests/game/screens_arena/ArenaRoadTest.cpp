@@ -289,15 +289,19 @@ TEST_F(ArenaRoadTest, NegativePointsAreRefusedWhole)
 }
 
 // An exchange the server made, with an answer that cannot be read: nothing of it is taken,
-// and the player record and the offers, with the points, are fetched again and shown.
+// the points, pills and offers read "--", and the player record and the offers, with the
+// points, are fetched again and shown in place of the old ones; the next exchange is of an
+// offer the server now makes.
 TEST_F(ArenaRoadTest, AnExchangeThatCannotBeReadFetchesThePillsAndThePointsAgain)
 {
     runMainScene();
     account()->setJJDAmount(4);
-    const std::string offers = R"(, "packages": [{"amount": 1, "price": {"amount": 100, "money": "score"}}]})";
-    reply("GET", "shop/pills", HttpReply::json(200, R"({"score": 300, "pills": 4)" + offers));
-    reply("GET", "shop/pills", HttpReply::json(200, R"({"score": 200, "pills": 5)" + offers));
+    reply("GET", "shop/pills", HttpReply::json(200, R"({"score": 300, "pills": 4, "packages": [
+        {"amount": 1, "price": {"amount": 100, "money": "score"}}, {"amount": 5, "price": {"amount": 450, "money": "score"}}]})"));
+    reply("GET", "shop/pills", HttpReply::json(200, R"({"score": 200, "pills": 5, "packages": [
+        {"amount": 2, "price": {"amount": 150, "money": "score"}}]})"));
     reply("POST", "shop/pills", HttpReply::json(200, R"({"pills": 5, "score": )"));
+    reply("POST", "shop/pills", HttpReply::json(200, R"({"pills": 7, "score": 50})"));
     reply("GET", "players", HttpReply::json(200, R"({"pills": 5})"));
     JJDExchangeControl* popup = JJDExchangeControl::control();
     ASSERT_NE(popup, nullptr);
@@ -307,14 +311,31 @@ TEST_F(ArenaRoadTest, AnExchangeThatCannotBeReadFetchesThePillsAndThePointsAgain
     deliverUntilSent("GET", "players");
     EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
     EXPECT_EQ(account()->m_JJDAmount, 4u);
-    EXPECT_EQ(text(popup->getJifenCountLabel()), "当前积分: 300");
+    auto offer = [](cc::CCNode* node, int tag) {
+        return text(dynamic_cast<cc::CCLabelTTF*>(node->getChildByTag(tag)));
+    };
+    EXPECT_EQ(text(popup->getJifenCountLabel()), "当前积分: --");
+    EXPECT_EQ(text(popup->getJJDCountLabel()), "进阶丹: --");
+    for (cc::CCNode* node : {popup->getExchangeNodeA(), popup->getExchangeNodeB()}) {
+        EXPECT_EQ(offer(node, 1), "--");
+        EXPECT_EQ(offer(node, 2), "所需积分: --");
+    }
 
     deliverAll();
     EXPECT_EQ(account()->m_JJDAmount, 5u);
     EXPECT_EQ(count("GET shop/pills"), 2);
     EXPECT_EQ(text(popup->getJifenCountLabel()), "当前积分: 200");
     EXPECT_EQ(text(popup->getJJDCountLabel()), "进阶丹: 5");
+    EXPECT_EQ(offer(popup->getExchangeNodeA(), 1), "2");
+    EXPECT_FALSE(popup->getExchangeNodeB()->isVisible()) << "an offer no longer made";
+    EXPECT_EQ(popup->getOfferAmounts(), std::vector<int>{2});
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    popup->onMenuItem(popup->getDuihuanMenuItemB());
+    popup->onMenuItem(popup->getDuihuanMenuItemA());
+    deliverAll();
+    EXPECT_EQ(count("POST shop/pills"), 2);
+    EXPECT_EQ(body("POST", "shop/pills")["amount"].asInt(), 2);
+    EXPECT_EQ(text(popup->getJJDCountLabel()), "进阶丹: 7");
 }
 
 } // namespace

@@ -189,9 +189,10 @@ TEST_F(ZhaocaiTest, RefusalsKeepTheTerms)
 }
 
 // A draw the server made, with an answer that cannot be read, or one whose answer never
-// came: the alert says so, nothing of it is taken, and the player record and the terms are
-// fetched again and shown: at once after the 200, once the server answers again after no
-// answer. A tap on terms that may be the server's no more asks for them, and draws nothing.
+// came: the alert says so, nothing of it is taken, the terms read "--", and the player
+// record and the terms are fetched again and shown: at once after the 200, once the server
+// answers again after no answer. A tap on terms not known asks for them, and draws nothing,
+// also after an ask that found no server.
 TEST_F(ZhaocaiTest, ADrawThatMayHaveBeenMadeFetchesTheAccountAndTheTermsAgain)
 {
     const struct {
@@ -204,6 +205,10 @@ TEST_F(ZhaocaiTest, ADrawThatMayHaveBeenMadeFetchesTheAccountAndTheTermsAgain)
          "获取招财信息失败\n" + std::string(ReplyReading::kUnreadableWords) + "\nNetworkError(200)", true},
         {"no answer", HttpReply::closeWithoutAnswer(), "无法连接服务器，请检查网络后再试", false},
     };
+    auto shown = [](ZhaocaiControl* panel) {
+        return text(panel->getTongqianLabel()) + " " + text(panel->getYuanbaoLabel()) + " " +
+               text(panel->getZhaocaiCountLabel());
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         account()->m_YuanbaoAmount = 100;
@@ -214,6 +219,8 @@ TEST_F(ZhaocaiTest, ADrawThatMayHaveBeenMadeFetchesTheAccountAndTheTermsAgain)
         freshServer();
         reply("POST", "shop/coppers", c.answer);
         reply("GET", "players", HttpReply::json(200, R"({"silvers": 90, "golds": 2005})"));
+        if (!c.fetchedAtOnce)
+            reply("GET", "shop/coppers", HttpReply::closeWithoutAnswer());
         reply("GET", "shop/coppers", HttpReply::json(200, terms(90, 2005, 20, 2500, 2)));
         panel->onZhaocai(nullptr);
         if (c.fetchedAtOnce)
@@ -223,19 +230,21 @@ TEST_F(ZhaocaiTest, ADrawThatMayHaveBeenMadeFetchesTheAccountAndTheTermsAgain)
         EXPECT_EQ(alerts(), std::vector<std::string>{c.alert});
         EXPECT_EQ(account()->m_YuanbaoAmount, 100u);
         EXPECT_EQ(account()->m_TongqianAmount, 5u);
-        EXPECT_EQ(text(panel->getTongqianLabel()), "2000");
+        EXPECT_EQ(shown(panel), "-- -- --");
         dismissAlerts();
         if (!c.fetchedAtOnce) {
             EXPECT_EQ(lastRequest("GET", "players").method, "");
+            panel->onZhaocai(nullptr);
+            deliverAll();
+            EXPECT_EQ(shown(panel), "-- -- --") << "the ask found no server";
+            dismissAlerts();
             panel->onZhaocai(nullptr);
         }
 
         deliverAll();
         EXPECT_EQ(account()->m_YuanbaoAmount, 90u);
         EXPECT_EQ(account()->m_TongqianAmount, 2005u);
-        EXPECT_EQ(text(panel->getTongqianLabel()), "2500");
-        EXPECT_EQ(text(panel->getYuanbaoLabel()), "20");
-        EXPECT_EQ(text(panel->getZhaocaiCountLabel()), "2");
+        EXPECT_EQ(shown(panel), "2500 20 2");
         EXPECT_EQ(drawsSent(), 1) << "no draw on terms not known";
         EXPECT_FALSE(panel->getEffectSprite()->isVisible()) << "no coins for a draw not read";
         EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);

@@ -75,22 +75,26 @@ TEST_F(EntranceTest, ShowsThePricesAndCountsTheFreeDrawsDownEachSecond)
 {
     account()->m_Youqingdian = 18446744073709551615ull;
     DianjiangEntranceControl* entrance =
-        openEntrance(infoReply({category("yong", "null", 10, 0, "friend"), category("hu", "3661", 20, 0),
-                                category("shen1", "null", 9007199254740993ull, 5),
-                                category("shen10", "0", 2500, 0)}));
+        openEntrance(infoReply({category("yong", "null", 10, 0, "friend"), category("hu", "3661", 9007199254740993ull, 0),
+                                category("shen1", "null", 30, 5), category("shen10", "0", 2500, 0)}));
     ASSERT_NE(entrance, nullptr);
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
     EXPECT_EQ(text(entrance->getYongjiangCostLabel()), "10");
-    EXPECT_EQ(text(entrance->getHujiangCostLabel()), "20");
-    EXPECT_EQ(text(entrance->getShenjiangCostLabel()), "9007199254740993");
     EXPECT_EQ(text(entrance->getYouqingdianOwnedLabel()), "18446744073709551615");
-    EXPECT_EQ(text(entrance->getHujiangFreeTimeLabel()), "");
+    // The terms are shown whole at once: a price with its currency and the time left, or
+    // free, never a price where the draw is free.
+    EXPECT_EQ(text(entrance->getHujiangCostLabel()), "9007199254740993");
+    EXPECT_TRUE(entrance->getHujiangCostTypeIcon()->isVisible());
+    EXPECT_EQ(text(entrance->getHujiangFreeTimeLabel()), "01:01:01后免费");
+    EXPECT_EQ(text(entrance->getShenjiangCostLabel()), "免费");
+    EXPECT_FALSE(entrance->getShenjiangCostTypeIcon()->isVisible());
+    EXPECT_FALSE(entrance->getShenjiangFreeTimeLabel()->isVisible());
     // The first tick shows the server's value, the next one second less.
     second();
     EXPECT_EQ(text(entrance->getHujiangFreeTimeLabel()), "01:01:01后免费");
     EXPECT_TRUE(entrance->getHujiangFreeTimeLabel()->isVisible());
     EXPECT_TRUE(entrance->getHujiangCostTypeIcon()->isVisible());
-    EXPECT_EQ(text(entrance->getHujiangCostLabel()), "20");
+    EXPECT_EQ(text(entrance->getHujiangCostLabel()), "9007199254740993");
     second();
     EXPECT_EQ(text(entrance->getHujiangFreeTimeLabel()), "01:01:00后免费");
     // No countdown: free, without the icon, the word centred on the button.
@@ -303,10 +307,14 @@ TEST_F(EntranceTest, AFreeDrawWhoseAnswerWasLostIsNeverTakenForFree)
     deliverAll();
     EXPECT_EQ(hint(), "无法连接服务器，请检查网络后再试");
     EXPECT_FALSE(entrance->isDrawPending());
+    // Nothing but "--": no figure, no currency, no free mark, no countdown.
     for (int tick = 0; tick < 2; ++tick) {
         EXPECT_EQ(text(entrance->getHujiangCostLabel()), "--");
         EXPECT_EQ(text(entrance->getShenjiangCostLabel()), "--");
         EXPECT_FALSE(entrance->getHujiangCostTypeIcon()->isVisible());
+        EXPECT_FALSE(entrance->getShenjiangCostTypeIcon()->isVisible());
+        EXPECT_FALSE(entrance->getHujiangFreeTimeLabel()->isVisible());
+        EXPECT_FALSE(entrance->getShenjiangFreeTimeLabel()->isVisible());
         second();
     }
     entrance->onShenjiang(nullptr);
@@ -326,6 +334,13 @@ TEST_F(EntranceTest, AFreeDrawWhoseAnswerWasLostIsNeverTakenForFree)
     EXPECT_EQ(lastRequest("GET", "players").method, "GET");
     EXPECT_EQ(infoRequests(), asked + 1);
     dismissAlerts();  // the player data this test's server does not answer
+    // The terms come whole, not a second later: the price with its currency, the free
+    // draw as free.
+    EXPECT_EQ(text(entrance->getHujiangCostLabel()), "20");
+    EXPECT_TRUE(entrance->getHujiangCostTypeIcon()->isVisible());
+    EXPECT_EQ(text(entrance->getHujiangFreeTimeLabel()), "24:00:00后免费");
+    EXPECT_EQ(text(entrance->getShenjiangCostLabel()), "免费");
+    EXPECT_FALSE(entrance->getShenjiangCostTypeIcon()->isVisible());
     second();
     EXPECT_EQ(text(entrance->getHujiangCostLabel()), "20");
     EXPECT_TRUE(entrance->getHujiangCostTypeIcon()->isVisible());
