@@ -2,12 +2,19 @@
 
 #include <GLES2/gl2ext.h>
 
+#include <algorithm>
+
 #include "actions/CCActionInterval.h"
 #include "CCDirector.h"
+#include "CCProtocols.h"
 #include "Data/ResourceManage.h"
+#include "GUI/CCControlExtension/CCControl.h"
+#include "GUI/CCScrollView/CCScrollView.h"
+#include "GUI/CCScrollView/CCTableViewCell.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "math/kmGL.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "misc_nodes/CCClippingNode.h"
 #include "misc_nodes/CCRenderTexture.h"
 #include "sprite_nodes/CCSprite.h"
@@ -18,11 +25,85 @@
 #include "UI/UIPriorities.h"
 
 using namespace cc;
+using namespace cc::extension;
 
 namespace {
 
 const char* const kSpotLightLayout = "QUV_UIControl_GuideSpotLight.ccbi";
 const float kFadeInTime = 0.7f;
+// Between the arrow and a hint beside it.
+const float kHintGap = 8;
+// Boxes that share no more than this along either side do not cover each other.
+const float kHair = 1;
+
+CCRect screenBox(CCNode* node)
+{
+    const CCSize& size = node->getContentSize();
+    return CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), node->nodeToWorldTransform());
+}
+
+// A node's box where its position, anchor and size put it, in its parent's space.
+CCRect placedBox(CCNode* node, const CCPoint& at)
+{
+    const CCSize& size = node->getContentSize();
+    const CCPoint& anchor = node->getAnchorPoint();
+    return CCRect(at.x - anchor.x * size.width, at.y - anchor.y * size.height, size.width, size.height);
+}
+
+// The position that puts a node's box with its lower left corner at `corner`.
+CCPoint positionFor(CCNode* node, const CCPoint& corner)
+{
+    const CCSize& size = node->getContentSize();
+    const CCPoint& anchor = node->getAnchorPoint();
+    return CCPoint(corner.x + anchor.x * size.width, corner.y + anchor.y * size.height);
+}
+
+float sharedArea(const CCRect& a, const CCRect& b)
+{
+    const float width = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX()) - kHair;
+    const float height = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()) - kHair;
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
+float midX(const CCRect& box) { return box.getMinX() + box.size.width / 2; }
+
+bool within(CCNode* node, CCNode* ancestor)
+{
+    for (CCNode* up = node; up; up = up->getParent())
+        if (up == ancestor)
+            return true;
+    return false;
+}
+
+// What the player reads or presses on the screen under the spotlight, as far as its lists
+// show it: every word, every button and every list row, but for the highlight and what
+// holds it.
+void collectKeepClear(CCNode* node, CCNode* highlight, CCRect view, std::vector<CCRect>& boxes)
+{
+    if (!node->isVisible() || within(node, highlight))
+        return;
+    CCLabelProtocol* label = dynamic_cast<CCLabelProtocol*>(node);
+    const bool read = label ? label->getString() && *label->getString()
+                            : dynamic_cast<CCMenuItem*>(node) || dynamic_cast<CCControl*>(node) ||
+                                  dynamic_cast<CCTableViewCell*>(node);
+    if (read && !within(highlight, node)) {
+        const CCRect box = screenBox(node);
+        if (sharedArea(box, view) > 0)
+            boxes.push_back(box);
+    }
+    if (label)
+        return;
+    if (auto* scroll = dynamic_cast<CCScrollView*>(node); scroll && scroll->isClippingToBounds()) {
+        const CCSize& size = scroll->getViewSize();
+        const CCRect shown = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), scroll->nodeToWorldTransform());
+        const float left = std::max(view.getMinX(), shown.getMinX()), bottom = std::max(view.getMinY(), shown.getMinY());
+        view = CCRect(left, bottom, std::max(0.0f, std::min(view.getMaxX(), shown.getMaxX()) - left),
+                      std::max(0.0f, std::min(view.getMaxY(), shown.getMaxY()) - bottom));
+    }
+    CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        collectKeepClear(static_cast<CCNode*>(children->objectAtIndex(i)), highlight, view, boxes);
+}
 
 void fadeIn(CCNode* node)
 {
@@ -171,22 +252,95 @@ void GuideSpotLightControl::replaceHighlightNode(CCNode* node)
     setHighlightNode(node);
 }
 
+GuideSpotLightControl::Placement GuideSpotLightControl::farSide(const CCRect& area, bool above) const
+{
+    Placement placement;
+    const float arrowHeight = m_ArrowSprite->getContentSize().height;
+    placement.flipped = !above;
+    placement.arrow = CCPoint(midX(area), above ? area.getMaxY() : area.getMinY() - arrowHeight);
+    if (m_HintNode) {
+        const float hintY = above ? placement.arrow.y + arrowHeight + 0.5f * m_HintNode->getContentSize().height
+                                  : placement.arrow.y - arrowHeight;
+        placement.hint = CCPoint(m_HintLayoutX, hintY);
+    }
+    return placement;
+}
+
+GuideSpotLightControl::Placement GuideSpotLightControl::besideArrow(const CCRect& area, bool above, bool hintRight) const
+{
+    Placement placement = farSide(area, above);
+    if (!m_HintNode)
+        return placement;
+    const CCSize& arrow = m_ArrowSprite->getContentSize();
+    const CCSize& hint = m_HintNode->getContentSize();
+    // The pair centred on the highlight as far as the screen allows, the arrow on the highlight.
+    const float width = arrow.width + kHintGap + hint.width;
+    const float left = std::max(0.0f, std::min(midX(area) - width / 2, getContentSize().width - width));
+    float arrowX = hintRight ? left + arrow.width / 2 : left + width - arrow.width / 2;
+    arrowX = std::max(area.getMinX() + arrow.width / 2, std::min(arrowX, area.getMaxX() - arrow.width / 2));
+    placement.arrow.x = arrowX;
+    const float hintLeft = hintRight ? arrowX + arrow.width / 2 + kHintGap : arrowX - arrow.width / 2 - kHintGap - hint.width;
+    placement.hint = positionFor(m_HintNode, CCPoint(hintLeft, above ? area.getMaxY() : area.getMinY() - hint.height));
+    return placement;
+}
+
+float GuideSpotLightControl::covered(const Placement& placement, const std::vector<CCRect>& keepClear) const
+{
+    const CCSize& layer = getContentSize();
+    const CCRect screen(0, 0, layer.width, layer.height);
+    std::vector<CCRect> shown = {placedBox(m_ArrowSprite, placement.arrow)};
+    if (m_HintNode)
+        shown.push_back(placedBox(m_HintNode, placement.hint));
+    float total = 0;
+    for (const CCRect& box : shown) {
+        total += box.size.width * box.size.height - sharedArea(box, screen);
+        for (const CCRect& clear : keepClear)
+            total += sharedArea(box, clear);
+    }
+    return total;
+}
+
 void GuideSpotLightControl::layoutArrow()
 {
     if (!m_TouchArea || !m_ArrowSprite)
         return;
-    const CCSize& area = m_TouchArea->getContentSize();
-    const CCPoint& at = m_TouchArea->getPosition();
-    const float arrowHeight = m_ArrowSprite->getContentSize().height;
-    const float y0 = at.y + 0.5f * area.height;
-    const bool below = y0 < getContentSize().height / 2;
-    const float arrowY = below ? y0 + 0.5f * area.height : y0 - 0.5f * area.height - arrowHeight;
-    m_ArrowSprite->setFlipY(!below);
-    m_ArrowSprite->setPosition(CCPoint(at.x + (0.5f - m_TouchArea->getAnchorPoint().x) * area.width, arrowY));
-    if (m_HintNode) {
-        const float hintY = below ? arrowY + arrowHeight + 0.5f * m_HintNode->getContentSize().height : arrowY - arrowHeight;
-        m_HintNode->setPositionY(hintY);
+    if (m_HintNode && !m_HintLayoutXKnown) {
+        m_HintLayoutX = m_HintNode->getPositionX();
+        m_HintLayoutXKnown = true;
     }
+    const CCRect area = placedBox(m_TouchArea.get(), m_TouchArea->getPosition());
+    // Toward the screen's middle, the hint beyond the arrow, unless that covers what the
+    // player reads there (the rows beside a list's row) and another place covers less.
+    const bool above = area.getMinY() + area.size.height / 2 < getContentSize().height / 2;
+    const Placement candidates[] = {farSide(area, above),
+                                    farSide(area, !above),
+                                    besideArrow(area, above, true),
+                                    besideArrow(area, above, false),
+                                    besideArrow(area, !above, true),
+                                    besideArrow(area, !above, false)};
+    // The screen the highlight is on: the running scene's layer that holds it (not a screen
+    // still leaving, nor a popup over the spotlight).
+    std::vector<CCRect> keepClear;
+    CCNode* screen = m_HighlightNode.get();
+    while (screen && screen->getParent() && screen->getParent() != CCDirector::sharedDirector()->getRunningScene())
+        screen = screen->getParent();
+    if (screen && screen->getParent()) {
+        const CCSize& size = getContentSize();
+        collectKeepClear(screen, m_HighlightNode.get(), CCRect(0, 0, size.width, size.height), keepClear);
+    }
+    const Placement* best = &candidates[0];
+    float least = covered(*best, keepClear);
+    for (const Placement& candidate : candidates) {
+        const float cost = covered(candidate, keepClear);
+        if (cost < least) {
+            best = &candidate;
+            least = cost;
+        }
+    }
+    m_ArrowSprite->setFlipY(best->flipped);
+    m_ArrowSprite->setPosition(best->arrow);
+    if (m_HintNode)
+        m_HintNode->setPosition(best->hint);
 }
 
 void GuideSpotLightControl::setHintString(const std::string& text)

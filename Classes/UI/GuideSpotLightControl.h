@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
@@ -17,6 +18,8 @@ class CCSprite;
 
 // The tutorial's spotlight: darkens the screen except the exact shape of one node, points
 // an arrow with an optional hint at it, and lets touches through only inside that shape.
+// The arrow and hint stand on the side toward the screen's middle unless they would cover
+// words, buttons or list rows of the node's screen there; then where they cover least.
 // The hole and the touch area follow the node as it is drawn: its position, anchor, size,
 // scale and rotation and those of its ancestors.
 class GuideSpotLightControl : public cc::CCLayer,
@@ -61,6 +64,19 @@ private:
     cc::CCNode* stencilFor(cc::CCNode* node);
     // True when the screen point falls inside the highlighted node's shape box.
     bool insideHighlight(const cc::CCPoint& location) const;
+    // The arrow at the highlight's edge on one side (above it, pointing down, or below it,
+    // pointing up), the hint beyond the arrow.
+    struct Placement {
+        cc::CCPoint arrow;
+        bool flipped = false;
+        cc::CCPoint hint;
+    };
+    Placement farSide(const cc::CCRect& area, bool above) const;
+    // The arrow at the highlight's edge, the hint beside it, to its right or its left.
+    Placement besideArrow(const cc::CCRect& area, bool above, bool hintRight) const;
+    // How much of the screen under the spotlight (its words, buttons and list rows) the
+    // placement's arrow and hint cover, or leave off the screen.
+    float covered(const Placement& placement, const std::vector<cc::CCRect>& keepClear) const;
 
     cc::CCRefPtr<cc::CCNode> m_HighlightNode;
     cc::CCSprite* m_DarkenSprite = nullptr;
@@ -71,6 +87,9 @@ private:
     cc::CCNode* m_HintNode = nullptr;
     cc::CCLabelTTF* m_HintLabel = nullptr;
     cc::CCSprite* m_HintSprite = nullptr;
+    // The hint's x in its layout, where it stands beyond the arrow.
+    float m_HintLayoutX = 0;
+    bool m_HintLayoutXKnown = false;
 };
 
 typedef ScreenLoader<GuideSpotLightControl, cc::extension::CCLayerLoader> GuideSpotLightControlLoader;

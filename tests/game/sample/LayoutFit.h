@@ -9,7 +9,8 @@
 // A list's rows fill the slots the list gives them, and nothing hides the words painted
 // into a picture. Words are large enough to read, a list's buttons keep clear of their
 // row's edges, what is shown over a shade covers (or cuts across) no word of the screen
-// under it, and a figure has a word on its line that names it.
+// under it (nor, over a spotlight's shade, a list row), and a figure has a word on its line
+// that names it.
 
 #include <algorithm>
 #include <cstdint>
@@ -88,6 +89,13 @@ inline cc::CCRect intersection(const cc::CCRect& a, const cc::CCRect& b)
     const float left = std::max(a.getMinX(), b.getMinX()), right = std::min(a.getMaxX(), b.getMaxX());
     const float bottom = std::max(a.getMinY(), b.getMinY()), top = std::min(a.getMaxY(), b.getMaxY());
     return cc::CCRect(left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom));
+}
+
+// The least box holding both.
+inline cc::CCRect united(const cc::CCRect& a, const cc::CCRect& b)
+{
+    const float left = std::min(a.getMinX(), b.getMinX()), bottom = std::min(a.getMinY(), b.getMinY());
+    return cc::CCRect(left, bottom, std::max(a.getMaxX(), b.getMaxX()) - left, std::max(a.getMaxY(), b.getMaxY()) - bottom);
 }
 
 inline std::string rectText(const cc::CCRect& box)
@@ -188,12 +196,7 @@ public:
                 for (size_t j = i + 1; j < m_Shown.size(); ++j) {
                     if (m_Shown[j].owner != item.node || m_Shown[j].kind == Kind::Control)
                         continue;
-                    const cc::CCRect part = m_Shown[j].box;
-                    if (!any)
-                        drawn = part;
-                    const float left = std::min(drawn.getMinX(), part.getMinX()), bottom = std::min(drawn.getMinY(), part.getMinY());
-                    drawn = cc::CCRect(left, bottom, std::max(drawn.getMaxX(), part.getMaxX()) - left,
-                                       std::max(drawn.getMaxY(), part.getMaxY()) - bottom);
+                    drawn = any ? united(drawn, m_Shown[j].box) : m_Shown[j].box;
                     any = true;
                 }
                 if (!any)
@@ -433,35 +436,84 @@ inline std::vector<std::string> faults(const std::vector<Shown>& shown, const st
     return found;
 }
 
-// The words of the screen under a shade (the last picture covering the whole screen) that
-// what is drawn over the shade covers. Where the screen under it is still to be read, as
-// under a tutorial's spotlight, anything over a word is a fault; under a dialog only a word
-// it cuts across (`cutOnly`), half hidden and half showing beside it as if the dialog's own.
+// Words painted into pictures, by frame name: boxes from the picture's top left corner.
+using PaintedWords = std::map<std::string, std::vector<cc::CCRect>>;
+
+// A box cut to the views of the lists an item lies in; false where they show none of it.
+inline bool inView(const Shown& each, cc::CCRect& box)
+{
+    for (const cc::CCRect& clip : each.clips) {
+        if (!overlaps(box, clip))
+            return false;
+        box = intersection(box, clip);
+    }
+    return true;
+}
+
+// The screen boxes of the words painted into a picture shown, uncut by its lists.
+inline std::vector<cc::CCRect> paintedBoxes(const Shown& each, const PaintedWords& painted)
+{
+    std::vector<cc::CCRect> boxes;
+    auto* sprite = dynamic_cast<cc::CCSprite*>(each.node);
+    if (each.kind != Kind::Picture || !sprite)
+        return boxes;
+    const auto words = painted.find(frameName(sprite));
+    if (words == painted.end())
+        return boxes;
+    const float height = sprite->getContentSize().height;
+    for (const cc::CCRect& word : words->second) {
+        const cc::CCPoint low = sprite->convertToWorldSpace(cc::CCPoint(word.getMinX(), height - word.getMaxY()));
+        const cc::CCPoint high = sprite->convertToWorldSpace(cc::CCPoint(word.getMaxX(), height - word.getMinY()));
+        boxes.push_back(cc::CCRect(std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x),
+                                   std::fabs(high.y - low.y)));
+    }
+    return boxes;
+}
+
+// What of the screen under a shade (the last picture covering the whole screen) is drawn
+// over by what is shown over the shade. Where the screen under it is still to be read, as
+// under a tutorial's spotlight, anything over its words, over the words painted into its
+// pictures, or over any part of a list row (read as one: its name, figures and stamp) is a
+// fault; under a dialog only a word it cuts across (`cutOnly`), half hidden and half showing
+// beside it as if the dialog's own.
 inline std::vector<std::string> shadedWordFaults(const std::vector<Shown>& shown, const std::string& screen, bool cutOnly,
+                                                 const PaintedWords& painted = {},
                                                  const cc::CCRect& frame = cc::CCRect(0, 0, 640, 960))
 {
     std::vector<std::string> found;
     const size_t shade = firstShown(shown, frame);
+    std::vector<std::pair<std::string, cc::CCRect>> read;
+    std::vector<std::pair<cc::CCNode*, cc::CCRect>> rows;
     for (size_t i = 0; i < shade; ++i) {
-        if (shown[i].kind != Kind::Text)
+        cc::CCRect box = intersection(shown[i].box, frame);
+        if (!overlaps(shown[i].box, frame) || !inView(shown[i], box))
             continue;
-        cc::CCRect box = shown[i].box;
-        bool inView = overlaps(box, frame);
-        for (const cc::CCRect& clip : shown[i].clips) {
-            inView = inView && overlaps(box, clip);
-            box = intersection(box, clip);
+        if (shown[i].kind == Kind::Text)
+            read.push_back({describe(shown[i].node), box});
+        if (cutOnly)
+            continue;
+        for (cc::CCRect word : paintedBoxes(shown[i], painted))
+            if (inView(shown[i], word))
+                read.push_back({"the words painted on " + describe(shown[i].node), word});
+        if (cc::CCNode* row = rowOf(shown[i].node)) {
+            auto at = std::find_if(rows.begin(), rows.end(), [row](const auto& each) { return each.first == row; });
+            if (at == rows.end())
+                rows.push_back({row, box});
+            else
+                at->second = united(at->second, box);
         }
-        if (!inView)
-            continue;
+    }
+    for (const auto& [row, box] : rows)
+        read.push_back({"the list row " + describe(row), box});
+    for (const auto& [name, box] : read)
         for (size_t j = shade + 1; j < shown.size(); ++j) {
             if (!overlaps(box, shown[j].box) || (cutOnly && contains(shown[j].box, box)))
                 continue;
-            found.push_back(screen + ": " + describe(shown[i].node) + " " + rectText(box) + " under the shade is " +
+            found.push_back(screen + ": " + name + " " + rectText(box) + " under the shade is " +
                             (contains(shown[j].box, box) ? "covered by " : "cut by ") + describe(shown[j].node) + " " +
                             rectText(shown[j].box));
             break;
         }
-    }
     return found;
 }
 
@@ -496,9 +548,6 @@ inline std::vector<std::string> unnamedFigureFaults(const std::vector<Shown>& sh
     return found;
 }
 
-// Words painted into pictures, by frame name: boxes from the picture's top left corner.
-using PaintedWords = std::map<std::string, std::vector<cc::CCRect>>;
-
 // The words painted into a picture that something drawn over it hides: a word drawn
 // later, or anything the game put inside the picture (a count badge on a button's face).
 // The overlap rules above see a painted picture only as a picture, which others may
@@ -508,35 +557,17 @@ inline std::vector<std::string> coveredWordFaults(const std::vector<Shown>& show
                                                   const cc::CCRect& frame = cc::CCRect(0, 0, 640, 960))
 {
     std::vector<std::string> found;
-    auto inView = [](const Shown& each, cc::CCRect& box) {
-        for (const cc::CCRect& clip : each.clips) {
-            if (!overlaps(box, clip))
-                return false;
-            box = intersection(box, clip);
-        }
-        return true;
-    };
     for (size_t i = firstShown(shown, frame); i < shown.size(); ++i) {
-        auto* sprite = dynamic_cast<cc::CCSprite*>(shown[i].node);
-        if (shown[i].kind != Kind::Picture || !sprite)
-            continue;
-        const auto words = painted.find(frameName(sprite));
-        if (words == painted.end())
-            continue;
-        const float height = sprite->getContentSize().height;
-        for (const cc::CCRect& word : words->second) {
-            const cc::CCPoint low = sprite->convertToWorldSpace(cc::CCPoint(word.getMinX(), height - word.getMaxY()));
-            const cc::CCPoint high = sprite->convertToWorldSpace(cc::CCPoint(word.getMaxX(), height - word.getMinY()));
-            cc::CCRect box(std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x), std::fabs(high.y - low.y));
+        for (cc::CCRect box : paintedBoxes(shown[i], painted)) {
             if (!inView(shown[i], box))
                 continue;
             for (size_t j = i + 1; j < shown.size(); ++j) {
-                if (shown[j].kind != Kind::Text && !isDescendant(shown[j].node, sprite))
+                if (shown[j].kind != Kind::Text && !isDescendant(shown[j].node, shown[i].node))
                     continue;
                 cc::CCRect over = shown[j].box;
                 if (!inView(shown[j], over) || !overlaps(box, over))
                     continue;
-                const std::string a = describe(shown[j].node), b = describe(sprite);
+                const std::string a = describe(shown[j].node), b = describe(shown[i].node);
                 bool excused = false;
                 for (const Meant& m : meant)
                     excused = excused || (screen.find(m.screen) != std::string::npos && a.find(m.first) != std::string::npos &&

@@ -3,7 +3,8 @@
 // and opens each screen as its button would, with what the server answers; what the
 // running scene then shows is judged (LayoutFit.h): every word and control lies on the
 // screen, inside what it is drawn on, clear of every other, and uncut by its list; a
-// tutorial's spotlight or a popup leaves the words of the screen under it whole. Each
+// tutorial's spotlight or a popup leaves the words of the screen under it whole (and a
+// spotlight its list rows too). Each
 // test also names the layouts it must have read, and together they name the whole set.
 #include <filesystem>
 #include <set>
@@ -412,30 +413,34 @@ protected:
     void judgeShaded(const std::string& screen, bool cutOnly)
     {
         const layoutfit::Walk walk(director->getRunningScene());
-        for (const std::string& fault : layoutfit::shadedWordFaults(walk.shown(), screen, cutOnly))
+        for (const std::string& fault : layoutfit::shadedWordFaults(walk.shown(), screen, cutOnly, paintedWords()))
             m_Faults.push_back(fault);
     }
 
-    // The tutorial's spotlight on a node with the words its tutorial gives the location.
+    // The tutorial's spotlight on a node with each of the words its tutorial gives the
+    // location (a first visit's and a replay's).
     void spotlight(CCNode* node, int location, const std::string& screen)
     {
         GuideInfo* guide = GameDataManager::sharedManager()->m_GameConfig->m_ScriptConfig.getGuideConfig();
         ASSERT_NE(guide, nullptr);
-        std::string words;
-        for (int list = 0; list < GuideInfo::kListCount && words.empty(); ++list)
+        std::set<std::string> words;
+        for (int list = 0; list < GuideInfo::kListCount; ++list)
             for (const PassItem& item : guide->m_Lists[list])
-                if (item.type == 3 && item.location == location && words.empty())
-                    words = item.text;
+                if (item.type == 3 && item.location == location)
+                    words.insert(item.text);
         ASSERT_FALSE(words.empty()) << location;
-        GuideSpotLightControl* spot = GuideSpotLightControl::control();
-        ASSERT_NE(spot, nullptr);
-        spot->setHighlightNode(node);
-        spot->setHintString(words);
-        spot->show();
-        tick(1.0f);
-        judge(screen);
-        judgeShaded(screen, false);
-        spot->removeFromParentAndCleanup(true);
+        for (const std::string& text : words) {
+            GuideSpotLightControl* spot = GuideSpotLightControl::control();
+            ASSERT_NE(spot, nullptr);
+            spot->setHighlightNode(node);
+            spot->setHintString(text);
+            spot->show();
+            tick(1.0f);
+            const std::string name = words.size() > 1 ? screen + " \"" + text + "\"" : screen;
+            judge(name);
+            judgeShaded(name, false);
+            spot->removeFromParentAndCleanup(true);
+        }
     }
 
     // The words of a screen that do not stand out from their ground: the screen drawn as it
@@ -1104,6 +1109,30 @@ TEST_F(SampleLayoutFitTest, CampaignAndBattles)
     FlowScreens::shared().showChapterStageTable(map, 1, 0);
     settleAll();
     judge("stage list");
+    // The tutorial's spotlight on each of its stages' rows, over the rows the player has
+    // then: the stages passed before it (perfectly, with their stamp) and that one.
+    {
+        GameAchievement* account = GameDataManager::sharedManager()->m_GameAchievement;
+        const std::map<std::string, StageChallengeInfo> records = account->m_ChallengeInfos;
+        const ChapterStageInfo* chapter = GameDataManager::sharedManager()->m_GameConfig->m_ScriptConfig.getChapterStageInfo(1);
+        ChapterInfoControl* stages = panelOnHome<ChapterInfoControl>();
+        ASSERT_NE(stages, nullptr);
+        ASSERT_NE(chapter, nullptr);
+        const int locations[] = {ChapterInfoControl::kGuideFirstStage, ChapterInfoControl::kGuideSecondStage,
+                                 ChapterInfoControl::kGuideThirdStage};
+        for (int stage = 1; stage <= 3; ++stage) {
+            for (int passed = 1; passed < stage; ++passed)
+                account->getStageChallengeInfo(1, passed, 0).state = StageChallengeInfo::kStatePerfect;
+            stages->updateInfo(chapter, 0);
+            settleAll();
+            ASSERT_EQ(stages->getRows().size(), size_t(stage));
+            ASSERT_NO_FATAL_FAILURE(spotlight(stages->getTableView()->cellAtIndex(unsigned(stage - 1)), locations[stage - 1],
+                                              "stage list spotlight " + std::to_string(stage)));
+        }
+        account->m_ChallengeInfos = records;
+        stages->updateInfo(chapter, 0);
+        settleAll();
+    }
     ChapterInfoControl::openStage(1, 1, 0);
     settleAll();
     FriendHelpTableControl* picker = panelOnHome<FriendHelpTableControl>();

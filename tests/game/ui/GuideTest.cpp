@@ -1,4 +1,5 @@
 #include "UILayouts.h"
+#include "GUI/CCScrollView/CCTableViewCell.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "menu_nodes/CCMenu.h"
@@ -152,6 +153,85 @@ TEST_F(GuideTest, ArrowAndHintStandOnTheFarSide)
         EXPECT_TRUE(spotlight->getHintNode()->isVisible());
         EXPECT_EQ(spotlight->getDarkenSprite()->getZOrder(), arrow->getZOrder() - 1);
         spotlight->removeFromParent();
+    }
+}
+
+// Whether two boxes share more than a hair (touching edges do not cover).
+bool covers(const CCRect& a, const CCRect& b)
+{
+    return a.getMinX() < b.getMaxX() - 1 && b.getMinX() < a.getMaxX() - 1 && a.getMinY() < b.getMaxY() - 1 &&
+           b.getMinY() < a.getMaxY() - 1;
+}
+
+// On a list's row, where the far side covers the next row, the arrow and hint find room
+// that covers no other row and no word: past the other side of the row, or beside each
+// other where only a strip is left. What shows over the spotlight does not count.
+TEST_F(GuideTest, HintBesideAListRowCoversNoOtherRow)
+{
+    const struct {
+        const char* name;
+        std::vector<float> rows;  // bottoms of rows 560 x 148 at x 40; the last is lit
+        float barTop;             // a bar of words along the bottom, 0 for none
+        bool popup;               // words over the spotlight where the hint would stand
+        bool flipped;
+    } cases[] = {
+        {"second of two rows: below it", {488, 340}, 0, false, true},
+        {"third of three over a bar: beside the arrow", {488, 340, 192}, 140, false, true},
+        {"lone row under a popup: above it", {340}, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCLayer* screen = CCLayer::create();
+        scene->addChild(screen);
+        std::vector<CCRect> others;
+        CCNode* lit = nullptr;
+        for (float bottom : c.rows) {
+            auto* row = extension::CCTableViewCell::create();
+            row->setContentSize(CCSize(560, 148));
+            row->setPosition(CCPoint(40, bottom));
+            CCLabelTTF* name = CCLabelTTF::create("沉木小径", "", 20);
+            name->setPosition(CCPoint(280, 74));
+            row->addChild(name);
+            screen->addChild(row);
+            others.push_back(row->boundingBox());
+            lit = row;
+        }
+        others.pop_back();
+        if (c.barTop > 0) {
+            CCLabelTTF* bar = CCLabelTTF::create("主城", "", 20, CCSize(640, c.barTop), kCCTextAlignmentCenter);
+            bar->setAnchorPoint(CCPointZero);
+            screen->addChild(bar);
+            others.push_back(bar->boundingBox());
+        }
+        CCLayer* popup = CCLayer::create();
+        if (c.popup) {
+            CCLabelTTF* words = CCLabelTTF::create("公告", "", 20, CCSize(640, 100), kCCTextAlignmentCenter);
+            words->setAnchorPoint(CCPointZero);
+            words->setPosition(CCPoint(0, 500));
+            popup->addChild(words);
+        }
+        scene->addChild(popup, 10);
+
+        GuideSpotLightControl* spotlight = spotlightOn(lit);
+        ASSERT_NE(spotlight, nullptr);
+        const CCRect row = lit->boundingBox(), arrow = spotlight->getArrowSprite()->boundingBox(),
+                     hint = spotlight->getHintNode()->boundingBox();
+        EXPECT_EQ(spotlight->getArrowSprite()->isFlipY(), c.flipped);
+        for (const CCRect& other : others) {
+            EXPECT_FALSE(covers(arrow, other)) << "the arrow covers another row or word";
+            EXPECT_FALSE(covers(hint, other)) << "the hint covers another row or word";
+        }
+        EXPECT_FALSE(covers(hint, row)) << "the hint covers its row";
+        EXPECT_TRUE(CCRect(0, 0, 640, 960).containsPoint(hint.origin));
+        EXPECT_TRUE(CCRect(0, 0, 640, 960).containsPoint(CCPoint(hint.getMaxX(), hint.getMaxY())));
+        // The arrow points at its row: over or under it, at its edge.
+        EXPECT_GE(arrow.getMinX(), row.getMinX());
+        EXPECT_LE(arrow.getMaxX(), row.getMaxX());
+        EXPECT_NEAR(c.flipped ? arrow.getMaxY() : arrow.getMinY(), c.flipped ? row.getMinY() : row.getMaxY(),
+                    spotlight->getArrowSprite()->getContentSize().height / 2 + 1);
+        spotlight->removeFromParent();
+        popup->removeFromParent();
+        screen->removeFromParent();
     }
 }
 
