@@ -300,6 +300,9 @@ void GameLogicHandler::respondToOpenChuZheng(NetworkTaskResult* result)
         startHomeMenu();
         CCLog("开启出征失败:%d", result->getError().info.subCode);
         hintRefusal(result);
+        // The tutorial waited for this battle: it leads back to the stage, as a restart does.
+        if (m_GuideHandler->awaitsTutorialBattle())
+            m_GuideHandler->leadBackToStageAfterFight();
         return;
     }
     CCLog("开启闯关成功");

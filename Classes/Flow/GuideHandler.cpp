@@ -271,6 +271,13 @@ bool GuideHandler::shouldContinueGuideAfterFight(int, int, int, bool) const
     return !guide->m_MainFinished && (guide->m_Step == 99 || guide->m_Step == 1099 || guide->m_Step == 1399);
 }
 
+bool GuideHandler::awaitsTutorialBattle() const
+{
+    const GuideModel* guide = GuideModel::sharedModel();
+    return !guide->m_MainFinished && ((guide->m_Step > 3 && guide->m_Step <= kBattleGuideStep) ||
+                                      shouldContinueGuideAfterFight(0, 0, 0, false));
+}
+
 void GuideHandler::continueGuideAfterFight(int, int, int, bool won)
 {
     model()->m_Step += won ? 101 : 1;

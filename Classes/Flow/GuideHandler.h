@@ -39,10 +39,13 @@ public:
     bool isAllGuideFinished() const;
     // A tutorial battle's result is awaited (steps 99, 1099, 1399).
     bool shouldContinueGuideAfterFight(int chapter, int stage, int difficulty, bool passed) const;
+    // The main tutorial has led the player into a battle: it waits for the battle scene or
+    // for the battle's result.
+    bool awaitsTutorialBattle() const;
     void continueGuideAfterFight(int chapter, int stage, int difficulty, bool won);
-    // A tutorial battle whose result panel never opens (its finish request failed, or the
-    // answer could not be read): from the home menu the tutorial leads back to the stage,
-    // as after a restart, and waits for that battle again.
+    // A tutorial battle that never opened, or whose result panel never opens (its finish
+    // request failed, or the answer could not be read): from the home menu the tutorial
+    // leads back to the stage, as after a restart, and waits for that battle again.
     void leadBackToStageAfterFight();
     // Starts the feature tutorial of the level the player has just reached.
     void updateExtraGuideAfterPlayerLevelUp();

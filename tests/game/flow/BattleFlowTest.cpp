@@ -500,6 +500,48 @@ TEST_F(BattleFlowTest, TutorialBattleWithoutItsResultLeadsBackToTheStage)
     }
 }
 
+// A tutorial battle that never opens (its open request refused, or its answer lost) leads
+// the tutorial back to the stage as a restart would, rather than leaving the player home
+// with no spotlight and the tutorial waiting for a battle that never came.
+TEST_F(BattleFlowTest, TutorialBattleThatNeverOpensLeadsBackToTheStage)
+{
+    write("guide.lua", "Pass1_Before_Table = {{type = 2, text = \"first way\", location = 2}}\n"
+                       "Pass2_Before_Table = {{type = 2, text = \"second way\", location = 2}}\n");
+    const struct {
+        int waiting;
+        int resumed;
+        const char* words;
+    } battles[] = {{4, 0, "first way"}, {1099, 1000, "second way"}};
+    const struct {
+        const char* what;
+        HttpReply answer;
+    } outcomes[] = {
+        {"no answer", HttpReply::closeWithoutAnswer()},
+        {"refused", HttpReply::json(403, error(403, 7, "no stamina"))},
+    };
+    for (const auto& tutorial : battles) {
+        for (const auto& outcome : outcomes) {
+            SCOPED_TRACE(std::string(outcome.what) + " at step " + std::to_string(tutorial.waiting));
+            restartServer();
+            model()->m_MainFinished = false;
+            model()->m_Step = tutorial.waiting;
+            reply("POST", "anabasis", outcome.answer);
+            flow()->startLevel(1, 2, 0);
+            deliverAll();
+            frames();
+
+            MainMenu* home = currentMenu<MainMenu>();
+            ASSERT_NE(home, nullptr);
+            EXPECT_EQ(SceneManager::sharedManager()->currentGameScene(), nullptr);
+            EXPECT_EQ(model()->m_Step, tutorial.resumed);
+            GuideSpotLightControl* spotlight = guide()->getSpotLight();
+            ASSERT_NE(spotlight, nullptr) << "the tutorial let go of the player";
+            EXPECT_STREQ(spotlight->getHintLabel()->getString(), tutorial.words);
+            dismissAlerts();
+        }
+    }
+}
+
 // An open reply of 200 that cannot be read starts no battle and says so: in a hint, or in
 // the hunt's alert; a further-waves reply too, keeping the battle's waves.
 TEST_F(BattleFlowTest, OpenRepliesThatCannotBeReadSaySo)
