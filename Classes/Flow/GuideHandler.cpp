@@ -311,10 +311,12 @@ void GuideHandler::accountFetched(bool read)
         return;
     }
     if (m_RecruitWayPaused) {
-        // The player may be anywhere by now: the way goes on from the home menu.
+        // The player may be anywhere by now, and a button tapped meanwhile no longer offers
+        // itself to a spotlight: the way goes on from a home menu entered afresh, at once
+        // when the player is home, else when they next come home.
         m_RecordReadWhilePaused = true;
         if (GameLogicHandler::sharedHandler()->isHomeMenuShowing())
-            resumeRecruitWay();
+            GameLogicHandler::sharedHandler()->startHomeMenu();
         return;
     }
     m_AwaitedLocation = 0;

@@ -53,7 +53,7 @@ public:
     // recruit's way waiting for it goes on from it; with no record its spotlight goes and
     // the step waits, stored nowhere past, for the record to come.
     void accountFetched(bool read);
-    // The home menu entered: a recruit's way that waited for the record goes on.
+    // A home menu entered afresh: a recruit's way that waited for the record goes on.
     void homeMenuEntered();
     // Sign-out or a new account: nothing of the tutorial's screens and waits is kept.
     void forgetSession();

@@ -8,8 +8,10 @@
 #include "Flow/IBattleScene.h"
 #include "Flow/MainMenu.h"
 #include "Flow/ReplyReading.h"
+#include "Flow/SystemMenuControl.h"
 #include "Helper/QuvJson.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "UI/GuideSpotLightControl.h"
 
 using namespace cc;
@@ -277,7 +279,11 @@ protected:
         model()->m_Step = 1201;
         guide()->continueGuide();
         ASSERT_NE(guide()->getSpotLight(), nullptr);
-        guide()->locationEventDidHandled(1);
+        // Home, tapped on the system bar when it shows (its button then offers itself no more).
+        if (CCMenuItemImage* button = homeButton())
+            currentMenu<MainMenu>()->getSystemMenu()->onSystemPanelItem(button);
+        else
+            guide()->locationEventDidHandled(1);
         EXPECT_EQ(model()->m_Step, 1202);
         deliverAll();
         EXPECT_EQ(lastRequest("GET", "players").method, "GET") << "the record is fetched";
@@ -289,6 +295,12 @@ protected:
         reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
         flow()->loadServerGonggao(false);
         deliverAll();
+    }
+
+    static CCMenuItemImage* homeButton()
+    {
+        MainMenu* home = flow()->isHomeMenuShowing() ? currentMenu<MainMenu>() : nullptr;
+        return home && home->getSystemMenu() ? home->getSystemMenu()->itemFor(SystemMenuItem::kHome) : nullptr;
     }
 
     std::string spotlightWords() const
@@ -352,8 +364,16 @@ TEST_F(RecruitWayTest, ARecruitsStepWaitsForTheRecordWhenItsFetchFindsNoServer)
             EXPECT_EQ(model()->m_Step, 1202);
             ASSERT_NE(openHome(), nullptr);
         }
+        tick(0.35f);
         EXPECT_EQ(model()->m_Step, c.step);
         EXPECT_EQ(spotlightWords(), c.words);
+        // On a live button of the home menu shown now, not on nothing.
+        ASSERT_NE(guide()->getSpotLight(), nullptr);
+        if (c.step == 1201) {
+            ASSERT_NE(homeButton(), nullptr);
+            EXPECT_EQ(guide()->getSpotLight()->getHighlightNode(), homeButton()->getNormalImage());
+        }
+        EXPECT_NE(guide()->getSpotLight()->getHighlightNode(), nullptr);
         EXPECT_EQ(lastUpload().first, c.step == 1300 ? 1300 : -1);
         EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
         dismissAlerts();
