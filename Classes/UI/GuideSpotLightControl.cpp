@@ -35,6 +35,8 @@ const float kFadeInTime = 0.7f;
 const float kHintGap = 8;
 // Boxes that share no more than this along either side do not cover each other.
 const float kHair = 1;
+// What a unit of area cut by the screen's edge costs against one covering a word.
+const float kCutWeight = 1000;
 
 CCRect screenBox(CCNode* node)
 {
@@ -293,7 +295,10 @@ float GuideSpotLightControl::covered(const Placement& placement, const std::vect
         shown.push_back(placedBox(m_HintNode, placement.hint));
     float total = 0;
     for (const CCRect& box : shown) {
-        total += box.size.width * box.size.height - sharedArea(box, screen);
+        // Words the screen's edge cuts cannot be read at all: any place on the screen is better.
+        const float inside = std::max(0.0f, std::min(box.getMaxX(), screen.getMaxX()) - std::max(box.getMinX(), screen.getMinX())) *
+                             std::max(0.0f, std::min(box.getMaxY(), screen.getMaxY()) - std::max(box.getMinY(), screen.getMinY()));
+        total += kCutWeight * (box.size.width * box.size.height - inside);
         for (const CCRect& clear : keepClear)
             total += sharedArea(box, clear);
     }

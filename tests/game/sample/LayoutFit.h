@@ -473,18 +473,28 @@ inline std::vector<cc::CCRect> paintedBoxes(const Shown& each, const PaintedWord
 // What of the screen under a shade (the last picture covering the whole screen) is drawn
 // over by what is shown over the shade. Where the screen under it is still to be read, as
 // under a tutorial's spotlight, anything over its words, over the words painted into its
-// pictures, or over any part of a list row (read as one: its name, figures and stamp) is a
-// fault; under a dialog only a word it cuts across (`cutOnly`), half hidden and half showing
-// beside it as if the dialog's own.
+// pictures, or over any part of a list row (read as one: its name, figures and stamp; the
+// row holding the `lit` node is read by its words, the arrow pointing into it) is a fault;
+// under a dialog only a word it cuts across (`cutOnly`), half hidden and half showing beside
+// it as if the dialog's own. What lies under a dialog's own dimming under the shade is not
+// read.
 inline std::vector<std::string> shadedWordFaults(const std::vector<Shown>& shown, const std::string& screen, bool cutOnly,
                                                  const PaintedWords& painted = {},
-                                                 const cc::CCRect& frame = cc::CCRect(0, 0, 640, 960))
+                                                 const cc::CCRect& frame = cc::CCRect(0, 0, 640, 960),
+                                                 cc::CCNode* lit = nullptr)
 {
     std::vector<std::string> found;
     const size_t shade = firstShown(shown, frame);
+    const size_t dimmed = firstShown(std::vector<Shown>(shown.begin(), shown.begin() + shade), frame);
     std::vector<std::pair<std::string, cc::CCRect>> read;
     std::vector<std::pair<cc::CCNode*, cc::CCRect>> rows;
-    for (size_t i = 0; i < shade; ++i) {
+    auto holdsLit = [lit](cc::CCNode* row) {
+        for (cc::CCNode* up = lit; up; up = up->getParent())
+            if (up == row)
+                return up != lit;
+        return false;
+    };
+    for (size_t i = dimmed; i < shade; ++i) {
         cc::CCRect box = intersection(shown[i].box, frame);
         if (!overlaps(shown[i].box, frame) || !inView(shown[i], box))
             continue;
@@ -495,7 +505,7 @@ inline std::vector<std::string> shadedWordFaults(const std::vector<Shown>& shown
         for (cc::CCRect word : paintedBoxes(shown[i], painted))
             if (inView(shown[i], word))
                 read.push_back({"the words painted on " + describe(shown[i].node), word});
-        if (cc::CCNode* row = rowOf(shown[i].node)) {
+        if (cc::CCNode* row = rowOf(shown[i].node); row && !holdsLit(row)) {
             auto at = std::find_if(rows.begin(), rows.end(), [row](const auto& each) { return each.first == row; });
             if (at == rows.end())
                 rows.push_back({row, box});

@@ -45,6 +45,7 @@
 #include "Screens/Hero/HeroEvolveControl.h"
 #include "Screens/Hero/HeroLinks.h"
 #include "Screens/Hero/HeroReplaceCell.h"
+#include "Screens/Hero/HeroReplaceTableControl.h"
 #include "Screens/Hero/HeroScreens.h"
 #include "Screens/Hero/HeroTeamControl.h"
 #include "Screens/Hero/HeroUpgradeControl.h"
@@ -409,11 +410,12 @@ protected:
     }
 
     // The words of the screen under the shade that what is shown over it covers (or, with
-    // `cutOnly`, cuts across).
-    void judgeShaded(const std::string& screen, bool cutOnly)
+    // `cutOnly`, cuts across); `lit`, the node a spotlight shows.
+    void judgeShaded(const std::string& screen, bool cutOnly, CCNode* lit = nullptr)
     {
         const layoutfit::Walk walk(director->getRunningScene());
-        for (const std::string& fault : layoutfit::shadedWordFaults(walk.shown(), screen, cutOnly, paintedWords()))
+        for (const std::string& fault :
+             layoutfit::shadedWordFaults(walk.shown(), screen, cutOnly, paintedWords(), CCRect(0, 0, 640, 960), lit))
             m_Faults.push_back(fault);
     }
 
@@ -438,7 +440,7 @@ protected:
             tick(1.0f);
             const std::string name = words.size() > 1 ? screen + " \"" + text + "\"" : screen;
             judge(name);
-            judgeShaded(name, false);
+            judgeShaded(name, false, node);
             spot->removeFromParentAndCleanup(true);
         }
     }
@@ -636,6 +638,32 @@ TEST_F(SampleLayoutFitTest, HeroScreens)
     judge("hero replace table");
     nameRowFigures<HeroReplaceCell>("hero replace table");
     backHome();
+    // The tutorial lights the pick of the one recruit ready to join: the table as it shows then.
+    {
+        GameAchievement* account = GameDataManager::sharedManager()->m_GameAchievement;
+        const std::map<unsigned int, CharacterAttribute*> best = account->m_BestHeroes;
+        bool kept = false;
+        for (auto it = account->m_BestHeroes.begin(); it != account->m_BestHeroes.end();) {
+            const bool ready = !it->second->isFighting() && !it->second->isEXPHero();
+            if (ready && kept) {
+                it = account->m_BestHeroes.erase(it);
+                continue;
+            }
+            kept = kept || ready;
+            ++it;
+        }
+        links.openPickHero(nullptr, true, [](CharacterAttribute*) {});
+        settleAll();
+        HeroReplaceTableControl* table = shown<HeroReplaceTableControl>();
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->getNumOfHeroes(), 1u);
+        auto* first = dynamic_cast<HeroReplaceCell*>(table->getTableView()->cellAtIndex(0));
+        ASSERT_NE(first, nullptr);
+        ASSERT_NO_FATAL_FAILURE(
+            spotlight(first->getShangzhenNode(), HeroReplaceTableControl::kGuideFirstHero, "hero replace table spotlight"));
+        backHome();
+        account->m_BestHeroes = best;
+    }
 
     links.openPickEquip(1, [](EquipAttribute*) {});
     settleAll();
@@ -964,7 +992,17 @@ TEST_F(SampleLayoutFitTest, StartRoadAndTheKitsOverlays)
         tick(1.0f);
         judge("tutorial spotlight");
         judgeShaded("tutorial spotlight", false);
+        spot->removeFromParentAndCleanup(true);
     }
+    // Each button of the system bar the tutorial lights, with its own words.
+    const struct {
+        SystemMenuItem::ItemType item;
+        int location;
+        const char* screen;
+    } litButtons[] = {{SystemMenuItem::kHome, 1, "home button spotlight"},
+                      {SystemMenuItem::kCampaign, 2, "campaign button spotlight"}};
+    for (const auto& lit : litButtons)
+        ASSERT_NO_FATAL_FAILURE(spotlight(home()->getSystemMenu()->itemFor(lit.item)->getNormalImage(), lit.location, lit.screen));
     backHome();
 
     // The new player's menu, each hero chosen in turn, a name of the longest typed.
@@ -1137,6 +1175,9 @@ TEST_F(SampleLayoutFitTest, CampaignAndBattles)
     settleAll();
     FriendHelpTableControl* picker = panelOnHome<FriendHelpTableControl>();
     ASSERT_NE(picker, nullptr);
+    // The stand-in lends nobody: the tutorial lights skip.
+    ASSERT_NO_FATAL_FAILURE(spotlight(picker->getSkipMenuItem()->getNormalImage(),
+                                      FriendHelpTableControl::kGuideReinforcement, "reinforcement picker spotlight"));
     // The sample players as reinforcements, as a server lending heroes would list them.
     Json::Value reply(Json::objectValue);
     for (const sample::SamplePlayer& player : sample::samplePlayers()) {
