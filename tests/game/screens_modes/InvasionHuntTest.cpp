@@ -151,7 +151,9 @@ TEST_F(InvasionHuntTest, InvasionPanelShowsTheHomesLifeWhole)
 TEST_F(InvasionHuntTest, HuntIsStartedPlayedAndClosed)
 {
     fightHeroes(1);
-    reply("GET", "xutian", HttpReply::json(200, R"({"powers": 4, "times": {"finish": 1, "total": 2}})"));
+    // Held until the indicator is looked at: the answer may well come within the page's second
+    // of entering.
+    reply("GET", "xutian", HttpReply::held(200, R"({"powers": 4, "times": {"finish": 1, "total": 2}})"));
     DailyTaskControl* panel = hub();
     ASSERT_NE(panel, nullptr);
     tapNode(panel->getXTDWMenuItem());
@@ -159,6 +161,7 @@ TEST_F(InvasionHuntTest, HuntIsStartedPlayedAndClosed)
     XTDWStartControl* page = topPanel<XTDWStartControl>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 1) << "asking for today's runs";
+    server->releaseHeld();
     deliverAll();
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
     EXPECT_EQ(text(page->getCountLabel()), "1/2");
