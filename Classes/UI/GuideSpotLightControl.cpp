@@ -60,10 +60,10 @@ CCPoint positionFor(CCNode* node, const CCPoint& corner)
     return CCPoint(corner.x + anchor.x * size.width, corner.y + anchor.y * size.height);
 }
 
-float sharedArea(const CCRect& a, const CCRect& b)
+float sharedArea(const CCRect& a, const CCRect& b, float hair = kHair)
 {
-    const float width = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX()) - kHair;
-    const float height = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()) - kHair;
+    const float width = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX()) - hair;
+    const float height = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()) - hair;
     return width > 0 && height > 0 ? width * height : 0;
 }
 
@@ -296,9 +296,7 @@ float GuideSpotLightControl::covered(const Placement& placement, const std::vect
     float total = 0;
     for (const CCRect& box : shown) {
         // Words the screen's edge cuts cannot be read at all: any place on the screen is better.
-        const float inside = std::max(0.0f, std::min(box.getMaxX(), screen.getMaxX()) - std::max(box.getMinX(), screen.getMinX())) *
-                             std::max(0.0f, std::min(box.getMaxY(), screen.getMaxY()) - std::max(box.getMinY(), screen.getMinY()));
-        total += kCutWeight * (box.size.width * box.size.height - inside);
+        total += kCutWeight * (box.size.width * box.size.height - sharedArea(box, screen, 0));
         for (const CCRect& clear : keepClear)
             total += sharedArea(box, clear);
     }

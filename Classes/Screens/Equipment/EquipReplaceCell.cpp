@@ -4,11 +4,10 @@
 #include <string>
 
 #include "Data/EquipAttribute.h"
+#include "Flow/ReplyReading.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
-#include "Player/GameAchievement.h"
-#include "Player/GameDataManager.h"
 #include "Screens/Equipment/EquipCardInfoControl.h"
 #include "Screens/Equipment/EquipmentParts.h"
 #include "sprite_nodes/CCSprite.h"
@@ -102,7 +101,7 @@ void EquipReplaceCell::onReplace(CCObject*)
 
 EquipAttribute* EquipReplaceCell::getEquipment() const
 {
-    return m_EquipUid ? GameDataManager::sharedManager()->m_GameAchievement->getEquip(m_EquipUid) : nullptr;
+    return ReplyReading::account()->getEquip(m_EquipUid);
 }
 
 void EquipReplaceCell::onEquipItem(CCObject*) { EquipCardInfoControl::presentViewOnly(getEquipment()); }
