@@ -7,6 +7,7 @@
 #include "FilesFixtures.h"
 #include "TempFolders.h"
 #include "platform/CCFileUtils.h"
+#include "support/base64.h"
 #include "support/zip_support/ZipUtils.h"
 
 using cc::ZipUtils;
@@ -29,6 +30,32 @@ std::string inflateMemory(const std::string& in, unsigned int hint = 256 * 1024)
     std::string result(reinterpret_cast<char*>(out), length);
     delete[] out;
     return result;
+}
+
+std::string fromBase64(const std::string& text)
+{
+    unsigned char* out = nullptr;
+    const unsigned int length = cc::base64Decode(bytesOf(text), sizeOf(text), &out);
+    std::string bytes(reinterpret_cast<char*>(out), length);
+    delete[] out;
+    return bytes;
+}
+
+// A CCZ file of `content` in stored blocks, then `lastBlock` (a last deflate block made
+// by hand, from a byte boundary; taken whole, NULs and all), stating the length and
+// checksum of `inflated`.
+template <size_t N>
+std::string cczEndingIn(const std::string& content, const char (&lastBlock)[N], const std::string& inflated)
+{
+    std::string file = cczBytes("", "CCZ!", 0, 2, sizeOf(inflated)).substr(0, 16) + "\x78\x9c";
+    for (size_t at = 0; at < content.size(); at += 65535) {
+        const std::string piece = content.substr(at, 65535);
+        const unsigned length = sizeOf(piece);
+        file += std::string{'\0', char(length), char(length >> 8), char(~length), char(~length >> 8)} + piece;
+    }
+    const uLong check = adler32(adler32(0, nullptr, 0), bytesOf(inflated), sizeOf(inflated));
+    return file + std::string(lastBlock, N - 1) +
+           std::string{char(check >> 24), char(check >> 16), char(check >> 8), char(check)};
 }
 
 // Restores the shared state the tests change.
@@ -272,7 +299,9 @@ TEST_F(ZipFilesTest, CCZFileIsReadFromThePathAsGiven)
 }
 
 // Inflating a chunk at a time, from a file read in pieces or from memory, gives what one
-// call gives, and refuses what one call refuses, whatever the chunk size.
+// call gives, and refuses what one call refuses, whatever the chunk size. That holds for
+// the deflate headers and codes zlib refuses and libdeflate reads anyway too: the last
+// blocks below are each stated with what libdeflate makes of them.
 TEST_F(ZipFilesTest, CCZInflatedInChunksMatchesOneCall)
 {
     // Noise, so the compressed file spans several of the reader's pieces.
@@ -287,6 +316,8 @@ TEST_F(ZipFilesTest, CCZInflatedInChunksMatchesOneCall)
     std::string trailing = good + "more";
     std::string corrupt = good;
     corrupt[good.size() / 2] ^= 0x40;
+    // libdeflate reads a match through a one-code or empty distance table at distance 1.
+    const std::string matched = content + std::string(3, content.back());
     struct Case {
         const char* what;
         std::string bytes;
@@ -299,6 +330,26 @@ TEST_F(ZipFilesTest, CCZInflatedInChunksMatchesOneCall)
         {"corrupt", corrupt, false},
         {"stated length too small", cczBytes(content, "CCZ!", 0, 2, 299999), false},
         {"stated length too large", cczBytes(content, "CCZ!", 0, 2, 300001), false},
+        {"a zero run past the count of code lengths (found by fuzzing)",
+         fromBase64("Q0NaIQAAAAIAAAAAAAEAAHja7cEBAQAAAICQ/q/uCD8KAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAABAAAAAAAAAA"
+                    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAagAPAAE="),
+         false},
+        {"a repeated length past the count",
+         cczEndingIn(content, "\x05\xc1\x05\x01\0\0\0\0\x10\xff\x57\x8b", content), false},
+        {"287 literal/length codes",
+         cczEndingIn(content, "\xf5\xc1\x81\0\0\0\0\0\x10\xff\xd5\x4e\x08", content), false},
+        {"31 distance codes", cczEndingIn(content, "\x05\xde\x81\0\0\0\0\0\x10\xff\xd5\x28\x09", content), false},
+        {"a match with no distance codes", cczEndingIn(content, "\x0d\xc0\x01\x05\0\0\0\0\xa0\xff\xaf\x4b\0", matched),
+         false},
+        {"a match through the unused half of a one-code distance table",
+         cczEndingIn(content, "\x0d\xc0\x81\0\0\0\0\0\x90\xff\x6b\x0c", matched), false},
+        {"an end of block through the unused half of a one-code table",
+         cczEndingIn(content, "\x05\xc0\x01\x05\0\0\0\0\xa0\xff\xaf\x13", content), false},
+        // Unusual but valid: the one-code tables used only through their code.
+        {"a last block with no distance codes",
+         cczEndingIn(content, "\x05\xc0\x01\x05\0\0\0\0\xa0\xfe\xaf\x4e", content), true},
+        {"an end of block through a one-code table",
+         cczEndingIn(content, "\x05\xc0\x01\x05\0\0\0\0\xa0\xff\xaf\x03", content), true},
     };
     for (const Case& c : cases) {
         const std::string path = temp.writeResource("chunks.ccz", c.bytes);

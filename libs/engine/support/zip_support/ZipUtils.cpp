@@ -16,6 +16,7 @@
 #include "host/ReadError.h"
 #include "support/ccLog.h"
 #include "support/zip_support/InflateLimit.h"
+#include "support/zip_support/StrictDeflate.h"
 
 namespace cc {
 namespace {
@@ -397,9 +398,9 @@ CCZInflater::Status CCZInflater::inflateSome(size_t maxOutput)
     const char* corrupt = m_scrambled ? "corrupt data, or scrambled with another key" : "corrupt or truncated data";
     // All of it at once: a sheet read inside a frame. The whole-buffer inflater is several
     // times faster than zlib, which stays for loads spread over frames (it cannot stop
-    // part way).
-    if (maxOutput >= m_expected && m_stream->total_out == 0)
-        return inflateWhole(corrupt);
+    // part way) and for whatever the whole-buffer one does not take.
+    if (maxOutput >= m_expected && m_stream->total_out == 0 && inflateWhole())
+        return kDone;
     size_t budget = std::max<size_t>(maxOutput, 1);
     // With the stated length all produced, one byte of room shows whether the data
     // goes on past it, which makes it corrupt.
@@ -437,36 +438,39 @@ CCZInflater::Status CCZInflater::inflateSome(size_t maxOutput)
     }
 }
 
-CCZInflater::Status CCZInflater::inflateWhole(const char* corrupt)
+bool CCZInflater::inflateWhole()
 {
-    const unsigned char* in = m_stream->next_in;
-    size_t inLength = m_stream->avail_in;
     if (m_file) {
         // Streamed from the file so far: the rest of it, which open() bounded.
         const size_t rest = m_file->size() > kCCZHeaderLength ? m_file->size() - kCCZHeaderLength : 0;
-        std::vector<unsigned char> whole(in, in + inLength);  // taken from the file, not yet inflated
-        whole.resize(inLength + rest);
-        whole.resize(inLength + m_file->read(whole.data() + inLength, rest));
+        const size_t taken = m_stream->avail_in;  // taken from the file, not yet inflated
+        std::vector<unsigned char> whole(m_stream->next_in, m_stream->next_in + taken);
+        whole.resize(taken + rest);
+        whole.resize(taken + m_file->read(whole.data() + taken, rest));
         m_file.reset();
         m_input.swap(whole);
-        in = m_input.data();
-        inLength = m_input.size();
+        m_stream->next_in = m_input.data();
+        m_stream->avail_in = static_cast<uInt>(m_input.size());
     }
+    // libdeflate takes some streams zlib refuses; those are left to zlib, so that a sheet
+    // reads alike whole or a piece at a time.
+    if (!ccIsStrictDeflate(m_stream->next_in, m_stream->avail_in))
+        return false;
     libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
     if (!decompressor)
-        return fail("out of memory");
-    // Exactly the stated length, or the data is refused: shorter would leave the output's
-    // tail undefined, longer is past what the header promised.
+        return false;
+    // Exactly the stated length, or zlib has the last word: shorter would leave the
+    // output's tail undefined, longer is past what the header promised.
     const libdeflate_result result =
-        libdeflate_zlib_decompress(decompressor, in, inLength, m_output, m_expected, nullptr);
+        libdeflate_zlib_decompress(decompressor, m_stream->next_in, m_stream->avail_in, m_output, m_expected, nullptr);
     libdeflate_free_decompressor(decompressor);
-    m_input.clear();
     if (result != LIBDEFLATE_SUCCESS)
-        return fail(corrupt);
+        return false;
+    m_input.clear();
     inflateEnd(m_stream);
     delete m_stream;
     m_stream = nullptr;
-    return kDone;
+    return true;
 }
 
 unsigned char* CCZInflater::releaseOutput()

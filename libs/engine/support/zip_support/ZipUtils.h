@@ -94,8 +94,9 @@ private:
     // and prepares the output and the stream.
     bool startStream(const unsigned char* stated, unsigned long compressedLength);
     Status fail(const char* reason);
-    // Inflates everything in one call (none produced yet), reading the rest of a file first.
-    Status inflateWhole(const char* corrupt);
+    // Inflates everything in one call (none produced yet), reading the rest of a file first;
+    // false leaves the whole input to zlib.
+    bool inflateWhole();
     void reset();
 
     std::string m_path;                     // the file, when it is read here
