@@ -40,9 +40,11 @@ bool GuideFocusObject::shouldIgnoreNodeEvent(cc::CCNode* node) const
 {
     if (GuideManager::isGuideFinished())
         return false;
+    // Only while the spotlight holds the screen: one waiting for a screen that never
+    // comes leaves every button answering.
     const GuideModel* model = GuideModel::sharedModel();
     return model->m_CurrentFocusLocation != 0 &&
-           model->getFocusNodeForLocation(model->m_CurrentFocusLocation) != node;
+           model->getFocusNodeForLocation(model->m_CurrentFocusLocation) != node && GuideManager::spotlightHoldsTouches();
 }
 
 GuideLocationType GuideFocusObject::getFocusNodeLocationType(cc::CCNode* node) const

@@ -23,7 +23,8 @@ public:
     virtual void focusLocationEventDidHandled(GuideLocationType location);
     virtual void removeFocusNode(cc::CCNode* node);
 
-    // True while a spotlight is shown and points at another node than this one.
+    // True while a spotlight holds the screen (GuideSpotLightControl::holdsTouches) and
+    // points at another node than this one.
     bool shouldIgnoreNodeEvent(cc::CCNode* node) const;
     // The location this screen registered the node under; 0 when none or when every
     // tutorial is finished.

@@ -4,8 +4,10 @@
 
 #include "Data/GuideInfo.h"
 #include "Flow/GameLogicHandler.h"
+#include "Flow/MainMenu.h"
 #include "Flow/IBattleScene.h"
 #include "Flow/ReplyReading.h"
+#include "Helper/DeferredCalls.h"
 #include "Helper/QuvJson.h"
 #include "Network/NetworkManager.h"
 #include "Network/NetworkTask.h"
@@ -14,6 +16,7 @@
 #include "support/ccLog.h"
 #include "UI/GuideSpotLightControl.h"
 #include "UI/IndicatorControl.h"
+#include "UI/SceneManager.h"
 
 namespace {
 
@@ -144,7 +147,9 @@ void GuideHandler::removeSpotLight()
 void GuideHandler::continueGuide()
 {
     GuideModel* guide = model();
-    if (guide->m_MainFinished)
+    // A recruit's way waiting for the record shows nothing until a home menu resumes it:
+    // whatever called meanwhile (a battle scene, a draw's effect) cannot offer its node.
+    if (guide->m_MainFinished || m_RecruitWayPaused)
         return;
     for (;;) {
         const int step = guide->m_Step;
@@ -273,9 +278,12 @@ bool GuideHandler::shouldContinueGuideAfterFight(int, int, int, bool) const
 
 bool GuideHandler::awaitsTutorialBattle() const
 {
+    // The first battle's scene and lessons (4 to 98, then the in-battle tutorial), or a
+    // tutorial battle's result; a way on the menus (a recruit's among them) awaits none.
     const GuideModel* guide = GuideModel::sharedModel();
-    return !guide->m_MainFinished && ((guide->m_Step > 3 && guide->m_Step <= kBattleGuideStep) ||
-                                      shouldContinueGuideAfterFight(0, 0, 0, false));
+    const int step = guide->m_Step;
+    return !guide->m_MainFinished && !m_RecruitWayPaused &&
+           ((step > 3 && step <= 98) || step == kBattleGuideStep || shouldContinueGuideAfterFight(0, 0, 0, false));
 }
 
 void GuideHandler::continueGuideAfterFight(int, int, int, bool won)
@@ -313,10 +321,10 @@ void GuideHandler::accountFetched(bool read)
     if (m_RecruitWayPaused) {
         // The player may be anywhere by now, and a button tapped meanwhile no longer offers
         // itself to a spotlight: the way goes on from a home menu entered afresh, at once
-        // when the player is home, else when they next come home.
+        // when the player is home, else when they next come home. A player on a panel of
+        // the home menu (the campaign's map, a stage list) is not taken from it.
         m_RecordReadWhilePaused = true;
-        if (GameLogicHandler::sharedHandler()->isHomeMenuShowing())
-            GameLogicHandler::sharedHandler()->startHomeMenu();
+        homeShown();
         return;
     }
     m_AwaitedLocation = 0;
@@ -328,10 +336,33 @@ void GuideHandler::accountFetched(bool read)
         leaveRecruitWay();
 }
 
-void GuideHandler::homeMenuEntered()
+void GuideHandler::homeMenuEntered() { goOnFromHome(true); }
+
+void GuideHandler::homeShown() { goOnFromHome(false); }
+
+void GuideHandler::goOnFromHome(bool enteredAfresh)
 {
-    if (m_RecruitWayPaused && m_RecordReadWhilePaused)
-        resumeRecruitWay();
+    if (!m_RecruitWayPaused || !m_RecordReadWhilePaused)
+        return;
+    m_HomeEnteredAfresh = m_HomeEnteredAfresh || enteredAfresh;
+    if (m_GoOnAsked)
+        return;
+    // On the next frame: not inside the home menu's own calls, and with its scene running
+    // (a home entered after a battle comes with a scene of its own).
+    m_GoOnAsked = true;
+    DeferredCalls::sharedDeferredCalls()->post([] {
+        GuideHandler* guide = GameLogicHandler::sharedHandler()->getGuideHandler();
+        guide->m_GoOnAsked = false;
+        const bool afresh = guide->m_HomeEnteredAfresh;
+        guide->m_HomeEnteredAfresh = false;
+        if (!guide->m_RecruitWayPaused || !guide->m_RecordReadWhilePaused || !GameLogicHandler::sharedHandler()->isHomeMenuShowing())
+            return;
+        MainMenu* home = SceneManager::sharedManager()->getHomeMenu();
+        if (afresh)
+            guide->resumeRecruitWay();
+        else if (home && home->showsHome())
+            GameLogicHandler::sharedHandler()->startHomeMenu();
+    });
 }
 
 void GuideHandler::resumeRecruitWay()
@@ -370,6 +401,7 @@ void GuideHandler::forgetSession()
     m_AwaitedLocation = 0;
     m_RecruitWayPaused = false;
     m_RecordReadWhilePaused = false;
+    m_HomeEnteredAfresh = false;
 }
 
 void GuideHandler::leaveRecruitWay()

@@ -55,6 +55,9 @@ public:
     void accountFetched(bool read);
     // A home menu entered afresh: a recruit's way that waited for the record goes on.
     void homeMenuEntered();
+    // The player is home (its own group shows, no panel over it): a way whose record has
+    // come goes on from a home menu entered afresh, on the next frame.
+    void homeShown();
     // Sign-out or a new account: nothing of the tutorial's screens and waits is kept.
     void forgetSession();
 
@@ -74,6 +77,9 @@ private:
     // A recruit's way whose spotlight went for want of the record, once it came: left
     // when the record holds no hero ready to join, else led again from its first step.
     void resumeRecruitWay();
+    // A way whose record has come, on the next frame: led again on a home menu entered
+    // afresh, or from a fresh one when the player is home.
+    void goOnFromHome(bool enteredAfresh);
     // The item of the list at the index, when the list has one; else null.
     static const PassItem* itemAt(int list, int index);
     static GuideModel* model() { return GuideModel::sharedModel(); }
@@ -86,4 +92,7 @@ private:
     // Its spotlight went when no record came; the record has come since.
     bool m_RecruitWayPaused = false;
     bool m_RecordReadWhilePaused = false;
+    // The way goes on from the home on the next frame, from a home menu entered afresh.
+    bool m_GoOnAsked = false;
+    bool m_HomeEnteredAfresh = false;
 };

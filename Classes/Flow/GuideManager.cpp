@@ -3,6 +3,7 @@
 #include "Flow/GameLogicHandler.h"
 #include "Flow/GuideHandler.h"
 #include "Flow/GuideModel.h"
+#include "UI/GuideSpotLightControl.h"
 
 namespace {
 
@@ -28,6 +29,12 @@ void GuideManager::updateCurrentFocusLocation(int location) { handler()->updateC
 
 bool GuideManager::isGuideFinished() { return handler()->isAllGuideFinished(); }
 
+bool GuideManager::spotlightHoldsTouches()
+{
+    const GuideSpotLightControl* spotlight = handler()->getSpotLight();
+    return spotlight && spotlight->holdsTouches();
+}
+
 void GuideManager::slideGuideDidFinished() { handler()->handleSlideGuideFinished(); }
 
 bool GuideManager::isInJingyingGuide() { return step() >= 30000 && step() <= 30999; }
@@ -51,3 +58,5 @@ void GuideManager::repondToGameSceneEnterEvent() { handler()->respondToGameScene
 void GuideManager::respondToShenjiangOneFinishEvent() { handler()->respondToGameSceneOnEnter(); }
 
 void GuideManager::homeMenuEntered() { handler()->homeMenuEntered(); }
+
+void GuideManager::homeShown() { handler()->homeShown(); }

@@ -16,6 +16,9 @@ public:
     static void focusLocationEventDidHandled(int location);
     static void updateCurrentFocusLocation(int location);
     static bool isGuideFinished();
+    // The spotlight shown holds the screen: it lights its node, or that node's screen is
+    // still opening.
+    static bool spotlightHoldsTouches();
     // The in-battle tutorial has ended.
     static void slideGuideDidFinished();
     // The ladder tutorial (steps 30000 to 30999); skipping it moves on to the arena's.
@@ -28,8 +31,9 @@ public:
     // The battle scene has entered; the first summoning's effect was dismissed.
     static void repondToGameSceneEnterEvent();
     static void respondToShenjiangOneFinishEvent();
-    // The home menu has entered.
+    // The home menu has entered; the home shows on it (entered, or come back to).
     static void homeMenuEntered();
+    static void homeShown();
 
 private:
     GuideManager() = delete;

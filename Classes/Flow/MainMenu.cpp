@@ -120,10 +120,12 @@ void MainMenu::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 void MainMenu::onEnter()
 {
     GameMenu::onEnter();
+    // Before its home shows: a tutorial way waiting for a home menu entered afresh goes on
+    // from this one.
+    GuideManager::homeMenuEntered();
     if (m_MainLayer && m_MainLayer->getChildrenCount() == 0)
         showHomeControl();
     scheduleBroadcast();
-    GuideManager::homeMenuEntered();
 }
 
 void MainMenu::onExit()
@@ -267,6 +269,18 @@ void MainMenu::showHomeControl()
     m_MainMenuControl.reset(panel);
     if (!group.empty())
         m_CurrentGroups.push_back(group);
+    GuideManager::homeShown();
+}
+
+bool MainMenu::showsHome() const
+{
+    const MainMenuControl* panel = m_MainMenuControl.get();
+    if (!panel || !m_CachedGroups.empty() || m_CurrentGroups.empty())
+        return false;
+    for (const PanelRef& ref : m_CurrentGroups.back())
+        if (ref.owner.get() == panel)
+            return true;
+    return false;
 }
 
 void MainMenu::showHomeControlLater(float) { showHomeControl(); }

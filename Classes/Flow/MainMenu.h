@@ -95,6 +95,9 @@ public:
     void startWithEquipTable();
 
     void showHomeControl();
+    // The home's own group (the fight team and the main panel) is what shows, with no
+    // panel pushed over it.
+    bool showsHome() const;
     void showChapterMap(int difficulty);
     void showAllHeroTable();
     void showRewardInfo();

@@ -1,8 +1,11 @@
 #include "UI/GuideSpotLightControl.h"
 
+#include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "actions/CCActionInterval.h"
 #include "CCDirector.h"
@@ -20,6 +23,7 @@
 #include "sprite_nodes/CCSprite.h"
 #include "support/ccLog.h"
 #include "support/TransformUtils.h"
+#include "textures/CCTexture2D.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "UI/CreateNode.h"
 #include "UI/UIPriorities.h"
@@ -37,6 +41,8 @@ const float kHintGap = 8;
 const float kHair = 1;
 // What a unit of area cut by the screen's edge costs against one covering a word.
 const float kCutWeight = 1000;
+// Over the running scene's screens, under its popups.
+const int kSpotLightZOrder = 1;
 
 CCRect screenBox(CCNode* node)
 {
@@ -77,10 +83,54 @@ bool within(CCNode* node, CCNode* ancestor)
     return false;
 }
 
-// What the player reads or presses on the screen under the spotlight, as far as its lists
-// show it: every word, every button and every list row, but for the highlight and what
-// holds it.
-void collectKeepClear(CCNode* node, CCNode* highlight, CCRect view, std::vector<CCRect>& boxes)
+bool sameTransform(const CCAffineTransform& a, const CCAffineTransform& b)
+{
+    const float kNear = 0.01f;
+    return std::fabs(a.a - b.a) < kNear && std::fabs(a.b - b.b) < kNear && std::fabs(a.c - b.c) < kNear &&
+           std::fabs(a.d - b.d) < kNear && std::fabs(a.tx - b.tx) < kNear && std::fabs(a.ty - b.ty) < kNear;
+}
+
+bool sameBoxes(const std::vector<CCRect>& a, const std::vector<CCRect>& b)
+{
+    const float kNear = 0.5f;
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [kNear](const CCRect& x, const CCRect& y) {
+               return std::fabs(x.getMinX() - y.getMinX()) < kNear && std::fabs(x.getMinY() - y.getMinY()) < kNear &&
+                      std::fabs(x.size.width - y.size.width) < kNear && std::fabs(x.size.height - y.size.height) < kNear;
+           });
+}
+
+// Shown, and every ancestor up to the running scene shown.
+bool onRunningScreen(CCNode* node)
+{
+    CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+    for (CCNode* up = node; up; up = up->getParent()) {
+        if (!up->isVisible())
+            return false;
+        if (up == running)
+            return true;
+    }
+    return false;
+}
+
+// A picture or colour drawn all over the screen: what lies under it (a screen's ground, a
+// dialog's dimming) is not what the player reads.
+bool coversScreen(CCNode* node, const CCRect& screen)
+{
+    CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(node);
+    const bool picture = (dynamic_cast<CCSprite*>(node) && !dynamic_cast<CCLabelProtocol*>(node)) ||
+                         dynamic_cast<CCLayerColor*>(node);
+    if (!picture || (rgba && rgba->getDisplayedOpacity() == 0))
+        return false;
+    const CCRect box = screenBox(node);
+    return box.getMinX() <= screen.getMinX() + kHair && box.getMinY() <= screen.getMinY() + kHair &&
+           box.getMaxX() >= screen.getMaxX() - kHair && box.getMaxY() >= screen.getMaxY() - kHair;
+}
+
+// What the player reads or presses under the spotlight, in the order it is drawn: every
+// word, button and list row, but for the highlight and what holds it, and but for what a
+// picture or colour covering the whole screen is drawn over.
+void collectKeepClear(CCNode* node, CCNode* highlight, const CCRect& screen, CCRect view, std::vector<CCRect>& boxes)
 {
     if (!node->isVisible() || within(node, highlight))
         return;
@@ -88,13 +138,19 @@ void collectKeepClear(CCNode* node, CCNode* highlight, CCRect view, std::vector<
     const bool read = label ? label->getString() && *label->getString()
                             : dynamic_cast<CCMenuItem*>(node) || dynamic_cast<CCControl*>(node) ||
                                   dynamic_cast<CCTableViewCell*>(node);
-    if (read && !within(highlight, node)) {
-        const CCRect box = screenBox(node);
-        if (sharedArea(box, view) > 0)
-            boxes.push_back(box);
-    }
-    if (label)
+    auto drawSelf = [&] {
+        if (coversScreen(node, screen))
+            boxes.clear();
+        if (read && !within(highlight, node)) {
+            const CCRect box = screenBox(node);
+            if (sharedArea(box, view) > 0)
+                boxes.push_back(box);
+        }
+    };
+    if (label) {
+        drawSelf();
         return;
+    }
     if (auto* scroll = dynamic_cast<CCScrollView*>(node); scroll && scroll->isClippingToBounds()) {
         const CCSize& size = scroll->getViewSize();
         const CCRect shown = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), scroll->nodeToWorldTransform());
@@ -102,9 +158,20 @@ void collectKeepClear(CCNode* node, CCNode* highlight, CCRect view, std::vector<
         view = CCRect(left, bottom, std::max(0.0f, std::min(view.getMaxX(), shown.getMaxX()) - left),
                       std::max(0.0f, std::min(view.getMaxY(), shown.getMaxY()) - bottom));
     }
+    // As a node is drawn: the children behind it, itself, the children in front.
+    node->sortAllChildren();
     CCArray* children = node->getChildren();
-    for (unsigned int i = 0; children && i < children->count(); ++i)
-        collectKeepClear(static_cast<CCNode*>(children->objectAtIndex(i)), highlight, view, boxes);
+    bool selfDrawn = false;
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        CCNode* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        if (!selfDrawn && child->getZOrder() >= 0) {
+            drawSelf();
+            selfDrawn = true;
+        }
+        collectKeepClear(child, highlight, screen, view, boxes);
+    }
+    if (!selfDrawn)
+        drawSelf();
 }
 
 void fadeIn(CCNode* node)
@@ -144,7 +211,7 @@ void GuideSpotLightControl::show()
         removeFromParentAndCleanup(false);
         scene->addChild(this);
     }
-    setZOrder(1);
+    setZOrder(kSpotLightZOrder);
 }
 
 void GuideSpotLightControl::removeDarkening()
@@ -155,7 +222,7 @@ void GuideSpotLightControl::removeDarkening()
     }
 }
 
-CCNode* GuideSpotLightControl::stencilFor(CCNode* node)
+CCNode* GuideSpotLightControl::stencilFor(CCNode* node, const CCRect& box)
 {
     const CCSize& layerSize = getContentSize();
     CCRenderTexture* stencil = CCRenderTexture::create(int(layerSize.width), int(layerSize.height), kCCTexture2DPixelFormat_RGBA4444);
@@ -171,10 +238,38 @@ CCNode* GuideSpotLightControl::stencilFor(CCNode* node)
     }
     node->visit();
     kmGLPopMatrix();
+    m_LitBox = drawnWithin(stencil, box);
     stencil->end();
     stencil->getSprite()->setColor(ccWHITE);
     stencil->getSprite()->ignoreAnchorPointForPosition(true);
     return stencil;
+}
+
+CCRect GuideSpotLightControl::drawnWithin(CCRenderTexture* stencil, const CCRect& box) const
+{
+    // What the node drew inside its box, read back from the stencil being drawn: a picture
+    // inside a wider touch area, a face with clear margins, is lit, not its whole box.
+    const CCSize pixels = stencil->getSprite()->getTexture()->getContentSizeInPixels();
+    const float scale = pixels.width / getContentSize().width;
+    const int left = std::max(0, int(std::floor(box.getMinX() * scale)));
+    const int bottom = std::max(0, int(std::floor(box.getMinY() * scale)));
+    const int right = std::min(int(pixels.width), int(std::ceil(box.getMaxX() * scale)));
+    const int top = std::min(int(pixels.height), int(std::ceil(box.getMaxY() * scale)));
+    if (right <= left || top <= bottom)
+        return box;
+    const int width = right - left, height = top - bottom;
+    std::vector<unsigned char> rgba(size_t(width) * height * 4);
+    glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    int minX = width, maxX = -1, minY = height, maxY = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (rgba[(size_t(y) * width + x) * 4 + 3] > 0) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    if (maxX < 0)
+        return box;
+    return CCRect((left + minX) / scale, (bottom + minY) / scale, (maxX - minX + 1) / scale, (maxY - minY + 1) / scale);
 }
 
 bool GuideSpotLightControl::insideHighlight(const CCPoint& location) const
@@ -191,14 +286,31 @@ void GuideSpotLightControl::setHighlightNode(CCNode* node)
     if (m_ArrowSprite)
         m_ArrowSprite->setVisible(node != nullptr);
     m_HighlightNode.reset(node);
+    // A node given: its screen may still be opening.
+    m_UnlitTime = 0;
+    if (!bake())
+        return;
+    fadeIn(m_ArrowSprite);
+    fadeIn(m_DarkenSprite);
+    fadeIn(m_HintSprite);
+    fadeIn(m_HintLabel);
+    if (m_HintNode && m_HintLabel && m_HintLabel->getString() && m_HintLabel->getString()[0])
+        m_HintNode->setVisible(true);
+}
+
+bool GuideSpotLightControl::bake()
+{
     m_TouchArea = nullptr;
     removeDarkening();
+    CCNode* node = m_HighlightNode.get();
     if (!node)
-        return;
+        return false;
 
     const CCSize& size = node->getContentSize();
     CCLog("sz:%d", int(size.width));
     const CCAffineTransform nodeToScreen = node->nodeToWorldTransform();
+    m_BakedTransform = m_LastTransform = nodeToScreen;
+    m_SinceBaked = 0;
     m_ScreenToHighlight = CCAffineTransformInvert(nodeToScreen);
     const CCRect box = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), nodeToScreen);
     const CCPoint anchor = node->getAnchorPoint();
@@ -206,14 +318,14 @@ void GuideSpotLightControl::setHighlightNode(CCNode* node)
     m_TouchArea->setContentSize(box.size);
     m_TouchArea->setAnchorPoint(anchor);
     m_TouchArea->setPosition(CCPoint(box.origin.x + anchor.x * box.size.width, box.origin.y + anchor.y * box.size.height));
-
-    CCNode* stencil = stencilFor(node);
+    m_LitBox = box;
+    CCNode* stencil = stencilFor(node, box);
     CCClippingNode* clip = stencil ? CCClippingNode::create(stencil) : nullptr;
     CCLayerColor* shade = CCLayerColor::create(ccc4(0, 0, 0, 200));
     if (!clip || !shade) {
         CCLog("GuideSpotLightControl: the darkening cannot be made");
         layoutArrow();
-        return;
+        return false;
     }
     clip->setInverted(true);
     clip->setAlphaThreshold(0);
@@ -228,7 +340,7 @@ void GuideSpotLightControl::setHighlightNode(CCNode* node)
     if (!baked) {
         CCLog("GuideSpotLightControl: the darkening cannot be made");
         layoutArrow();
-        return;
+        return false;
     }
     baked->beginWithClear(0, 0, 0, 0, 1, 0, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     clip->visit();
@@ -238,14 +350,54 @@ void GuideSpotLightControl::setHighlightNode(CCNode* node)
     m_DarkenSprite->setScaleY(-1);
     m_DarkenSprite->ignoreAnchorPointForPosition(true);
     addChild(m_DarkenSprite, m_ArrowSprite ? m_ArrowSprite->getZOrder() - 1 : 0);
-
     layoutArrow();
-    fadeIn(m_ArrowSprite);
-    fadeIn(m_DarkenSprite);
-    fadeIn(m_HintSprite);
-    fadeIn(m_HintLabel);
-    if (m_HintNode && m_HintLabel && m_HintLabel->getString() && m_HintLabel->getString()[0])
-        m_HintNode->setVisible(true);
+    return true;
+}
+
+bool GuideSpotLightControl::isLit() const { return m_HighlightNode && onRunningScreen(m_HighlightNode.get()); }
+
+bool GuideSpotLightControl::holdsTouches() const { return isLit() || m_UnlitTime < kOpeningTime; }
+
+void GuideSpotLightControl::onEnter()
+{
+    CCLayer::onEnter();
+    scheduleUpdate();
+}
+
+void GuideSpotLightControl::update(float dt)
+{
+    if (!isLit()) {
+        m_UnlitTime += dt;
+        return;
+    }
+    m_UnlitTime = 0;
+    // A node that has come to rest elsewhere than where it was baked (its screen laid out
+    // or moved since) is lit where it stands; one still moving (a panel sliding in) is not
+    // followed frame by frame.
+    const CCAffineTransform now = m_HighlightNode->nodeToWorldTransform();
+    const bool resting = sameTransform(now, m_LastTransform);
+    m_LastTransform = now;
+    if (resting && !sameTransform(now, m_BakedTransform)) {
+        bake();
+        return;
+    }
+    // The screens under it may still be opening or leaving around it: once what they show
+    // has come to rest where the arrow and words were not laid out for, they are laid out
+    // again, so that they cover none of it.
+    if (m_SinceBaked >= kOpeningTime)
+        return;
+    m_SinceBaked += dt;
+    std::vector<CCRect> shown = keepClearNow();
+    if (sameBoxes(shown, m_LastKeepClear) && !sameBoxes(shown, m_LaidOutAround))
+        layoutArrow();
+    m_LastKeepClear = std::move(shown);
+}
+
+void GuideSpotLightControl::visit()
+{
+    // Nothing of its node on screen: nothing to point at.
+    if (isLit())
+        CCLayer::visit();
 }
 
 void GuideSpotLightControl::replaceHighlightNode(CCNode* node)
@@ -303,6 +455,27 @@ float GuideSpotLightControl::covered(const Placement& placement, const std::vect
     return total;
 }
 
+std::vector<CCRect> GuideSpotLightControl::keepClearNow() const
+{
+    // Under the spotlight: what the running scene draws before it, whichever screen it
+    // belongs to (not a popup over the spotlight).
+    std::vector<CCRect> keepClear;
+    CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+    if (!running)
+        return keepClear;
+    const CCSize& size = getContentSize();
+    const CCRect screen(0, 0, size.width, size.height);
+    running->sortAllChildren();
+    CCArray* children = running->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        CCNode* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        if (child == this || child->getZOrder() > kSpotLightZOrder)
+            break;
+        collectKeepClear(child, m_HighlightNode.get(), screen, screen, keepClear);
+    }
+    return keepClear;
+}
+
 void GuideSpotLightControl::layoutArrow()
 {
     if (!m_TouchArea || !m_ArrowSprite)
@@ -311,7 +484,7 @@ void GuideSpotLightControl::layoutArrow()
         m_HintLayoutX = m_HintNode->getPositionX();
         m_HintLayoutXKnown = true;
     }
-    const CCRect area = placedBox(m_TouchArea.get(), m_TouchArea->getPosition());
+    const CCRect& area = m_LitBox;
     // Toward the screen's middle, the hint beyond the arrow, unless that covers what the
     // player reads there (the rows beside a list's row) and another place covers less.
     const bool above = area.getMinY() + area.size.height / 2 < getContentSize().height / 2;
@@ -321,16 +494,8 @@ void GuideSpotLightControl::layoutArrow()
                                     besideArrow(area, above, false),
                                     besideArrow(area, !above, true),
                                     besideArrow(area, !above, false)};
-    // The screen the highlight is on: the running scene's layer that holds it (not a screen
-    // still leaving, nor a popup over the spotlight).
-    std::vector<CCRect> keepClear;
-    CCNode* screen = m_HighlightNode.get();
-    while (screen && screen->getParent() && screen->getParent() != CCDirector::sharedDirector()->getRunningScene())
-        screen = screen->getParent();
-    if (screen && screen->getParent()) {
-        const CCSize& size = getContentSize();
-        collectKeepClear(screen, m_HighlightNode.get(), CCRect(0, 0, size.width, size.height), keepClear);
-    }
+    const std::vector<CCRect> keepClear = keepClearNow();
+    m_LaidOutAround = keepClear;
     const Placement* best = &candidates[0];
     float least = covered(*best, keepClear);
     for (const Placement& candidate : candidates) {
@@ -366,6 +531,8 @@ void GuideSpotLightControl::setArrowVisible(bool visible)
 
 bool GuideSpotLightControl::ccTouchBegan(CCTouch* touch, CCEvent*)
 {
+    if (!isLit())
+        return holdsTouches();
     return !m_TouchArea || !insideHighlight(touch->getLocation());
 }
 

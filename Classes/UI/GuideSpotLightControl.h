@@ -13,15 +13,22 @@
 
 namespace cc {
 class CCLabelTTF;
+class CCRenderTexture;
 class CCSprite;
 }
 
 // The tutorial's spotlight: darkens the screen except the exact shape of one node, points
-// an arrow with an optional hint at it, and lets touches through only inside that shape.
-// The arrow and hint stand on the side toward the screen's middle unless they would cover
-// words, buttons or list rows of the node's screen there; then where they cover least.
-// The hole and the touch area follow the node as it is drawn: its position, anchor, size,
-// scale and rotation and those of its ancestors.
+// an arrow with an optional hint at what of it is drawn, and lets touches through only
+// inside that node. The arrow and hint stand on the side toward the screen's middle unless
+// they would cover words, buttons or list rows shown under the spotlight there; then where
+// they cover least. The hole and the touch area follow the node as it is drawn: its
+// position, anchor, size, scale and rotation and those of its ancestors.
+//
+// It holds the screen only while it lights something: while its node is on the running
+// screen it is drawn and swallows every touch outside the node. Without one (none offered
+// yet, or a node no screen shows) it draws nothing and, once the screen that offers it has
+// had kOpeningTime to open since the spotlight was shown or given a node, takes no touch:
+// a spotlight waiting for a screen that never comes never locks the player out.
 class GuideSpotLightControl : public cc::CCLayer,
                               public cc::extension::CCBSelectorResolver,
                               public cc::extension::CCBMemberVariableAssigner {
@@ -34,6 +41,13 @@ public:
     // Over the running scene, at z-order 1.
     void show();
 
+    // How long a spotlight without a node on screen holds the touches: a screen's opening.
+    static constexpr float kOpeningTime = 1.0f;
+    // Its node is on the running screen: drawn, shown and visible up to the scene.
+    bool isLit() const;
+    // It swallows touches outside its node: lit, or its node's screen still opening.
+    bool holdsTouches() const;
+
     // Darkens all but the node (held while highlighted); null darkens nothing and lets no
     // touch through.
     void setHighlightNode(cc::CCNode* node);
@@ -43,7 +57,10 @@ public:
     void setArrowVisible(bool visible);
 
     bool init() override;
-    // Claims (and swallows) every touch outside the hole.
+    void onEnter() override;
+    void update(float dt) override;
+    void visit() override;
+    // Claims (and swallows) every touch outside the hole while it holds the touches.
     bool ccTouchBegan(cc::CCTouch* touch, cc::CCEvent* event) override;
     cc::SEL_MenuHandler onResolveCCBCCMenuItemSelector(cc::CCObject* target, const char* name) override;
     cc::SEL_CCControlHandler onResolveCCBCCControlSelector(cc::CCObject* target, const char* name) override;
@@ -53,15 +70,22 @@ public:
     cc::CCSprite* getDarkenSprite() const { return m_DarkenSprite; }
     // The highlight's bounding box on screen, with the node's anchor point.
     cc::CCNode* getTouchArea() const { return m_TouchArea.get(); }
+    // What of the highlight is drawn, on screen: what the arrow points at.
+    const cc::CCRect& getLitBox() const { return m_LitBox; }
     cc::CCSprite* getArrowSprite() const { return m_ArrowSprite; }
     cc::CCNode* getHintNode() const { return m_HintNode; }
     cc::CCLabelTTF* getHintLabel() const { return m_HintLabel; }
     cc::CCSprite* getHintSprite() const { return m_HintSprite; }
 
 private:
+    // The darkening and the touch area made from the node as it stands now, and the arrow
+    // laid out; false when there is no node or the darkening cannot be made.
+    bool bake();
     void removeDarkening();
-    // The node drawn as on screen, white, into a texture of the layer's size.
-    cc::CCNode* stencilFor(cc::CCNode* node);
+    // The node drawn as on screen, white, into a texture of the layer's size; m_LitBox
+    // becomes what it drew of its box on screen.
+    cc::CCNode* stencilFor(cc::CCNode* node, const cc::CCRect& box);
+    cc::CCRect drawnWithin(cc::CCRenderTexture* stencil, const cc::CCRect& box) const;
     // True when the screen point falls inside the highlighted node's shape box.
     bool insideHighlight(const cc::CCPoint& location) const;
     // The arrow at the highlight's edge on one side (above it, pointing down, or below it,
@@ -77,10 +101,23 @@ private:
     // How much of the screen under the spotlight (its words, buttons and list rows) the
     // placement's arrow and hint cover, or leave off the screen.
     float covered(const Placement& placement, const std::vector<cc::CCRect>& keepClear) const;
+    // The words, buttons and list rows the running scene shows under the spotlight.
+    std::vector<cc::CCRect> keepClearNow() const;
 
     cc::CCRefPtr<cc::CCNode> m_HighlightNode;
     cc::CCSprite* m_DarkenSprite = nullptr;
     cc::CCRefPtr<cc::CCNode> m_TouchArea;
+    cc::CCRect m_LitBox;
+    // The node's transform to the screen when baked, and as last seen lit.
+    cc::CCAffineTransform m_BakedTransform = cc::CCAffineTransformIdentity;
+    cc::CCAffineTransform m_LastTransform = cc::CCAffineTransformIdentity;
+    // Since it was shown or given a node, or its node left the screen, without a node lit.
+    float m_UnlitTime = 0;
+    // Lit since it was baked; what the screens showed under it when the arrow and words
+    // were laid out, and on the last frame.
+    float m_SinceBaked = 0;
+    std::vector<cc::CCRect> m_LaidOutAround;
+    std::vector<cc::CCRect> m_LastKeepClear;
     // Screen to the highlighted node's space, as it was when highlighted.
     cc::CCAffineTransform m_ScreenToHighlight = cc::CCAffineTransformIdentity;
     cc::CCSprite* m_ArrowSprite = nullptr;

@@ -22,7 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include <GLES2/gl2.h>
+
 #include "../flow/FlowTestSupport.h"
+#include "../sample/LayoutFit.h"
 #include "AccountStore.h"
 #include "Battle/BattleGuideControls.h"
 #include "Data/GameResourceLoader.h"
@@ -466,11 +469,18 @@ protected:
     // what it points at shows through its hole unchanged, the corner of the screen is shaded.
     bool tapSpotlight()
     {
-        tick(1.0f);
+        // From the frame it lights its node, as the screens before it leave and its own come.
+        float waited = 0;
+        for (; waited < 1.0f && !(spotlight() && spotlight()->isLit()); waited += 1.0f / 60)
+            tick(1.0f / 60);
+        if (spotlight() && spotlight()->isLit())
+            expectWordsOverNothingShown(spotlight()->getHighlightNode(), "as it lights");
+        tick(std::max(0.0f, 1.0f - waited));
         GuideSpotLightControl* shown = spotlight();
         cc::CCNode* target = shown ? shown->getHighlightNode() : nullptr;
         if (!target)
             return false;
+        expectSpotlightReadsRight(shown, target);
         const cc::CCRect box = screenBox(target);
         const int x = int(box.origin.x + box.size.width / 2), y = int(box.origin.y + box.size.height / 2);
         shown->setVisible(false);
@@ -485,6 +495,46 @@ protected:
         tapNode(target);
         deliverAll();
         return true;
+    }
+
+    // The whole frame as drawn, read back.
+    layoutfit::Pixels readFrame()
+    {
+        drawFrame();
+        layoutfit::Pixels pixels;
+        pixels.width = 640;
+        pixels.height = 960;
+        pixels.rgba.resize(size_t(640) * 960 * 4);
+        glReadPixels(0, 0, 640, 960, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+        return pixels;
+    }
+
+    // The spotlight as a newcomer reads it, faded in whole: the tip of its arrow on what it
+    // lights (the pixels its shade leaves as they were), and its arrow and words over no
+    // word, button or list row shown under its shade, whichever screen that belongs to.
+    void expectSpotlightReadsRight(GuideSpotLightControl* shown, cc::CCNode* target)
+    {
+        for (int frame = 0; frame < 120 && shown->getDarkenSprite() && shown->getDarkenSprite()->getOpacity() < 255; ++frame)
+            tick(1.0f / 60);
+        const std::string step = "at step " + std::to_string(GuideModel::sharedModel()->m_Step) + " (\"" + spotlightText() + "\")";
+        shown->setVisible(false);
+        const layoutfit::Pixels plain = readFrame();
+        shown->setVisible(true);
+        const layoutfit::Pixels lit = readFrame();
+        for (const std::string& fault : layoutfit::arrowTipFaults(shown->getArrowSprite(), layoutfit::litBox(plain, lit), step))
+            ADD_FAILURE() << fault;
+        expectWordsOverNothingShown(target, "");
+    }
+
+    // The spotlight's arrow and words over no word, button or list row shown under its
+    // shade now, whichever screen that belongs to.
+    void expectWordsOverNothingShown(cc::CCNode* target, const std::string& when)
+    {
+        const std::string step = "at step " + std::to_string(GuideModel::sharedModel()->m_Step) + " (\"" + spotlightText() +
+                                 "\")" + (when.empty() ? "" : " " + when);
+        const layoutfit::Walk walk(director->getRunningScene());
+        for (const std::string& fault : layoutfit::shadedWordFaults(walk.shown(), step, false, {}, cc::CCRect(0, 0, 640, 960), target))
+            ADD_FAILURE() << fault;
     }
 
     // The announcements the home menu shows on its way in, read and closed as a player
@@ -744,21 +794,31 @@ protected:
         EXPECT_EQ(account->m_PlayerName, m_Road.nickname);
     }
 
+    // The road's account changed in the stand-in's store, the stand-in stopped meanwhile.
+    void changeStore(const std::function<void(standin::AccountStore&, uint64_t account)>& change)
+    {
+        standin::AccountStore store;
+        std::string error;
+        ASSERT_TRUE(store.open(m_Database, error)) << error;
+        change(store, m_Road.playerId);
+    }
+
     // The game closed, the account changed in the stand-in's store (the weeks of play a
     // road skips), and the game started again, signed in to the home menu.
     void restartWithAccountChanged(const std::function<void(standin::Account&)>& change)
     {
-        endGame();
-        stopServer();
-        {
-            standin::AccountStore store;
-            std::string error;
-            ASSERT_TRUE(store.open(m_Database, error)) << error;
-            std::optional<standin::Account> account = store.accountById(m_Road.playerId);
+        restartWithStoreChanged([&change](standin::AccountStore& store, uint64_t id) {
+            std::optional<standin::Account> account = store.accountById(id);
             ASSERT_TRUE(account.has_value());
             change(*account);
             store.updateAccount(*account);
-        }
+        });
+    }
+    void restartWithStoreChanged(const std::function<void(standin::AccountStore&, uint64_t account)>& change)
+    {
+        endGame();
+        stopServer();
+        ASSERT_NO_FATAL_FAILURE(changeStore(change));
         startServer();
         startGame();
         ASSERT_NO_FATAL_FAILURE(enterFromSplash());

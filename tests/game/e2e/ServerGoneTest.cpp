@@ -129,4 +129,103 @@ TEST_F(ServerGoneTest, AStageFinishTakenAfterItsAnswerWasLostLeavesTheTutorialGo
     EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
 }
 
+// The recruit's way finds no hero ready (the recruit was put in the line elsewhere), and
+// its fetch of the record finds the server gone: the way waits with nothing lit and every
+// button answering. The server back (the recruit out of the line again), the player opens
+// a campaign battle by hand: no spotlight comes over the battle, which is played by swipes
+// to its result panel; home again, the way is led again from the home button, to the
+// recruit, and on to the third stage's way.
+TEST_F(ServerGoneTest, ABattleOpenedWhileARecruitsWayWaitsForTheRecordIsPlayedToItsResult)
+{
+    startGame();
+    ASSERT_NO_FATAL_FAILURE(playStartRoad());
+    ASSERT_NO_FATAL_FAILURE(joinRecruit(sample::findStage(1, 1)->firstClearHero));
+    GameScene* battle = followTutorialToBattle(2);
+    ASSERT_NO_FATAL_FAILURE(winTutorialBattle(battle, 2));
+    ASSERT_NO_FATAL_FAILURE(confirmVictory(2));
+    const unsigned recruit = sample::findStage(1, 2)->firstClearHero;
+    GameAchievement* account = GameDataManager::sharedManager()->m_GameAchievement;
+    ASSERT_NE(account->getBestHero(recruit), nullptr);
+    const uint64_t recruitUid = account->getBestHero(recruit)->m_UID;
+    auto setLine = [recruitUid](bool withRecruit) {
+        return [recruitUid, withRecruit](standin::AccountStore& store, uint64_t id) {
+            std::vector<uint64_t> line = store.fightOrder(id);
+            line.erase(std::remove(line.begin(), line.end(), recruitUid), line.end());
+            if (withRecruit)
+                line.push_back(recruitUid);
+            store.setFightOrder(id, line);
+        };
+    };
+    // The recruit put in the line on another device; the game starts again on that record.
+    ASSERT_NO_FATAL_FAILURE(restartWithStoreChanged(setLine(true)));
+    account = GameDataManager::sharedManager()->m_GameAchievement;
+    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 1201);
+    EXPECT_EQ(GameDataManager::sharedManager()->getReadyHeroCount(), 0);
+
+    // The server goes once the home menu has its answers, and takes the recruit out of the
+    // line meanwhile: home, as the tutorial points, finds no recruit, and its fetch of the
+    // record no server.
+    deliverAll();
+    stopServer();
+    ASSERT_NO_FATAL_FAILURE(changeStore(setLine(false)));
+    ASSERT_TRUE(tapSpotlight());
+    tick(2.0f);
+    EXPECT_EQ(spotlight(), nullptr) << "a spotlight on nothing";
+    EXPECT_EQ(GuideModel::sharedModel()->m_CurrentFocusLocation, 0);
+    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 1202);
+    dismissAlerts();
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+
+    // The server back, the player sets out for the first stage by hand.
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    MainMenu* home = currentMenu<MainMenu>();
+    ASSERT_NE(home, nullptr);
+    tapNode(home->getSystemMenu()->itemFor(SystemMenuItem::kCampaign));
+    deliverAll();
+    tick(1.0f);
+    ChapterMapControl* map = panelOnHome<ChapterMapControl>();
+    ASSERT_NE(map, nullptr);
+    tapNode(map->getChapterItem(0, 1));
+    deliverAll();
+    tick(1.0f);
+    ChapterInfoControl* stages = panelOnHome<ChapterInfoControl>();
+    ASSERT_NE(stages, nullptr);
+    tapNode(stages->getTableView()->cellAtIndex(0));
+    deliverAll();
+    tick(1.0f);
+    FriendHelpTableControl* picker = panelOnHome<FriendHelpTableControl>();
+    ASSERT_NE(picker, nullptr) << hint() << testing::PrintToString(alerts());
+    tapNode(picker->getSkipMenuItem());
+    deliverAll();
+    tick(1.0f / 60);
+    tick(1.0f / 60);
+    battle = SceneManager::sharedManager()->currentGameScene();
+    ASSERT_NE(battle, nullptr) << testing::PrintToString(alerts());
+    tick(GuideSpotLightControl::kOpeningTime + 0.1f);
+    GuideSpotLightControl* over = spotlight();
+    EXPECT_TRUE(!over || !over->holdsTouches()) << "a spotlight takes the battle's touches";
+
+    // Steered by swipes to its result panel, with nothing over it.
+    std::vector<std::string> lessons;
+    ASSERT_TRUE(playBattleBySwipes(lessons)) << "the battle never ended";
+    JiesuanWinControl* victory = resultPanel<JiesuanWinControl>();
+    ASSERT_NE(victory, nullptr) << "the battle is lost";
+    over = spotlight();
+    EXPECT_TRUE(!over || !over->holdsTouches());
+    EXPECT_NE(account->getBestHero(recruit), nullptr);
+    EXPECT_EQ(GameDataManager::sharedManager()->getReadyHeroCount(), 1) << "the record the open's answer fetched";
+    confirmLevelUp();
+    tick(1.0f);
+    tapNode(victory->getConfirmMenuItem());
+    deliverAll();
+    tick(1.0f);
+
+    // Home again: the way from the home button, to the recruit, and on.
+    ASSERT_NE(currentMenu<MainMenu>(), nullptr);
+    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 1201);
+    ASSERT_NO_FATAL_FAILURE(joinRecruit(recruit));
+    EXPECT_EQ(GuideModel::sharedModel()->m_Step, 1300);
+    EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
+}
+
 } // namespace

@@ -262,8 +262,9 @@ protected:
     }
 
     // At the recruit's empty place, with no hero of the account ready to join; the records
-    // fetched for it answered as given, in turn.
-    void reachTheEmptyPlace(std::vector<HttpReply> fetched)
+    // fetched for it answered as given, in turn, and the first fetch's answer delivered
+    // unless told not to.
+    void reachTheEmptyPlace(std::vector<HttpReply> fetched, bool delivered = true)
     {
         freshServer();
         answerHomeRequests();
@@ -285,8 +286,45 @@ protected:
         else
             guide()->locationEventDidHandled(1);
         EXPECT_EQ(model()->m_Step, 1202);
+        if (!delivered)
+            return;
         deliverAll();
         EXPECT_EQ(lastRequest("GET", "players").method, "GET") << "the record is fetched";
+    }
+
+    // Every way the tutorial is called on while it may wait: a battle scene entered, a
+    // draw's effect dismissed, the foreground, a result menu closed at a level-up that
+    // opens a feature, a battle that never opened, a home menu entered.
+    struct Caller {
+        const char* what;
+        std::function<void()> call;
+    };
+    std::vector<Caller> tutorialCallers()
+    {
+        write("open.lua", "Function_Open_Table = {{level = 2, functions = 5}}");
+        data()->m_GameConfig->m_ScriptConfig.loadConfig();
+        return {
+            {"a battle scene entered", [] { GuideManager::repondToGameSceneEnterEvent(); }},
+            {"a draw's effect dismissed", [] { GuideManager::respondToShenjiangOneFinishEvent(); }},
+            {"the foreground",
+             [this] {
+                 flow()->respondToApplicationWillEnterForegroundEvent();
+                 deliverAll();
+             }},
+            {"a result menu closed at a level-up",
+             [] {
+                 data()->m_GameAchievement->m_PlayerLevel = 2;
+                 data()->m_GameAchievement->m_PlayerLevelUp = true;
+                 flow()->levelCompleteMenuSelectClose();
+             }},
+            {"a battle that never opened",
+             [this] {
+                 reply("POST", "anabasis", HttpReply::closeWithoutAnswer());
+                 flow()->startLevel(1, 2, 0);
+                 deliverAll();
+             }},
+            {"a home menu entered", [this] { openHome(); }},
+        };
     }
 
     // Another request the server answers.
@@ -332,24 +370,27 @@ TEST_F(RecruitWayTest, ARecruitsWayWithoutItsHeroFetchesTheRecordAndGoesOnFromIt
 // A fetch that finds no server leaves the way where it was: no spotlight takes the touches
 // meanwhile, no step past it is stored, and once the server answers again and the record
 // comes, the way is led again from the home button (or left when the record holds no
-// recruit), at once on the home menu or when the player next comes home.
+// recruit), at once when the player is home, else when they next come home: a player on a
+// panel of the home menu (the campaign's map) is not taken from it.
 TEST_F(RecruitWayTest, ARecruitsStepWaitsForTheRecordWhenItsFetchFindsNoServer)
 {
+    enum Where { kHome, kPanel, kElsewhere };
     const struct {
         const char* what;
         bool withRecruit;
-        bool home;  // the home menu shows as the record comes
+        Where where;  // the player as the record comes
         int step;
         const char* words;
-    } cases[] = {{"the recruit, on the home menu", true, true, 1201, "home"},
-                 {"the recruit, elsewhere", true, false, 1201, "home"},
-                 {"no recruit, on the home menu", false, true, 1300, "campaign"}};
+    } cases[] = {{"the recruit, home", true, kHome, 1201, "home"},
+                 {"the recruit, on the campaign's map", true, kPanel, 1201, "home"},
+                 {"the recruit, elsewhere", true, kElsewhere, 1201, "home"},
+                 {"no recruit, home", false, kHome, 1300, "campaign"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.home)
-            ASSERT_NE(openHome(), nullptr);
-        else
+        if (c.where == kElsewhere)
             flow()->startStartMenu();
+        else
+            ASSERT_NE(openHome(), nullptr);
         tick(0.35f);
         ASSERT_NO_FATAL_FAILURE(reachTheEmptyPlace({HttpReply::closeWithoutAnswer(), record(c.withRecruit)}));
         EXPECT_EQ(guide()->getSpotLight(), nullptr) << "every button answers";
@@ -357,11 +398,26 @@ TEST_F(RecruitWayTest, ARecruitsStepWaitsForTheRecordWhenItsFetchFindsNoServer)
         EXPECT_EQ(model()->m_Step, 1202);
         EXPECT_EQ(lastUpload().first, -1);
         dismissAlerts();
+        MainMenu* home = currentMenu<MainMenu>();
+        if (c.where == kPanel) {
+            home->onSystemMenuItem(home->getSystemMenu(), SystemMenuItem::kCampaign);
+            settle();
+            ASSERT_FALSE(home->showsHome());
+        }
 
         serverAnswers();
-        if (!c.home) {
+        tick(0.35f);
+        if (c.where != kHome) {
             EXPECT_EQ(guide()->getSpotLight(), nullptr) << "no spotlight away from its screen";
             EXPECT_EQ(model()->m_Step, 1202);
+        }
+        if (c.where == kPanel) {
+            EXPECT_EQ(currentMenu<MainMenu>(), home) << "taken from the panel";
+            EXPECT_EQ(panelLog.empty() ? "" : panelLog.back(), "enter ChapterMapControl 0") << testing::PrintToString(panelLog);
+            // Home, by the bar's home button.
+            home->onSystemMenuItem(home->getSystemMenu(), SystemMenuItem::kHome);
+            settle();
+        } else if (c.where == kElsewhere) {
             ASSERT_NE(openHome(), nullptr);
         }
         tick(0.35f);
@@ -377,6 +433,136 @@ TEST_F(RecruitWayTest, ARecruitsStepWaitsForTheRecordWhenItsFetchFindsNoServer)
         EXPECT_EQ(lastUpload().first, c.step == 1300 ? 1300 : -1);
         EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
         dismissAlerts();
+    }
+}
+
+// No spotlight holds the player without lighting its node: once a screen has had its
+// opening, a spotlight is lit on its node's screen, lets every touch through, or is gone, and
+// the buttons of the screens answer unless a lit spotlight points elsewhere.
+void expectNothingHoldsThePlayer()
+{
+    GuideSpotLightControl* spot = GameLogicHandler::sharedHandler()->getGuideHandler()->getSpotLight();
+    const bool lit = spot && spot->isLit();
+    EXPECT_TRUE(!spot || lit || !spot->holdsTouches()) << "a spotlight on nothing takes the touches";
+    Screen screen;
+    CCRefPtr<CCNode> button(CCNode::create());
+    EXPECT_EQ(screen.shouldIgnoreNodeEvent(button.get()), lit) << "buttons asleep under no light";
+}
+
+// While a recruit's way waits for the record (its fetch found no server), nothing but a home
+// menu entered after the record came shows it: not a battle scene entered, a draw's effect
+// dismissed, the foreground, a result menu closed at a level-up, a battle that never opened,
+// nor a home menu entered before the record. Each leaves no spotlight, no focus, the step
+// where it was and nothing stored past it; the record, once it comes, leads the way again
+// from the home button.
+TEST_F(RecruitWayTest, APausedWayIsShownByNoOtherCaller)
+{
+    ASSERT_NE(openHome(), nullptr);
+    // Every fetch of the record finds no server, however often the server answers others.
+    ASSERT_NO_FATAL_FAILURE(reachTheEmptyPlace({HttpReply::closeWithoutAnswer()}));
+    dismissAlerts();
+    for (const Caller& caller : tutorialCallers()) {
+        SCOPED_TRACE(caller.what);
+        caller.call();
+        tick(GuideSpotLightControl::kOpeningTime + 0.1f);
+        EXPECT_EQ(guide()->getSpotLight(), nullptr);
+        EXPECT_EQ(GuideManager::getCurrentSpotLightLocation(), 0);
+        EXPECT_EQ(model()->m_Step, 1202);
+        EXPECT_EQ(lastUpload().first, -1);
+        expectNothingHoldsThePlayer();
+        dismissAlerts();
+    }
+    EXPECT_EQ(lastRequest("POST", "anabasis").method, "POST");
+
+    // The record comes with the server's next answer.
+    freshServer();
+    answerHomeRequests();
+    reply("GET", "players", record(true));
+    serverAnswers();
+    if (!flow()->isHomeMenuShowing()) {
+        ASSERT_NE(openHome(), nullptr);
+    }
+    tick(0.35f);
+    EXPECT_EQ(model()->m_Step, 1201);
+    ASSERT_NE(guide()->getSpotLight(), nullptr);
+    ASSERT_NE(homeButton(), nullptr);
+    EXPECT_EQ(guide()->getSpotLight()->getHighlightNode(), homeButton()->getNormalImage());
+    dismissAlerts();
+}
+
+// Every caller of the tutorial against every state it waits in (a recruit's way paused for
+// the record, a tutorial battle's result awaited, a record awaited with the spotlight on a
+// place no screen offers yet): none leaves the player held by a spotlight on nothing, and
+// none moves the step (a battle that never opened leads back to the way to it, which this
+// tutorial leaves empty).
+TEST_F(RecruitWayTest, NoCallerInAnyWaitingStateHoldsThePlayer)
+{
+    enum State { kPausedWay, kBattleAwaited, kRecordAwaited };
+    const struct {
+        const char* what;
+        State state;
+        int step;
+    } states[] = {{"a paused way", kPausedWay, 1202}, {"a battle awaited", kBattleAwaited, 1099},
+                  {"a record awaited", kRecordAwaited, 1202}};
+    for (const auto& state : states)
+        for (const Caller& caller : tutorialCallers()) {
+            SCOPED_TRACE(std::string(state.what) + ", " + caller.what);
+            ASSERT_NE(openHome(), nullptr);
+            // What the home menu's answers fetch again has come back from the last server.
+            deliverAll();
+            if (state.state == kPausedWay) {
+                ASSERT_NO_FATAL_FAILURE(reachTheEmptyPlace({HttpReply::closeWithoutAnswer()}));
+            } else if (state.state == kBattleAwaited) {
+                freshServer();
+                answerHomeRequests();
+                reply("PUT", "accounts/77/guide", HttpReply::empty(204));
+                model()->m_MainFinished = false;
+                model()->m_Step = 1099;
+            } else {
+                ASSERT_NO_FATAL_FAILURE(reachTheEmptyPlace({HttpReply::closeWithoutAnswer()}, false));
+                ASSERT_NE(guide()->getSpotLight(), nullptr);
+            }
+            dismissAlerts();
+            caller.call();
+            // Whatever the record's fetch finds meanwhile has come back.
+            deliverAll();
+            tick(GuideSpotLightControl::kOpeningTime + 0.1f);
+            expectNothingHoldsThePlayer();
+            EXPECT_EQ(model()->m_Step, state.step);
+            dismissAlerts();
+            guide()->forgetSession();
+            model()->m_CurrentFocusLocation = 0;
+        }
+}
+
+// Every place a tutorial step lights, on a screen that does not offer it: the spotlight
+// lights nothing and, past the screen's opening, holds nothing; a recruit's place, with no
+// hero ready and no server to fetch the record from, waits without one.
+TEST_F(GuideTest, ASpotlightOnAPlaceTheScreenDoesNotOfferHoldsNothing)
+{
+    loadTables();
+    const int places[] = {1, 2, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 26, 29};
+    for (int place : places) {
+        SCOPED_TRACE(place);
+        freshServer();
+        reply("PUT", "accounts/77/guide", HttpReply::empty(204));
+        reply("GET", "players", HttpReply::closeWithoutAnswer());
+        writeGuide("Pass3_Succeed_Table = {{type = 2, text = \"here\", location = " + std::to_string(place) + "}}\n");
+        flow()->startStartMenu();
+        tick(0.35f);
+        model()->m_MainFinished = false;
+        model()->m_Step = 1500;
+        guide()->continueGuide();
+        EXPECT_NE(guide()->getSpotLight(), nullptr);
+        deliverAll();
+        tick(GuideSpotLightControl::kOpeningTime + 0.1f);
+        GuideSpotLightControl* spot = guide()->getSpotLight();
+        EXPECT_TRUE(!spot || !spot->isLit());
+        expectNothingHoldsThePlayer();
+        EXPECT_EQ(model()->m_Step, 1500);
+        dismissAlerts();
+        guide()->forgetSession();
+        model()->m_CurrentFocusLocation = 0;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "UI/GuideTipControl.h"
 #include "UI/MenuItemButton.h"
 #include "WavFixtures.h"
+#include "UI/GuideSpotLightControl.h"
 
 using namespace cc;
 using namespace flowtest;
@@ -228,14 +229,17 @@ TEST_F(HomeFlowCheckTest, NewerHomeMenuStaysRegisteredWhenTheOlderGoes)
 // nothing; the pointed one works and moves the tutorial on.
 TEST_F(HomeFlowCheckTest, SpotlightHoldsBackTheOtherButtons)
 {
-    write("guide.lua", "Pass1_Before_Table = {{type = 1, text = \"t0\"}, {type = 1, text = \"t1\"}}\n");
+    write("guide.lua", "Pass1_Before_Table = {{type = 2, text = \"t0\", location = 2}, {type = 1, text = \"t1\"}}\n");
     MainMenu* home = openHome();
     ASSERT_NE(home, nullptr);
     deliverAll();
     SystemMenuControl* bar = home->getSystemMenu();
     GuideModel* guide = GuideModel::sharedModel();
     ASSERT_FALSE(flow()->getGuideHandler()->isAllGuideFinished());
-    guide->m_CurrentFocusLocation = 2;  // the campaign button
+    // The spotlight on the campaign button.
+    flow()->getGuideHandler()->continueGuide();
+    ASSERT_NE(flow()->getGuideHandler()->getSpotLight(), nullptr);
+    EXPECT_TRUE(flow()->getGuideHandler()->getSpotLight()->isLit());
     opened.clear();
 
     bar->itemFor(SystemMenuItem::kShop)->activate();

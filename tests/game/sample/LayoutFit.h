@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -743,6 +744,45 @@ inline std::vector<std::string> contrastFaults(const std::vector<Shown>& shown, 
                 << ratio << ")";
             found.push_back(out.str());
         }
+    }
+    return found;
+}
+
+// What a spotlight leaves lit: the box of the pixels its shade left as they were, where
+// there was something bright enough to shade, from the screen drawn without the spotlight
+// and with it. An empty box when nothing is lit.
+inline cc::CCRect litBox(const Pixels& plain, const Pixels& shaded)
+{
+    int left = plain.width, right = -1, bottom = plain.height, top = -1;
+    for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x) {
+            const uint8_t* a = plain.at(x, y);
+            const uint8_t* b = shaded.at(x, y);
+            if (a[0] + a[1] + a[2] < 120 || std::abs(a[0] - b[0]) > 8 || std::abs(a[1] - b[1]) > 8 || std::abs(a[2] - b[2]) > 8)
+                continue;
+            left = std::min(left, x), right = std::max(right, x), bottom = std::min(bottom, y), top = std::max(top, y);
+        }
+    return right < left ? cc::CCRect() : cc::CCRect(float(left), float(bottom), float(right - left + 1), float(top - bottom + 1));
+}
+
+// A spotlight's arrow whose tip (its foot pointing down, its head flipped to point up) is
+// off what it lights.
+inline std::vector<std::string> arrowTipFaults(cc::CCSprite* arrow, const cc::CCRect& lit, const std::string& screen)
+{
+    std::vector<std::string> found;
+    if (!arrow || !arrow->isVisible())
+        return found;
+    if (lit.size.width <= 0) {
+        found.push_back(screen + ": the spotlight lights nothing");
+        return found;
+    }
+    const cc::CCRect box = worldBox(arrow);
+    const float tipX = box.getMinX() + box.size.width / 2, tipY = arrow->isFlipY() ? box.getMaxY() : box.getMinY();
+    if (tipX < lit.getMinX() || tipX > lit.getMaxX() || tipY < lit.getMinY() - 2 || tipY > lit.getMaxY() + 2) {
+        std::ostringstream out;
+        out << screen << ": the arrow's tip (" << std::lround(tipX) << "," << std::lround(tipY) << ") is off what it lights "
+            << rectText(lit);
+        found.push_back(out.str());
     }
     return found;
 }

@@ -441,23 +441,31 @@ protected:
             const std::string name = words.size() > 1 ? screen + " \"" + text + "\"" : screen;
             judge(name);
             judgeShaded(name, false, node);
+            spot->setVisible(false);
+            const layoutfit::Pixels plain = readScreen();
+            spot->setVisible(true);
+            for (const std::string& fault : layoutfit::arrowTipFaults(spot->getArrowSprite(), layoutfit::litBox(plain, readScreen()), name))
+                m_Faults.push_back(fault);
             spot->removeFromParentAndCleanup(true);
         }
     }
 
     // The words of a screen that do not stand out from their ground: the screen drawn as it
     // shows, without its words, and with its words black and white.
+    // The screen drawn as it shows, read back.
+    layoutfit::Pixels readScreen()
+    {
+        drawFrame();
+        layoutfit::Pixels pixels;
+        pixels.width = 640;
+        pixels.height = 960;
+        pixels.rgba.resize(size_t(pixels.width) * pixels.height * 4);
+        glReadPixels(0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+        return pixels;
+    }
+
     std::vector<std::string> legibility(const layoutfit::Walk& walk, const std::string& screen)
     {
-        auto read = [&] {
-            drawFrame();
-            layoutfit::Pixels pixels;
-            pixels.width = 640;
-            pixels.height = 960;
-            pixels.rgba.resize(size_t(pixels.width) * pixels.height * 4);
-            glReadPixels(0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
-            return pixels;
-        };
         std::vector<std::pair<CCRGBAProtocol*, ccColor3B>> words;
         for (const layoutfit::Shown& each : walk.shown())
             if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(each.node); rgba && each.kind == layoutfit::Kind::Text)
@@ -467,17 +475,17 @@ protected:
                 word.first->setColor(colour ? *colour : word.second);
         };
         layoutfit::Drawn drawn;
-        drawn.with = read();
+        drawn.with = readScreen();
         const ccColor3B black{0, 0, 0};
         paint(&black);
-        drawn.dark = read();
+        drawn.dark = readScreen();
         paint(&ccWHITE);
-        drawn.light = read();
+        drawn.light = readScreen();
         paint(nullptr);
         for (const layoutfit::Shown& each : walk.shown())
             if (each.kind == layoutfit::Kind::Text)
                 each.node->setVisible(false);
-        drawn.without = read();
+        drawn.without = readScreen();
         for (const layoutfit::Shown& each : walk.shown())
             if (each.kind == layoutfit::Kind::Text)
                 each.node->setVisible(true);

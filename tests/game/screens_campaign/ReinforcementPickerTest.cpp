@@ -12,6 +12,8 @@
 #include "UI/CardSmallControl.h"
 #include "Screens/Social/FriendHelpTableControl.h"
 #include "sprite_nodes/CCSprite.h"
+#include "Flow/GuideHandler.h"
+#include "UI/GuideSpotLightControl.h"
 
 using namespace cc;
 using namespace campaigntest;
@@ -231,14 +233,23 @@ TEST_F(ReinforcementPickerTest, AFailedFirstListLeavesTheTutorialSkipToSetOutAlo
 // nothing.
 TEST_F(ReinforcementPickerTest, ReturnAndIgnoredTaps)
 {
+    write("guide.lua", "Pass3_Succeed_Table = {{type = 2, text = \"help\", location = " +
+                           std::to_string(FriendHelpTableControl::kGuideReinforcement) + "}}\n");
     FriendHelpTableControl* picker = openPicker({HttpReply::json(200, kFourPlayers)});
     ASSERT_NE(picker, nullptr);
-    guide()->m_CurrentFocusLocation = FriendHelpTableControl::kGuideReinforcement;  // the spotlight is on row 0
+    // The spotlight on row 0.
+    GuideHandler* tutorial = flow()->getGuideHandler();
+    guide()->m_MainFinished = false;
+    guide()->m_Step = 1500;
+    tutorial->continueGuide();
+    ASSERT_NE(tutorial->getSpotLight(), nullptr);
+    EXPECT_TRUE(tutorial->getSpotLight()->isLit());
     picker->onFriendHelpCellSelectHelp(cell(picker, 1));
     picker->onSkipMenuItem(picker->getSkipMenuItem());
     deliverAll();
     EXPECT_EQ(lastRequest("POST", "anabasis").method, "") << "no stage started";
     EXPECT_EQ(TeamManager::sharedManager()->getReinforcementPlayer(), nullptr);
+    tutorial->forgetSession();
     guide()->m_CurrentFocusLocation = 0;
 
     picker->onReturn(picker->getReturnMenuItem());

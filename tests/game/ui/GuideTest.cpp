@@ -6,6 +6,7 @@
 #include "menu_nodes/CCMenuItem.h"
 #include "sprite_nodes/CCSprite.h"
 #include "touch_dispatcher/CCTouchHandler.h"
+#include "UI/CustomSprites.h"
 #include "UI/GuideSpotLightControl.h"
 #include "UI/GuideTipControl.h"
 
@@ -189,6 +190,11 @@ TEST_F(GuideTest, HintBesideAListRowCoversNoOtherRow)
             auto* row = extension::CCTableViewCell::create();
             row->setContentSize(CCSize(560, 148));
             row->setPosition(CCPoint(40, bottom));
+            // The row's frame: what the hole shows of it, and the arrow points at.
+            CCSprite* frame = CCSprite::create();
+            frame->setTextureRect(CCRect(0, 0, 560, 148));
+            frame->setAnchorPoint(CCPointZero);
+            row->addChild(frame);
             CCLabelTTF* name = CCLabelTTF::create("沉木小径", "", 20);
             name->setPosition(CCPoint(280, 74));
             row->addChild(name);
@@ -281,6 +287,127 @@ TEST_F(GuideTest, HighlightIsHeldAndCanBeCleared)
     EXPECT_EQ(taps->count, 0);
     render(scene);
     EXPECT_TRUE(nearPixel(readPixel(500, 700), kWhite));
+}
+
+// A spotlight holds the screen only while its node is on it. Without one (none offered, a
+// node no screen shows, one on a hidden screen, one whose screen went after it was lit) it
+// draws nothing and, once a screen has had its opening, lets every touch through; a node
+// that comes on screen is then lit where it stands.
+TEST_F(GuideTest, ASpotlightHoldsTheScreenOnlyWhileItsNodeIsOnIt)
+{
+    enum Where { kNoNode, kNoScreen, kHiddenScreen, kScreenGone };
+    const struct {
+        const char* what;
+        Where where;
+    } cases[] = {{"no node offered", kNoNode},
+                 {"a node no screen shows", kNoScreen},
+                 {"a node on a hidden screen", kHiddenScreen},
+                 {"a node whose screen went", kScreenGone}};
+    button("disc.png", 500, 100);
+    const float opening = GuideSpotLightControl::kOpeningTime;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCLayer* screen = CCLayer::create();
+        CCSprite* bar = CCSprite::createWithSpriteFrameName("bar.png");
+        bar->setAnchorPoint(CCPointZero);
+        bar->setPosition(CCPoint(300, 600));
+        screen->addChild(bar);
+        if (c.where != kNoScreen)
+            scene->addChild(screen);
+        screen->setVisible(c.where != kHiddenScreen);
+        GuideSpotLightControl* spotlight = GuideSpotLightControl::control();
+        ASSERT_NE(spotlight, nullptr);
+        spotlight->setHighlightNode(c.where == kNoNode ? nullptr : bar);
+        spotlight->setHintString("点这里");
+        spotlight->show();
+        if (c.where == kScreenGone) {
+            tick(2 * opening);
+            EXPECT_TRUE(spotlight->isLit());
+            EXPECT_TRUE(claims(spotlight, 510, 110));
+            screen->removeFromParent();
+        }
+        EXPECT_FALSE(spotlight->isLit());
+
+        // While the screen that offers it may still be opening, nothing else is pressed.
+        tick(opening / 2);
+        EXPECT_TRUE(spotlight->holdsTouches());
+        EXPECT_TRUE(claims(spotlight, 510, 110));
+        // Then every touch passes, and nothing of the spotlight is drawn.
+        tick(opening / 2 + 0.1f);
+        EXPECT_FALSE(spotlight->holdsTouches());
+        EXPECT_FALSE(claims(spotlight, 510, 110));
+        const int before = taps->count;
+        tap(510, 110);
+        EXPECT_EQ(taps->count, before + 1);
+        render(scene);
+        EXPECT_TRUE(nearPixel(readPixel(600, 900), kWhite, 8)) << readPixel(600, 900);
+
+        // Its node on screen at last, somewhere else: lit where it stands.
+        bar->setPosition(CCPoint(100, 300));
+        if (!screen->getParent())
+            scene->addChild(screen);
+        screen->setVisible(true);
+        if (c.where == kNoNode)
+            spotlight->replaceHighlightNode(bar);
+        tick(1.0f);
+        EXPECT_TRUE(spotlight->isLit());
+        EXPECT_TRUE(claims(spotlight, 510, 110));
+        EXPECT_FALSE(claims(spotlight, 104, 304));
+        render(scene);
+        EXPECT_TRUE(nearPixel(readPixel(104, 304), kRed, 8)) << readPixel(104, 304);
+        EXPECT_TRUE(nearPixel(readPixel(600, 900), kShaded, 8)) << readPixel(600, 900);
+        spotlight->removeFromParent();
+        screen->removeFromParent();
+    }
+}
+
+// The arrow points at what the node draws, not at a touch area widened around its picture
+// (a button easier to hit than its face): on each side, and beside its words.
+TEST_F(GuideTest, ArrowPointsAtThePictureOfAWidenedButton)
+{
+    const struct {
+        const char* what;
+        float x, y;
+        bool wordsAbove;  // words over the usual place, so the arrow stands elsewhere
+    } cases[] = {{"low on the screen", 220, 120, false},
+                 {"high on the screen", 220, 760, false},
+                 {"words where the arrow would stand", 220, 120, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCMenuItemImage* item = button("bar.png", 0, 0);
+        CustomSprites::expandMenuItemTouchArea(item, item->getNormalImage(), 4, 4);
+        item->setPosition(CCPoint(c.x, c.y));
+        CCNode* area = item->getNormalImage();
+        CCNode* picture = static_cast<CCNode*>(area->getChildren()->objectAtIndex(0));
+        CCLabelTTF* words = nullptr;
+        if (c.wordsAbove) {
+            words = CCLabelTTF::create("第二关", "", 20, CCSize(640, 120), kCCTextAlignmentCenter);
+            words->setAnchorPoint(CCPointZero);
+            words->setPosition(CCPoint(0, c.y + 40));
+            scene->addChild(words);
+        }
+        GuideSpotLightControl* spotlight = GuideSpotLightControl::control();
+        ASSERT_NE(spotlight, nullptr);
+        // Its tip at its foot, as the arrow stands on the edge of what it points at.
+        spotlight->getArrowSprite()->setAnchorPoint(CCPoint(0.5f, 0));
+        spotlight->setHighlightNode(area);
+        spotlight->setHintString("点「不要助战」出征");
+        spotlight->show();
+        const CCRect face = CCRectApplyAffineTransform(CCRect(0, 0, picture->getContentSize().width, picture->getContentSize().height),
+                                                       picture->nodeToWorldTransform());
+        CCSprite* arrow = spotlight->getArrowSprite();
+        const CCRect shown = arrow->boundingBox();
+        // The tip: the arrow's lower edge pointing down, its upper edge pointing up.
+        const CCPoint tip(shown.getMinX() + shown.size.width / 2, arrow->isFlipY() ? shown.getMaxY() : shown.getMinY());
+        EXPECT_GE(tip.x, face.getMinX());
+        EXPECT_LE(tip.x, face.getMaxX());
+        EXPECT_GE(tip.y, face.getMinY() - 1) << tip.y;
+        EXPECT_LE(tip.y, face.getMaxY() + 1) << tip.y;
+        spotlight->removeFromParent();
+        item->getParent()->removeFromParent();
+        if (words)
+            words->removeFromParent();
+    }
 }
 
 TEST_F(GuideTest, HintFollowsItsTextAndTheArrow)
