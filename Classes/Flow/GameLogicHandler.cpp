@@ -251,7 +251,9 @@ void GameLogicHandler::fetchStaleServerState()
     }
     if (due & kStageRecords) {
         showBusy();
-        NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this)->setTellsServerAnswered(false);
+        NetworkTask* task = NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this);
+        task->setTag(kTagRefetch);
+        task->setTellsServerAnswered(false);
     }
 }
 
@@ -330,11 +332,13 @@ void GameLogicHandler::handleGetPlayerAchievementResult(NetworkTaskResult* resul
     }
 }
 
-void GameLogicHandler::respondToGetPlayerChuZhengProgress(NetworkTaskResult* result)
+void GameLogicHandler::respondToGetPlayerChuZhengProgress(NetworkTaskResult* result, bool refetch)
 {
+    // A refetch sent before a sign-out belongs to the session that went.
+    if (refetch && !isFetching(kStageRecords))
+        return;
     std::vector<flowreplies::StageRecord> records;
     const bool read = statusOf(result) == 200 && flowreplies::readStageRecords(replyOf(result), records);
-    const bool refetch = isFetching(kStageRecords);
     if (refetch && !settleServerState(kStageRecords, result, read)) {
         tellStaleFetchFailed("获取过关信息失败", result);
         return;

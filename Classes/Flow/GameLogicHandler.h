@@ -76,6 +76,8 @@ public:
     // the server refuses that fetch in its own words; then kServerStateRefetched is posted,
     // so that a screen whose own terms are not known asks for them again.
     void fetchServerStateAgain(unsigned state, bool now);
+    // Some of that state is stale: what a request lost may have changed is not read yet.
+    bool isServerStateStale(unsigned state) const { return (m_StaleState & state) != 0; }
     static const char* const kServerStateRefetched;
     // Posted when a draw of the summoning may have been made without this client hearing
     // of it: the entrance's free draws and prices are not known.
@@ -212,7 +214,8 @@ private:
     // Replies of the road to the home menu.
     void respondToSignIn(NetworkTaskResult* result);
     void handleGetPlayerAchievementResult(NetworkTaskResult* result);
-    void respondToGetPlayerChuZhengProgress(NetworkTaskResult* result);
+    // The stage records, `refetch` when fetched again as stale: only that fetch settles them.
+    void respondToGetPlayerChuZhengProgress(NetworkTaskResult* result, bool refetch);
     void respondToGetGuideInfo(NetworkTaskResult* result);
     void respondToSignUp(NetworkTaskResult* result);
     void respondToGetPlayerAchievementAfterSignUp(NetworkTaskResult* result);

@@ -78,7 +78,7 @@ void GameLogicHandler::networkTaskDidFinished(NetworkTask* task, NetworkTaskResu
         respondToBuyPowerRecover(result);
         break;
     case 52:
-        respondToGetPlayerChuZhengProgress(result);
+        respondToGetPlayerChuZhengProgress(result, task->getTag() == 204);
         break;
     case 55:
         respondToStageChallengePrice(result);

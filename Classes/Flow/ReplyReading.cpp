@@ -36,8 +36,8 @@ std::string refusalWords(const NetworkTaskResult* result)
         return error.info.subDescription;
     if (unreadable(result))
         return kUnreadableWords;
-    if (statusOf(result) < 0)
-        return AlertControl::unreachableText();
+    if (const char* noReply = AlertControl::noReplyText(statusOf(result)))
+        return noReply;
     return "请求失败\n" + error.getError();
 }
 

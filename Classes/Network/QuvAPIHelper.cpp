@@ -35,6 +35,13 @@ FightDataSource* QuvAPIHelper::s_fightDataSource = nullptr;
 
 namespace {
 
+// What the player reads of a proxy that refused in the server's place, with its words.
+std::string proxyRefusalWords(const QuvHttpResponse& response)
+{
+    const std::string& words = response.getProxyWords();
+    return "代理服务器拒绝了请求" + (words.empty() ? std::string() : "（" + words + "）") + "，请检查网络的代理设置";
+}
+
 // A named operation: its reply is read here into the operation's record and handed to
 // its own typed callback. reply is null when the record stays at its defaults.
 struct NamedOperation {
@@ -414,7 +421,9 @@ void QuvAPIHelper::onHttpRequestCompleted(QuvHttpClient*, QuvHttpResponse* respo
             // The typed records carry no error, but a refusal's reason is for the player.
             NetworkErrorInfo refusal;
             Json::Value error;
-            if (QuvJson::parse(text, error))
+            if (status == QuvHttpResponse::kProxyRefused)
+                refusal.subDescription = proxyRefusalWords(*response);
+            else if (QuvJson::parse(text, error))
                 QuvReplyReader::readErrorObject(error, refusal);
             if (!refusal.subDescription.empty())
                 target->QuvCallbackRefusalReason(refusal.subDescription);
@@ -455,6 +464,8 @@ void QuvAPIHelper::onHttpRequestCompleted(QuvHttpClient*, QuvHttpResponse* respo
     }
     if (!ok)
         QuvReplyReader::readErrorObject(reply, info);
+    if (status == QuvHttpResponse::kProxyRefused)
+        info.subDescription = proxyRefusalWords(*response);
 
     int type = messageTypeOfTag(tag);
     if (type == 0) {

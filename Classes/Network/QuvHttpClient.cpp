@@ -10,6 +10,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -55,6 +56,7 @@ struct QuvHttpClient::TransferResult {
     std::vector<char> body;
     std::vector<char> headers;
     std::string errorText;
+    std::string proxyWords;
 };
 
 struct QuvHttpClient::Worker {
@@ -225,9 +227,13 @@ CURLcode addExtraAuthorities(CURL*, void* sslContext, void* pemFile)
 // What of the request went out and what came back, hop by hop (redirects followed,
 // proxy tunnels), read from the heads libcurl reports on the wire.
 struct Exchange {
-    bool requestSent = false;  // a head of the request itself went out on some hop
-    bool onRequestHop = false; // the last head out was the request's, not a proxy CONNECT
-    int finalStatus = 0;       // the last hop's final status; 0 while none came
+    bool requestSent = false;   // a head of the request itself went out on some hop
+    bool onRequestHop = false;  // the last head out was the request's, not a proxy CONNECT
+    bool toForwardProxy = false; // that head named the whole URL: it went to a forward proxy
+    int finalStatus = 0;        // the last hop's final status; 0 while none came
+    int answeredHops = 0;       // hops of the request that gave a final status
+    int proxyRefusal = 0;       // the status of a proxy's own refusal on the last hop
+    std::string proxyWords;     // and the words after it
 };
 
 bool startsWith(const char* data, size_t size, const char* prefix)
@@ -236,26 +242,53 @@ bool startsWith(const char* data, size_t size, const char* prefix)
     return size >= length && std::memcmp(data, prefix, length) == 0;
 }
 
+// The printable words of a status line after its code, a few at most.
+std::string statusWords(const char* from, const char* end)
+{
+    constexpr size_t kMostWords = 80;
+    std::string words;
+    for (; from != end && words.size() < kMostWords && *from != '\r' && *from != '\n'; ++from)
+        if (*from >= 0x20 && *from < 0x7f && !(words.empty() && *from == ' '))
+            words.push_back(*from);
+    return words;
+}
+
 int traceExchange(CURL*, curl_infotype type, char* data, size_t size, void* userdata)
 {
     Exchange* exchange = static_cast<Exchange*>(userdata);
+    const char* const end = data + size;
     if (type == CURLINFO_HEADER_OUT) {
         // A new hop begins: whatever the previous one answered is not the answer.
         // A CONNECT reaches only the proxy; nothing of the request goes out with it.
         exchange->onRequestHop = !startsWith(data, size, "CONNECT ");
         exchange->requestSent = exchange->requestSent || exchange->onRequestHop;
+        // "GET http://host/path HTTP/1.1": only a forward proxy is sent the whole URL.
+        const char* target = std::find(static_cast<const char*>(data), end, ' ');
+        exchange->toForwardProxy = exchange->onRequestHop && target != end &&
+                                   (startsWith(target + 1, size_t(end - target - 1), "http://") ||
+                                    startsWith(target + 1, size_t(end - target - 1), "https://"));
         exchange->finalStatus = 0;
-    } else if (type == CURLINFO_HEADER_IN && exchange->onRequestHop && startsWith(data, size, "HTTP/")) {
+        exchange->proxyRefusal = 0;
+        exchange->proxyWords.clear();
+    } else if (type == CURLINFO_HEADER_IN && startsWith(data, size, "HTTP/")) {
         // "HTTP/1.1 200 OK", "HTTP/2 200": the three digits after the first space.
         // Interim answers (1xx) say nothing of the outcome.
-        const char* const end = data + size;
         const char* digit = std::find(static_cast<const char*>(data), end, ' ');
         int status = 0, digits = 0;
         if (digit != end)
             for (++digit; digit != end && digits < 3 && std::isdigit(static_cast<unsigned char>(*digit)); ++digit, ++digits)
                 status = status * 10 + (*digit - '0');
-        if (digits == 3 && status >= 200)
+        if (digits != 3 || status < 200)
+            return 0;
+        // A proxy's own refusal: of the tunnel, or a forward proxy wanting credentials
+        // (a status only a proxy gives). The server saw nothing of the request.
+        if (!exchange->onRequestHop ? status >= 300 : exchange->toForwardProxy && status == 407) {
+            exchange->proxyRefusal = status;
+            exchange->proxyWords = statusWords(digit, end);
+        } else if (exchange->onRequestHop) {
             exchange->finalStatus = status;
+            ++exchange->answeredHops;
+        }
     }
     return 0;
 }
@@ -342,17 +375,29 @@ QuvHttpClient::TransferResult perform(const QuvHttpClient::Transfer& request, st
 
     const CURLcode code = curl_easy_perform(handle);
     long status = 0;
-    if (code == CURLE_OK && curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) {
+    if (exchange.proxyRefusal > 0) {
+        // The proxy's answer, not the server's: nothing of the request reached it.
+        result.status = QuvHttpResponse::kProxyRefused;
+        result.proxyWords = exchange.proxyWords;
+        result.errorText = "the proxy refused: " + std::to_string(exchange.proxyRefusal) + " " + exchange.proxyWords;
+    } else if (code == CURLE_OK && curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) {
         result.status = static_cast<int>(status);
         result.succeeded = status == 200;
     } else {
         result.errorText = body.overflowed ? "the response is larger than the limit"
                                            : errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        // A redirect followed to a hop that gave no final status (it broke off, or could
+        // not be reached at all): the 3xx was an earlier hop's. One to a scheme not taken
+        // is not followed, and stands.
+        long redirects = 0;
+        const bool movedOn = code != CURLE_UNSUPPORTED_PROTOCOL &&
+                             curl_easy_getinfo(handle, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK &&
+                             redirects >= exchange.answeredHops;
         // A final status of the last hop, its body cut short, is the server's answer, which
         // cannot be read. Short of one (nothing came, an interim status, a redirect whose
-        // next hop broke off), the request on the wire may have been taken; a proxy's
-        // refused tunnel carried none of it.
-        if (exchange.finalStatus > 0)
+        // next hop gave none), the request on the wire may have been taken; a proxy that
+        // closed the tunnel carried none of it.
+        if (exchange.finalStatus > 0 && !movedOn)
             result.status = exchange.finalStatus;
         else if (exchange.requestSent)
             result.status = QuvHttpResponse::kAnswerLost;
@@ -555,6 +600,7 @@ void QuvHttpClient::dispatchResponseCallbacks(float)
             response->setResponseData(std::move(result.body));
             response->setResponseHeader(std::move(result.headers));
             response->setErrorBuffer(result.errorText);
+            response->setProxyWords(result.proxyWords);
             CCObject* target = request->getTarget();
             SEL_HttpResponse selector = request->getSelector();
             if (target && selector)

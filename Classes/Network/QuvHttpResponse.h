@@ -12,16 +12,19 @@ class QuvHttpRequest;
 // delivered; the callback must not keep it.
 class QuvHttpResponse : public cc::CCObject {
 public:
-    // The statuses of a transfer without an HTTP answer. Nothing of the request reached
-    // the server (connection refused, name not resolved, TLS refused, a proxy refused the
-    // tunnel): it changed nothing.
+    // The statuses of a transfer without an HTTP answer of the server. Nothing of the
+    // request reached the server (connection refused, name not resolved, TLS refused, a
+    // proxy that closed the tunnel): it changed nothing.
     static constexpr int kNotSent = -1;
     // The request went out and no final answer came (timed out, connection closed after
-    // an interim status or none, a redirect's next hop broke off): the server may have
-    // applied it. An answer cut off after the final status of the last hop keeps that
-    // status, with no body and the transfer's error text: the server's answer, which
-    // cannot be read.
+    // an interim status or none, a redirect's next hop broke off or could not be reached):
+    // the server may have applied it. An answer cut off after the final status of the last
+    // hop keeps that status, with no body and the transfer's error text: the server's
+    // answer, which cannot be read.
     static constexpr int kAnswerLost = -2;
+    // A proxy answered in the server's place and refused (the tunnel, or a forward proxy's
+    // 407): the server saw nothing. Its words are getProxyWords().
+    static constexpr int kProxyRefused = -3;
 
     // Retains the request.
     explicit QuvHttpResponse(QuvHttpRequest* request);
@@ -40,12 +43,17 @@ public:
     const std::vector<char>& getResponseHeader() const { return m_headerBytes; }
     void setResponseHeader(std::vector<char> headers) { m_headerBytes = std::move(headers); }
 
-    // kNotSent or kAnswerLost when no HTTP exchange completed.
+    // kNotSent, kAnswerLost or kProxyRefused when no HTTP exchange with the server completed.
     int getResponseCode() const { return m_statusCode; }
     void setResponseCode(int code) { m_statusCode = code; }
 
     const std::string& getErrorBuffer() const { return m_errorText; }
     void setErrorBuffer(const std::string& text) { m_errorText = text; }
+
+    // A refusing proxy's status line after its code ("Proxy Authentication Required"), as
+    // it gave it, bounded and without control characters; empty when it gave none.
+    const std::string& getProxyWords() const { return m_proxyWords; }
+    void setProxyWords(const std::string& words) { m_proxyWords = words; }
 
 private:
     cc::CCRefPtr<QuvHttpRequest> m_request;
@@ -54,4 +62,5 @@ private:
     std::vector<char> m_headerBytes;
     int m_statusCode;
     std::string m_errorText;
+    std::string m_proxyWords;
 };

@@ -20,12 +20,16 @@ namespace {
 
 const char* const kAlertLayout = "QUV_UIControl_Alert.ccbi";
 
-// A request that got no reply at all carries a negative code in its failure's text.
-const char* const kNoReplyMark = "NetworkError(-";
+// A request that got no reply carries its code in its failure's text: it never left (-1),
+// or it went out and its answer was lost (-2).
+const char* const kNotSentMark = "NetworkError(-1)";
+const char* const kAnswerLostMark = "NetworkError(-2)";
 const char* const kUnreachableText = "无法连接服务器，请检查网络后再试";
+// What was asked reached the server, which may have done it: asking again would do it twice.
+const char* const kAnswerLostText = "服务器没有及时回应，刚才的操作可能已经生效，服务器再次回应时会自动核对";
 
-// The alert telling that the server cannot be reached, while it lives.
-AlertControl* s_unreachableAlert = nullptr;
+// The alert telling of a request that got no reply, while it lives.
+AlertControl* s_noReplyAlert = nullptr;
 
 // Shows the alerts of the game data (the message counters' failures).
 class AlertPresenter : public IAlertPresenter {
@@ -42,12 +46,21 @@ AlertControl* AlertControl::create() { return createNode<AlertControl>(); }
 
 const char* AlertControl::unreachableText() { return kUnreachableText; }
 
-bool AlertControl::isUnreachableShown() { return s_unreachableAlert && s_unreachableAlert->getParent(); }
+const char* AlertControl::noReplyText(int status)
+{
+    return status == -1 ? kUnreachableText : status == -2 ? kAnswerLostText : nullptr;
+}
+
+bool AlertControl::isNoReplyShownSaying(const char* text)
+{
+    CCLabelTTF* label = s_noReplyAlert && s_noReplyAlert->getParent() ? s_noReplyAlert->m_AlertLabel : nullptr;
+    return label && text && std::strcmp(label->getString(), text) == 0;
+}
 
 AlertControl::~AlertControl()
 {
-    if (s_unreachableAlert == this)
-        s_unreachableAlert = nullptr;
+    if (s_noReplyAlert == this)
+        s_noReplyAlert = nullptr;
 }
 
 IAlertPresenter* AlertControl::presenter()
@@ -58,13 +71,23 @@ IAlertPresenter* AlertControl::presenter()
 
 AlertControl* AlertControl::showAlert(const char* text, ControlType type, CCTextAlignment alignment)
 {
-    // Every request fails at once when the server is gone: one alert says so, in place of
-    // a stack of each action's failure, and no second one while it is up.
-    const bool unreachable = text && std::strstr(text, kNoReplyMark);
-    if (unreachable) {
-        if (s_unreachableAlert && s_unreachableAlert->getParent())
+    // Every request fails at once when the server is gone, and queued ones time out one
+    // after another: one alert says so, in place of a stack of each action's failure, and
+    // no second one while it is up. An answer lost says more than a request that never
+    // left (what was asked may be done): it takes over the words of the alert up.
+    const char* const noReply = !text                               ? nullptr
+                                : std::strstr(text, kAnswerLostMark) ? kAnswerLostText
+                                : std::strstr(text, kNotSentMark)    ? kUnreachableText
+                                                                     : nullptr;
+    if (noReply) {
+        if (s_noReplyAlert && s_noReplyAlert->getParent()) {
+            if (noReply == kAnswerLostText && s_noReplyAlert->m_AlertLabel) {
+                s_noReplyAlert->m_AlertLabel->setString(kAnswerLostText);
+                HintControl::hideHintSaying(kAnswerLostText);
+            }
             return nullptr;
-        text = kUnreachableText;
+        }
+        text = noReply;
         type = ControlTypeConfirm;
         alignment = kCCTextAlignmentCenter;
     }
@@ -80,9 +103,9 @@ AlertControl* AlertControl::showAlert(const char* text, ControlType type, CCText
         CCLogRefusal(kAlertLayout, "has no m_AlertLabel; \"%s\" is not shown", text ? text : "");
     }
     alert->show(type);
-    if (unreachable) {
-        s_unreachableAlert = alert;
-        HintControl::hideHintSaying(kUnreachableText);
+    if (noReply) {
+        s_noReplyAlert = alert;
+        HintControl::hideHintSaying(noReply);
     }
     return alert;
 }

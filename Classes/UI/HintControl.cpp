@@ -38,7 +38,7 @@ void HintControl::showHint(const char* text)
         CCLog("HintControl: an empty hint is not shown");
         return;
     }
-    if (AlertControl::isUnreachableShown() && std::strcmp(text, AlertControl::unreachableText()) == 0) {
+    if (AlertControl::isNoReplyShownSaying(text)) {
         CCLog("HintControl: the alert over it already says so");
         return;
     }

@@ -38,6 +38,7 @@
 #include "TmxFixtures.h"
 #include "UI/GuideSpotLightControl.h"
 #include "UI/MenuScene.h"
+#include "UI/AlertControl.h"
 
 using namespace cc;
 using namespace flowtest;
@@ -436,7 +437,7 @@ TEST_F(BattleFlowTest, FailedCampaignFinishSaysWhyInItsHint)
         {"refused with a reason", HttpReply::json(503, error(503, 7, "稍后再试")), "稍后再试", false},
         {"refused without one", HttpReply::empty(502), "请求失败\nNetworkError(502)", false},
         // The server may have taken the battle: what it holds is fetched as it answers again.
-        {"no answer", HttpReply::closeWithoutAnswer(), "无法连接服务器，请检查网络后再试", true},
+        {"no answer", HttpReply::closeWithoutAnswer(), AlertControl::noReplyText(-2), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

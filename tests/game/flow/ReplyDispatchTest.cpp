@@ -2,10 +2,12 @@
 // the answers to its alerts, the account bind, and the refused sessions and versions.
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "FlowTestSupport.h"
 #include "HostileReplies.h"
 #include "LogCapture.h"
+#include "ScopedEnvironment.h"
 #include "Data/CharacterAttribute.h"
 #include "Data/HumanPlayer.h"
 #include "Flow/ReplyReading.h"
@@ -17,6 +19,7 @@
 #include "Network/NetworkTask.h"
 #include "Network/NetworkTaskResult.h"
 #include "support/ccLog.h"
+#include "UI/AlertControl.h"
 
 using namespace cc;
 using namespace flowtest;
@@ -429,13 +432,21 @@ TEST_F(ReplyDispatchTest, RefusedActionsSayWhyAndFetchWhatTheServerHoldsWhenItMa
         testsupport::LoopbackHttpServer gone;
         closedPort = gone.port();
     }
+    // A forward proxy between the game and the server that wants credentials.
+    testsupport::LoopbackHttpServer proxy;
+    HttpReply authenticate = HttpReply::empty(407);
+    authenticate.header("Proxy-Authenticate", "Basic realm=\"proxy\"");
+    proxy.otherwise(authenticate);
+    const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.port());
+    const std::string proxyWords = "代理服务器拒绝了请求（Proxy Authentication Required），请检查网络的代理设置";
+    enum Way { kStraight, kRefused, kThroughProxy };
     const struct {
         const char* name;
         HttpReply answer;
         std::string hint;
-        std::string alertAfterTitle;  // empty: the alert that the server cannot be reached
+        std::string alertAfterTitle;  // empty: the alert of a request that got no reply
         Fetch fetch;
-        bool refused = false;  // the connection refused: the request never left
+        Way way = kStraight;  // refused: the connection refused, the request never left
     } outcomes[] = {
         {"a 200 that cannot be read", HttpReply::json(200, R"({"golds": 7, "coppers": )"), ReplyReading::kUnreadableWords,
          std::string(ReplyReading::kUnreadableWords) + "\nNetworkError(200)", kAtOnce},
@@ -444,8 +455,10 @@ TEST_F(ReplyDispatchTest, RefusedActionsSayWhyAndFetchWhatTheServerHoldsWhenItMa
         {"a refusal with its reason", HttpReply::json(403, error(403, 9, "not now")), "not now", "not now\nNetworkError(403)",
          kNothing},
         {"a refusal without one", HttpReply::empty(500), "请求失败\nNetworkError(500)", "NetworkError(500)", kNothing},
-        {"no answer after it went out", HttpReply::closeWithoutAnswer(), "无法连接服务器，请检查网络后再试", "", kOnceAnswered},
-        {"never sent", HttpReply::empty(500), "无法连接服务器，请检查网络后再试", "", kNothing, true},
+        {"no answer after it went out", HttpReply::closeWithoutAnswer(), AlertControl::noReplyText(-2), "", kOnceAnswered},
+        {"never sent", HttpReply::empty(500), AlertControl::noReplyText(-1), "", kNothing, kRefused},
+        {"a forward proxy's refusal", HttpReply::empty(500), proxyWords, proxyWords + "\nNetworkError(-3)", kNothing,
+         kThroughProxy},
     };
     for (const auto& action : actions) {
         for (const auto& outcome : outcomes) {
@@ -457,14 +470,23 @@ TEST_F(ReplyDispatchTest, RefusedActionsSayWhyAndFetchWhatTheServerHoldsWhenItMa
             reply(action.method, action.path, outcome.answer);
             reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
             HintControl::hideHint();
-            if (outcome.refused)
+            if (outcome.way == kRefused)
                 QuvAPIHelper::setBaseURL("http://127.0.0.1:" + std::to_string(closedPort) + "/");
-            action.start();
-            deliverAll();
+            {
+                std::unique_ptr<testsupport::ScopedEnvironment> throughProxy;
+                if (outcome.way == kThroughProxy)
+                    throughProxy.reset(new testsupport::ScopedEnvironment(
+                        {{"http_proxy", proxyUrl.c_str()}, {"no_proxy", nullptr}, {"NO_PROXY", nullptr}}));
+                action.start();
+                deliverAll();
+            }
             QuvAPIHelper::setBaseURL(server->baseUrl());
+            if (outcome.way != kStraight) {
+                EXPECT_EQ(server->requestCount(), 0u) << "the server saw nothing";
+            }
 
             const std::string alert =
-                outcome.alertAfterTitle.empty() ? "无法连接服务器，请检查网络后再试"
+                outcome.alertAfterTitle.empty() ? outcome.hint
                                                 : std::string(action.alertTitle ? action.alertTitle : "") + outcome.alertAfterTitle;
             if (action.alertTitle) {
                 ASSERT_FALSE(alerts().empty());
@@ -628,6 +650,72 @@ TEST_F(ReplyDispatchTest, AStaleRecordIsNotFetchedOnARefusedVersionAndSettlesOnA
     flow()->loadServerGonggao(false);
     deliverAll();
     EXPECT_EQ(requestsTo("GET players"), 1) << "settled by the refusal";
+}
+
+// A forward proxy's own refusal is not the server's answer: a stale record is neither
+// fetched on it nor settled by it when the fetch meets it (told quietly, as a fetch that
+// finds no server); the server's own next answer fetches the record, which settles it.
+TEST_F(ReplyDispatchTest, AProxysRefusalNeitherFetchesNorSettlesAStaleRecord)
+{
+    loadEquipTable();
+    ASSERT_NE(data()->addEquip(31, 501, 1), nullptr);
+    reply("DELETE", "equipments", HttpReply::closeWithoutAnswer());
+    flow()->sellEquips({31});
+    deliverAll();
+    dismissAlerts();
+    Notified refetched(GameLogicHandler::kServerStateRefetched);
+
+    testsupport::LoopbackHttpServer proxy;
+    HttpReply authenticate = HttpReply::empty(407);
+    authenticate.header("Proxy-Authenticate", "Basic realm=\"proxy\"");
+    proxy.otherwise(authenticate);
+    const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.port());
+    freshServer();
+    {
+        testsupport::ScopedEnvironment throughProxy({{"http_proxy", proxyUrl.c_str()}, {"no_proxy", nullptr}, {"NO_PROXY", nullptr}});
+        flow()->loadServerGonggao(false);
+        deliverAll();
+        EXPECT_EQ(proxy.requestCount(), 1u) << "no fetch on the proxy's refusal";
+        flow()->fetchServerStateAgain(ReplyReading::kPlayerRecord, true);
+        deliverAll();
+        EXPECT_EQ(proxy.requestCount(), 2u);
+        EXPECT_EQ(refetched.told, 0) << "settled by the proxy";
+        // As for no server: the action whose outcome is not known told the player already.
+        EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
+    }
+    EXPECT_EQ(server->requestCount(), 0u) << "the server saw nothing";
+    dismissAlerts();
+    HintControl::hideHint();
+
+    reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
+    reply("GET", "players", HttpReply::json(200, R"({"golds": 100, "equipments": []})"));
+    flow()->loadServerGonggao(false);
+    deliverAll();
+    EXPECT_EQ(requestsTo("GET players"), 1);
+    EXPECT_EQ(refetched.told, 1);
+    EXPECT_EQ(account()->getEquip(31), nullptr);
+}
+
+// The stage records fetched again as stale are told apart from the ordinary fetch of them
+// (as after a battle) by their own request: an ordinary fetch answered first, and failing,
+// is told as its own failure and settles nothing; the refetch's record, read after it,
+// settles them, and nothing is fetched again on the server's next answer.
+TEST_F(ReplyDispatchTest, OnlyTheStageRecordsRefetchSettlesThem)
+{
+    reply("GET", "anabasis", HttpReply::empty(503));
+    reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
+    Notified refetched(GameLogicHandler::kServerStateRefetched);
+    NetworkManager::sharedManager()->getPlayerAnabasisProgressData(flow());
+    flow()->fetchServerStateAgain(ReplyReading::kStageRecords, true);
+    deliverAll();
+    EXPECT_EQ(requestsTo("GET anabasis"), 2);
+    EXPECT_EQ(alerts(), std::vector<std::string>{"获取过关信息失败\nNetworkError(503)"}) << "the ordinary fetch's own failure";
+    EXPECT_EQ(refetched.told, 1) << "settled by the refetch";
+    dismissAlerts();
+    reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
+    flow()->loadServerGonggao(false);
+    deliverAll();
+    EXPECT_EQ(requestsTo("GET anabasis"), 2) << "still stale";
 }
 
 // A bind that meets an account already bound asks first; the answer sends the forced

@@ -17,6 +17,7 @@
 #include "Network/QuvHttpClient.h"
 #include "Network/QuvHttpRequest.h"
 #include "Network/QuvHttpResponse.h"
+#include "ScopedEnvironment.h"
 #include "TempFolders.h"
 #include "cocoa/CCRefPtr.h"
 
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int kNotSent = QuvHttpResponse::kNotSent;
 constexpr int kAnswerLost = QuvHttpResponse::kAnswerLost;
+constexpr int kProxyRefused = QuvHttpResponse::kProxyRefused;
 
 struct Delivered {
     std::string tag;
@@ -36,41 +38,17 @@ struct Delivered {
     std::string body;
     std::string headers;
     std::string error;
+    std::string proxyWords;
 };
 
-// Sets environment variables for one scope (libcurl reads its proxy from them) and puts
-// the old values back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values)
-    {
-        for (const auto& value : values) {
-            const char* old = std::getenv(value.first);
-            m_saved.push_back({value.first, old != nullptr, old ? old : ""});
-            if (value.second)
-                setenv(value.first, value.second, 1);
-            else
-                unsetenv(value.first);
-        }
-    }
-    ~ScopedEnvironment()
-    {
-        for (const Saved& saved : m_saved) {
-            if (saved.wasSet)
-                setenv(saved.name.c_str(), saved.value.c_str(), 1);
-            else
-                unsetenv(saved.name.c_str());
-        }
-    }
+// A port nothing listens on.
+int closedPort()
+{
+    LoopbackHttpServer gone;
+    return gone.port();
+}
 
-private:
-    struct Saved {
-        std::string name;
-        bool wasSet;
-        std::string value;
-    };
-    std::vector<Saved> m_saved;
-};
+using testsupport::ScopedEnvironment;
 
 // Receives responses like the API client does.
 class Receiver : public CCObject {
@@ -84,6 +62,7 @@ public:
         d.body.assign(response->getResponseBody().begin(), response->getResponseBody().end());
         d.headers.assign(response->getResponseHeader().begin(), response->getResponseHeader().end());
         d.error = response->getErrorBuffer();
+        d.proxyWords = response->getProxyWords();
         delivered.push_back(d);
     }
     std::vector<Delivered> delivered;
@@ -232,14 +211,19 @@ TEST_F(QuvHttpClientTest, StatusesAndBrokenTransfers)
 }
 
 // A status counts only as the final answer of the last hop. An interim one, or a
-// redirect whose next hop took the request and broke off, leaves the answer lost.
+// redirect whose next hop took the request and broke off, or could not be reached at all
+// (refused, its certificate not trusted), leaves the answer lost.
 TEST_F(QuvHttpClientTest, OnlyTheLastHopsFinalStatusIsTheAnswer)
 {
-    auto redirect = [this](int status, const char* to) {
+    auto redirectTo = [](int status, const std::string& url) {
         HttpReply reply = HttpReply::empty(status);
-        reply.header("Location", server->baseUrl() + to);
+        reply.header("Location", url);
         return reply;
     };
+    auto redirect = [this, redirectTo](int status, const char* to) { return redirectTo(status, server->baseUrl() + to); };
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(closedPort()) + "/x";
+    LoopbackHttpServer untrusted(testsupport::TestCertificates::make({"localhost"}, true));
+    const std::string distrusted = untrusted.baseUrl() + "x";
     server->on("GET", "/reset", HttpReply::reset());
     server->on("DELETE", "/reset", HttpReply::reset());
     server->on("GET", "/landed", HttpReply::json(200, "here"));
@@ -269,6 +253,10 @@ TEST_F(QuvHttpClientTest, OnlyTheLastHopsFinalStatusIsTheAnswer)
         {"DELETE", "/permanent", redirect(308, "reset"), kAnswerLost, "", 2},
         {"GET", "/to-landed", redirect(307, "landed"), 200, "here", 2},
         {"DELETE", "/to-landed", redirect(308, "landed"), 200, "here", 2},
+        {"GET", "/found-nowhere", redirectTo(302, nowhere), kAnswerLost, "", 1},
+        {"GET", "/temporary-nowhere", redirectTo(307, nowhere), kAnswerLost, "", 1},
+        {"DELETE", "/permanent-nowhere", redirectTo(308, nowhere), kAnswerLost, "", 1},
+        {"GET", "/to-distrusted", redirectTo(307, distrusted), kAnswerLost, "", 1},
     };
     const std::map<std::string, QuvHttpRequest::HttpRequestType> methods = {
         {"GET", QuvHttpRequest::kHttpGet}, {"POST", QuvHttpRequest::kHttpPost}, {"DELETE", QuvHttpRequest::kHttpDelete}};
@@ -286,8 +274,9 @@ TEST_F(QuvHttpClientTest, OnlyTheLastHopsFinalStatusIsTheAnswer)
 }
 
 // Behind a proxy from the environment, a tunnel the proxy refuses carried nothing of the
-// request: it never reached the server, and the proxy's status is not the server's. Once
-// the tunnel stands, the request is out and the server's answer counts.
+// request: it never reached the server, and the proxy's status is not the server's, but
+// its refusal, with its words; one it closed unanswered sent nothing. Once the tunnel
+// stands, the request is out and the server's answer counts.
 TEST_F(QuvHttpClientTest, AProxyRefusingTheTunnelLeavesTheRequestUnsent)
 {
     const testsupport::TestCertificates certificates = testsupport::TestCertificates::make({"localhost"}, true);
@@ -307,13 +296,14 @@ TEST_F(QuvHttpClientTest, AProxyRefusingTheTunnelLeavesTheRequestUnsent)
         const char* path;
         int status;
         size_t targetRequests;
+        const char* words;
     };
     const Case cases[] = {
-        {"forbidden", HttpReply::empty(403), "drop", kNotSent, 0},
-        {"authentication", authenticate, "drop", kNotSent, 0},
-        {"closed", HttpReply::closeWithoutAnswer(), "drop", kNotSent, 0},
-        {"tunnel, then the server drops", HttpReply::tunnel(), "drop", kAnswerLost, 1},
-        {"tunnel, then the server answers", HttpReply::tunnel(), "fine", 200, 1},
+        {"forbidden", HttpReply::empty(403), "drop", kProxyRefused, 0, "Forbidden"},
+        {"authentication", authenticate, "drop", kProxyRefused, 0, "Proxy Authentication Required"},
+        {"closed", HttpReply::closeWithoutAnswer(), "drop", kNotSent, 0, ""},
+        {"tunnel, then the server drops", HttpReply::tunnel(), "drop", kAnswerLost, 1, ""},
+        {"tunnel, then the server answers", HttpReply::tunnel(), "fine", 200, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,6 +321,7 @@ TEST_F(QuvHttpClientTest, AProxyRefusingTheTunnelLeavesTheRequestUnsent)
         ASSERT_EQ(receiver->delivered.size(), 1u);
         const Delivered& d = receiver->delivered[0];
         EXPECT_EQ(d.status, c.status);
+        EXPECT_EQ(d.proxyWords, c.words);
         const std::vector<testsupport::RecordedRequest> toProxy = proxy.requests();
         ASSERT_EQ(toProxy.size(), 1u);
         EXPECT_EQ(toProxy[0].method + " " + toProxy[0].target, "CONNECT " + authority);
@@ -341,14 +332,49 @@ TEST_F(QuvHttpClientTest, AProxyRefusingTheTunnelLeavesTheRequestUnsent)
     EXPECT_EQ(target.failedHandshakes(), 0);
 }
 
+// An http:// request behind a forward proxy from the environment goes whole to the proxy.
+// The proxy's own 407 (a status only a proxy gives) is its refusal, with its words: the
+// server saw nothing. Another status it gives may be the server's, relayed, and counts.
+TEST_F(QuvHttpClientTest, AForwardProxysOwnRefusalIsNotTheServersAnswer)
+{
+    HttpReply authenticate = HttpReply::json(407, "<html>sign in to the proxy</html>");
+    authenticate.header("Proxy-Authenticate", "Basic realm=\"proxy\"");
+    const struct {
+        const char* name;
+        HttpReply reply;
+        int status;
+        const char* words;
+    } cases[] = {
+        {"wants credentials", authenticate, kProxyRefused, "Proxy Authentication Required"},
+        {"relays a refusal", HttpReply::json(403, "{}"), 403, ""},
+    };
+    const std::string url = server->baseUrl() + "x";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer proxy;
+        proxy.on("POST", url, c.reply);
+        const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.port());
+        const size_t before = server->requestCount();
+        {
+            ScopedEnvironment environment({{"http_proxy", proxyUrl.c_str()}, {"no_proxy", nullptr}, {"NO_PROXY", nullptr}});
+            receiver->delivered.clear();
+            send(QuvHttpRequest::kHttpPost, url, "{}\n");
+            deliverAll();
+        }
+        ASSERT_EQ(receiver->delivered.size(), 1u);
+        const Delivered& d = receiver->delivered[0];
+        EXPECT_EQ(d.status, c.status);
+        EXPECT_EQ(d.proxyWords, c.words);
+        EXPECT_FALSE(d.succeeded);
+        EXPECT_EQ(proxy.requestCount(), 1u);
+        EXPECT_EQ(server->requestCount(), before) << "the server saw nothing";
+    }
+}
+
 // Nothing reached the server: told apart from a request that went out unanswered.
 TEST_F(QuvHttpClientTest, AnUnreachableServerAnswersNotSent)
 {
-    int port = 0;
-    {
-        LoopbackHttpServer gone;
-        port = gone.port();
-    }
+    const int port = closedPort();
     send(QuvHttpRequest::kHttpPost, "http://127.0.0.1:" + std::to_string(port) + "/x", "{}\n");
     deliverAll();
     ASSERT_EQ(receiver->delivered.size(), 1u);

@@ -640,7 +640,7 @@ TEST_F(EquipmentSalePageTest, PricesNotKnownAreAskedForAgainOnATapAndNeverShownO
         return count;
     };
     EXPECT_EQ(valuations(), 1);
-    EXPECT_EQ(hint(), "无法连接服务器，请检查网络后再试");
+    EXPECT_EQ(hint(), AlertControl::noReplyText(-2));
     ASSERT_EQ(uidsOf(sale->getItems()), (std::vector<unsigned long long>{2, 1}));
     auto* unpriced = dynamic_cast<EquipSellCell*>(sale->getTableView()->cellAtIndex(1));
     ASSERT_NE(unpriced, nullptr);

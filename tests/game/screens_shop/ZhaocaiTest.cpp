@@ -7,6 +7,7 @@
 #include "menu_nodes/CCMenuItem.h"
 #include "Flow/ReplyReading.h"
 #include "Screens/Shop/ZhaocaiControl.h"
+#include "UI/AlertControl.h"
 
 namespace shoptest {
 namespace {
@@ -203,7 +204,7 @@ TEST_F(ZhaocaiTest, ADrawThatMayHaveBeenMadeFetchesTheAccountAndTheTermsAgain)
     } cases[] = {
         {"an answer that cannot be read", HttpReply::json(200, R"({"silvers": 90, "coppers": )"),
          "获取招财信息失败\n" + std::string(ReplyReading::kUnreadableWords) + "\nNetworkError(200)", true},
-        {"no answer", HttpReply::closeWithoutAnswer(), "无法连接服务器，请检查网络后再试", false},
+        {"no answer", HttpReply::closeWithoutAnswer(), AlertControl::noReplyText(-2), false},
     };
     auto shown = [](ZhaocaiControl* panel) {
         return text(panel->getTongqianLabel()) + " " + text(panel->getYuanbaoLabel()) + " " +

@@ -9,6 +9,7 @@
 #include "Screens/Hero/DianjiangEntranceControl.h"
 #include "Screens/Hero/DianjiangShenjiangControl.h"
 #include "Screens/Hero/ZhaomuEffectControl.h"
+#include "UI/AlertControl.h"
 
 namespace summontest {
 namespace {
@@ -305,7 +306,7 @@ TEST_F(EntranceTest, AFreeDrawWhoseAnswerWasLostIsNeverTakenForFree)
     reply("POST", "shop/characters", HttpReply::closeWithoutAnswer());
     entrance->onHujiang(nullptr);
     deliverAll();
-    EXPECT_EQ(hint(), "无法连接服务器，请检查网络后再试");
+    EXPECT_EQ(hint(), AlertControl::noReplyText(-2));
     EXPECT_FALSE(entrance->isDrawPending());
     // Nothing but "--": no figure, no currency, no free mark, no countdown.
     for (int tick = 0; tick < 2; ++tick) {

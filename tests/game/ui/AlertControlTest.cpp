@@ -164,10 +164,12 @@ TEST_F(AlertControlTest, PresenterShowsTheGameDatasAlerts)
 
 namespace {
 
-// When the server is gone every request fails with no reply at once: one alert says that
-// the server cannot be reached, and no second one stacks up while it is shown. Other
-// failures keep their own alerts.
-TEST_F(AlertControlTest, FailuresWithNoReplyShowOneAlertThatTheServerCannotBeReached)
+// When the server is gone every request fails with no reply at once, and queued ones time
+// out one after another: one alert says so, and no second one stacks up while it is shown.
+// A request that never left says the server cannot be reached; one whose answer was lost
+// says the server did not answer in time and what was asked may be done, and takes over
+// the words of the alert up. Other failures keep their own alerts.
+TEST_F(AlertControlTest, FailuresWithNoReplyShowOneAlertSayingWhatIsKnown)
 {
     auto shownTexts = [this] {
         std::vector<std::string> texts;
@@ -177,25 +179,37 @@ TEST_F(AlertControlTest, FailuresWithNoReplyShowOneAlertThatTheServerCannotBeRea
                 texts.push_back(alert->getAlertLabel()->getString());
         return texts;
     };
+    const std::string unreachable = AlertControl::noReplyText(-1), lost = AlertControl::noReplyText(-2);
+    EXPECT_EQ(unreachable, "无法连接服务器，请检查网络后再试");
+    EXPECT_NE(lost.find("可能已经生效"), std::string::npos) << lost;
+    EXPECT_EQ(AlertControl::noReplyText(-3), nullptr);
     AlertControl* first = AlertControl::showAlert("获取广播消息失败\nNetworkError(-1)", AlertControl::ControlTypeConfirmCancel,
                                                   kCCTextAlignmentLeft);
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->getCancelMenuItem()->isVisible());
-    // An answer lost on the way is no reply either.
-    EXPECT_EQ(AlertControl::showAlert("获取系统消息数量失败\nNetworkError(-2)", AlertControl::ControlTypeConfirm,
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{unreachable});
+    // Lost answers, one after another: the alert up says so, once.
+    for (const char* failure : {"出售失败\nNetworkError(-2)", "获取系统消息数量失败\nNetworkError(-2)"})
+        EXPECT_EQ(AlertControl::showAlert(failure, AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter), nullptr);
+    EXPECT_EQ(AlertControl::showAlert("获取玩家成就失败\nNetworkError(-1)", AlertControl::ControlTypeConfirm,
                                       kCCTextAlignmentCenter),
               nullptr);
     ASSERT_NE(AlertControl::showAlert("更新上阵武将信息失败\nNetworkError(500)", AlertControl::ControlTypeConfirm,
                                       kCCTextAlignmentCenter),
               nullptr);
-    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"无法连接服务器，请检查网络后再试", "更新上阵武将信息失败\nNetworkError(500)"}));
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{lost, "更新上阵武将信息失败\nNetworkError(500)"}));
 
-    // Once it is confirmed, the next failure with no reply is told again.
+    // Once it is confirmed, the next failure with no reply is told again, in its own words.
     first->onConfirm(nullptr);
     EXPECT_NE(AlertControl::showAlert("获取玩家成就失败\nNetworkError(-1)", AlertControl::ControlTypeConfirm,
                                       kCCTextAlignmentCenter),
               nullptr);
-    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"更新上阵武将信息失败\nNetworkError(500)", "无法连接服务器，请检查网络后再试"}));
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"更新上阵武将信息失败\nNetworkError(500)", unreachable}));
+    // A proxy's refusal is told in its own words, beside it.
+    ASSERT_NE(AlertControl::showAlert("出售失败\n代理服务器拒绝了请求\nNetworkError(-3)", AlertControl::ControlTypeConfirm,
+                                      kCCTextAlignmentCenter),
+              nullptr);
+    EXPECT_EQ(shownTexts().back(), "出售失败\n代理服务器拒绝了请求\nNetworkError(-3)");
 }
 
 } // namespace

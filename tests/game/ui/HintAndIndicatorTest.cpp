@@ -153,23 +153,33 @@ TEST_F(OverlayTest, HintBodyHoldsEveryLineOfItsWords)
     tick(2.85f, 0.01f);
 }
 
-// Told once: a hint that the server cannot be reached goes when an alert comes up saying
-// so, and no such hint shows while the alert is up; other words still do.
-TEST_F(OverlayTest, TheServerBeyondReachIsToldOnce)
+// Told once: a hint of a request with no reply goes when an alert comes up saying the
+// same, and no such hint shows while the alert says it; other words still do. A lost
+// answer's alert taking over a request's that never left takes its hint with it.
+TEST_F(OverlayTest, NoReplyIsToldOnce)
 {
-    HintControl::showHint(AlertControl::unreachableText());
+    const char* unreachable = AlertControl::noReplyText(-1);
+    const char* lost = AlertControl::noReplyText(-2);
+    HintControl::showHint(unreachable);
     EXPECT_EQ(HintControl::getHintCount(), 1);
     AlertControl* alert =
-        AlertControl::showAlert("获取系统消息数量失败\nNetworkError(-2)", AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter);
+        AlertControl::showAlert("获取系统消息数量失败\nNetworkError(-1)", AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(HintControl::getHintCount(), 0);
-    HintControl::showHint(AlertControl::unreachableText());
+    HintControl::showHint(unreachable);
     EXPECT_EQ(HintControl::getHintCount(), 0);
     HintControl::showHint("请选择英雄");
     EXPECT_EQ(HintControl::getHintCount(), 1);
     tick(2.85f, 0.01f);
+    HintControl::showHint(lost);
+    EXPECT_EQ(HintControl::getHintCount(), 1) << "the alert says the server cannot be reached";
+    EXPECT_EQ(AlertControl::showAlert("出售失败\nNetworkError(-2)", AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter),
+              nullptr);
+    EXPECT_EQ(HintControl::getHintCount(), 0);
+    HintControl::showHint(lost);
+    EXPECT_EQ(HintControl::getHintCount(), 0);
     alert->onConfirm(nullptr);
-    HintControl::showHint(AlertControl::unreachableText());
+    HintControl::showHint(lost);
     EXPECT_EQ(HintControl::getHintCount(), 1) << "no alert says it now";
     tick(2.85f, 0.01f);
 }

@@ -48,6 +48,7 @@ const char* reasonPhrase(int status)
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 407: return "Proxy Authentication Required";
     case 409: return "Conflict";
     case 410: return "Gone";
     case 500: return "Internal Server Error";
