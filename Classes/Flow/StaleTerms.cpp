@@ -1,6 +1,7 @@
 #include "Flow/StaleTerms.h"
 
 #include "Flow/GameLogicHandler.h"
+#include "Flow/ReplyReading.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "support/CCNotificationCenter.h"
 
@@ -25,10 +26,15 @@ void StaleTerms::mark()
         nullptr);
 }
 
-void StaleTerms::clear()
+bool StaleTerms::read()
 {
+    if (GameLogicHandler::sharedHandler()->isServerStateStale(ReplyReading::kPlayerRecord)) {
+        mark();
+        return false;
+    }
     m_Stale = false;
     CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+    return true;
 }
 
 // Still stale while an ask finds no server: the next state fetched asks once more.

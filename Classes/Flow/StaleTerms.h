@@ -13,7 +13,9 @@ class CCLabelTTF;
 // is not known may have changed it: marked stale, its figures read kNotKnown and nothing is
 // drawn or bought at them. They are asked for again each time the server state fetched
 // again comes back (GameLogicHandler::kServerStateRefetched), and whenever the screen asks
-// first, until a reply of them is read.
+// first, until a reply of them is read after the player record was: terms the server gave
+// while a lost request may still land on it (a slow request may be applied after a quicker
+// one is answered) are not known.
 class StaleTerms : public cc::CCObject {
 public:
     // What a figure of terms not known reads, alone or after its words.
@@ -27,8 +29,9 @@ public:
     StaleTerms& operator=(const StaleTerms&) = delete;
 
     void mark();
-    // The terms were read from the server: stale no longer.
-    void clear();
+    // A reply of the terms was read: known, and stale no longer, unless the player record
+    // is still stale; then marked, to be asked again once it is read. True when known.
+    bool read();
     bool isStale() const { return m_Stale; }
 
 private:

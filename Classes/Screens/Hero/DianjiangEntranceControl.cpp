@@ -155,6 +155,12 @@ void DianjiangEntranceControl::networkTaskDidFinished(NetworkTask* task, Network
         ReplyList categories;
         if (ReplyReading::statusOf(result) == 200 &&
             ReplyReading::readRows(result, "summoning prices", "categories", ReplyCaps::kRows, categories)) {
+            // Given while a lost draw may still land: not the terms, asked again after the record.
+            if (!m_StaleTerms.read()) {
+                showTermsNotKnown();
+                m_Indicator.hide();
+                return;
+            }
             // However many unknown kinds a reply names, it logs a few lines.
             CCRefusalCap refusals("summoning prices");
             for (const Json::Value& entry : categories) {
@@ -170,7 +176,6 @@ void DianjiangEntranceControl::networkTaskDidFinished(NetworkTask* task, Network
                 item.amount = QuvJson::uint64Of(QuvJson::member(entry, "price"), "amount");
                 item.times = QuvJson::intOf(entry, "times");
             }
-            m_StaleTerms.clear();
             scheduleOnce(schedule_selector(DianjiangEntranceControl::updateDianjiangView), 0);
         } else {
             ReplyReading::hintRefusal(result);
@@ -250,6 +255,12 @@ void DianjiangEntranceControl::respondToDianjiangComplete(CCObject*) { m_DrawPen
 
 void DianjiangEntranceControl::respondToSummonTermsUnknown(CCObject*)
 {
+    showTermsNotKnown();
+    m_StaleTerms.mark();
+}
+
+void DianjiangEntranceControl::showTermsNotKnown()
+{
     for (const char* category : DianjiangEntranceModel::kCategories)
         m_Model.getItem(category).available = false;
     unschedule(schedule_selector(DianjiangEntranceControl::updateFreeTime));
@@ -263,5 +274,4 @@ void DianjiangEntranceControl::respondToSummonTermsUnknown(CCObject*)
             countdown->setVisible(false);
     if (m_ShenjiangPopup)
         m_ShenjiangPopup->updateInfo(m_Model);
-    m_StaleTerms.mark();
 }

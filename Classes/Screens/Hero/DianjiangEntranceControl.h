@@ -57,6 +57,8 @@ public:
     // A draw may have been made unheard of: no free draw or price is shown, nor drawn at,
     // until the terms are asked for again.
     void respondToSummonTermsUnknown(cc::CCObject* sender);
+    // Every price, free draw and count reads StaleTerms::kNotKnown, and none is drawn at.
+    void showTermsNotKnown();
 
     cc::SEL_MenuHandler onResolveCCBCCMenuItemSelector(cc::CCObject* target, const char* name) override;
     cc::SEL_CCControlHandler onResolveCCBCCControlSelector(cc::CCObject* target, const char* name) override;

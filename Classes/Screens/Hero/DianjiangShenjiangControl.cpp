@@ -116,23 +116,24 @@ void DianjiangShenjiangControl::updateInfo(const DianjiangEntranceModel& model)
         SummonPrice::showFree(m_DianjiangOneCostLabel, m_DianjiangOneCostSprite, m_DianjiangOneMenuItem);
     if (m_DianjiangTenCostLabel)
         m_DianjiangTenCostLabel->setString(ten.available ? std::to_string(ten.amount).c_str() : StaleTerms::kNotKnown);
+    // The draws left before the sure one, not known with the terms; none shown at the last.
     const int n = single.times;
-    if (m_RemainTimesLabel)
-        m_RemainTimesLabel->setVisible(n != 1);
-    if (m_PurpleRemainSprite)
-        m_PurpleRemainSprite->setVisible(n != 1);
-    if (m_PurpleNoticeSprite) {
-        if (n == 1) {
-            m_PurpleNoticeSprite->setPositionX(getContentSize().width / 2);
-        } else {
+    const bool counted = !single.available || n != 1;
+    if (m_RemainTimesLabel) {
+        m_RemainTimesLabel->setVisible(counted);
+        if (counted)
             // A count the server left at 0 or out shows no draws left rather than a negative.
-            if (m_RemainTimesLabel)
-                m_RemainTimesLabel->setString(std::to_string(std::max(n - 1, 0)).c_str());
+            m_RemainTimesLabel->setString(single.available ? std::to_string(std::max(n - 1, 0)).c_str()
+                                                           : StaleTerms::kNotKnown);
+    }
+    if (m_PurpleRemainSprite)
+        m_PurpleRemainSprite->setVisible(counted);
+    if (m_PurpleNoticeSprite) {
+        if (counted)
             m_PurpleNoticeSprite->setPosition(m_PurpleNoticePosition);
-        }
+        else
+            m_PurpleNoticeSprite->setPositionX(getContentSize().width / 2);
         m_PurpleNoticeSprite->setVisible(true);
-    } else if (n != 1 && m_RemainTimesLabel) {
-        m_RemainTimesLabel->setString(std::to_string(std::max(n - 1, 0)).c_str());
     }
 }
 

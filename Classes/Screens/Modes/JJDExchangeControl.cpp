@@ -249,8 +249,12 @@ void JJDExchangeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
                 offer.money = QuvJson::stringOf(price, "money");
                 model.offers.push_back(offer);
             }
-            m_StaleOffers.clear();
-            updateExchangeInfo(model);
+            // Given while a lost exchange may still land: not the offers, asked again after
+            // the record.
+            if (m_StaleOffers.read())
+                updateExchangeInfo(model);
+            else
+                showOffersNotKnown();
         } else {
             ReplyReading::hintRefusal(result);
         }

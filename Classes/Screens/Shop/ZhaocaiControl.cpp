@@ -141,9 +141,12 @@ void ZhaocaiControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
                 StaleTerms::showNotKnown({m_TongqianLabel, m_YuanbaoLabel, m_ZhaocaiCountLabel});
             }
         } else {
-            m_StaleTerms.clear();
             const GetShopCoppersInfoResult& reply = terms->data;
-            updateZhaocaiInfo(reply.price, reply.amount, reply.times);
+            // Given while a lost draw may still land: not the terms, asked again after the record.
+            if (m_StaleTerms.read())
+                updateZhaocaiInfo(reply.price, reply.amount, reply.times);
+            else
+                StaleTerms::showNotKnown({m_TongqianLabel, m_YuanbaoLabel, m_ZhaocaiCountLabel});
             m_Times = reply.times;
             m_Ingots = reply.silvers;
             m_Coppers = reply.coppers;

@@ -52,6 +52,19 @@ protected:
 
     static JJDExchangeControl* exchangePopup() { return shown<JJDExchangeControl>(); }
 
+    // The exchange popup shown, its offers come; then an exchange of its first offer.
+    JJDExchangeControl* exchangeFirstOffer()
+    {
+        JJDExchangeControl* popup = JJDExchangeControl::control();
+        EXPECT_NE(popup, nullptr);
+        if (!popup)
+            return nullptr;
+        popup->show();
+        deliverAll();
+        popup->onMenuItem(popup->getDuihuanMenuItemA());
+        return popup;
+    }
+
     static std::string text(cc::CCLabelTTF* label) { return label ? label->getString() : "<none>"; }
 
     int count(const std::string& request) const
@@ -303,11 +316,8 @@ TEST_F(ArenaRoadTest, AnExchangeThatCannotBeReadFetchesThePillsAndThePointsAgain
     reply("POST", "shop/pills", HttpReply::json(200, R"({"pills": 5, "score": )"));
     reply("POST", "shop/pills", HttpReply::json(200, R"({"pills": 7, "score": 50})"));
     reply("GET", "players", HttpReply::json(200, R"({"pills": 5})"));
-    JJDExchangeControl* popup = JJDExchangeControl::control();
+    JJDExchangeControl* popup = exchangeFirstOffer();
     ASSERT_NE(popup, nullptr);
-    popup->show();
-    deliverAll();
-    popup->onMenuItem(popup->getDuihuanMenuItemA());
     deliverUntilSent("GET", "players");
     EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
     EXPECT_EQ(account()->m_JJDAmount, 4u);
@@ -336,6 +346,42 @@ TEST_F(ArenaRoadTest, AnExchangeThatCannotBeReadFetchesThePillsAndThePointsAgain
     EXPECT_EQ(count("POST shop/pills"), 2);
     EXPECT_EQ(body("POST", "shop/pills")["amount"].asInt(), 2);
     EXPECT_EQ(text(popup->getJJDCountLabel()), "进阶丹: 7");
+}
+
+// The offers a server gives while a lost exchange may still land on it are not the offers:
+// "--" stays and nothing is exchanged at them, until the record that answer fires is read
+// and the offers are asked again.
+TEST_F(ArenaRoadTest, OffersGivenBeforeALostExchangeLandsAreAskedAgainAfterTheRecord)
+{
+    runMainScene();
+    account()->setJJDAmount(4);
+    const std::string before = R"({"score": 300, "pills": 4, "packages": [{"amount": 1, "price": {"amount": 100, "money": "score"}}]})";
+    reply("GET", "shop/pills", HttpReply::json(200, before));
+    reply("GET", "shop/pills", HttpReply::json(200, before));
+    reply("GET", "shop/pills", HttpReply::json(200, R"({"score": 200, "pills": 5, "packages": [
+        {"amount": 2, "price": {"amount": 150, "money": "score"}}]})"));
+    reply("POST", "shop/pills", HttpReply::closeWithoutAnswer());
+    reply("GET", "players", HttpReply::json(200, R"({"pills": 5})"));
+    JJDExchangeControl* popup = exchangeFirstOffer();
+    ASSERT_NE(popup, nullptr);
+    deliverAll();
+    ASSERT_EQ(text(popup->getJifenCountLabel()), "当前积分: --");
+
+    // A tap asks; the server, the exchange not yet applied, gives the old offers.
+    popup->onMenuItem(popup->getDuihuanMenuItemA());
+    deliverUntilSent("GET", "players");
+    EXPECT_EQ(text(popup->getJifenCountLabel()), "当前积分: --") << "offers read before the lost exchange settled";
+    EXPECT_EQ(text(popup->getJJDCountLabel()), "进阶丹: --");
+    popup->onMenuItem(popup->getDuihuanMenuItemA());
+    EXPECT_EQ(count("POST shop/pills"), 1) << "exchanged at offers not known";
+
+    // The record, then the offers asked again.
+    deliverAll();
+    EXPECT_EQ(account()->m_JJDAmount, 5u);
+    EXPECT_EQ(text(popup->getJifenCountLabel()), "当前积分: 200");
+    EXPECT_EQ(popup->getOfferAmounts(), std::vector<int>{2});
+    EXPECT_EQ(count("POST shop/pills"), 1);
+    dismissAlerts();
 }
 
 } // namespace

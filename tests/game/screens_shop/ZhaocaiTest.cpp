@@ -253,5 +253,44 @@ TEST_F(ZhaocaiTest, ADrawThatMayHaveBeenMadeFetchesTheAccountAndTheTermsAgain)
     }
 }
 
+// The terms a server gives while a lost draw may still land on it are not the terms: "--"
+// stays and nothing is drawn at them, until the record that answer fires is read and the
+// terms are asked again.
+TEST_F(ZhaocaiTest, TermsGivenBeforeALostDrawLandsAreAskedAgainAfterTheRecord)
+{
+    account()->m_YuanbaoAmount = 100;
+    account()->m_TongqianAmount = 5;
+    ZhaocaiControl* panel = openPanel(terms(100, 5, 10, 2000, 3));
+    ASSERT_NE(panel, nullptr);
+    freshServer();
+    reply("POST", "shop/coppers", HttpReply::closeWithoutAnswer());
+    reply("GET", "shop/coppers", HttpReply::json(200, terms(100, 5, 10, 2000, 3)));
+    reply("GET", "shop/coppers", HttpReply::json(200, terms(90, 2005, 20, 2500, 2)));
+    reply("GET", "players", HttpReply::json(200, R"({"silvers": 90, "golds": 2005})"));
+    auto shown = [panel] {
+        return text(panel->getTongqianLabel()) + " " + text(panel->getYuanbaoLabel()) + " " +
+               text(panel->getZhaocaiCountLabel());
+    };
+    panel->onZhaocai(nullptr);
+    deliverAll();
+    dismissAlerts();
+    ASSERT_EQ(shown(), "-- -- --");
+
+    // A tap asks; the server, the draw not yet applied, gives the old terms.
+    panel->onZhaocai(nullptr);
+    deliverUntilSent("GET", "players");
+    EXPECT_EQ(shown(), "-- -- --") << "terms read before the lost draw settled";
+    panel->onZhaocai(nullptr);
+    EXPECT_EQ(drawsSent(), 1) << "drawn at terms not known";
+
+    // The record, then the terms asked again.
+    deliverAll();
+    EXPECT_EQ(account()->m_YuanbaoAmount, 90u);
+    EXPECT_EQ(shown(), "2500 20 2");
+    EXPECT_EQ(drawsSent(), 1);
+    dismissAlerts();
+    panel->removeFromParentAndCleanup(true);
+}
+
 } // namespace
 } // namespace shoptest

@@ -323,6 +323,9 @@ TEST_F(EntranceTest, AFreeDrawWhoseAnswerWasLostIsNeverTakenForFree)
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(text(popup->getOneCostLabel()), "--");
     EXPECT_EQ(text(popup->getTenCostLabel()), "--");
+    // The draws left before the sure one are not known either, where it read "2".
+    EXPECT_TRUE(popup->getRemainTimesLabel()->isVisible());
+    EXPECT_EQ(text(popup->getRemainTimesLabel()), "--");
     popup->removeFromParentAndCleanup(true);
     EXPECT_EQ(lastRequest("GET", "players").method, "") << "nothing to fetch before the server answers";
 
@@ -349,6 +352,45 @@ TEST_F(EntranceTest, AFreeDrawWhoseAnswerWasLostIsNeverTakenForFree)
     EXPECT_EQ(draws(), std::vector<std::string>{"hu"}) << "one draw sent, the lost one";
 }
 
+// The terms a server gives while a lost free draw may still land on it (it answers the
+// quicker ask first, then applies the slow draw) are not the terms: the entrance keeps
+// "--" and draws nothing at them, reads the record that answer fires, and only then asks
+// again; the price the server now asks shows, never "free" for a draw the server charges.
+TEST_F(EntranceTest, TermsGivenBeforeALostDrawLandsAreAskedAgainAfterTheRecord)
+{
+    const std::string free = infoReply({category("hu", "0", 20, 0), category("shen1", "0", 280, 3),
+                                        category("shen10", "null", 2500, 0)});
+    const std::string charged = infoReply({category("hu", "86400", 20, 0), category("shen1", "0", 280, 3),
+                                           category("shen10", "null", 2500, 0)});
+    DianjiangEntranceControl* entrance =
+        openEntrance(free, {HttpReply::json(200, free), HttpReply::json(200, charged)});
+    ASSERT_NE(entrance, nullptr);
+    reply("POST", "shop/characters", HttpReply::closeWithoutAnswer());
+    reply("GET", "players", HttpReply::json(200, R"({"level": 1, "characters": [{"uid": 5001, "model_id": 100,
+        "level": 1, "experience": 0, "quality": 2, "quality_level": 0}], "characters_sequence": [5001]})"));
+    entrance->onHujiang(nullptr);
+    deliverAll();
+    dismissAlerts();
+    ASSERT_EQ(text(entrance->getHujiangCostLabel()), "--");
+
+    // A tap at "--" asks; the server, the draw not yet applied, says it is free.
+    entrance->onHujiang(nullptr);
+    deliverUntilSent("GET", "players");
+    EXPECT_EQ(text(entrance->getHujiangCostLabel()), "--") << "terms read before the lost draw settled";
+    EXPECT_FALSE(entrance->getHujiangFreeTimeLabel()->isVisible());
+    entrance->onHujiang(nullptr);
+    EXPECT_EQ(draws(), std::vector<std::string>{"hu"}) << "drawn at terms not known";
+
+    // The record with the drawn hero, then the terms asked again: the price it now costs.
+    deliverAll();
+    ASSERT_NE(account()->getHero(5001), nullptr);
+    EXPECT_EQ(text(entrance->getHujiangCostLabel()), "20");
+    EXPECT_TRUE(entrance->getHujiangCostTypeIcon()->isVisible());
+    EXPECT_EQ(text(entrance->getHujiangFreeTimeLabel()), "24:00:00后免费");
+    EXPECT_EQ(draws(), std::vector<std::string>{"hu"});
+    dismissAlerts();
+}
+
 // Taps before the terms are known again ask for them rather than draw, whether on the
 // entrance or in the top-tier popup.
 TEST_F(EntranceTest, DrawsTappedWhileTheTermsAreNotKnownAskForThemInstead)
@@ -367,7 +409,8 @@ TEST_F(EntranceTest, DrawsTappedWhileTheTermsAreNotKnownAskForThemInstead)
     const int asked = infoRequests();
     popup->onDianjiangOne(nullptr);
     deliverAll();
-    EXPECT_EQ(infoRequests(), asked + 1);
+    // Asked at the tap, then again once the record that answer fired was read.
+    EXPECT_EQ(infoRequests(), asked + 2);
     second();
     EXPECT_EQ(text(popup->getOneCostLabel()), "280") << "the popup follows the terms fetched";
     popup->removeFromParentAndCleanup(true);
