@@ -40,9 +40,6 @@ namespace {
 
 GameLogicHandler* s_SharedHandler = nullptr;
 
-// Tags of the player-data task: which road asked for it.
-enum { kTagAfterSignUp = 201, kTagDownload = 200, kTagWakeup = 203, kTagRefetch = 204 };
-
 const int kLoginMusic = 9;
 const int kHomeMusic = 10;
 const int kIndicatorZOrder = 10;

@@ -172,6 +172,9 @@ private:
     GameLogicHandler(const GameLogicHandler&) = delete;
     GameLogicHandler& operator=(const GameLogicHandler&) = delete;
 
+    // Tags of the player-data and stage-records tasks: which road asked for them.
+    enum TaskTag { kTagDownload = 200, kTagAfterSignUp = 201, kTagWakeup = 203, kTagRefetch = 204 };
+
     void showBusy();
     // Sends the fetches of the server state that is stale and not being fetched.
     void fetchStaleServerState();

@@ -51,16 +51,16 @@ void GameLogicHandler::networkTaskDidFinished(NetworkTask* task, NetworkTaskResu
         break;
     case 5:
         switch (task->getTag()) {
-        case 203:
+        case kTagWakeup:
             handleUpdateGameAchievementForWakeup(result);
             break;
-        case 201:
+        case kTagAfterSignUp:
             respondToGetPlayerAchievementAfterSignUp(result);
             break;
-        case 200:
+        case kTagDownload:
             handleDownloadGameAchievement(result);
             break;
-        case 204:
+        case kTagRefetch:
             handleRefetchedGameAchievement(result);
             break;
         default:
@@ -78,7 +78,7 @@ void GameLogicHandler::networkTaskDidFinished(NetworkTask* task, NetworkTaskResu
         respondToBuyPowerRecover(result);
         break;
     case 52:
-        respondToGetPlayerChuZhengProgress(result, task->getTag() == 204);
+        respondToGetPlayerChuZhengProgress(result, task->getTag() == kTagRefetch);
         break;
     case 55:
         respondToStageChallengePrice(result);

@@ -44,8 +44,6 @@ public:
 
 AlertControl* AlertControl::create() { return createNode<AlertControl>(); }
 
-const char* AlertControl::unreachableText() { return kUnreachableText; }
-
 const char* AlertControl::noReplyText(int status)
 {
     return status == -1 ? kUnreachableText : status == -2 ? kAnswerLostText : nullptr;

@@ -42,7 +42,6 @@ public:
     // The words that say the server cannot be reached (-1), or that it did not answer in
     // time and what was asked may be done, to be checked once it answers (-2); null for any
     // other status.
-    static const char* unreachableText();
     static const char* noReplyText(int status);
     // An alert of no reply says these words now (a hint saying the same under it goes).
     static bool isNoReplyShownSaying(const char* text);

@@ -22,8 +22,6 @@
 #include <thread>
 #include <vector>
 
-#include <GLES2/gl2.h>
-
 #include "../flow/FlowTestSupport.h"
 #include "../sample/LayoutFit.h"
 #include "AccountStore.h"
@@ -501,12 +499,14 @@ protected:
     layoutfit::Pixels readFrame()
     {
         drawFrame();
-        layoutfit::Pixels pixels;
-        pixels.width = 640;
-        pixels.height = 960;
-        pixels.rgba.resize(size_t(640) * 960 * 4);
-        glReadPixels(0, 0, 640, 960, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
-        return pixels;
+        return layoutfit::readBack(640, 960);
+    }
+
+    // The tutorial's step and the spotlight's words, for a fault's message.
+    std::string spotlightStep(const std::string& when = "")
+    {
+        return "at step " + std::to_string(GuideModel::sharedModel()->m_Step) + " (\"" + spotlightText() + "\")" +
+               (when.empty() ? "" : " " + when);
     }
 
     // The spotlight as a newcomer reads it, faded in whole: the tip of its arrow on what it
@@ -516,12 +516,11 @@ protected:
     {
         for (int frame = 0; frame < 120 && shown->getDarkenSprite() && shown->getDarkenSprite()->getOpacity() < 255; ++frame)
             tick(1.0f / 60);
-        const std::string step = "at step " + std::to_string(GuideModel::sharedModel()->m_Step) + " (\"" + spotlightText() + "\")";
         shown->setVisible(false);
         const layoutfit::Pixels plain = readFrame();
         shown->setVisible(true);
         const layoutfit::Pixels lit = readFrame();
-        for (const std::string& fault : layoutfit::arrowTipFaults(shown->getArrowSprite(), layoutfit::litBox(plain, lit), step))
+        for (const std::string& fault : layoutfit::arrowTipFaults(shown->getArrowSprite(), layoutfit::litBox(plain, lit), spotlightStep()))
             ADD_FAILURE() << fault;
         expectWordsOverNothingShown(target, "");
     }
@@ -530,10 +529,8 @@ protected:
     // shade now, whichever screen that belongs to.
     void expectWordsOverNothingShown(cc::CCNode* target, const std::string& when)
     {
-        const std::string step = "at step " + std::to_string(GuideModel::sharedModel()->m_Step) + " (\"" + spotlightText() +
-                                 "\")" + (when.empty() ? "" : " " + when);
         const layoutfit::Walk walk(director->getRunningScene());
-        for (const std::string& fault : layoutfit::shadedWordFaults(walk.shown(), step, false, {}, cc::CCRect(0, 0, 640, 960), target))
+        for (const std::string& fault : layoutfit::shadedWordFaults(walk.shown(), spotlightStep(when), false, {}, cc::CCRect(0, 0, 640, 960), target))
             ADD_FAILURE() << fault;
     }
 

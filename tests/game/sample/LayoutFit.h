@@ -22,6 +22,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include <GLES2/gl2.h>
+
 #include "GUI/CCControlExtension/CCControl.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "GUI/CCScrollView/CCScrollView.h"
@@ -656,6 +658,17 @@ struct Pixels {
     std::vector<uint8_t> rgba;
     const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
 };
+
+// The frame last drawn, read back from its bottom-left corner.
+inline Pixels readBack(int width, int height)
+{
+    Pixels pixels;
+    pixels.width = width;
+    pixels.height = height;
+    pixels.rgba.resize(size_t(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+    return pixels;
+}
 
 // The relative luminance of an sRGB colour, 0 to 1.
 inline double luminance(const uint8_t* rgb)

@@ -450,20 +450,15 @@ protected:
         }
     }
 
-    // The words of a screen that do not stand out from their ground: the screen drawn as it
-    // shows, without its words, and with its words black and white.
     // The screen drawn as it shows, read back.
     layoutfit::Pixels readScreen()
     {
         drawFrame();
-        layoutfit::Pixels pixels;
-        pixels.width = 640;
-        pixels.height = 960;
-        pixels.rgba.resize(size_t(pixels.width) * pixels.height * 4);
-        glReadPixels(0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
-        return pixels;
+        return layoutfit::readBack(640, 960);
     }
 
+    // The words of a screen that do not stand out from their ground: the screen drawn as it
+    // shows, without its words, and with its words black and white.
     std::vector<std::string> legibility(const layoutfit::Walk& walk, const std::string& screen)
     {
         std::vector<std::pair<CCRGBAProtocol*, ccColor3B>> words;
