@@ -1,10 +1,12 @@
 #include "Network/QuvHttpClient.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -57,6 +59,8 @@ struct QuvHttpClient::TransferResult {
     std::vector<char> headers;
     std::string errorText;
     std::string proxyWords;
+    // The transfer ran out of time (to connect, or for the whole exchange).
+    bool timedOut = false;
 };
 
 struct QuvHttpClient::Worker {
@@ -299,6 +303,53 @@ bool set(CURL* handle, CURLoption option, T value)
     return curl_easy_setopt(handle, option, value) == CURLE_OK;
 }
 
+// libcurl follows the redirects of a GET itself, as GETs.
+bool followAsGet(CURL* handle, long redirects)
+{
+    return set(handle, CURLOPT_FOLLOWLOCATION, 1L) && set(handle, CURLOPT_MAXREDIRS, redirects);
+}
+
+bool followable(const char* url)
+{
+    return url && (strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0);
+}
+
+// A DELETE is sent again only where the server asks for it again (307, 308: method and
+// body kept); a 303 sends the client to see the outcome elsewhere, with a GET; a 301 or 302
+// stands as the server's answer, since a moved resource is no outcome of the DELETE and the
+// DELETE itself is not repeated on its own. Every hop keeps to the redirect limit, and all of
+// them together to the transfer's time. Returns the last perform's outcome and counts the
+// hops followed here.
+CURLcode followDeleteRedirects(CURL* handle, CURLcode code, const QuvHttpClient::Transfer& request, Sink& body,
+                               std::chrono::steady_clock::time_point started, long& followed)
+{
+    while (code == CURLE_OK && followed < QuvHttpClient::kMaxRedirects) {
+        long status = 0;
+        char* location = nullptr;
+        if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
+            (status != 303 && status != 307 && status != 308) ||
+            curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !followable(location))
+            return code;
+        const std::string next = location;  // the handle's own, until the next perform
+        const long spent = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+        bool ok = set(handle, CURLOPT_URL, next.c_str()) &&
+                  set(handle, CURLOPT_TIMEOUT_MS, std::max(1L, request.transferTimeoutMs - spent));
+        if (ok && status == 303)
+            ok = set(handle, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr)) && set(handle, CURLOPT_HTTPGET, 1L) &&
+                 followAsGet(handle, QuvHttpClient::kMaxRedirects - followed - 1);
+        if (!ok)
+            return code;
+        ++followed;
+        // A redirect's own body is not the answer.
+        body.bytes->clear();
+        code = curl_easy_perform(handle);
+        if (status == 303)
+            break;
+    }
+    return code;
+}
+
 // Options every transfer needs; false when one cannot be set.
 bool configure(CURL* handle, const QuvHttpClient::Transfer& request, char* errorBuffer, Sink& body, Sink& headers,
                Exchange& exchange, std::atomic<bool>& quit)
@@ -323,9 +374,9 @@ bool configure(CURL* handle, const QuvHttpClient::Transfer& request, char* error
     if (!ok)
         return false;
 
-    const bool follows = request.method == QuvHttpRequest::kHttpGet || request.method == QuvHttpRequest::kHttpDelete;
-    if (follows && !(set(handle, CURLOPT_FOLLOWLOCATION, 1L) &&
-                     set(handle, CURLOPT_MAXREDIRS, static_cast<long>(QuvHttpClient::kMaxRedirects))))
+    // libcurl sends a custom method again on every hop it follows: a DELETE's redirects are
+    // followed hop by hop instead (followDeleteRedirects).
+    if (request.method == QuvHttpRequest::kHttpGet && !followAsGet(handle, QuvHttpClient::kMaxRedirects))
         return false;
     const curl_off_t size = static_cast<curl_off_t>(request.body.size());
     const char* data = request.body.empty() ? "" : request.body.data();
@@ -373,13 +424,24 @@ QuvHttpClient::TransferResult perform(const QuvHttpClient::Transfer& request, st
         loadCookies(handle, jar.bytes);
     }
 
-    const CURLcode code = curl_easy_perform(handle);
+    const auto started = std::chrono::steady_clock::now();
+    CURLcode code = curl_easy_perform(handle);
+    long followedHere = 0;
+    if (request.method == QuvHttpRequest::kHttpDelete)
+        code = followDeleteRedirects(handle, code, request, body, started, followedHere);
+    result.timedOut = code == CURLE_OPERATION_TIMEDOUT;
     long status = 0;
-    if (exchange.proxyRefusal > 0) {
+    if (exchange.proxyRefusal > 0 && exchange.answeredHops == 0) {
         // The proxy's answer, not the server's: nothing of the request reached it.
         result.status = QuvHttpResponse::kProxyRefused;
         result.proxyWords = exchange.proxyWords;
         result.errorText = "the proxy refused: " + std::to_string(exchange.proxyRefusal) + " " + exchange.proxyWords;
+    } else if (exchange.proxyRefusal > 0) {
+        // The server answered an earlier hop, and may have applied the request: the proxy
+        // refused only the way to the answer.
+        result.status = QuvHttpResponse::kAnswerLost;
+        result.errorText =
+            "the proxy refused a redirect's next hop: " + std::to_string(exchange.proxyRefusal) + " " + exchange.proxyWords;
     } else if (code == CURLE_OK && curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) {
         result.status = static_cast<int>(status);
         result.succeeded = status == 200;
@@ -392,7 +454,7 @@ QuvHttpClient::TransferResult perform(const QuvHttpClient::Transfer& request, st
         long redirects = 0;
         const bool movedOn = code != CURLE_UNSUPPORTED_PROTOCOL &&
                              curl_easy_getinfo(handle, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK &&
-                             redirects >= exchange.answeredHops;
+                             redirects + followedHere >= exchange.answeredHops;
         // A final status of the last hop, its body cut short, is the server's answer, which
         // cannot be read. Short of one (nothing came, an interim status, a redirect whose
         // next hop gave none), the request on the wire may have been taken; a proxy that
@@ -427,7 +489,20 @@ void QuvHttpClient::Worker::run()
         TransferResult result = perform(request, quit);
         lock.lock();
         --transferring;
+        const bool timedOut = result.timedOut;
         finished.push_back(std::move(result));
+        // The server gave no answer in time: the requests waiting behind this one end now,
+        // unsent, rather than each spending its own timeout on the silence. A request sent
+        // from here on tries the server again.
+        if (timedOut && !quit.load()) {
+            for (const Transfer& waiting : requests) {
+                TransferResult unsent;
+                unsent.id = waiting.id;
+                unsent.errorText = "not sent: the server did not answer an earlier request in time";
+                finished.push_back(std::move(unsent));
+            }
+            requests.clear();
+        }
         finishedCv.notify_all();
     }
     finishedCv.notify_all();

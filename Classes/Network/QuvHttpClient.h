@@ -18,8 +18,10 @@ extern std::string strCookieFilename;
 
 // The game server's transport: transfers run with libcurl on one worker thread, one
 // after another; finished responses are handed back on the main thread by a
-// scheduled step, at most one per frame, in the order of send. Requests and responses
-// cross between the threads as plain data; the worker never touches engine objects.
+// scheduled step, at most one per frame, in the order of send. A transfer that runs out
+// of time ends the requests queued behind it at once, as not sent: a server that does not
+// answer costs one wait, not one for each request. Requests and responses cross between
+// the threads as plain data; the worker never touches engine objects.
 class QuvHttpClient : public cc::CCObject {
 public:
     static QuvHttpClient* getInstance();
@@ -61,6 +63,8 @@ public:
 
     // A larger response body fails the request.
     static constexpr size_t kMaxResponseBytes = size_t(16) << 20;
+    // Redirects followed: a GET's, as GETs; a DELETE's 303 as a GET, its 307 and 308 as the
+    // DELETE (a 301 or 302 stands); none of a POST or PUT.
     static constexpr int kMaxRedirects = 5;
 
     struct Transfer;

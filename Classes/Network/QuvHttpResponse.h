@@ -14,16 +14,18 @@ class QuvHttpResponse : public cc::CCObject {
 public:
     // The statuses of a transfer without an HTTP answer of the server. Nothing of the
     // request reached the server (connection refused, name not resolved, TLS refused, a
-    // proxy that closed the tunnel): it changed nothing.
+    // proxy that closed the tunnel, or it waited behind a request whose answer did not come
+    // in time and was never sent): it changed nothing.
     static constexpr int kNotSent = -1;
     // The request went out and no final answer came (timed out, connection closed after
-    // an interim status or none, a redirect's next hop broke off or could not be reached):
-    // the server may have applied it. An answer cut off after the final status of the last
-    // hop keeps that status, with no body and the transfer's error text: the server's
-    // answer, which cannot be read.
+    // an interim status or none, a redirect's next hop broke off, could not be reached or
+    // was refused by a proxy): the server may have applied it. An answer cut off after the
+    // final status of the last hop keeps that status, with no body and the transfer's error
+    // text: the server's answer, which cannot be read.
     static constexpr int kAnswerLost = -2;
     // A proxy answered in the server's place and refused (the tunnel, or a forward proxy's
-    // 407): the server saw nothing. Its words are getProxyWords().
+    // 407) before any hop of the request reached the server: the server saw nothing. Its
+    // words are getProxyWords().
     static constexpr int kProxyRefused = -3;
 
     // Retains the request.

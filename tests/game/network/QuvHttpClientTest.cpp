@@ -5,6 +5,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <initializer_list>
 #include <map>
@@ -251,6 +252,7 @@ TEST_F(QuvHttpClientTest, OnlyTheLastHopsFinalStatusIsTheAnswer)
         {"GET", "/found", redirect(302, "reset"), kAnswerLost, "", 2},
         {"GET", "/see-other", redirect(303, "reset"), kAnswerLost, "", 2},
         {"DELETE", "/permanent", redirect(308, "reset"), kAnswerLost, "", 2},
+        {"DELETE", "/see-other", redirect(303, "reset"), kAnswerLost, "", 2},
         {"GET", "/to-landed", redirect(307, "landed"), 200, "here", 2},
         {"DELETE", "/to-landed", redirect(308, "landed"), 200, "here", 2},
         {"GET", "/found-nowhere", redirectTo(302, nowhere), kAnswerLost, "", 1},
@@ -371,6 +373,112 @@ TEST_F(QuvHttpClientTest, AForwardProxysOwnRefusalIsNotTheServersAnswer)
     }
 }
 
+// A redirect's next hop refused by the proxy after the server answered the first: the
+// server had the request and may have applied it, so its answer is lost (not the proxy's
+// refusal of a request the server never saw), whether the proxy refuses the tunnel to an
+// https Location or wants credentials for the next http hop.
+TEST_F(QuvHttpClientTest, AProxysRefusalAfterTheServerAnsweredAHopLeavesTheAnswerLost)
+{
+    HttpReply authenticate = HttpReply::empty(407);
+    authenticate.header("Proxy-Authenticate", "Basic realm=\"proxy\"");
+    const std::string secureAuthority = "127.0.0.1:" + std::to_string(closedPort());
+    const std::string plainNext = server->baseUrl() + "next";
+    const struct {
+        const char* name;
+        std::string location;
+        const char* nextMethod;
+        std::string nextTarget;
+        HttpReply refusal;
+    } cases[] = {
+        {"the tunnel to an https Location", "https://" + secureAuthority + "/next", "CONNECT", secureAuthority,
+         HttpReply::empty(403)},
+        {"credentials for the next http hop", plainNext, "GET", plainNext, authenticate},
+    };
+    const std::string url = server->baseUrl() + "x";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer proxy;
+        // The proxy relays the DELETE, and the server's 303 comes back through it.
+        HttpReply seeOther = HttpReply::empty(303);
+        seeOther.header("Location", c.location);
+        proxy.on("DELETE", url, seeOther);
+        proxy.on(c.nextMethod, c.nextTarget, c.refusal);
+        const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.port());
+        {
+            ScopedEnvironment environment({{"http_proxy", proxyUrl.c_str()},
+                                           {"https_proxy", proxyUrl.c_str()},
+                                           {"no_proxy", nullptr},
+                                           {"NO_PROXY", nullptr}});
+            receiver->delivered.clear();
+            send(QuvHttpRequest::kHttpDelete, url, "{}\n");
+            deliverAll();
+        }
+        ASSERT_EQ(receiver->delivered.size(), 1u);
+        const Delivered& d = receiver->delivered[0];
+        EXPECT_EQ(d.status, kAnswerLost);
+        EXPECT_EQ(d.proxyWords, "");
+        EXPECT_FALSE(d.error.empty());
+        const std::vector<testsupport::RecordedRequest> toProxy = proxy.requests();
+        ASSERT_EQ(toProxy.size(), 2u);
+        EXPECT_EQ(toProxy[1].method + " " + toProxy[1].target, std::string(c.nextMethod) + " " + c.nextTarget);
+    }
+}
+
+// A server that takes the connection and never answers, or does not even take it, costs
+// one wait: when the transfer in flight runs out of time, the requests queued behind it
+// (never sent) end with it as not sent, delivered in order one a frame, and the server
+// is not asked them one timeout after another. The next request tries the server again.
+TEST_F(QuvHttpClientTest, ARequestThatRunsOutOfTimeEndsTheQueueBehindItUnsent)
+{
+    QuvHttpClient::setTimeouts(300, 600);
+    server->otherwise(HttpReply::held(200, "{}"));
+    server->on("GET", "/after", HttpReply::json(200, "back"));
+    const testsupport::SilentListener unreached(0, testsupport::SilentListener::Queue::Full);
+    const struct {
+        const char* name;
+        std::string base;
+        int first;
+        size_t serverSaw;
+    } cases[] = {
+        {"no answer in time", server->baseUrl(), kAnswerLost, 1},
+        {"no connection in time", unreached.baseUrl(), kNotSent, 0},
+    };
+    QuvHttpClient* client = QuvHttpClient::getInstance();
+    const std::vector<std::pair<QuvHttpRequest::HttpRequestType, const char*>> asked = {
+        {QuvHttpRequest::kHttpGet, "counts"},
+        {QuvHttpRequest::kHttpPost, "draw"},
+        {QuvHttpRequest::kHttpDelete, "sale"},
+        {QuvHttpRequest::kHttpGet, "awards"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        receiver->delivered.clear();
+        const size_t before = server->requestCount();
+        for (const auto& request : asked)
+            send(request.first, c.base + request.second, "{}\n", {}, request.second);
+        EXPECT_EQ(client->waitForFinishedResponses(1), asked.size()) << "the first one's time ended them all";
+        for (int frame = 0; frame < 3 && receiver->delivered.empty(); ++frame)
+            tick();
+        for (size_t i = 1; i < asked.size(); ++i) {
+            EXPECT_EQ(receiver->delivered.size(), i) << "one a frame";
+            tick();
+        }
+        ASSERT_EQ(receiver->delivered.size(), asked.size());
+        EXPECT_EQ(client->getPendingCount(), 0);
+        for (size_t i = 0; i < asked.size(); ++i) {
+            SCOPED_TRACE(asked[i].second);
+            EXPECT_EQ(receiver->delivered[i].tag, asked[i].second);
+            EXPECT_EQ(receiver->delivered[i].status, i == 0 ? c.first : kNotSent);
+            EXPECT_FALSE(receiver->delivered[i].error.empty());
+        }
+        EXPECT_EQ(server->requestCount() - before, c.serverSaw);
+
+        const Delivered after = fetch(QuvHttpRequest::kHttpGet, "after");
+        EXPECT_EQ(after.status, 200);
+        EXPECT_EQ(after.body, "back");
+    }
+    server->releaseHeld();
+}
+
 // Nothing reached the server: told apart from a request that went out unanswered.
 TEST_F(QuvHttpClientTest, AnUnreachableServerAnswersNotSent)
 {
@@ -413,32 +521,126 @@ TEST_F(QuvHttpClientTest, StoppingCutsATransferShortAndDropsWhatWasQueued)
     EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "queued").status, 200);
 }
 
-TEST_F(QuvHttpClientTest, GetAndDeleteFollowRedirectsPostAndPutDoNot)
+// A redirect is followed only where nothing the server did not ask for is sent again: a GET
+// follows every redirect as a GET; a DELETE follows a 303 as a GET (to see its outcome) and a
+// 307 or 308 as the same DELETE with its body, and a 301 or 302 it leaves standing (the
+// resource moved: the DELETE is not repeated there on its own, nor a GET of it told as the
+// DELETE's outcome); POST and PUT follow none.
+TEST_F(QuvHttpClientTest, RedirectsSendAgainOnlyWhatTheServerAskedFor)
 {
-    HttpReply moved = HttpReply::empty(302);
-    moved.header("Location", server->baseUrl() + "target");
-    for (const char* method : {"GET", "DELETE", "POST", "PUT"}) {
-        server->on(method, "/moved", moved);
+    struct Case {
+        QuvHttpRequest::HttpRequestType method;
+        const char* name;
+        int redirect;
+        const char* then;  // the method of the next hop; null when it is not followed
+        std::string thenBody;
+    };
+    const std::string body = "{\"id\": 7}\n";
+    const Case cases[] = {
+        {QuvHttpRequest::kHttpGet, "GET", 301, "GET", ""},
+        {QuvHttpRequest::kHttpGet, "GET", 302, "GET", ""},
+        {QuvHttpRequest::kHttpGet, "GET", 303, "GET", ""},
+        {QuvHttpRequest::kHttpGet, "GET", 307, "GET", ""},
+        {QuvHttpRequest::kHttpGet, "GET", 308, "GET", ""},
+        {QuvHttpRequest::kHttpDelete, "DELETE", 303, "GET", ""},
+        {QuvHttpRequest::kHttpDelete, "DELETE", 307, "DELETE", body},
+        {QuvHttpRequest::kHttpDelete, "DELETE", 308, "DELETE", body},
+        {QuvHttpRequest::kHttpDelete, "DELETE", 301, nullptr, ""},
+        {QuvHttpRequest::kHttpDelete, "DELETE", 302, nullptr, ""},
+        {QuvHttpRequest::kHttpPost, "POST", 302, nullptr, ""},
+        {QuvHttpRequest::kHttpPost, "POST", 303, nullptr, ""},
+        {QuvHttpRequest::kHttpPut, "PUT", 302, nullptr, ""},
+        {QuvHttpRequest::kHttpPut, "PUT", 307, nullptr, ""},
+    };
+    for (const char* method : {"GET", "DELETE"})
         server->on(method, "/target", HttpReply::json(200, "here"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.redirect));
+        const std::string path = "/moved-" + std::to_string(c.redirect);
+        HttpReply moved = HttpReply::json(c.redirect, "{\"moved\": true}");
+        moved.header("Location", server->baseUrl() + "target");
+        server->on(c.name, path, moved);
+        const size_t before = server->requestCount();
+        const Delivered d = fetch(c.method, path.substr(1), body);
+        const std::vector<testsupport::RecordedRequest> seen = server->requests();
+        ASSERT_EQ(seen.size() - before, c.then ? 2u : 1u);
+        if (c.then) {
+            EXPECT_EQ(seen.back().method, c.then);
+            EXPECT_EQ(seen.back().path, "/target");
+            EXPECT_EQ(seen.back().body, c.thenBody);
+            EXPECT_EQ(d.status, 200);
+            EXPECT_EQ(d.body, "here");
+        } else {
+            EXPECT_EQ(d.status, c.redirect) << "the server's answer stands";
+            EXPECT_EQ(d.body, "{\"moved\": true}");
+        }
     }
-    EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "moved").body, "here");
-    EXPECT_EQ(fetch(QuvHttpRequest::kHttpDelete, "moved", "{}\n").body, "here");
-    EXPECT_EQ(fetch(QuvHttpRequest::kHttpPost, "moved", "{}\n").status, 302);
-    EXPECT_EQ(fetch(QuvHttpRequest::kHttpPut, "moved", "{}\n").status, 302);
 
-    // A loop is cut after a few hops.
+    // A DELETE sent on by a 307 and then told to see the outcome elsewhere; a relative
+    // Location is taken from the hop that gave it.
+    HttpReply again = HttpReply::empty(307);
+    again.header("Location", server->baseUrl() + "again");
+    server->on("DELETE", "/chain", again);
+    HttpReply seeOther = HttpReply::empty(303);
+    seeOther.header("Location", "target?done=1");
+    server->on("DELETE", "/again", seeOther);
+    size_t before = server->requestCount();
+    EXPECT_EQ(fetch(QuvHttpRequest::kHttpDelete, "chain", body).body, "here");
+    std::vector<testsupport::RecordedRequest> seen = server->requests();
+    ASSERT_EQ(seen.size() - before, 3u);
+    EXPECT_EQ(seen[before + 1].method + " " + seen[before + 1].path + " " + seen[before + 1].body, "DELETE /again " + body);
+    EXPECT_EQ(seen[before + 2].method + " " + seen[before + 2].target, "GET /target?done=1");
+
+    // A loop is cut after a few hops, whichever way it is followed.
     HttpReply loop = HttpReply::empty(302);
     loop.header("Location", server->baseUrl() + "loop");
     server->on("GET", "/loop", loop);
-    const size_t before = server->requestCount();
-    EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "loop").status, 302) << "the last answer, not followed";
-    EXPECT_EQ(server->requestCount() - before, 1u + QuvHttpClient::kMaxRedirects);
+    HttpReply deleteLoop = HttpReply::empty(307);
+    deleteLoop.header("Location", server->baseUrl() + "delete-loop");
+    server->on("DELETE", "/delete-loop", deleteLoop);
+    HttpReply toLoop = HttpReply::empty(303);
+    toLoop.header("Location", server->baseUrl() + "loop");
+    server->on("DELETE", "/to-loop", toLoop);
+    const struct {
+        QuvHttpRequest::HttpRequestType method;
+        const char* path;
+        int status;
+    } loops[] = {{QuvHttpRequest::kHttpGet, "loop", 302},
+                 {QuvHttpRequest::kHttpDelete, "delete-loop", 307},
+                 {QuvHttpRequest::kHttpDelete, "to-loop", 302}};
+    for (const auto& l : loops) {
+        SCOPED_TRACE(l.path);
+        before = server->requestCount();
+        EXPECT_EQ(fetch(l.method, l.path, body).status, l.status) << "the last answer, not followed";
+        EXPECT_EQ(server->requestCount() - before, 1u + QuvHttpClient::kMaxRedirects);
+    }
 
     // Only to http and https.
     HttpReply elsewhere = HttpReply::empty(302);
     elsewhere.header("Location", "file:///etc/hostname");
     server->on("GET", "/elsewhere", elsewhere);
     EXPECT_EQ(fetch(QuvHttpRequest::kHttpGet, "elsewhere").status, 302);
+    HttpReply elsewhereAgain = HttpReply::empty(307);
+    elsewhereAgain.header("Location", "file:///etc/hostname");
+    server->on("DELETE", "/elsewhere", elsewhereAgain);
+    EXPECT_EQ(fetch(QuvHttpRequest::kHttpDelete, "elsewhere", body).status, 307);
+}
+
+// A DELETE's hops, followed one by one, share one transfer's time: each hop in time, and
+// the whole not, leaves the answer lost.
+TEST_F(QuvHttpClientTest, ADeletesHopsShareOneTransfersTime)
+{
+    QuvHttpClient::setTimeouts(30000, 600);
+    HttpReply slowRedirect = HttpReply::empty(307);
+    slowRedirect.header("Location", server->baseUrl() + "slow-target");
+    slowRedirect.delay = std::chrono::milliseconds(400);
+    server->on("DELETE", "/slow", slowRedirect);
+    HttpReply slowTarget = HttpReply::json(200, "{}");
+    slowTarget.delay = std::chrono::milliseconds(400);
+    server->on("DELETE", "/slow-target", slowTarget);
+    const Delivered d = fetch(QuvHttpRequest::kHttpDelete, "slow", "{}\n");
+    EXPECT_EQ(d.status, kAnswerLost);
+    EXPECT_EQ(server->requestCount(), 2u);
 }
 
 TEST_F(QuvHttpClientTest, CookieSurvivesARestartAndNotALogout)

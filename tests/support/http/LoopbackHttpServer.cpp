@@ -584,4 +584,45 @@ void LoopbackHttpServer::releaseHeld()
     m_state->released.notify_all();
 }
 
+SilentListener::SilentListener(int port, Queue queue)
+{
+    struct sockaddr_in address;
+    std::memset(&address, 0, sizeof address);
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    socklen_t length = sizeof address;
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    if (m_listener >= 0)
+        ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // A backlog of none still queues one connection; the filler takes that place.
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listener, queue == Queue::Full ? 0 : 64) != 0 ||
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (m_listener >= 0)
+            ::close(m_listener);
+        throw std::runtime_error("silent listener: no socket on port " + std::to_string(port));
+    }
+    m_port = ntohs(address.sin_port);
+    if (queue == Queue::Full) {
+        m_filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_filler < 0 || ::connect(m_filler, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            if (m_filler >= 0)
+                ::close(m_filler);
+            ::close(m_listener);
+            throw std::runtime_error("silent listener: its queue could not be filled");
+        }
+    }
+}
+
+SilentListener::~SilentListener()
+{
+    if (m_filler >= 0)
+        ::close(m_filler);
+    ::close(m_listener);
+}
+
+std::string SilentListener::baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+
 } // namespace testsupport

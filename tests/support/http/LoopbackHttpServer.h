@@ -102,4 +102,27 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+// A port on 127.0.0.1 that is listened on and never served, as a server whose process
+// stopped: the system completes each connection and takes the request into its buffers,
+// and nothing ever answers. Full, its queue takes no connection at all: an attempt goes
+// unanswered, as to a host that is not reached.
+class SilentListener {
+public:
+    enum class Queue { Open, Full };
+    // port 0 takes a free one.
+    explicit SilentListener(int port = 0, Queue queue = Queue::Open);
+    ~SilentListener();
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>/".
+    std::string baseUrl() const;
+
+private:
+    int m_listener = -1;
+    int m_filler = -1;
+    int m_port = 0;
+};
+
 } // namespace testsupport
