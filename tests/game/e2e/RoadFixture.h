@@ -156,6 +156,7 @@ protected:
     // The stand-in on its database, on the port it had before (any free one the first time).
     void startServer()
     {
+        m_Silent.reset();
         m_Game.reset(new standin::GameServer());
         standin::GameServer::Options options;
         options.databasePath = m_Database;
@@ -179,12 +180,21 @@ protected:
     // The stand-in gone: its port refuses connections until startServer().
     void stopServer()
     {
+        m_Silent.reset();
         if (m_Front)
             m_Front->stop();
         if (m_Serving.joinable())
             m_Serving.join();
         m_Front.reset();
         m_Game.reset();
+    }
+
+    // The stand-in stopped as a process is: its port still takes connections and their
+    // requests, and nothing answers them, until startServer().
+    void silenceServer()
+    {
+        stopServer();
+        m_Silent.reset(new testsupport::SilentListener(m_Port));
     }
 
     // What the game's start-up does, from the resource scale to the splash.
@@ -877,6 +887,7 @@ protected:
     std::unique_ptr<standin::GameServer> m_Game;
     std::unique_ptr<standin::HttpFront> m_Front;
     std::thread m_Serving;
+    std::unique_ptr<testsupport::SilentListener> m_Silent;
 };
 
 } // namespace e2e

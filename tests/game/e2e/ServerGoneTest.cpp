@@ -3,6 +3,8 @@
 // the screen but the tutorial's way back to the stage, and the battle taken again on that
 // way after the server is back is won and taken.
 #include "RoadFixture.h"
+#include "Flow/MainMenuControl.h"
+#include "Screens/Social/RewardTableControl.h"
 
 using namespace cc;
 using namespace e2e;
@@ -225,6 +227,69 @@ TEST_F(ServerGoneTest, ABattleOpenedWhileARecruitsWayWaitsForTheRecordIsPlayedTo
     EXPECT_EQ(GuideModel::sharedModel()->m_Step, 1201);
     ASSERT_NO_FATAL_FAILURE(joinRecruit(recruit));
     EXPECT_EQ(GuideModel::sharedModel()->m_Step, 1300);
+    EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
+}
+
+// The stand-in stopped as a process is (its port takes connections, nothing answers them):
+// the home's counters (主城) and the reward centre (奖励), tapped one after the other, cost
+// the player one wait, not one for each request. When the first request's time runs out,
+// every one queued behind it ends unsent with it: the reward centre lets go of its busy
+// indicator and one alert tells of the silence. Once the server is back, the next tap is
+// answered.
+TEST_F(ServerGoneTest, ASilentServerCostsTheHomeAndItsPanelsOneWaitToldOnce)
+{
+    startGame();
+    ASSERT_NO_FATAL_FAILURE(signUp());
+    ASSERT_NO_FATAL_FAILURE(restartWithAccountChanged([](standin::Account& account) {
+        account.guideFinished = true;
+        account.guideStep = 19999;
+    }));
+    ASSERT_EQ(spotlight(), nullptr);
+    MainMenu* home = currentMenu<MainMenu>();
+    ASSERT_NE(home, nullptr);
+    auto frames = [this](int count) {
+        for (int frame = 0; frame < count; ++frame)
+            tick(1.0f / 60);
+    };
+    // Away from home on the campaign's map while the server answers.
+    tapNode(home->getSystemMenu()->itemFor(SystemMenuItem::kCampaign));
+    deliverAll();
+    frames(60);
+    ASSERT_NE(panelOnHome<ChapterMapControl>(), nullptr);
+
+    QuvHttpClient::setTimeouts(30000, 1500);
+    silenceServer();
+    tapNode(home->getSystemMenu()->itemFor(SystemMenuItem::kHome));
+    frames(90);
+    ASSERT_NE(home->getMainMenuControl(), nullptr);
+    tapNode(home->getMainMenuControl()->itemFor(MainMenuControlItem::kReward));
+    frames(60);
+    RewardTableControl* rewards = panelOnHome<RewardTableControl>();
+    ASSERT_NE(rewards, nullptr);
+    EXPECT_GT(IndicatorControl::getIndicatorCount(), 0) << "the reward centre waits for the server";
+
+    QuvHttpClient* client = QuvHttpClient::getInstance();
+    const int asked = client->getPendingCount();
+    EXPECT_GT(asked, 1) << "the counters and the reward centre asked";
+    EXPECT_EQ(client->waitForFinishedResponses(1), size_t(asked)) << "the first request's time ended them all";
+    deliverAll();
+    frames(60);
+    EXPECT_EQ(panelOnHome<RewardTableControl>(), rewards);
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    EXPECT_EQ(alerts().size(), 1u) << testing::PrintToString(alerts());
+
+    // The server back, the reward centre opened again shows what the server holds.
+    dismissAlerts();
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    rewards->onReturn(nullptr);
+    frames(60);
+    tapNode(home->getMainMenuControl()->itemFor(MainMenuControlItem::kReward));
+    frames(60);
+    deliverAll();
+    rewards = panelOnHome<RewardTableControl>();
+    ASSERT_NE(rewards, nullptr);
+    EXPECT_FALSE(rewards->getAwards().empty()) << hint();
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
     EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
 }
 
