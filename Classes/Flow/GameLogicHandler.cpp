@@ -364,6 +364,7 @@ void GameLogicHandler::respondToGetGuideInfo(NetworkTaskResult* result)
         guide->m_MainFinished = QuvJson::boolOf(replyOf(result), "finish");
     } else {
         CCLog("获取新手引导信息失败:%d-%d", statusOf(result), result->getErrorCode());
+        tellNoAnswer(result);
         guide->m_Step = 0;
         guide->m_MainFinished = true;
     }
@@ -384,7 +385,7 @@ void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
         return;
     }
     if (status != 403) {
-        hintRefusal(result);
+        tellRefusal(result);
         return;
     }
     switch (result->getErrorCode()) {
@@ -435,13 +436,12 @@ void GameLogicHandler::handleRefetchedGameAchievement(NetworkTaskResult* result)
 
 void GameLogicHandler::tellStaleFetchFailed(const char* title, const NetworkTaskResult* result)
 {
-    // The action whose outcome is not known already said the server cannot be reached, and
-    // a gateway's 5xx says the same; words that cannot be read are told.
+    // The player waited for it under the busy indicator: its end is told. With no answer it
+    // is the one alert of no answer, whose words an action lost a moment ago already says.
     const int status = statusOf(result);
     if (status < 0 || status >= 500)
         CCLog("%s: no answer of the server (%d); asked again when it answers", title, status);
-    else
-        alert(errorText((std::string(title) + "\n").c_str(), result));
+    alert(errorText((std::string(title) + "\n").c_str(), result));
 }
 
 void GameLogicHandler::handleUpdateGameAchievementForWakeup(NetworkTaskResult* result)
@@ -449,6 +449,8 @@ void GameLogicHandler::handleUpdateGameAchievementForWakeup(NetworkTaskResult* r
     uint32_t powers = 0;
     if (result->isFailed() || !readTotal(result, "player data", "powers", powers)) {
         CCLog("获取玩家数据失败");
+        // The player waited for it under the busy indicator.
+        tellNoAnswer(result);
         return;
     }
     account()->setPowerValue(powers);
@@ -464,7 +466,8 @@ void GameLogicHandler::respondToGetGonggao(NetworkTask* task, NetworkTaskResult*
         return check.ok();
     };
     if (status != 200 || !readEntries()) {
-        HintControl::showHint(QuvUtils::format("获取公告失败%d:%d", status, result->getErrorCode()).c_str());
+        if (!tellNoAnswer(result))
+            HintControl::showHint(QuvUtils::format("获取公告失败%d:%d", status, result->getErrorCode()).c_str());
         return;
     }
     GonggaoControlModel model;

@@ -182,8 +182,7 @@ private:
     // A fetch of the stale state came back, `read` when its reply was read and applied.
     // True when that settles the state: read, or refused in the server's own words.
     bool settleServerState(unsigned state, const NetworkTaskResult* result, bool read);
-    // A fetch of the stale state that leaves it stale: logged when no server answered,
-    // told when its answer could not be read.
+    // A fetch of the stale state that leaves it stale, told: the player waited for it.
     void tellStaleFetchFailed(const char* title, const NetworkTaskResult* result);
     void handleRefetchedGameAchievement(NetworkTaskResult* result);
     // Sign-out or an account bound in its place: the game's state, what was stale and the

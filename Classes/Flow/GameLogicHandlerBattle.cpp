@@ -299,7 +299,7 @@ void GameLogicHandler::respondToOpenChuZheng(NetworkTaskResult* result)
         !flowreplies::readOpenReply(replyOf(result), "campaign battle", OpenReply::kLootObjects, opened)) {
         startHomeMenu();
         CCLog("开启出征失败:%d", result->getError().info.subCode);
-        hintRefusal(result);
+        tellRefusal(result);
         // The tutorial waited for this battle: it leads back to the stage, as a restart does.
         if (m_GuideHandler->awaitsTutorialBattle())
             m_GuideHandler->leadBackToStageAfterFight();
@@ -323,7 +323,7 @@ void GameLogicHandler::respondToOpenGGZJ(NetworkTaskResult* result)
         startHomeMenu();
         state->m_LadderMissionID = 0;
         state->storeGGZJMissionID();
-        hintRefusal(result);
+        tellRefusal(result);
         return;
     }
     const Json::Value& reply = replyOf(result);
@@ -355,7 +355,7 @@ void GameLogicHandler::respondToOpenNMRQ(NetworkTaskResult* result)
     } else if (status == 403) {
         askForRecoverPower();
     } else {
-        hintRefusal(result);
+        tellRefusal(result);
     }
 }
 
@@ -367,7 +367,7 @@ void GameLogicHandler::respondToGetMoreNMRQNPC(NetworkTaskResult* result)
     OpenReply more;
     if (statusOf(result) != 200 ||
         !flowreplies::readOpenReply(replyOf(result), "invasion waves", OpenReply::kWaves, more, false)) {
-        hintRefusal(result);
+        tellRefusal(result);
         return;
     }
     appendInvasionWaves(m_StashedBattle->getValidNMRQInfo(), more.waves);

@@ -304,7 +304,7 @@ void GameLogicHandler::respondToSellEquips(NetworkTask* task, NetworkTaskResult*
 {
     SaleReply sale;
     if (statusOf(result) != 200 || !readSale(replyOf(result), sale)) {
-        hintRefusal(result);
+        tellRefusal(result);
         // Sold, perhaps, but which items and for how much is not known: fetched again.
         fetchAgainIfMayHaveApplied(result);
         return;
@@ -321,7 +321,7 @@ void GameLogicHandler::respondToZhaomuHero(NetworkTaskResult* result)
 {
     RecruitReply recruit;
     if (statusOf(result) != 200 || !readRecruit(replyOf(result), recruit)) {
-        hintRefusal(result);
+        tellRefusal(result);
         fetchAgainIfMayHaveApplied(result);
         return;
     }
@@ -336,7 +336,7 @@ void GameLogicHandler::respondToDianjiang(NetworkTaskResult* result)
     CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
     SummonReply summon;
     if (statusOf(result) != 200 || !readSummon(replyOf(result), summon)) {
-        hintRefusal(result);
+        tellRefusal(result);
         centre->postNotification("quvevent_dianjiang_complete");
         // A draw perhaps made: the heroes are fetched again, and the entrance takes its
         // free draws and prices as not known until it has asked for them again.

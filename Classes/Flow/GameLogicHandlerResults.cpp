@@ -153,7 +153,7 @@ void GameLogicHandler::respondToFinishChuZhengResult(NetworkTaskResult* result)
         else
             showDefeat();
     } else {
-        hintRefusal(result);
+        tellRefusal(result);
         startPlainHomeMenu();
         // The server may have taken the battle: what it changed, the stage records and
         // the account, is fetched again.
@@ -237,7 +237,7 @@ void GameLogicHandler::respondToFinishNMRQResult(NetworkTaskResult* result)
 {
     flowreplies::InvasionResult finished;
     if (statusOf(result) != 200 || !flowreplies::readInvasionResult(replyOf(result), finished)) {
-        hintRefusal(result);
+        tellRefusal(result);
         startPlainHomeMenu();
         fetchAgainIfMayHaveApplied(result);
         return;
@@ -259,7 +259,7 @@ void GameLogicHandler::respondToFinishXTDWResult(NetworkTaskResult* result)
 {
     flowreplies::HuntResult finished;
     if (statusOf(result) != 200 || !flowreplies::readHuntResult(replyOf(result), finished)) {
-        hintRefusal(result);
+        tellRefusal(result);
         startPlainHomeMenu();
         fetchAgainIfMayHaveApplied(result);
         return;

@@ -18,7 +18,8 @@ bool unreadable(const NetworkTaskResult* result) { return statusOf(result) == 20
 
 bool mayHaveApplied(const NetworkTaskResult* result)
 {
-    return unreadable(result) || statusOf(result) == QuvHttpResponse::kAnswerLost;
+    return result->getError().changesServerState &&
+           (unreadable(result) || statusOf(result) == QuvHttpResponse::kAnswerLost);
 }
 
 bool fetchAgainIfMayHaveApplied(const NetworkTaskResult* result, unsigned state)
@@ -36,12 +37,26 @@ std::string refusalWords(const NetworkTaskResult* result)
         return error.info.subDescription;
     if (unreadable(result))
         return kUnreadableWords;
-    if (const char* noReply = AlertControl::noReplyText(statusOf(result)))
-        return noReply;
+    if (const char* noAnswer = NetworkError::noAnswerWords(error.code, error.changesServerState))
+        return noAnswer;
     return "请求失败\n" + error.getError();
 }
 
-void hintRefusal(const NetworkTaskResult* result) { HintControl::showHint(refusalWords(result).c_str()); }
+bool tellNoAnswer(const NetworkTaskResult* result)
+{
+    if (!gotNoAnswer(result))
+        return false;
+    // The alert knows a request of no answer by its code, and tells it once.
+    AlertControl::showAlert(result->getError().getError().c_str(), AlertControl::ControlTypeConfirm,
+                            cc::kCCTextAlignmentCenter);
+    return true;
+}
+
+void tellRefusal(const NetworkTaskResult* result)
+{
+    if (!tellNoAnswer(result))
+        HintControl::showHint(refusalWords(result).c_str());
+}
 
 std::string errorText(const char* title, const NetworkTaskResult* result)
 {

@@ -50,9 +50,10 @@ extern const char* const kUnreadableWords;
 enum ServerState : unsigned { kPlayerRecord = 1, kStageRecords = 2 };
 
 // Of a reply its handler refuses: whether the server may have applied the request all the
-// same. It did when it answered 200 in words the handler could not read whole; it may have
-// when the request went out and no answer came. A refusal in words, or a request that
-// never left, changed nothing.
+// same. Only a request that may change something (NetworkError::changesServerState) can
+// have been applied: it was when the server answered 200 in words the handler could not
+// read whole; it may have been when the request went out and no answer came. A refusal in
+// words, a request that never left, and a read changed nothing.
 bool mayHaveApplied(const NetworkTaskResult* result);
 
 // The one step of every handler that refuses a reply of a request that changes the
@@ -62,13 +63,24 @@ bool mayHaveApplied(const NetworkTaskResult* result);
 // caller takes what only it shows (a screen's own terms) as not known.
 bool fetchAgainIfMayHaveApplied(const NetworkTaskResult* result, unsigned state = kPlayerRecord);
 
+// No word of the server came: the request never left (-1), its answer was lost (-2), or a
+// proxy refused it in the server's place (-3).
+inline bool gotNoAnswer(const NetworkTaskResult* result) { return statusOf(result) < 0; }
+
 // The words of a refusal, never empty: the server's reason when it gave one; for a 200
-// that could not be read, kUnreadableWords; for a request that got no answer, that the
-// server cannot be reached; otherwise that the request failed, with its code.
+// that could not be read, kUnreadableWords; for a request that got no answer, what is
+// known of it (NetworkError::noAnswerWords, or the proxy's refusal); otherwise that the
+// request failed, with its code.
 std::string refusalWords(const NetworkTaskResult* result);
 
-// The refusal's words in a hint.
-void hintRefusal(const NetworkTaskResult* result);
+// A request that got no answer (gotNoAnswer) told in the one alert of no answer, which
+// stays until dismissed (AlertControl::showAlert); true then. False, telling nothing, for
+// a reply of the server, which the caller tells in its own words.
+bool tellNoAnswer(const NetworkTaskResult* result);
+
+// A refusal told: one that got no answer in the one alert (tellNoAnswer), any other in a
+// hint with its words.
+void tellRefusal(const NetworkTaskResult* result);
 
 // The action's title, then the error text; a 200 that could not be read says so before
 // the code.

@@ -172,7 +172,7 @@ void StartMenu::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* res
                 m_EditBox->setText(nickname.c_str());
             }
         } else {
-            ReplyReading::hintRefusal(result);
+            ReplyReading::tellRefusal(result);
         }
     }
     IndicatorControl::hideIndicator(this);

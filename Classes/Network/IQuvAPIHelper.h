@@ -92,6 +92,8 @@ public:
     virtual void QuvCallbackGetCanActivateGroupsCount(bool, int, GetCanActivateGroupsCountResult) {}
     virtual void QuvCallbackGetPowerCountWithoutAccepting(bool, int, GetPowerCountWithoutAcceptingResult) {}
 
+    // Before any other callback of a reply: the operation it answers.
+    virtual void QuvCallbackAsked(QuvMessageType /*type*/) {}
     // Numbered operations: the status with the error object of a failed reply, and the
     // parsed reply (a null value for an empty body).
     // Before a named operation's typed callback of a refused reply: the reason the reply's

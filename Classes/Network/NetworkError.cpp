@@ -1,10 +1,39 @@
 #include "Network/NetworkError.h"
 
+namespace {
+
+const char* const kUnreachableWords = "无法连接服务器，请检查网络后再试";
+// Asking again is safe: nothing was changed.
+const char* const kReadLostWords = "服务器没有及时回应，请稍后再试";
+// What was asked reached the server, which may have done it: asking again could do it twice.
+const char* const kActionLostWords = "服务器没有及时回应，刚才的操作可能已经生效，请稍后查看结果";
+
+} // namespace
+
+const char* const NetworkError::kProxyRefusedWords = "代理服务器拒绝了请求";
+
+std::string NetworkError::proxyRefusalWords(const std::string& proxyWords)
+{
+    return kProxyRefusedWords + (proxyWords.empty() ? std::string() : "（" + proxyWords + "）") + "，请检查网络的代理设置";
+}
+
+const char* NetworkError::noAnswerWords(int code, bool changesServerState)
+{
+    if (code == -1)
+        return kUnreachableWords;
+    if (code == -2)
+        return changesServerState ? kActionLostWords : kReadLostWords;
+    return nullptr;
+}
+
 std::string NetworkError::getError() const
 {
     const std::string error = "NetworkError(" + std::to_string(code) + ")";
     // What the player can act on comes first; the code stays for reports.
-    return info.subDescription.empty() ? error : info.subDescription + "\n" + error;
+    if (!info.subDescription.empty())
+        return info.subDescription + "\n" + error;
+    const char* noAnswer = noAnswerWords(code, changesServerState);
+    return noAnswer ? noAnswer + ("\n" + error) : error;
 }
 
 std::string NetworkError::getErrorWithTitle(const char* title) const

@@ -11,13 +11,27 @@ public:
 
     virtual ~NetworkError() {}
 
-    // "NetworkError(" + code + ")", after the server's reason and a newline when the
-    // reply gave one.
+    // "NetworkError(" + code + ")", after a newline and what the player reads first: the
+    // server's reason when the reply gave one, otherwise, for a request the server did not
+    // answer, noAnswerWords.
     std::string getError() const;
     // title, a newline, then getError().
     std::string getErrorWithTitle(const char* title) const;
 
+    // What the player reads of a request the server did not answer: it never left (-1),
+    // or it went out and its answer was lost (-2), when what was asked only read (the
+    // server did not answer in time) or may have changed something (it may have gone
+    // through); null for any other code. A proxy's refusal (-3) carries its own words.
+    static const char* noAnswerWords(int code, bool changesServerState);
+    // What the player reads of a proxy that refused in the server's place (-3), with the
+    // proxy's own words when it gave some; it begins with kProxyRefusedWords.
+    static std::string proxyRefusalWords(const std::string& proxyWords);
+    static const char* const kProxyRefusedWords;
+
     int kind = kNoError;
     int code = 0;  // the HTTP status of the outcome
     NetworkErrorInfo info;
+    // What was asked may change the server's state (onlyReadsServerState of its operation
+    // is false); taken so when the operation is not known.
+    bool changesServerState = true;
 };

@@ -9,6 +9,7 @@
 #include "Network/NetworkTaskResponder.h"
 #include "Network/NetworkTaskResult.h"
 #include "Network/QuvAPIHelper.h"
+#include "Network/QuvMessageType.h"
 #include "Network/SocialShareManager.h"
 #include "platform/CCCommon.h"
 
@@ -677,6 +678,9 @@ void NetworkTask::taskFinished(NetworkTaskResult* result)
         return;
     m_finishing = true;
     unregisterObserver();
+    // A request that never got as far as a reply is taken as one that may change something.
+    if (result && m_asked != QUV_MSG_NONE)
+        result->setChangesServerState(!onlyReadsServerState(m_asked));
     if (m_responder) {
         m_inResponder = true;
         m_responder->networkTaskDidFinished(this, result);

@@ -86,6 +86,7 @@ public:
     void QuvCallbackResult(bool ok, NetworkErrorInfo* info, QuvMessageType type, Json::Value* reply) override;
     void QuvCallbackValuation(NetworkErrorInfo* info, const std::vector<EquipmentPrice>* prices) override;
     void QuvCallbackRefusalReason(const std::string& reason) override { m_refusalReason = reason; }
+    void QuvCallbackAsked(QuvMessageType type) override { m_asked = type; }
 
     // Logs, prints the parameter and starts the operation of the task's type. A type
     // with no operation ends as failed on the next frame.
@@ -146,6 +147,8 @@ private:
     bool m_deleteWhenFinished;
     bool m_tellsServerAnswered = true;
     std::string m_refusalReason;
+    // The operation the reply answers; none before one came.
+    QuvMessageType m_asked = QUV_MSG_NONE;
 
     friend class NetworkManager;
 };

@@ -28,6 +28,10 @@ public:
     // A typed reply's refusal: the reason its error object gave (the status stays 0).
     void setSubErrorDescription(const std::string& reason) { m_error.info.subDescription = reason; }
 
+    // Whether what was asked may change the server's state: set by the task from its
+    // operation before its responder is told.
+    void setChangesServerState(bool changes) { m_error.changesServerState = changes; }
+
     bool isFailed() const { return m_failed; }
     const NetworkError& getError() const { return m_error; }
 

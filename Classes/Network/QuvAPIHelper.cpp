@@ -14,6 +14,7 @@
 #include "Network/AppInfoManager.h"
 #include "Network/FightDataSource.h"
 #include "Network/IQuvAPIHelper.h"
+#include "Network/NetworkError.h"
 #include "Network/QuvHttpClient.h"
 #include "Network/QuvHttpRequest.h"
 #include "Network/QuvHttpResponse.h"
@@ -34,13 +35,6 @@ std::string QuvAPIHelper::s_baseURL = QuvAPIHelper::kDefaultBaseURL;
 FightDataSource* QuvAPIHelper::s_fightDataSource = nullptr;
 
 namespace {
-
-// What the player reads of a proxy that refused in the server's place, with its words.
-std::string proxyRefusalWords(const QuvHttpResponse& response)
-{
-    const std::string& words = response.getProxyWords();
-    return "代理服务器拒绝了请求" + (words.empty() ? std::string() : "（" + words + "）") + "，请检查网络的代理设置";
-}
 
 // A named operation: its reply is read here into the operation's record and handed to
 // its own typed callback. reply is null when the record stays at its defaults.
@@ -402,6 +396,8 @@ void QuvAPIHelper::onHttpRequestCompleted(QuvHttpClient*, QuvHttpResponse* respo
     if (observer && isObserving(observer, request->getMessageType()) &&
         observer->targetSerial() == request->getObserverSerial())
         target = dynamic_cast<IQuvAPIHelper*>(observer);
+    if (target)
+        target->QuvCallbackAsked(static_cast<QuvMessageType>(request->getMessageType()));
 
     if (const NamedOperation* operation = namedOperationByTag(tag)) {
         Json::Value reply;
@@ -422,7 +418,7 @@ void QuvAPIHelper::onHttpRequestCompleted(QuvHttpClient*, QuvHttpResponse* respo
             NetworkErrorInfo refusal;
             Json::Value error;
             if (status == QuvHttpResponse::kProxyRefused)
-                refusal.subDescription = proxyRefusalWords(*response);
+                refusal.subDescription = NetworkError::proxyRefusalWords(response->getProxyWords());
             else if (QuvJson::parse(text, error))
                 QuvReplyReader::readErrorObject(error, refusal);
             if (!refusal.subDescription.empty())
@@ -465,7 +461,7 @@ void QuvAPIHelper::onHttpRequestCompleted(QuvHttpClient*, QuvHttpResponse* respo
     if (!ok)
         QuvReplyReader::readErrorObject(reply, info);
     if (status == QuvHttpResponse::kProxyRefused)
-        info.subDescription = proxyRefusalWords(*response);
+        info.subDescription = NetworkError::proxyRefusalWords(response->getProxyWords());
 
     int type = messageTypeOfTag(tag);
     if (type == 0) {

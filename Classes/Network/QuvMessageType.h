@@ -117,3 +117,10 @@ enum QuvMessageType {
     QUV_MSG_EXCHANGE_GIFT = 133,
     QUV_MSG_GET_ANNOUNCEMENT = 134
 };
+
+// Whether the operation only reads the server's state: a lost answer of one changed
+// nothing, and asking again is safe. Decided by what the operation asks, not by its
+// method (the previews and the valuation are PUTs, the achievements list and the random
+// nickname POSTs). Any operation not named a read is taken as one that may change
+// something.
+bool onlyReadsServerState(int messageType);

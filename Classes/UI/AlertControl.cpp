@@ -7,6 +7,7 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "Network/NetworkError.h"
 #include "Player/IAlertPresenter.h"
 #include "support/ccLog.h"
 #include "UI/CreateNode.h"
@@ -20,16 +21,57 @@ namespace {
 
 const char* const kAlertLayout = "QUV_UIControl_Alert.ccbi";
 
-// A request that got no reply carries its code in its failure's text: it never left (-1),
-// or it went out and its answer was lost (-2).
+// A request the server did not answer carries its code last in its failure's text, after
+// the words the player reads (NetworkError::getError). Its kinds, weakest first: the words
+// of a stronger kind take over the alert up.
+enum NoAnswer { kNotNoAnswer, kNotSent, kProxyRefused, kReadLost, kActionLost };
+
 const char* const kNotSentMark = "NetworkError(-1)";
 const char* const kAnswerLostMark = "NetworkError(-2)";
-const char* const kUnreachableText = "无法连接服务器，请检查网络后再试";
-// What was asked reached the server, which may have done it: asking again would do it twice.
-const char* const kAnswerLostText = "服务器没有及时回应，刚才的操作可能已经生效，服务器再次回应时会自动核对";
+const char* const kProxyRefusedMark = "NetworkError(-3)";
 
-// The alert telling of a request that got no reply, while it lives.
+// The line of the text before the mark at `at`: the words told with the code.
+std::string lineBefore(const std::string& text, size_t at)
+{
+    if (at == 0 || text[at - 1] != '\n')
+        return std::string();
+    const size_t end = at - 1;
+    const size_t newline = end == 0 ? std::string::npos : text.rfind('\n', end - 1);
+    const size_t begin = newline == std::string::npos ? 0 : newline + 1;
+    return text.substr(begin, end - begin);
+}
+
+// The kind of a failure's text, and the words its alert says.
+NoAnswer noAnswerOf(const char* text, std::string& words)
+{
+    if (!text)
+        return kNotNoAnswer;
+    const std::string all(text);
+    size_t at = all.find(kAnswerLostMark);
+    if (at != std::string::npos) {
+        // Only a read says so of itself; a lost answer of anything else may have gone through.
+        const char* read = NetworkError::noAnswerWords(-2, false);
+        const bool onlyRead = lineBefore(all, at) == read;
+        words = onlyRead ? read : NetworkError::noAnswerWords(-2, true);
+        return onlyRead ? kReadLost : kActionLost;
+    }
+    at = all.find(kProxyRefusedMark);
+    if (at != std::string::npos) {
+        words = lineBefore(all, at);
+        if (words.rfind(NetworkError::kProxyRefusedWords, 0) != 0)
+            words = NetworkError::proxyRefusalWords(std::string());
+        return kProxyRefused;
+    }
+    if (all.find(kNotSentMark) != std::string::npos) {
+        words = NetworkError::noAnswerWords(-1, true);
+        return kNotSent;
+    }
+    return kNotNoAnswer;
+}
+
+// The alert telling of a request the server did not answer, and its kind, while it lives.
 AlertControl* s_noReplyAlert = nullptr;
+NoAnswer s_noReplyKind = kNotNoAnswer;
 
 // Shows the alerts of the game data (the message counters' failures).
 class AlertPresenter : public IAlertPresenter {
@@ -43,11 +85,6 @@ public:
 } // namespace
 
 AlertControl* AlertControl::create() { return createNode<AlertControl>(); }
-
-const char* AlertControl::noReplyText(int status)
-{
-    return status == -1 ? kUnreachableText : status == -2 ? kAnswerLostText : nullptr;
-}
 
 bool AlertControl::isNoReplyShownSaying(const char* text)
 {
@@ -69,23 +106,22 @@ IAlertPresenter* AlertControl::presenter()
 
 AlertControl* AlertControl::showAlert(const char* text, ControlType type, CCTextAlignment alignment)
 {
-    // Every request fails at once when the server is gone, and queued ones time out one
-    // after another: one alert says so, in place of a stack of each action's failure, and
-    // no second one while it is up. An answer lost says more than a request that never
-    // left (what was asked may be done): it takes over the words of the alert up.
-    const char* const noReply = !text                               ? nullptr
-                                : std::strstr(text, kAnswerLostMark) ? kAnswerLostText
-                                : std::strstr(text, kNotSentMark)    ? kUnreachableText
-                                                                     : nullptr;
-    if (noReply) {
+    // Every request fails at once when the server is gone, and queued ones end one after
+    // another: one alert says so, in place of a stack of each action's failure, and no
+    // second one while it is up. Stronger words (what was asked may have gone through)
+    // take over those of the alert up.
+    std::string noAnswerWords;
+    const NoAnswer noAnswer = noAnswerOf(text, noAnswerWords);
+    if (noAnswer != kNotNoAnswer) {
         if (s_noReplyAlert && s_noReplyAlert->getParent()) {
-            if (noReply == kAnswerLostText && s_noReplyAlert->m_AlertLabel) {
-                s_noReplyAlert->m_AlertLabel->setString(kAnswerLostText);
-                HintControl::hideHintSaying(kAnswerLostText);
+            if (noAnswer > s_noReplyKind && s_noReplyAlert->m_AlertLabel) {
+                s_noReplyKind = noAnswer;
+                s_noReplyAlert->m_AlertLabel->setString(noAnswerWords.c_str());
+                HintControl::hideHintSaying(noAnswerWords.c_str());
             }
             return nullptr;
         }
-        text = noReply;
+        text = noAnswerWords.c_str();
         type = ControlTypeConfirm;
         alignment = kCCTextAlignmentCenter;
     }
@@ -101,9 +137,10 @@ AlertControl* AlertControl::showAlert(const char* text, ControlType type, CCText
         CCLogRefusal(kAlertLayout, "has no m_AlertLabel; \"%s\" is not shown", text ? text : "");
     }
     alert->show(type);
-    if (noReply) {
+    if (noAnswer != kNotNoAnswer) {
         s_noReplyAlert = alert;
-        HintControl::hideHintSaying(noReply);
+        s_noReplyKind = noAnswer;
+        HintControl::hideHintSaying(noAnswerWords.c_str());
     }
     return alert;
 }

@@ -34,15 +34,13 @@ public:
     static const char* className() { return "AlertControl"; }
 
     // A new alert from its layout, with the text, shown over the running scene at z 10.
-    // Null, with a log line, when the layout cannot be read. A failure of a request that
-    // got no reply ("NetworkError(-1)": it never left; "NetworkError(-2)": its answer was
-    // lost) shows noReplyText instead, one such alert at a time (null while one is up; a
-    // lost answer's words replace a request's that never left on the alert up).
+    // Null, with a log line, when the layout cannot be read. A failure of a request the
+    // server did not answer (its text ends in "NetworkError(-1)": it never left;
+    // "NetworkError(-2)": its answer was lost; "NetworkError(-3)": a proxy refused it)
+    // shows only the words told before that code, one such alert at a time: null while
+    // one is up, whose words stronger ones replace (a lost answer of what may have changed
+    // something over a lost read's, over a proxy's refusal, over a request that never left).
     static AlertControl* showAlert(const char* text, ControlType type, cc::CCTextAlignment alignment);
-    // The words that say the server cannot be reached (-1), or that it did not answer in
-    // time and what was asked may be done, to be checked once it answers (-2); null for any
-    // other status.
-    static const char* noReplyText(int status);
     // An alert of no reply says these words now (a hint saying the same under it goes).
     static bool isNoReplyShownSaying(const char* text);
     // Shows the alert: for type 0 only the confirm button, centred.

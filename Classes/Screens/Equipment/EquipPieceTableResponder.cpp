@@ -90,7 +90,7 @@ void EquipPieceTableResponder::networkTaskDidFinished(NetworkTask* task, Network
             if (combined.piecesNamed && combined.pieceModel > 0)
                 data->m_GameAchievement->setEquippieceAmount(combined.pieceModel, combined.piecesLeft);
         } else {
-            ReplyReading::hintRefusal(result);
+            ReplyReading::tellRefusal(result);
             // Combined, perhaps, into what is not known: the account is fetched again.
             ReplyReading::fetchAgainIfMayHaveApplied(result);
         }

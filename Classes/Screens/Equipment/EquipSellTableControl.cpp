@@ -132,7 +132,7 @@ void EquipSellTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTas
         if (ReplyReading::statusOf(result) == 200 && result->getPrices()) {
             applyValuation(*result->getPrices());
         } else {
-            ReplyReading::hintRefusal(result);
+            ReplyReading::tellRefusal(result);
         }
         // Either way the rows were re-read: the list shows them in order again, and the
         // selection, kept by uid, still names what is shown as selected.

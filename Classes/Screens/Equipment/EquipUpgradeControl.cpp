@@ -200,9 +200,10 @@ void EquipUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
         const bool shown = ReplyReading::statusOf(result) == 200 &&
                            (type == kTaskPreview ? showPreview(result) : showStrengthened(result));
         if (!shown) {
-            HintControl::showHint(result->getErrorCode() == kSubErrorHighestLevel
-                                      ? "当前已升至最高等级"
-                                      : ReplyReading::refusalWords(result).c_str());
+            if (result->getErrorCode() == kSubErrorHighestLevel)
+                HintControl::showHint("当前已升至最高等级");
+            else
+                ReplyReading::tellRefusal(result);
             // Strengthened, perhaps, to what is not known: the account is fetched again.
             if (type == kTaskStrengthen)
                 ReplyReading::fetchAgainIfMayHaveApplied(result);

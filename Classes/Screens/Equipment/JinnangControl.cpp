@@ -126,7 +126,7 @@ void JinnangControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
                       (type == kTaskPrices ? ReplyCheck(ReplyReading::replyOf(result), "bag prices").ok()
                                            : screenreplies::readBag(ReplyReading::replyOf(result), bag));
     if (!read) {
-        ReplyReading::hintRefusal(result);
+        ReplyReading::tellRefusal(result);
         // The bag opened, perhaps, but what it gave is not known: the account is fetched again.
         if (type == kTaskOpen)
             ReplyReading::fetchAgainIfMayHaveApplied(result);

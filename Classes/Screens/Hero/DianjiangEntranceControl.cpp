@@ -178,7 +178,7 @@ void DianjiangEntranceControl::networkTaskDidFinished(NetworkTask* task, Network
             }
             scheduleOnce(schedule_selector(DianjiangEntranceControl::updateDianjiangView), 0);
         } else {
-            ReplyReading::hintRefusal(result);
+            ReplyReading::tellRefusal(result);
         }
     }
     m_Indicator.hide();

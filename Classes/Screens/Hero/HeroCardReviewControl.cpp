@@ -373,7 +373,8 @@ void HeroCardReviewControl::respondToReplaceHero(NetworkTaskResult* result)
     m_PendingUid = 0;
     flowreplies::FightTeamReply team;
     if (ReplyReading::statusOf(result) != 200 || !flowreplies::readFightTeam(ReplyReading::replyOf(result), team)) {
-        HintControl::showHint(ReplyReading::errorText("替换武将失败\n", result).c_str());
+        if (!ReplyReading::tellNoAnswer(result))
+            HintControl::showHint(ReplyReading::errorText("替换武将失败\n", result).c_str());
         // Taken, perhaps: the order and items the server holds are fetched again.
         ReplyReading::fetchAgainIfMayHaveApplied(result);
         return;
@@ -392,7 +393,8 @@ void HeroCardReviewControl::respondToEquip(NetworkTask* task, NetworkTaskResult*
 {
     uint64_t force = 0;
     if (ReplyReading::statusOf(result) != 200 || !ReplyReading::readTotal(result, "equipment change", "force", force)) {
-        HintControl::showHint(ReplyReading::errorText("替换装备失败\n", result).c_str());
+        if (!ReplyReading::tellNoAnswer(result))
+            HintControl::showHint(ReplyReading::errorText("替换装备失败\n", result).c_str());
         // Taken, perhaps: what the hero wears and the combat power are fetched again.
         ReplyReading::fetchAgainIfMayHaveApplied(result);
         return;

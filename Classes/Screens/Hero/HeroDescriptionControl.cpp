@@ -225,7 +225,7 @@ void HeroDescriptionControl::networkTaskDidFinished(NetworkTask* task, NetworkTa
         else if (result->getErrorCode() == kSubErrorLevelTooLow)
             HintControl::showHint("30级以上才能卸甲");
         else
-            ReplyReading::hintRefusal(result);
+            ReplyReading::tellRefusal(result);
     }
     IndicatorControl::hideIndicator(this);
 }

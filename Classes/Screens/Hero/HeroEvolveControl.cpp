@@ -201,8 +201,10 @@ void HeroEvolveControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
         const Json::Value& reply = ReplyReading::replyOf(result);
         const bool shown = status == 200 && (type == kTaskPreview ? showPreview(reply) : applyEvolution(reply));
         if (!shown) {
-            HintControl::showHint(status == kStatusSameHeroTwice ? "同一武将只能进阶一张卡"
-                                                                 : ReplyReading::refusalWords(result).c_str());
+            if (status == kStatusSameHeroTwice)
+                HintControl::showHint("同一武将只能进阶一张卡");
+            else
+                ReplyReading::tellRefusal(result);
             if (type == kTaskEvolve) {
                 setBusy(false);
                 // Evolved, perhaps, to what is not known: the account is fetched again.

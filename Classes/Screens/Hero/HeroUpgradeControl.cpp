@@ -71,7 +71,7 @@ void refusalHint(NetworkTaskResult* result)
     if (result->getErrorCode() == kSubErrorLevelCap)
         HintControl::showHint("武将等级已达上限");
     else
-        ReplyReading::hintRefusal(result);
+        ReplyReading::tellRefusal(result);
 }
 
 } // namespace

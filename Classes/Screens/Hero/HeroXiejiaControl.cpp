@@ -116,7 +116,7 @@ void HeroXiejiaControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
             removeFromParentAndCleanup(true);
             CCNotificationCenter::sharedNotificationCenter()->postNotification(QUVEVENT_HERO_XIEJIA_SUCCESS);
         } else {
-            ReplyReading::hintRefusal(result);
+            ReplyReading::tellRefusal(result);
             // Dismantled, perhaps, to what is not known: the account is fetched again, the
             // description behind shows the hero as the server holds it, and this
             // confirmation, whose figures may be the server's no more, goes.

@@ -350,6 +350,8 @@ void ContestStartControl::respondToBuyJWCChallengeTickets(NetworkTask*, NetworkT
         HintControl::showHint("今日购买次数已达上限！");
     else if (status == 403)
         HintControl::showHint("元宝不足，购买失败！");
+    else
+        ReplyReading::tellRefusal(result);
 }
 
 CCSize ContestStartControl::cellSizeForTable(CCTableView*) { return CCSize(0, kRowHeight * QuvUtils::getResolutionScale()); }

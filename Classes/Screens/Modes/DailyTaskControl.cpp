@@ -127,7 +127,7 @@ void DailyTaskControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResu
                 modescreens::pushPanel(page);
             }
         } else {
-            ReplyReading::hintRefusal(result);
+            ReplyReading::tellRefusal(result);
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -221,7 +221,7 @@ void JJDExchangeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             HintControl::showHint("兑换成功");
             CCNotificationCenter::sharedNotificationCenter()->postNotification(kPointsUpdated);
         } else {
-            ReplyReading::hintRefusal(result);
+            ReplyReading::tellRefusal(result);
             // Exchanged, perhaps, for what is not known: the pills are fetched again with the
             // account, then the points with the offers, and the ladder is told its points
             // changed.
@@ -256,7 +256,7 @@ void JJDExchangeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             else
                 showOffersNotKnown();
         } else {
-            ReplyReading::hintRefusal(result);
+            ReplyReading::tellRefusal(result);
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -179,34 +179,39 @@ void AchievementTableControl::networkTaskDidFinished(NetworkTask* task, NetworkT
             IndicatorControl::showIndicator("Loading...", true, this);
             NetworkManager::sharedManager()->getAchievementsInfo(this, m_Key);
             GameLogicHandler::sharedHandler()->downloadGameAchievement();
-        } else {
+        } else if (!ReplyReading::tellNoAnswer(result)) {
             // A refused claim says why.
             const std::string reason = result->getSubErrorDescription();
             HintControl::showHint(reason.empty() ? QuvUtils::format("领取奖励失败:%d", status).c_str() : reason.c_str());
         }
-    } else if (ReplyList infos;
-               task->getType() == kTaskList && status == 200 &&
-               ReplyReading::readRows(result, "achievements", "infos", ReplyCaps::kRows, infos)) {
-        m_Entries.clear();
-        int firstUnclaimed = 0;
-        for (const Json::Value& info : infos) {
-            m_Entries.push_back(readEntry(info, m_Kind));
-            if (!firstUnclaimed && m_Entries.back().status != "got")
-                firstUnclaimed = int(m_Entries.size());
-        }
-        if (m_TableView)
-            m_TableView->reloadData();
-        const int count = int(m_Entries.size());
-        if (m_TableView && count >= 4 && firstUnclaimed) {
-            if (m_FirstLoad) {
-                m_FirstLoad = false;
-                int n = firstUnclaimed;
-                if (n + 3 > count)
-                    n = count - 2;
-                m_TableView->setContentOffsetInDuration(
-                    CCPoint(0, (n + 2 - count) * kRowHeight * QuvUtils::getResolutionScale()), n * 0.1f + 1.0f);
-            } else {
-                m_TableView->setContentOffset(m_SavedOffset, false);
+    } else if (task->getType() == kTaskList) {
+        ReplyList infos;
+        if (status != 200 || !ReplyReading::readRows(result, "achievements", "infos", ReplyCaps::kRows, infos)) {
+            // A list that failed is told, so that the rows it leaves are not taken for all there are.
+            if (!ReplyReading::tellNoAnswer(result))
+                HintControl::showHint(QuvUtils::format("获取成就失败:%d", status).c_str());
+        } else {
+            m_Entries.clear();
+            int firstUnclaimed = 0;
+            for (const Json::Value& info : infos) {
+                m_Entries.push_back(readEntry(info, m_Kind));
+                if (!firstUnclaimed && m_Entries.back().status != "got")
+                    firstUnclaimed = int(m_Entries.size());
+            }
+            if (m_TableView)
+                m_TableView->reloadData();
+            const int count = int(m_Entries.size());
+            if (m_TableView && count >= 4 && firstUnclaimed) {
+                if (m_FirstLoad) {
+                    m_FirstLoad = false;
+                    int n = firstUnclaimed;
+                    if (n + 3 > count)
+                        n = count - 2;
+                    m_TableView->setContentOffsetInDuration(
+                        CCPoint(0, (n + 2 - count) * kRowHeight * QuvUtils::getResolutionScale()), n * 0.1f + 1.0f);
+                } else {
+                    m_TableView->setContentOffset(m_SavedOffset, false);
+                }
             }
         }
     }

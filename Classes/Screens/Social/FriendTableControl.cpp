@@ -7,6 +7,7 @@
 
 #include "Data/GameConfig.h"
 #include "Flow/ReplyReading.h"
+#include "Flow/StaleTerms.h"
 #include "Helper/QuvJson.h"
 #include "Helper/QuvUtils.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -188,7 +189,7 @@ void FriendTableControl::updateCountLabel()
 {
     if (m_FriendCountLabel)
         m_FriendCountLabel->setString(
-            QuvUtils::format("%d/%d", int(m_Rows.size()),
+            QuvUtils::format("%s/%d", m_RowsRead ? std::to_string(m_Rows.size()).c_str() : StaleTerms::kNotKnown,
                              ReplyReading::data()->m_GameConfig->m_ScriptConfig.m_SysConfig.friend_num_limit)
                 .c_str());
 }
@@ -225,13 +226,14 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         if (ReplyList players;
             status == 200 && ReplyReading::readRows(result, "friend list", "friends", ReplyCaps::kRows, players)) {
             m_Rows.clear();
+            m_RowsRead = true;
             for (const Json::Value& player : players)
                 m_Rows.push_back(FriendInfoCellModel::fromReply(player));
             reloadRows();
             IndicatorControl::showIndicator("Loading...", true, this);
             network->getFriendListForSentMePower(this);
         } else {
-            ReplyReading::hintRefusal(result);
+            ReplyReading::tellRefusal(result);
         }
         updateCountLabel();
         break;
@@ -254,7 +256,7 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             IndicatorControl::showIndicator("Loading...", true, this);
             network->getFriendListForAlreadySentPower(this);
         } else {
-            ReplyReading::hintRefusal(result);
+            ReplyReading::tellRefusal(result);
         }
         break;
     case kTaskAlreadySent:
@@ -264,7 +266,7 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
                     row->powerSent = true;
             resortTable();
         } else {
-            ReplyReading::hintRefusal(result);
+            ReplyReading::tellRefusal(result);
         }
         break;
     case kTaskSendPower:
@@ -302,7 +304,7 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             }
             HintControl::showHint(("你的好友" + nickname + "向你赠送了1点体力").c_str());
         } else {
-            ReplyReading::hintRefusal(result);
+            ReplyReading::tellRefusal(result);
         }
         break;
     case kTaskDelete:

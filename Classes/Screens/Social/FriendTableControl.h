@@ -106,6 +106,8 @@ private:
     cc::CCMenuItemImage* m_FriendMenuItem = nullptr;
     cc::CCRefPtr<cc::extension::CCTableView> m_TableView;
     std::vector<FriendInfoCellModel> m_Rows;
+    // The list was read once: until then its count is not known, not 0.
+    bool m_RowsRead = false;
     cc::CCRefPtr<SearchFriendControl> m_SearchPanel;
 };
 

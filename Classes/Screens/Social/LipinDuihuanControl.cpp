@@ -181,7 +181,7 @@ void LipinDuihuanControl::networkTaskDidFinished(NetworkTask*, NetworkTaskResult
             popup->show();
             popup->updateJiangli(gift);
         }
-    } else {
+    } else if (!ReplyReading::tellNoAnswer(result)) {
         const int code = result->getErrorCode();
         if (code == 3001)
             HintControl::showHint("该兑换码不存在");

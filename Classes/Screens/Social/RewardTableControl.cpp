@@ -250,7 +250,7 @@ void RewardTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
                 m_Awards.push_back(modelOf(award, now));
             if (m_TableView)
                 m_TableView->reloadData();
-        } else {
+        } else if (!ReplyReading::tellNoAnswer(result)) {
             HintControl::showHint(("获取奖励失败:" + std::to_string(status)).c_str());
         }
         break;
@@ -267,7 +267,7 @@ void RewardTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
                 if (m_TableView)
                     m_TableView->reloadData();
             }
-        } else {
+        } else if (!ReplyReading::tellNoAnswer(result)) {
             HintControl::showHint(("领取奖励失败:" + std::to_string(status)).c_str());
         }
         break;

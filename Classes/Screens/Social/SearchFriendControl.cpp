@@ -153,7 +153,7 @@ void SearchFriendControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
     if (type == kTaskRecommendations || type == kTaskSearch) {
         ReplyList players;
         if (status != 200 || !ReplyReading::readRows(result, "player search", "friends", ReplyCaps::kRows, players)) {
-            ReplyReading::hintRefusal(result);
+            ReplyReading::tellRefusal(result);
             return;
         }
         m_Rows.clear();
@@ -179,7 +179,7 @@ void SearchFriendControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
         } else if (status == 403) {
             HintControl::showHint("当前好友数量已达上限");
         } else {
-            ReplyReading::hintRefusal(result);
+            ReplyReading::tellRefusal(result);
         }
     }
 }

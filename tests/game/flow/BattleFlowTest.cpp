@@ -29,6 +29,7 @@
 #include "ImageFixtures.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "misc_nodes/CCRenderTexture.h"
+#include "Network/NetworkError.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "textures/CCTexture2D.h"
@@ -422,8 +423,8 @@ TEST_F(BattleFlowTest, FinishRepliesThatCannotBeReadFetchWhatTheServerHolds)
 }
 
 // The words on the plain home menu after a campaign battle's finish request failed: the
-// server's reason, the failure and its code when it gave none, and that the server cannot
-// be reached when no answer came (the hint that stood empty behind that alert). A refusal
+// server's reason, the failure and its code when it gave none, and, when no answer came,
+// the alert that stays saying the battle may have been taken. A refusal
 // changed nothing; a request that went out unanswered may have been taken, so the account
 // is fetched once the server answers again.
 TEST_F(BattleFlowTest, FailedCampaignFinishSaysWhyInItsHint)
@@ -437,7 +438,8 @@ TEST_F(BattleFlowTest, FailedCampaignFinishSaysWhyInItsHint)
         {"refused with a reason", HttpReply::json(503, error(503, 7, "稍后再试")), "稍后再试", false},
         {"refused without one", HttpReply::empty(502), "请求失败\nNetworkError(502)", false},
         // The server may have taken the battle: what it holds is fetched as it answers again.
-        {"no answer", HttpReply::closeWithoutAnswer(), AlertControl::noReplyText(-2), true},
+        // Told in the alert that stays: the battle's outcome is not known.
+        {"no answer", HttpReply::closeWithoutAnswer(), nullptr, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -445,7 +447,12 @@ TEST_F(BattleFlowTest, FailedCampaignFinishSaysWhyInItsHint)
         reply("DELETE", "anabasis/123", c.answer);
         finish(true, false);
         EXPECT_NE(currentMenu<MainMenu>(), nullptr);
-        EXPECT_EQ(hint(), c.hint);
+        if (c.hint) {
+            EXPECT_EQ(hint(), c.hint);
+        } else {
+            ASSERT_FALSE(alerts().empty());
+            EXPECT_EQ(alerts().front(), NetworkError::noAnswerWords(-2, true));
+        }
         flow()->loadServerGonggao(false);
         deliverAll();
         EXPECT_EQ(lastRequest("GET", "players").method, c.fetches ? "GET" : "") << "a refusal changed nothing to fetch";

@@ -16,6 +16,7 @@
 #include "host/WebPage.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "Network/LoginData.h"
+#include "Network/NetworkError.h"
 #include "Network/NetworkTask.h"
 #include "Network/NetworkTaskResult.h"
 #include "support/ccLog.h"
@@ -382,8 +383,9 @@ TEST_F(ReplyDispatchTest, ASaleThatCannotBeReadKeepsTheItem)
 }
 
 // A refused action says why in words, never in an empty box: the server's reason when it
-// gave one, that its answer could not be read after a 200, that it cannot be reached when
-// no answer came, the failure and its code otherwise. Nothing of the reply is applied. A
+// gave one, that its answer could not be read after a 200, the failure and its code
+// otherwise; an action the server did not answer (never sent, its answer lost, refused by
+// a proxy) is told in the one alert that stays. Nothing of the reply is applied. A
 // 200 means the server did the action, so what it changed is fetched again at once; a
 // request that went out and got no answer may have been done, so what it could have
 // changed is fetched once the server answers again; a refusal, or a request that never
@@ -443,8 +445,8 @@ TEST_F(ReplyDispatchTest, RefusedActionsSayWhyAndFetchWhatTheServerHoldsWhenItMa
     const struct {
         const char* name;
         HttpReply answer;
-        std::string hint;
-        std::string alertAfterTitle;  // empty: the alert of a request that got no reply
+        std::string words;
+        std::string alertAfterTitle;  // empty: the one alert of a request that got no answer, in these words
         Fetch fetch;
         Way way = kStraight;  // refused: the connection refused, the request never left
     } outcomes[] = {
@@ -455,10 +457,10 @@ TEST_F(ReplyDispatchTest, RefusedActionsSayWhyAndFetchWhatTheServerHoldsWhenItMa
         {"a refusal with its reason", HttpReply::json(403, error(403, 9, "not now")), "not now", "not now\nNetworkError(403)",
          kNothing},
         {"a refusal without one", HttpReply::empty(500), "请求失败\nNetworkError(500)", "NetworkError(500)", kNothing},
-        {"no answer after it went out", HttpReply::closeWithoutAnswer(), AlertControl::noReplyText(-2), "", kOnceAnswered},
-        {"never sent", HttpReply::empty(500), AlertControl::noReplyText(-1), "", kNothing, kRefused},
-        {"a forward proxy's refusal", HttpReply::empty(500), proxyWords, proxyWords + "\nNetworkError(-3)", kNothing,
-         kThroughProxy},
+        {"no answer after it went out", HttpReply::closeWithoutAnswer(), NetworkError::noAnswerWords(-2, true), "",
+         kOnceAnswered},
+        {"never sent", HttpReply::empty(500), NetworkError::noAnswerWords(-1, true), "", kNothing, kRefused},
+        {"a forward proxy's refusal", HttpReply::empty(500), proxyWords, "", kNothing, kThroughProxy},
     };
     for (const auto& action : actions) {
         for (const auto& outcome : outcomes) {
@@ -485,14 +487,17 @@ TEST_F(ReplyDispatchTest, RefusedActionsSayWhyAndFetchWhatTheServerHoldsWhenItMa
                 EXPECT_EQ(server->requestCount(), 0u) << "the server saw nothing";
             }
 
-            const std::string alert =
-                outcome.alertAfterTitle.empty() ? outcome.hint
-                                                : std::string(action.alertTitle ? action.alertTitle : "") + outcome.alertAfterTitle;
-            if (action.alertTitle) {
+            // An action the server did not answer is told in the alert that stays, whichever
+            // way the action tells a refusal of the server.
+            const bool noAnswer = outcome.alertAfterTitle.empty();
+            if (noAnswer) {
+                EXPECT_EQ(alerts(), std::vector<std::string>{outcome.words});
+                EXPECT_EQ(hint(), "");
+            } else if (action.alertTitle) {
                 ASSERT_FALSE(alerts().empty());
-                EXPECT_EQ(alerts().front(), alert);
+                EXPECT_EQ(alerts().front(), action.alertTitle + outcome.alertAfterTitle);
             } else {
-                EXPECT_EQ(hint(), outcome.hint);
+                EXPECT_EQ(hint(), outcome.words);
             }
             auto fetched = [this] {
                 std::vector<std::string> gets;
@@ -596,7 +601,9 @@ TEST_F(ReplyDispatchTest, AStaleRecordWaitsForTheRecordTheServerItselfHolds)
         std::vector<std::string> alerts;
     } steps[] = {
         {"the gateway answers 503", HttpReply::empty(503), HttpReply::empty(404), false, false, {}},
-        {"the server answers; its record meets the gateway", answered, HttpReply::empty(503), true, false, {}},
+        // The player waited for the record under the busy indicator: its failure is told.
+        {"the server answers; its record meets the gateway", answered, HttpReply::empty(503), true, false,
+         {"获取玩家成就失败\nNetworkError(503)"}},
         {"the server answers; its record cannot be read", answered, HttpReply::json(200, R"({"golds": )"), true, false,
          {unreadable}},
         {"the server answers; its record comes", answered,
@@ -653,8 +660,9 @@ TEST_F(ReplyDispatchTest, AStaleRecordIsNotFetchedOnARefusedVersionAndSettlesOnA
 }
 
 // A forward proxy's own refusal is not the server's answer: a stale record is neither
-// fetched on it nor settled by it when the fetch meets it (told quietly, as a fetch that
-// finds no server); the server's own next answer fetches the record, which settles it.
+// fetched on it nor settled by it when the fetch meets it (told, in the one alert of no
+// answer, with the announcements' refusal before it); the server's own next answer
+// fetches the record, which settles it.
 TEST_F(ReplyDispatchTest, AProxysRefusalNeitherFetchesNorSettlesAStaleRecord)
 {
     loadEquipTable();
@@ -680,8 +688,7 @@ TEST_F(ReplyDispatchTest, AProxysRefusalNeitherFetchesNorSettlesAStaleRecord)
         deliverAll();
         EXPECT_EQ(proxy.requestCount(), 2u);
         EXPECT_EQ(refetched.told, 0) << "settled by the proxy";
-        // As for no server: the action whose outcome is not known told the player already.
-        EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
+        EXPECT_EQ(alerts(), std::vector<std::string>{NetworkError::proxyRefusalWords("Proxy Authentication Required")});
     }
     EXPECT_EQ(server->requestCount(), 0u) << "the server saw nothing";
     dismissAlerts();

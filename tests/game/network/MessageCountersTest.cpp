@@ -7,6 +7,7 @@
 #include "host/Log.h"
 #include "NetworkFixture.h"
 #include "Player/GameDataManager.h"
+#include "Network/NetworkError.h"
 #include "Player/GameMessageManager.h"
 #include "Player/IAlertPresenter.h"
 
@@ -72,7 +73,9 @@ TEST_F(MessageCountersTest, RepliesUpdateTheCountsAndTellTheObservers)
          HttpReply::json(200, R"({"count": 6, "han": 4, "warlord": 2, "new": true})"),
          {"Engine: 获取将星录消息数量成功,共6条", "told 3"}},
         {"book without an answer", [] { counters()->updateJXLMessage(); }, "groups/count",
-         HttpReply::closeWithoutAnswer(), {"alert 获取将星录消息数量失败\nNetworkError(-2) 1/1"}},
+         HttpReply::closeWithoutAnswer(),
+         // A count only reads: the server did not answer in time, and nothing may have gone through.
+         {"alert 获取将星录消息数量失败\n" + std::string(NetworkError::noAnswerWords(-2, false)) + "\nNetworkError(-2) 1/1"}},
         {"rewards", [] { counters()->updateRewardMessage(); }, "awards/count", HttpReply::json(200, R"({"count": 2})"),
          {"told 2"}},
         {"rewards failed: cleared, no alert", [] { counters()->updateRewardMessage(); }, "awards/count",

@@ -5,6 +5,7 @@
 
 #include "EquipmentTestSupport.h"
 #include "Flow/ReplyReading.h"
+#include "Network/NetworkError.h"
 #include "Network/ReplyCheck.h"
 #include "Screens/Equipment/EquipAssetsTableControl.h"
 #include "Screens/Equipment/EquipPieceInfoControl.h"
@@ -640,7 +641,9 @@ TEST_F(EquipmentSalePageTest, PricesNotKnownAreAskedForAgainOnATapAndNeverShownO
         return count;
     };
     EXPECT_EQ(valuations(), 1);
-    EXPECT_EQ(hint(), AlertControl::noReplyText(-2));
+    // The valuation only reads: nothing was sold.
+    EXPECT_EQ(alerts(), std::vector<std::string>{NetworkError::noAnswerWords(-2, false)});
+    dismissAlerts();
     ASSERT_EQ(uidsOf(sale->getItems()), (std::vector<unsigned long long>{2, 1}));
     auto* unpriced = dynamic_cast<EquipSellCell*>(sale->getTableView()->cellAtIndex(1));
     ASSERT_NE(unpriced, nullptr);
@@ -649,14 +652,18 @@ TEST_F(EquipmentSalePageTest, PricesNotKnownAreAskedForAgainOnATapAndNeverShownO
     select(sale, 0);
     EXPECT_EQ(textOf(sale->getTotalPriceLabel()), "50");
     EXPECT_EQ(valuations(), 1) << "every price of the selection is known";
+    const std::vector<std::string> lostRead{NetworkError::noAnswerWords(-2, false)};
     select(sale, 1);
     deliverAll();
     EXPECT_EQ(textOf(sale->getTotalPriceLabel()), "--");
     EXPECT_EQ(valuations(), 2) << "asked again on the row's tap";
+    EXPECT_EQ(alerts(), lostRead);
+    dismissAlerts();
     sale->onSell(nullptr);
     deliverAll();
-    EXPECT_TRUE(alerts().empty()) << "no sale offered at a total not known";
+    EXPECT_EQ(alerts(), lostRead) << "no sale offered at a total not known";
     EXPECT_EQ(valuations(), 3) << "asked again on the sale's tap";
+    dismissAlerts();
 
     // The server answers: the prices come with the next tap, then the sale is offered.
     sale->onSell(nullptr);

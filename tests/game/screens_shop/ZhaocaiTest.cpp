@@ -6,6 +6,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "Flow/ReplyReading.h"
+#include "Network/NetworkError.h"
 #include "Screens/Shop/ZhaocaiControl.h"
 #include "UI/AlertControl.h"
 
@@ -204,7 +205,7 @@ TEST_F(ZhaocaiTest, ADrawThatMayHaveBeenMadeFetchesTheAccountAndTheTermsAgain)
     } cases[] = {
         {"an answer that cannot be read", HttpReply::json(200, R"({"silvers": 90, "coppers": )"),
          "获取招财信息失败\n" + std::string(ReplyReading::kUnreadableWords) + "\nNetworkError(200)", true},
-        {"no answer", HttpReply::closeWithoutAnswer(), AlertControl::noReplyText(-2), false},
+        {"no answer", HttpReply::closeWithoutAnswer(), NetworkError::noAnswerWords(-2, true), false},
     };
     auto shown = [](ZhaocaiControl* panel) {
         return text(panel->getTongqianLabel()) + " " + text(panel->getYuanbaoLabel()) + " " +

@@ -6,6 +6,7 @@
 #include "Flow/ReplyReading.h"
 
 #include "label_nodes/CCLabelTTF.h"
+#include "Network/NetworkError.h"
 #include "Screens/Hero/DianjiangEntranceControl.h"
 #include "Screens/Hero/DianjiangShenjiangControl.h"
 #include "Screens/Hero/ZhaomuEffectControl.h"
@@ -306,7 +307,9 @@ TEST_F(EntranceTest, AFreeDrawWhoseAnswerWasLostIsNeverTakenForFree)
     reply("POST", "shop/characters", HttpReply::closeWithoutAnswer());
     entrance->onHujiang(nullptr);
     deliverAll();
-    EXPECT_EQ(hint(), AlertControl::noReplyText(-2));
+    // A draw the player made is told in the alert that stays.
+    EXPECT_EQ(alerts(), std::vector<std::string>{NetworkError::noAnswerWords(-2, true)});
+    dismissAlerts();
     EXPECT_FALSE(entrance->isDrawPending());
     // Nothing but "--": no figure, no currency, no free mark, no countdown.
     for (int tick = 0; tick < 2; ++tick) {

@@ -1,6 +1,7 @@
 #include "UILayouts.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "Network/NetworkError.h"
 #include "Player/IAlertPresenter.h"
 #include "sprite_nodes/CCSprite.h"
 #include "touch_dispatcher/CCTouchHandler.h"
@@ -164,12 +165,12 @@ TEST_F(AlertControlTest, PresenterShowsTheGameDatasAlerts)
 
 namespace {
 
-// When the server is gone every request fails with no reply at once, and queued ones time
-// out one after another: one alert says so, and no second one stacks up while it is shown.
-// A request that never left says the server cannot be reached; one whose answer was lost
-// says the server did not answer in time and what was asked may be done, and takes over
-// the words of the alert up. Other failures keep their own alerts.
-TEST_F(AlertControlTest, FailuresWithNoReplyShowOneAlertSayingWhatIsKnown)
+// When the server is gone every request fails with no answer at once, and queued ones end
+// one after another: one alert says so, and no second one stacks up while it is shown. It
+// shows only the words told before the code (never the code), and stronger words take over
+// the alert up: a lost answer of what may have changed something over a lost read's, over
+// a proxy's refusal, over a request that never left. Other failures keep their own alerts.
+TEST_F(AlertControlTest, FailuresWithNoAnswerShowOneAlertInTheStrongestWords)
 {
     auto shownTexts = [this] {
         std::vector<std::string> texts;
@@ -179,37 +180,76 @@ TEST_F(AlertControlTest, FailuresWithNoReplyShowOneAlertSayingWhatIsKnown)
                 texts.push_back(alert->getAlertLabel()->getString());
         return texts;
     };
-    const std::string unreachable = AlertControl::noReplyText(-1), lost = AlertControl::noReplyText(-2);
+    auto failure = [](const char* title, int code, bool changes, const char* reason = "") {
+        NetworkError error;
+        error.code = code;
+        error.changesServerState = changes;
+        error.info.subDescription = reason;
+        return error.getErrorWithTitle(title);
+    };
+    const std::string unreachable = NetworkError::noAnswerWords(-1, true);
+    const std::string readLost = NetworkError::noAnswerWords(-2, false);
+    const std::string actionLost = NetworkError::noAnswerWords(-2, true);
+    const std::string proxy = NetworkError::proxyRefusalWords("Proxy Authentication Required");
     EXPECT_EQ(unreachable, "无法连接服务器，请检查网络后再试");
-    EXPECT_NE(lost.find("可能已经生效"), std::string::npos) << lost;
-    EXPECT_EQ(AlertControl::noReplyText(-3), nullptr);
-    AlertControl* first = AlertControl::showAlert("获取广播消息失败\nNetworkError(-1)", AlertControl::ControlTypeConfirmCancel,
-                                                  kCCTextAlignmentLeft);
+    EXPECT_EQ(readLost.find("可能已经生效"), std::string::npos) << readLost;
+    EXPECT_NE(actionLost.find("刚才的操作可能已经生效"), std::string::npos) << actionLost;
+    EXPECT_EQ(NetworkError::noAnswerWords(-3, true), nullptr);
+    EXPECT_EQ(NetworkError::noAnswerWords(500, true), nullptr);
+
+    // Each kind alone, and what follows it while it is up: the words shown after both.
+    const struct {
+        const char* name;
+        std::string first;
+        std::string then;
+        std::string shown;
+    } cases[] = {
+        {"never sent, then a lost read", failure("获取广播消息失败", -1, false), failure("获取奖励失败", -2, false), readLost},
+        {"a lost read, then never sent", failure("获取奖励失败", -2, false), failure("获取好友失败", -1, false), readLost},
+        {"a lost read, then a lost draw", failure("获取奖励失败", -2, false), failure("抽将失败", -2, true), actionLost},
+        {"a lost draw, then a lost read", failure("抽将失败", -2, true), failure("获取奖励失败", -2, false), actionLost},
+        {"a proxy, then another", failure("获取系统消息数量失败", -3, false, proxy.c_str()),
+         failure("获取广播消息失败", -3, false, proxy.c_str()), proxy},
+        {"never sent, then a proxy", failure("获取奖励失败", -1, false), failure("出售失败", -3, true, proxy.c_str()), proxy},
+        {"a proxy, then a lost read", failure("出售失败", -3, true, proxy.c_str()), failure("获取奖励失败", -2, false),
+         readLost},
+        // A failure's text built without the words still says what is known of its code.
+        {"a bare lost answer", "出售失败\nNetworkError(-2)", "获取好友失败\nNetworkError(-1)", actionLost},
+        {"a bare proxy's refusal", "出售失败\nNetworkError(-3)", "", NetworkError::proxyRefusalWords("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlertControl* first = AlertControl::showAlert(c.first.c_str(), AlertControl::ControlTypeConfirmCancel,
+                                                      kCCTextAlignmentLeft);
+        ASSERT_NE(first, nullptr);
+        EXPECT_FALSE(first->getCancelMenuItem()->isVisible());
+        EXPECT_EQ(first->getAlertLabel()->getHorizontalAlignment(), kCCTextAlignmentCenter);
+        if (!c.then.empty()) {
+            EXPECT_EQ(AlertControl::showAlert(c.then.c_str(), AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter),
+                      nullptr);
+        }
+        EXPECT_EQ(shownTexts(), std::vector<std::string>{c.shown});
+        first->onConfirm(nullptr);
+        EXPECT_TRUE(shownTexts().empty());
+    }
+
+    // Others keep their own alerts beside it; once it is confirmed, the next failure with no
+    // answer is told again, in its own words.
+    AlertControl* first = AlertControl::showAlert(failure("抽将失败", -2, true).c_str(), AlertControl::ControlTypeConfirm,
+                                                  kCCTextAlignmentCenter);
     ASSERT_NE(first, nullptr);
-    EXPECT_FALSE(first->getCancelMenuItem()->isVisible());
-    EXPECT_EQ(shownTexts(), std::vector<std::string>{unreachable});
-    // Lost answers, one after another: the alert up says so, once.
-    for (const char* failure : {"出售失败\nNetworkError(-2)", "获取系统消息数量失败\nNetworkError(-2)"})
-        EXPECT_EQ(AlertControl::showAlert(failure, AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter), nullptr);
-    EXPECT_EQ(AlertControl::showAlert("获取玩家成就失败\nNetworkError(-1)", AlertControl::ControlTypeConfirm,
-                                      kCCTextAlignmentCenter),
-              nullptr);
     ASSERT_NE(AlertControl::showAlert("更新上阵武将信息失败\nNetworkError(500)", AlertControl::ControlTypeConfirm,
                                       kCCTextAlignmentCenter),
               nullptr);
-    EXPECT_EQ(shownTexts(), (std::vector<std::string>{lost, "更新上阵武将信息失败\nNetworkError(500)"}));
-
-    // Once it is confirmed, the next failure with no reply is told again, in its own words.
+    EXPECT_EQ(AlertControl::showAlert(failure("获取玩家成就失败", -1, false).c_str(), AlertControl::ControlTypeConfirm,
+                                      kCCTextAlignmentCenter),
+              nullptr);
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{actionLost, "更新上阵武将信息失败\nNetworkError(500)"}));
     first->onConfirm(nullptr);
-    EXPECT_NE(AlertControl::showAlert("获取玩家成就失败\nNetworkError(-1)", AlertControl::ControlTypeConfirm,
+    EXPECT_NE(AlertControl::showAlert(failure("获取玩家成就失败", -1, false).c_str(), AlertControl::ControlTypeConfirm,
                                       kCCTextAlignmentCenter),
               nullptr);
     EXPECT_EQ(shownTexts(), (std::vector<std::string>{"更新上阵武将信息失败\nNetworkError(500)", unreachable}));
-    // A proxy's refusal is told in its own words, beside it.
-    ASSERT_NE(AlertControl::showAlert("出售失败\n代理服务器拒绝了请求\nNetworkError(-3)", AlertControl::ControlTypeConfirm,
-                                      kCCTextAlignmentCenter),
-              nullptr);
-    EXPECT_EQ(shownTexts().back(), "出售失败\n代理服务器拒绝了请求\nNetworkError(-3)");
 }
 
 } // namespace

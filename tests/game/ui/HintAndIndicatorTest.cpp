@@ -2,6 +2,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "Network/NetworkError.h"
 #include "sprite_nodes/CCSprite.h"
 #include "UI/AlertControl.h"
 #include "UI/HintControl.h"
@@ -158,8 +159,8 @@ TEST_F(OverlayTest, HintBodyHoldsEveryLineOfItsWords)
 // answer's alert taking over a request's that never left takes its hint with it.
 TEST_F(OverlayTest, NoReplyIsToldOnce)
 {
-    const char* unreachable = AlertControl::noReplyText(-1);
-    const char* lost = AlertControl::noReplyText(-2);
+    const char* unreachable = NetworkError::noAnswerWords(-1, true);
+    const char* lost = NetworkError::noAnswerWords(-2, true);
     HintControl::showHint(unreachable);
     EXPECT_EQ(HintControl::getHintCount(), 1);
     AlertControl* alert =
