@@ -10,6 +10,7 @@
 #include "Flow/ReplyReading.h"
 #include "Flow/SystemMenuControl.h"
 #include "Helper/QuvJson.h"
+#include "Network/NetworkError.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "UI/GuideSpotLightControl.h"
@@ -393,6 +394,9 @@ TEST_F(RecruitWayTest, ARecruitsStepWaitsForTheRecordWhenItsFetchFindsNoServer)
             ASSERT_NE(openHome(), nullptr);
         tick(0.35f);
         ASSERT_NO_FATAL_FAILURE(reachTheEmptyPlace({HttpReply::closeWithoutAnswer(), record(c.withRecruit)}));
+        // The player waited for the record under the busy indicator: told why it ended, as
+        // a read (nothing may have gone through).
+        EXPECT_EQ(alerts(), std::vector<std::string>{NetworkError::noAnswerWords(-2, false)});
         EXPECT_EQ(guide()->getSpotLight(), nullptr) << "every button answers";
         EXPECT_EQ(GuideManager::getCurrentSpotLightLocation(), 0);
         EXPECT_EQ(model()->m_Step, 1202);

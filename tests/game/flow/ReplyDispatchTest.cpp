@@ -659,6 +659,27 @@ TEST_F(ReplyDispatchTest, AStaleRecordIsNotFetchedOnARefusedVersionAndSettlesOnA
     EXPECT_EQ(requestsTo("GET players"), 1) << "settled by the refusal";
 }
 
+// The home asks for its broadcast and counters as it opens: behind a forward proxy that
+// wants credentials each is refused, and the player reads the proxy's words once, in one
+// alert, not one alert per request.
+TEST_F(ReplyDispatchTest, TheHomeBehindAProxyThatWantsCredentialsTellsItOnce)
+{
+    testsupport::LoopbackHttpServer proxy;
+    HttpReply authenticate = HttpReply::empty(407);
+    authenticate.header("Proxy-Authenticate", "Basic realm=\"proxy\"");
+    proxy.otherwise(authenticate);
+    const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.port());
+    {
+        testsupport::ScopedEnvironment throughProxy({{"http_proxy", proxyUrl.c_str()}, {"no_proxy", nullptr}, {"NO_PROXY", nullptr}});
+        flow()->startHomeMenu();
+        tick(0.35f);
+        deliverAll();
+    }
+    EXPECT_GE(proxy.requestCount(), 4u) << "the broadcast and the counters";
+    EXPECT_EQ(server->requestCount(), 0u);
+    EXPECT_EQ(alerts(), std::vector<std::string>{NetworkError::proxyRefusalWords("Proxy Authentication Required")});
+}
+
 // A forward proxy's own refusal is not the server's answer: a stale record is neither
 // fetched on it nor settled by it when the fetch meets it (told, in the one alert of no
 // answer, with the announcements' refusal before it); the server's own next answer
