@@ -7,6 +7,7 @@
 #include "Data/JiesuanModel.h"
 #include "Data/Reward.h"
 #include "menu_nodes/CCMenu.h"
+#include "Network/NetworkError.h"
 #include "Screens/Modes/NMRQCompleteMenu.h"
 #include "Screens/Modes/NMRQMoneyRewardControl.h"
 #include "Screens/Modes/NMRQSceneTitlePanelControl.h"
@@ -206,8 +207,8 @@ TEST_F(InvasionHuntTest, HuntIsStartedPlayedAndClosed)
 }
 
 // A hunt page whose state request fails: an alert with the title and status (and, for a
-// 200 that cannot be read, saying so), the indicator gone, the labels empty and the start
-// still there.
+// 200 that cannot be read, saying so; with no answer, the server's silence in words), the
+// indicator gone, the labels empty and the start still there.
 TEST_F(InvasionHuntTest, HuntPageAlertsAFailedState)
 {
     const struct {
@@ -217,6 +218,8 @@ TEST_F(InvasionHuntTest, HuntPageAlertsAFailedState)
         {HttpReply::json(500, error(500, 2, "down")), "获取许田打围数据失败\ndown\nNetworkError(500)"},
         {HttpReply::json(200, R"({"powers": 5, "times": )"),
          std::string("获取许田打围数据失败\n") + ReplyReading::kUnreadableWords + "\nNetworkError(200)"},
+        // No answer: the words alone, as a read's (nothing may have gone through).
+        {HttpReply::closeWithoutAnswer(), NetworkError::noAnswerWords(-2, false)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.alert);

@@ -5,6 +5,7 @@
 #include "ModesTestSupport.h"
 #include "Flow/ReplyReading.h"
 #include "Battle/GameSceneInfo.h"
+#include "Network/NetworkError.h"
 #include "Screens/Modes/GGZJBuffPanelControl.h"
 #include "Screens/Modes/GGZJCompleteMenu.h"
 #include "Screens/Modes/GGZJRankTableControl.h"
@@ -203,6 +204,14 @@ TEST_F(LadderTest, RankingTabsAskForTheirDayAndDropAnOldReply)
     EXPECT_TRUE(ranking->getRows().empty());
     ASSERT_FALSE(alerts().empty());
     EXPECT_EQ(alerts().back(), "获取排名失败\nbusy\nNetworkError(503)");
+
+    // No answer: the rows shown stay, and the alert says the server did not answer.
+    dismissAlerts();
+    reply("GET", "guoguan/tops/yesterday", HttpReply::closeWithoutAnswer());
+    tapNode(ranking->getYesterdayMenuItem());
+    deliverAll();
+    EXPECT_EQ(alerts(), std::vector<std::string>{NetworkError::noAnswerWords(-2, false)});
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
 // The hub's ladder entry: below its level a hint names the level; a failed state is an
