@@ -17,6 +17,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "math/kmGL.h"
+#include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "misc_nodes/CCClippingNode.h"
 #include "misc_nodes/CCRenderTexture.h"
@@ -43,6 +44,9 @@ const float kHair = 1;
 const float kCutWeight = 1000;
 // Over the running scene's screens, under its popups.
 const int kSpotLightZOrder = 1;
+// How long a lit node stays within a hair of where it stopped before it counts as at rest:
+// one that moves slowly never does, however little it moves in a frame.
+const float kRestTime = 0.25f;
 
 CCRect screenBox(CCNode* node)
 {
@@ -100,12 +104,27 @@ bool sameBoxes(const std::vector<CCRect>& a, const std::vector<CCRect>& b)
            });
 }
 
-// Shown, and every ancestor up to the running scene shown.
+// The button a node is, or is part of, while a finger holds it down; else null.
+CCMenuItem* heldButton(CCNode* node)
+{
+    for (CCNode* up = node; up; up = up->getParent())
+        if (CCMenuItem* item = dynamic_cast<CCMenuItem*>(up)) {
+            CCMenu* menu = dynamic_cast<CCMenu*>(item->getParent());
+            return menu && item->isSelected() && menu->getState() == kCCMenuStateTrackingTouch ? item : nullptr;
+        }
+    return nullptr;
+}
+
+// Shown, and every ancestor up to the running scene shown. A button held down is on the
+// screen though its face is hidden under the finger, its pressed face shown in its place.
 bool onRunningScreen(CCNode* node)
 {
     CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+    CCNode* held = heldButton(node);
+    bool face = held && held != node;
     for (CCNode* up = node; up; up = up->getParent()) {
-        if (!up->isVisible())
+        face = face && up != held;
+        if (!up->isVisible() && !face)
             return false;
         if (up == running)
             return true;
@@ -309,7 +328,8 @@ bool GuideSpotLightControl::bake()
     const CCSize& size = node->getContentSize();
     CCLog("sz:%d", int(size.width));
     const CCAffineTransform nodeToScreen = node->nodeToWorldTransform();
-    m_BakedTransform = m_LastTransform = nodeToScreen;
+    m_BakedTransform = m_StillTransform = nodeToScreen;
+    m_StillTime = 0;
     m_SinceBaked = 0;
     m_ScreenToHighlight = CCAffineTransformInvert(nodeToScreen);
     const CCRect box = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), nodeToScreen);
@@ -371,13 +391,20 @@ void GuideSpotLightControl::update(float dt)
         return;
     }
     m_UnlitTime = 0;
+    // Its button held down: all stays as it was until the tap ends.
+    if (heldButton(m_HighlightNode.get()))
+        return;
     // A node that has come to rest elsewhere than where it was baked (its screen laid out
-    // or moved since) is lit where it stands; one still moving (a panel sliding in) is not
-    // followed frame by frame.
+    // or moved since) is lit where it stands; one still moving (a panel sliding in, a
+    // picture breathing) is not followed.
     const CCAffineTransform now = m_HighlightNode->nodeToWorldTransform();
-    const bool resting = sameTransform(now, m_LastTransform);
-    m_LastTransform = now;
-    if (resting && !sameTransform(now, m_BakedTransform)) {
+    if (sameTransform(now, m_StillTransform)) {
+        m_StillTime += dt;
+    } else {
+        m_StillTransform = now;
+        m_StillTime = 0;
+    }
+    if (m_StillTime >= kRestTime && !sameTransform(now, m_BakedTransform)) {
         bake();
         return;
     }

@@ -25,7 +25,8 @@ class CCSprite;
 // position, anchor, size, scale and rotation and those of its ancestors.
 //
 // It holds the screen only while it lights something: while its node is on the running
-// screen it is drawn and swallows every touch outside the node. Without one (none offered
+// screen it is drawn and swallows every touch outside the node; while the node's button is
+// held down it stays as it was until the tap ends. Without one (none offered
 // yet, or a node no screen shows) it draws nothing and, once the screen that offers it has
 // had kOpeningTime to open since the spotlight was shown or given a node, takes no touch:
 // a spotlight waiting for a screen that never comes never locks the player out.
@@ -43,7 +44,8 @@ public:
 
     // How long a spotlight without a node on screen holds the touches: a screen's opening.
     static constexpr float kOpeningTime = 1.0f;
-    // Its node is on the running screen: drawn, shown and visible up to the scene.
+    // Its node is on the running screen: drawn, shown and visible up to the scene, or the
+    // face of a button held down (hidden under the finger while the tap lasts).
     bool isLit() const;
     // It swallows touches outside its node: lit, or its node's screen still opening.
     bool holdsTouches() const;
@@ -108,9 +110,11 @@ private:
     cc::CCSprite* m_DarkenSprite = nullptr;
     cc::CCRefPtr<cc::CCNode> m_TouchArea;
     cc::CCRect m_LitBox;
-    // The node's transform to the screen when baked, and as last seen lit.
+    // The node's transform to the screen when baked, and where it last stopped, lit, with
+    // how long it has stayed there.
     cc::CCAffineTransform m_BakedTransform = cc::CCAffineTransformIdentity;
-    cc::CCAffineTransform m_LastTransform = cc::CCAffineTransformIdentity;
+    cc::CCAffineTransform m_StillTransform = cc::CCAffineTransformIdentity;
+    float m_StillTime = 0;
     // Since it was shown or given a node, or its node left the screen, without a node lit.
     float m_UnlitTime = 0;
     // Lit since it was baked; what the screens showed under it when the arrow and words

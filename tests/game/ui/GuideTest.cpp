@@ -1,4 +1,6 @@
 #include "UILayouts.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInterval.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
@@ -9,6 +11,7 @@
 #include "UI/CustomSprites.h"
 #include "UI/GuideSpotLightControl.h"
 #include "UI/GuideTipControl.h"
+#include "UI/MenuItemButton.h"
 
 using namespace cc;
 using namespace uitest;
@@ -359,6 +362,85 @@ TEST_F(GuideTest, ASpotlightHoldsTheScreenOnlyWhileItsNodeIsOnIt)
         spotlight->removeFromParent();
         screen->removeFromParent();
     }
+}
+
+// A button held down is still on the screen, though its face hides under the finger (its
+// pressed face shown instead, shrunk by a button that zooms): however long the finger
+// stays, the spotlight stays as it was, drawn over all but the button and taking every
+// other finger, until the tap ends and presses the button.
+TEST_F(GuideTest, AHeldButtonKeepsItsSpotlightUntilTheTapEnds)
+{
+    for (bool zooms : {false, true}) {
+        SCOPED_TRACE(zooms ? "a button that shrinks while held" : "a button");
+        CCMenuItemImage* other = button("disc.png", 500, 100);
+        CCMenuItemImage* item = nullptr;
+        if (zooms) {
+            MenuItemButton* zooming = MenuItemButton::create();
+            zooming->setNormalSpriteFrame(frame("disc.png"));
+            zooming->setTarget(taps.get(), menu_selector(Taps::tapped));
+            CCMenu* menu = CCMenu::create();
+            menu->setPosition(CCPointZero);
+            menu->addChild(zooming);
+            scene->addChild(menu);
+            zooming->setAnchorPoint(CCPointZero);
+            zooming->setPosition(CCPoint(180, 180));
+            item = zooming;
+        } else {
+            item = button("disc.png", 180, 180);
+        }
+        item->setSelectedSpriteFrame(frame("disc.png"));
+        GuideSpotLightControl* spotlight = spotlightOn(item->getNormalImage());
+        ASSERT_NE(spotlight, nullptr);
+        const int bakes = timesLogged("sz:"), tapped = taps->count;
+
+        CCRefPtr<CCTouch> finger = touchDown(200, 200);
+        ASSERT_FALSE(item->getNormalImage()->isVisible());
+        tick(2 * GuideSpotLightControl::kOpeningTime);
+        EXPECT_TRUE(spotlight->isLit());
+        EXPECT_TRUE(spotlight->holdsTouches());
+        render(scene);
+        EXPECT_TRUE(nearPixel(readPixel(200, 200), kRed, 8)) << readPixel(200, 200);
+        EXPECT_TRUE(nearPixel(readPixel(500, 700), kShaded, 8)) << readPixel(500, 700);
+        const CCRect arrow = spotlight->getArrowSprite()->boundingBox();
+        EXPECT_TRUE(nearPixel(readPixel(int(arrow.getMinX() + arrow.size.width / 2), int(arrow.getMinY() + arrow.size.height / 2)), kBlue, 8));
+        EXPECT_TRUE(spotlight->getHintNode()->isVisible());
+        EXPECT_EQ(timesLogged("sz:"), bakes) << "baked again under the finger";
+
+        CCRefPtr<CCTouch> second = touchDown(520, 120, 1);
+        touchUp(second.get());
+        EXPECT_EQ(taps->count, tapped) << "a second finger pressed another button";
+        touchUp(finger.get());
+        tick(0.2f);
+        EXPECT_EQ(taps->count, tapped + 1);
+        spotlight->removeFromParent();
+        item->getParent()->removeFromParent();
+        other->getParent()->removeFromParent();
+    }
+}
+
+// A node that moves slowly (a picture breathing) never comes to rest, however little it
+// moves in a frame: it is not baked again as it drifts, only once it stops elsewhere.
+TEST_F(GuideTest, ABreathingNodeIsBakedAgainOnlyOnceItRests)
+{
+    CCMenuItemImage* item = button("disc.png", 200, 200);
+    item->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    GuideSpotLightControl* spotlight = spotlightOn(item->getNormalImage());
+    ASSERT_NE(spotlight, nullptr);
+    const int bakes = timesLogged("sz:");
+    CCActionInterval* breath = CCSequence::createWithTwoActions(CCEaseInOut::create(CCScaleTo::create(1, 1.1f), 2),
+                                                                CCEaseInOut::create(CCScaleTo::create(1, 1.0f), 2));
+    item->runAction(CCRepeatForever::create(breath));
+    tick(4.5f);
+    EXPECT_EQ(timesLogged("sz:"), bakes) << "baked again as it breathed";
+
+    // Stopped half grown, some 21 from its middle to its edge: lit where it stands.
+    item->stopAllActions();
+    ASSERT_NEAR(item->getScale(), 1.05f, 0.01f);
+    tick(0.5f);
+    EXPECT_EQ(timesLogged("sz:"), bakes + 1);
+    EXPECT_FALSE(claims(spotlight, 220.5f, 200));
+    render(scene);
+    EXPECT_TRUE(nearPixel(readPixel(220, 200), kRed, 8)) << readPixel(220, 200);
 }
 
 // The arrow points at what the node draws, not at a touch area widened around its picture
