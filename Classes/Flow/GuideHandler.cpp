@@ -226,9 +226,13 @@ void GuideHandler::onGuideTipControlConfirm(GuideTipControl* tip)
 
 void GuideHandler::locationEventDidHandled(GuideLocationType location)
 {
-    removeSpotLight();
     GuideModel* guide = model();
-    if (isAllGuideFinished() || location != guide->m_CurrentFocusLocation)
+    // Another place the tutorial knows, used while the step waits: its spotlight stays, to
+    // light its node once a screen shows it.
+    if (location != guide->m_CurrentFocusLocation)
+        return;
+    removeSpotLight();
+    if (isAllGuideFinished())
         return;
     guide->m_Step += 1;
     if (guide->m_Step > kMainFinishedStep)
