@@ -55,8 +55,8 @@ public:
     void accountFetched(bool read);
     // A home menu entered afresh: a recruit's way that waited for the record goes on.
     void homeMenuEntered();
-    // The player is home (its own group shows, no panel over it): a way whose record has
-    // come goes on from a home menu entered afresh, on the next frame.
+    // The player is home (its own group shows, no panel over it), whichever way they came:
+    // a way whose record has come goes on from a home menu entered afresh, on the next frame.
     void homeShown();
     // Sign-out or a new account: nothing of the tutorial's screens and waits is kept.
     void forgetSession();

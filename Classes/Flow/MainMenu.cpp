@@ -212,10 +212,19 @@ void MainMenu::restoreMainControl()
         return;
     Group group = m_CachedGroups.back();
     m_CachedGroups.pop_back();
+    enterGroup(group);
+}
+
+void MainMenu::enterGroup(const Group& group)
+{
     for (const PanelRef& ref : group)
         if (TransitionDelegate* panel = ref.get())
             panel->enterWithAnimation();
     m_CurrentGroups.push_back(group);
+    // Every way home ends here (the home button, a panel's own return, a home menu entered
+    // afresh): the tutorial hears that the home shows from this one place.
+    if (showsHome())
+        GuideManager::homeShown();
 }
 
 void MainMenu::restoreMainControlLater(float) { restoreMainControl(); }
@@ -255,21 +264,16 @@ void MainMenu::showHomeControl()
     TransitionDelegate* team =
         FlowScreens::open(FlowScreens::shared().heroTeamPanel, "HeroTeamControl", static_cast<HeroTeamControlResponder*>(this));
     m_HeroTeamControl = placePanel(team, 0.5f, 0.69f);
-    if (TransitionDelegate* placed = m_HeroTeamControl.get()) {
-        placed->enterWithAnimation();
+    if (m_HeroTeamControl.get())
         group.push_back(m_HeroTeamControl);
-    }
     MainMenuControl* panel = MainMenuControl::control();
     if (panel) {
         panel->setResponder(this);
-        PanelRef ref = placePanel(panel, 0.5f, 0.35f, kTagMainPanel);
-        panel->enterWithAnimation();
-        group.push_back(ref);
+        group.push_back(placePanel(panel, 0.5f, 0.35f, kTagMainPanel));
     }
     m_MainMenuControl.reset(panel);
     if (!group.empty())
-        m_CurrentGroups.push_back(group);
-    GuideManager::homeShown();
+        enterGroup(group);
 }
 
 bool MainMenu::showsHome() const

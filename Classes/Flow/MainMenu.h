@@ -115,6 +115,9 @@ private:
     // The one-shot timers: their selectors are what the scheduler keeps one of.
     void restoreMainControlLater(float dt);
     void showHomeControlLater(float dt);
+    // Enters the group's panels and makes it the current group on top; when that shows the
+    // home, the tutorial is told.
+    void enterGroup(const Group& group);
     // Adds the panel's node to the main layer at the fractions; an empty reference
     // without a node.
     PanelRef placePanel(TransitionDelegate* panel, float x, float y, int tag = -1);

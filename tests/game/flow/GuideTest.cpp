@@ -236,6 +236,42 @@ TEST_F(GuideTest, SpotlightFollowsTheNodeAScreenOffers)
     EXPECT_EQ(GuideManager::getFocusNodeForGuideLocation(15), nullptr);
 }
 
+// Another place the tutorial knows, used while a step waits for its node, is not the
+// step's: the step that lights the home's heroes button waits on the campaign's map, the
+// player comes home by the bar's home button, and the step's spotlight, still there,
+// lights the heroes button as the home shows it.
+TEST_F(GuideTest, AnotherPlaceUsedLeavesTheStepsSpotlight)
+{
+    writeGuide("Pass1_Before_Table = {{type = 2, text = \"tap the heroes\", location = 15}, {type = 0}}\n");
+    MainMenu* home = openHome();
+    ASSERT_NE(home, nullptr);
+    home->onSystemMenuItem(home->getSystemMenu(), SystemMenuItem::kCampaign);
+    settle();
+    ASSERT_FALSE(home->showsHome());
+    model()->m_Step = 0;
+    guide()->continueGuide();
+    ASSERT_NE(guide()->getSpotLight(), nullptr);
+    tick(GuideSpotLightControl::kOpeningTime + 0.1f);
+    ASSERT_FALSE(guide()->getSpotLight()->isLit());
+    ASSERT_FALSE(guide()->getSpotLight()->holdsTouches());
+
+    CCMenuItemImage* homeButton = home->getSystemMenu()->itemFor(SystemMenuItem::kHome);
+    ASSERT_NE(homeButton, nullptr);
+    ASSERT_EQ(home->getSystemMenu()->getFocusNodeLocationType(homeButton->getNormalImage()), 1);
+    home->getSystemMenu()->onSystemPanelItem(homeButton);
+    settle();
+    ASSERT_TRUE(home->showsHome());
+    EXPECT_EQ(model()->m_Step, 0);
+    EXPECT_EQ(GuideManager::getCurrentSpotLightLocation(), 15);
+    GuideSpotLightControl* spot = guide()->getSpotLight();
+    ASSERT_NE(spot, nullptr) << "the step's spotlight went with another place";
+    CCMenuItemImage* heroes = home->getMainMenuControl()->itemFor(MainMenuControlItem::kHero);
+    ASSERT_NE(heroes, nullptr);
+    EXPECT_EQ(spot->getHighlightNode(), heroes->getNormalImage());
+    EXPECT_TRUE(spot->isLit());
+    EXPECT_TRUE(home->getSystemMenu()->shouldIgnoreNodeEvent(homeButton->getNormalImage()));
+}
+
 // A recruit's way points at a hero ready to join: the team's empty place, then the hero's
 // button. When the account holds none as the way reaches it (the server gave one while
 // the client was not told, or placed it in the team already), the player record is
@@ -371,21 +407,25 @@ TEST_F(RecruitWayTest, ARecruitsWayWithoutItsHeroFetchesTheRecordAndGoesOnFromIt
 // A fetch that finds no server leaves the way where it was: no spotlight takes the touches
 // meanwhile, no step past it is stored, and once the server answers again and the record
 // comes, the way is led again from the home button (or left when the record holds no
-// recruit), at once when the player is home, else when they next come home: a player on a
-// panel of the home menu (the campaign's map) is not taken from it.
+// recruit), at once when the player is home, else when they next come home, whichever
+// way (the bar's home button, a panel's own return, a home menu entered): a player on a
+// panel of the home menu (the campaign's map, the rewards) is not taken from it.
 TEST_F(RecruitWayTest, ARecruitsStepWaitsForTheRecordWhenItsFetchFindsNoServer)
 {
-    enum Where { kHome, kPanel, kElsewhere };
+    enum Where { kHome, kPanel, kRewards, kElsewhere };
     const struct {
         const char* what;
         bool withRecruit;
         Where where;  // the player as the record comes
         int step;
         const char* words;
-    } cases[] = {{"the recruit, home", true, kHome, 1201, "home"},
-                 {"the recruit, on the campaign's map", true, kPanel, 1201, "home"},
-                 {"the recruit, elsewhere", true, kElsewhere, 1201, "home"},
-                 {"no recruit, home", false, kHome, 1300, "campaign"}};
+        bool rewardsBefore;  // home by the rewards' own return before the record came
+    } cases[] = {{"the recruit, home", true, kHome, 1201, "home", false},
+                 {"the recruit, home by the rewards' return before it", true, kHome, 1201, "home", true},
+                 {"the recruit, on the campaign's map", true, kPanel, 1201, "home", false},
+                 {"the recruit, on the rewards", true, kRewards, 1201, "home", false},
+                 {"the recruit, elsewhere", true, kElsewhere, 1201, "home", false},
+                 {"no recruit, home", false, kHome, 1300, "campaign", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.where == kElsewhere)
@@ -407,6 +447,16 @@ TEST_F(RecruitWayTest, ARecruitsStepWaitsForTheRecordWhenItsFetchFindsNoServer)
             home->onSystemMenuItem(home->getSystemMenu(), SystemMenuItem::kCampaign);
             settle();
             ASSERT_FALSE(home->showsHome());
+        } else if (c.where == kRewards || c.rewardsBefore) {
+            home->onMainMenuControlSelectItem(home->getMainMenuControl(), MainMenuControlItem::kReward);
+            settle();
+            ASSERT_FALSE(home->showsHome());
+            if (c.rewardsBefore) {
+                home->popTransitionView();
+                settle();
+                ASSERT_TRUE(home->showsHome());
+                EXPECT_EQ(guide()->getSpotLight(), nullptr);
+            }
         }
 
         serverAnswers();
@@ -421,6 +471,12 @@ TEST_F(RecruitWayTest, ARecruitsStepWaitsForTheRecordWhenItsFetchFindsNoServer)
             // Home, by the bar's home button.
             home->onSystemMenuItem(home->getSystemMenu(), SystemMenuItem::kHome);
             settle();
+        } else if (c.where == kRewards) {
+            EXPECT_EQ(currentMenu<MainMenu>(), home) << "taken from the panel";
+            // Home, by the panel's own return.
+            home->popTransitionView();
+            settle();
+            ASSERT_TRUE(home->showsHome());
         } else if (c.where == kElsewhere) {
             ASSERT_NE(openHome(), nullptr);
         }
