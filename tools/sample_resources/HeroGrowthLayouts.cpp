@@ -240,11 +240,13 @@ lw::Node table(const char* className, bool withMenus)
 }
 
 // A row of 300 x 150 (75 points at the set's 2 pixels a point): the hero's card at 1.15,
-// name and profession, numbers and its button.
+// name and profession, numbers and its button. The button stands high on the right, with
+// nothing read above it in the row: the tutorial's arrow stands on it there and its words
+// beyond the row, so that they cover nothing of the row they point into.
 lw::Node heroRow(const char* className, const char* button, const char* selector, const char* face, bool avatarMenu,
                  bool profession)
 {
-    lw::Node buttons = menu("m_Menu").withChild(item(button, selector, kControlsSheet, face, 240, 36)
+    lw::Node buttons = menu("m_Menu").withChild(item(button, selector, kControlsSheet, face, 240, 92)
                                                     .with(lw::scaleLock("scale", 0.6f, 0.6f)));
     lw::Node avatar = avatarMenu ? menu("m_AvatarMenu") : buttons;
     avatar.withChild(at(lw::Node("CCMenuItemImage"), 50, 70)
@@ -254,7 +256,7 @@ lw::Node heroRow(const char* className, const char* button, const char* selector
     lw::Node row = sized(lw::Node(className), 300, 150)
                        .withChild(own("QUV_UI_Growth_Row.png", 150, 75))
                        .withChild(subFile("QUV_UIControl_CardSmall.ccbi", "m_CardAvatar", 6, 8, 1.15f))
-                       .withChild(text("m_NameLabel", 210, 118, 22));
+                       .withChild(label("m_NameLabel", 146, 118, 22, "", true));
     // Each figure on its own line after its word, in a column beside the card.
     const char* words[] = {"生命", "攻击", "防御"};
     const char* figures[] = {"m_HealthValueLabel", "m_AttackValueLabel", "m_DefenceValueLabel"};

@@ -268,7 +268,8 @@ Xtdw_Guide_Table = {{type = 1, text = "围猎开放了：在限定时间内尽�
 // menu, and a recruit's way ends with its pick, whose step goes to the server at once: a
 // restart never leads to an empty slot that is no longer there. A spotlight's words name
 // what it points at, as the screen shows it, so the words and the light always agree on
-// the next step.
+// the next step: the pick's words name no hero, as the list's first row that it lights is
+// the best hero ready to join, the recruit or one drawn since.
 struct GuideStep {
     int type;
     std::string text;
@@ -321,9 +322,9 @@ std::string guideScript()
         std::vector<GuideStep> succeed = {{2, kWinWords[stage], 8}};
         if (recruit && stage + 1 < sample::kTutorialStages) {
             const std::string name = std::string("「") + recruit->name + "」";
-            succeed.push_back({2, "新武将" + name + "前来投奔！点「主城」回营，让他上阵。", 1});
+            succeed.push_back({2, "新武将" + name + "前来投奔！点「主城」回营，充实队伍。", 1});
             succeed.push_back({2, "点「将」字空位，挑选上阵的武将。", kEmptySlotSpots[stage]});
-            succeed.push_back({2, "点「上阵」，" + name + "就会跟在队伍后面出征。", 11});
+            succeed.push_back({2, "点「上阵」，这位武将就会跟在队伍后面出征。", 11});
         }
         s += guideTable(pass + "_Succeed_Table", succeed);
     }

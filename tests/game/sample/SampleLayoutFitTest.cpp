@@ -419,17 +419,22 @@ protected:
             m_Faults.push_back(fault);
     }
 
-    // The tutorial's spotlight on a node with each of the words its tutorial gives the
-    // location (a first visit's and a replay's).
-    void spotlight(CCNode* node, int location, const std::string& screen)
+    // Each of the words the tutorial gives a spotlight on the location (a first visit's and
+    // a replay's).
+    static std::set<std::string> guideWords(int location)
     {
-        GuideInfo* guide = GameDataManager::sharedManager()->m_GameConfig->m_ScriptConfig.getGuideConfig();
-        ASSERT_NE(guide, nullptr);
         std::set<std::string> words;
-        for (int list = 0; list < GuideInfo::kListCount; ++list)
+        GuideInfo* guide = GameDataManager::sharedManager()->m_GameConfig->m_ScriptConfig.getGuideConfig();
+        for (int list = 0; guide && list < GuideInfo::kListCount; ++list)
             for (const PassItem& item : guide->m_Lists[list])
                 if (item.type == 3 && item.location == location)
                     words.insert(item.text);
+        return words;
+    }
+    // The tutorial's spotlight on a node with each of its words.
+    void spotlight(CCNode* node, int location, const std::string& screen)
+    {
+        const std::set<std::string> words = guideWords(location);
         ASSERT_FALSE(words.empty()) << location;
         for (const std::string& text : words) {
             GuideSpotLightControl* spot = GuideSpotLightControl::control();
@@ -641,29 +646,35 @@ TEST_F(SampleLayoutFitTest, HeroScreens)
     judge("hero replace table");
     nameRowFigures<HeroReplaceCell>("hero replace table");
     backHome();
-    // The tutorial lights the pick of the one recruit ready to join: the table as it shows then.
-    {
+    // The tutorial lights the first pick of the heroes ready to join, the recruit alone or
+    // with a hero drawn meanwhile sorted before it: the table as it shows then. Its words
+    // name no hero of another row, so the arrow and the words agree on whom to pick.
+    const struct {
+        const char* what;
+        std::set<unsigned> ready;  // the models of the heroes ready to join
+    } picks[] = {{"the recruit alone", {106}}, {"a better hero before the recruit", {105, 106}}};
+    for (const auto& pick : picks) {
+        SCOPED_TRACE(pick.what);
         GameAchievement* account = GameDataManager::sharedManager()->m_GameAchievement;
         const std::map<unsigned int, CharacterAttribute*> best = account->m_BestHeroes;
-        bool kept = false;
         for (auto it = account->m_BestHeroes.begin(); it != account->m_BestHeroes.end();) {
             const bool ready = !it->second->isFighting() && !it->second->isEXPHero();
-            if (ready && kept) {
-                it = account->m_BestHeroes.erase(it);
-                continue;
-            }
-            kept = kept || ready;
-            ++it;
+            it = ready && !pick.ready.count(it->first) ? account->m_BestHeroes.erase(it) : std::next(it);
         }
         links.openPickHero(nullptr, true, [](CharacterAttribute*) {});
         settleAll();
         HeroReplaceTableControl* table = shown<HeroReplaceTableControl>();
         ASSERT_NE(table, nullptr);
-        ASSERT_EQ(table->getNumOfHeroes(), 1u);
+        ASSERT_EQ(table->getNumOfHeroes(), pick.ready.size());
         auto* first = dynamic_cast<HeroReplaceCell*>(table->getTableView()->cellAtIndex(0));
         ASSERT_NE(first, nullptr);
-        ASSERT_NO_FATAL_FAILURE(
-            spotlight(first->getShangzhenNode(), HeroReplaceTableControl::kGuideFirstHero, "hero replace table spotlight"));
+        const std::string screen = std::string("hero replace table spotlight, ") + pick.what;
+        ASSERT_NO_FATAL_FAILURE(spotlight(first->getShangzhenNode(), HeroReplaceTableControl::kGuideFirstHero, screen));
+        for (const std::string& words : guideWords(HeroReplaceTableControl::kGuideFirstHero))
+            for (CharacterAttribute* other : table->getHeroes())
+                if (other != table->getHeroes().front() && words.find(other->m_Name) != std::string::npos)
+                    m_Faults.push_back(screen + ": the words \"" + words + "\" name " + other->m_Name +
+                                       ", not the hero of the lit row, " + table->getHeroes().front()->m_Name);
         backHome();
         account->m_BestHeroes = best;
     }
