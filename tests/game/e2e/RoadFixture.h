@@ -475,6 +475,7 @@ protected:
     // spotlight moves onto the node its screen offers), tapped where it points; false when
     // it points at nothing. The frame is read back first, with the spotlight and without:
     // what it points at shows through its hole unchanged, the corner of the screen is shaded.
+    // The tap is held past a screen's opening, and the corner stays shaded under the finger.
     bool tapSpotlight()
     {
         // From the frame it lights its node, as the screens before it leave and its own come.
@@ -497,10 +498,18 @@ protected:
         shown->setVisible(true);
         drawFrame();
         EXPECT_TRUE(testsupport::nearPixel(uitest::readPixel(x, y), plain, 8)) << uitest::readPixel(x, y) << " against " << plain;
-        const testsupport::Pixel corner = uitest::readPixel(4, 4);
-        EXPECT_LT(10 * (corner.r + corner.g + corner.b), 9 * (plainCorner.r + plainCorner.g + plainCorner.b))
-            << corner << " against " << plainCorner;
-        tapNode(target);
+        auto expectShaded = [&](const std::string& when) {
+            const testsupport::Pixel corner = uitest::readPixel(4, 4);
+            EXPECT_LT(10 * (corner.r + corner.g + corner.b), 9 * (plainCorner.r + plainCorner.g + plainCorner.b))
+                << corner << " against " << plainCorner << " " << spotlightStep(when);
+        };
+        expectShaded("");
+        cc::CCRefPtr<cc::CCTouch> finger = touchDown(float(x), float(y));
+        tick(GuideSpotLightControl::kOpeningTime + 0.1f);
+        EXPECT_TRUE(shown->isLit()) << spotlightStep("held");
+        drawFrame();
+        expectShaded("held");
+        touchUp(finger.get());
         deliverAll();
         return true;
     }
