@@ -26,10 +26,10 @@ class CCSprite;
 //
 // It holds the screen only while it lights something: while its node is on the running
 // screen it is drawn and swallows every touch outside the node; while the node's button is
-// held down it stays as it was until the tap ends. Without one (none offered
-// yet, or a node no screen shows) it draws nothing and, once the screen that offers it has
-// had kOpeningTime to open since the spotlight was shown or given a node, takes no touch:
-// a spotlight waiting for a screen that never comes never locks the player out.
+// held down it stays as it was until the tap ends. Without one (none offered yet, or a
+// node no screen shows) it draws nothing and, once the screen that offers it has had
+// kOpeningTime to open since the spotlight was shown or given a node, takes no touch: a
+// spotlight waiting for a screen that never comes never locks the player out.
 class GuideSpotLightControl : public cc::CCLayer,
                               public cc::extension::CCBSelectorResolver,
                               public cc::extension::CCBMemberVariableAssigner {
