@@ -17,6 +17,7 @@
 #include "Helper/QuvUtils.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "Network/LoginData.h"
+#include "Network/QuvMessageType.h"
 #include "Network/NetworkManager.h"
 #include "Network/NetworkTask.h"
 #include "Network/NetworkTaskResult.h"
@@ -108,6 +109,11 @@ GameLogicHandler::~GameLogicHandler()
 }
 
 void GameLogicHandler::showBusy() { IndicatorControl::showIndicator("Loading...", true, this); }
+
+void GameLogicHandler::alertFailed(const char* title, const NetworkTaskResult* result)
+{
+    alertFailure(title, result, AlertControl::ControlTypeConfirmCancel);
+}
 
 void GameLogicHandler::alert(const std::string& text, int tag)
 {
@@ -227,6 +233,35 @@ void GameLogicHandler::fetchServerStateAgain(unsigned state, bool now)
         fetchStaleServerState();
 }
 
+namespace {
+
+// What of the server's state that this client holds an operation may change.
+unsigned serverStateChangedBy(int messageType)
+{
+    switch (messageType) {
+    case QUV_MSG_SIGN_UP:
+        return kAccount;
+    case QUV_MSG_OPEN_NEW_ANABASIS:
+    case QUV_MSG_FINISH_ANABASIS:
+    case QUV_MSG_BUY_SHOP_ANABASIS:
+        return kPlayerRecord | kStageRecords;
+    default:
+        return kPlayerRecord;
+    }
+}
+
+} // namespace
+
+void GameLogicHandler::handleMayHaveApplied(int messageType, bool answered)
+{
+    unsigned state = serverStateChangedBy(messageType);
+    // Before a sign-in there is no record held to be stale.
+    if (account()->m_PlayerId == 0)
+        state &= kAccount;
+    if (state != 0)
+        fetchServerStateAgain(state, answered);
+}
+
 void GameLogicHandler::handleServerAnswered()
 {
     if (m_StaleState & ~m_FetchingState)
@@ -246,6 +281,16 @@ void GameLogicHandler::fetchStaleServerState()
         showBusy();
         task->start();
     }
+    if (due & kAccount) {
+        // A sign-up that may have made the account: signing in with its identity finds out.
+        SignInRP rp;
+        rp.deviceKind = 1;
+        rp.uid = data()->m_LoginData->getUid();
+        showBusy();
+        NetworkTask* task = NetworkManager::sharedManager()->signIn(this, rp);
+        task->setTag(kTagRefetch);
+        task->setTellsServerAnswered(false);
+    }
     if (due & kStageRecords) {
         showBusy();
         NetworkTask* task = NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this);
@@ -264,6 +309,8 @@ bool GameLogicHandler::settleServerState(unsigned state, const NetworkTaskResult
     if (!read && (status < 400 || status >= 500))
         return false;
     m_StaleState &= ~state;
+    if (m_StaleState == 0)
+        m_StaleFetchNoAnswerTold = false;
     CCNotificationCenter::sharedNotificationCenter()->postNotification(kServerStateRefetched);
     return true;
 }
@@ -295,10 +342,19 @@ void GameLogicHandler::forceLoadCharacterReadyTexture() { m_ResourceLoader->forc
 
 // ---- Replies of the road to the home menu ----
 
-void GameLogicHandler::respondToSignIn(NetworkTaskResult* result)
+void GameLogicHandler::respondToSignIn(NetworkTaskResult* result, bool refetch)
 {
+    // One sent before a sign-out belongs to the session that went.
+    if (refetch && !isFetching(kAccount))
+        return;
     const int status = statusOf(result);
-    if (status == 200 && takeIdentity(replyOf(result))) {
+    const bool read = status == 200 && takeIdentity(replyOf(result));
+    if (refetch && !settleServerState(kAccount, result, read)) {
+        tellStaleFetchFailed("登陆失败", result);
+        return;
+    }
+    if (read) {
+        m_IsSigningIn = true;
         showBusy();
         NetworkManager::sharedManager()->getPlayerAchievementData(this, true);
         showBusy();
@@ -306,10 +362,13 @@ void GameLogicHandler::respondToSignIn(NetworkTaskResult* result)
         return;
     }
     m_IsSigningIn = false;
+    // The lost sign-up made no account: the start menu stays as the player left it.
+    if (refetch)
+        return;
     if (status == 404)
         startStartMenu();
     else
-        alert(errorText("登陆失败\n", result));
+        alertFailed("登陆失败\n", result);
 }
 
 void GameLogicHandler::handleGetPlayerAchievementResult(NetworkTaskResult* result)
@@ -317,7 +376,7 @@ void GameLogicHandler::handleGetPlayerAchievementResult(NetworkTaskResult* resul
     m_IsSigningIn = false;
     // The account exists: the player stays at the splash and can sign in again.
     if (result->isFailed() || !data()->updatePlayerData(result->getJsonData())) {
-        alert(errorText("获取玩家成就失败\n", result));
+        alertFailed("获取玩家成就失败\n", result);
         return;
     }
     CCLog("获取玩家成就成功");
@@ -341,7 +400,7 @@ void GameLogicHandler::respondToGetPlayerChuZhengProgress(NetworkTaskResult* res
         return;
     }
     if (!read) {
-        alert(errorText("获取过关信息失败\n", result));
+        alertFailed("获取过关信息失败\n", result);
         return;
     }
     GameAchievement* state = account();
@@ -378,6 +437,9 @@ void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
 {
     const int status = statusOf(result);
     if (status == 200 && takeIdentity(replyOf(result))) {
+        // The account is known now: a sign-up lost before needs no sign-in to find it.
+        m_StaleState &= ~kAccount;
+        m_FetchingState &= ~kAccount;
         showBusy();
         NetworkTask* task = NetworkManager::sharedManager()->getPlayerAchievementData(this, false);
         task->setTag(kTagAfterSignUp);
@@ -393,7 +455,10 @@ void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
         HintControl::showHint("该用户名已存在!");
         break;
     case 4015:
-        HintControl::showHint("该账户已存在");
+        // After a sign-up whose answer was lost this account is the one it made: the
+        // sign-in that this answer brings takes the player in.
+        if (!isServerStateStale(kAccount))
+            HintControl::showHint("该账户已存在");
         break;
     case 4022:
         HintControl::showHint("该昵称不符合法律法规和政策规定");
@@ -406,7 +471,7 @@ void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
 void GameLogicHandler::respondToGetPlayerAchievementAfterSignUp(NetworkTaskResult* result)
 {
     if (result->isFailed() || !data()->updatePlayerData(result->getJsonData())) {
-        alert(errorText("获取玩家成就失败，请重新登陆\n", result));
+        alertFailed("获取玩家成就失败，请重新登陆\n", result);
         return;
     }
     startHomeMenu();
@@ -418,7 +483,7 @@ void GameLogicHandler::respondToGetPlayerAchievementAfterSignUp(NetworkTaskResul
 void GameLogicHandler::handleDownloadGameAchievement(NetworkTaskResult* result)
 {
     if (result->isFailed() || !data()->updatePlayerData(result->getJsonData()))
-        alert(errorText("获取玩家成就失败，请重新登陆\n", result));
+        alertFailed("获取玩家成就失败，请重新登陆\n", result);
 }
 
 void GameLogicHandler::handleRefetchedGameAchievement(NetworkTaskResult* result)
@@ -430,18 +495,23 @@ void GameLogicHandler::handleRefetchedGameAchievement(NetworkTaskResult* result)
     if (!settleServerState(kPlayerRecord, result, read))
         tellStaleFetchFailed("获取玩家成就失败", result);
     else if (!read)
-        alert(errorText("获取玩家成就失败，请重新登陆\n", result));
+        alertFailed("获取玩家成就失败，请重新登陆\n", result);
     m_GuideHandler->accountFetched(read);
 }
 
 void GameLogicHandler::tellStaleFetchFailed(const char* title, const NetworkTaskResult* result)
 {
-    // The player waited for it under the busy indicator: its end is told. With no answer it
-    // is the one alert of no answer, whose words an action lost a moment ago already says.
+    // The player waited for it under the busy indicator: its end is told. No server (no
+    // answer, or a gateway's 5xx) is told once, however often the fetch is made again
+    // before the state is settled; with no answer it is the one alert of no answer.
     const int status = statusOf(result);
-    if (status < 0 || status >= 500)
+    if (status < 0 || status >= 500) {
         CCLog("%s: no answer of the server (%d); asked again when it answers", title, status);
-    alert(errorText((std::string(title) + "\n").c_str(), result));
+        if (m_StaleFetchNoAnswerTold)
+            return;
+        m_StaleFetchNoAnswerTold = true;
+    }
+    alertFailed((std::string(title) + "\n").c_str(), result);
 }
 
 void GameLogicHandler::handleUpdateGameAchievementForWakeup(NetworkTaskResult* result)

@@ -160,6 +160,7 @@ public:
     void handleNetworkErrorForSessionInvalidate(NetworkTask* task, NetworkTaskResult* result) override;
     void handleNetworkErrorForVersionUnsupported(NetworkTask* task, NetworkTaskResult* result) override;
     void handleServerAnswered() override;
+    void handleMayHaveApplied(int messageType, bool answered) override;
 
     GuideHandler* getGuideHandler() const { return m_GuideHandler.get(); }
     GameResourceLoader* getResourceLoader() const { return m_ResourceLoader.get(); }
@@ -195,6 +196,9 @@ private:
     // An alert with confirm and cancel buttons and centred text; with a tag, this
     // controller hears the answer.
     void alert(const std::string& text, int tag = 0);
+    // A refusal so told (ReplyReading::alertFailure): one that got no answer in the one
+    // alert of no answer.
+    void alertFailed(const char* title, const NetworkTaskResult* result);
 
     // A new record of the mode in place of the previous one, with the battle state reset.
     BattleInfo* stashNewBattle(int mode);
@@ -214,7 +218,9 @@ private:
     void continueGuideAfterFight(bool resultShown);
 
     // Replies of the road to the home menu.
-    void respondToSignIn(NetworkTaskResult* result);
+    // `refetch`: the sign-in that finds out whether a sign-up whose answer was lost made the
+    // account.
+    void respondToSignIn(NetworkTaskResult* result, bool refetch);
     void handleGetPlayerAchievementResult(NetworkTaskResult* result);
     // The stage records, `refetch` when fetched again as stale: only that fetch settles them.
     void respondToGetPlayerChuZhengProgress(NetworkTaskResult* result, bool refetch);
@@ -243,6 +249,9 @@ private:
     // fetched.
     unsigned m_StaleState = 0;
     unsigned m_FetchingState = 0;
+    // A fetch of the stale state found no server, and the player was told: the fetches
+    // made again meanwhile fail quietly until the state is settled.
+    bool m_StaleFetchNoAnswerTold = false;
     cc::CCRefPtr<GameResourceLoader> m_ResourceLoader;
     // What the picked stage's battle reads, loaded ahead.
     cc::CCRefPtr<BattlePreload> m_BattlePreload;

@@ -387,7 +387,7 @@ void GameLogicHandler::respondToOpenXTDW(NetworkTaskResult* result)
         m_StashedBattle->m_HuntLoots.loots = opened.loots;
         scenes()->startLoadingViewBeforeBattle();
     } else {
-        alert(errorText("开启许田打围失败\n", result));
+        alertFailed("开启许田打围失败\n", result);
     }
 }
 

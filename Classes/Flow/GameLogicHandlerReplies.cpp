@@ -105,7 +105,7 @@ void GameLogicHandler::networkTaskDidFinished(NetworkTask* task, NetworkTaskResu
         respondToSignUp(result);
         break;
     case 99:
-        respondToSignIn(result);
+        respondToSignIn(result, task->getTag() == kTagRefetch);
         break;
     case 105:
         respondToDianjiang(result);
@@ -193,7 +193,7 @@ void GameLogicHandler::dianjiang(int kind)
 void GameLogicHandler::respondToPowerRecoverPrice(NetworkTaskResult* result)
 {
     if (result->isFailed()) {
-        alert(errorText("查询恢复体力价格失败\n", result));
+        alertFailed("查询恢复体力价格失败\n", result);
         return;
     }
     const GetPowerRecoverPriceResult* price = dynamic_cast<GetPowerRecoverPriceResult*>(result);
@@ -210,8 +210,7 @@ void GameLogicHandler::respondToBuyPowerRecover(NetworkTaskResult* result)
         if (statusOf(result) == 403)
             HintControl::showHint("元宝不足");
         else
-            alert(errorText("购买体力失败\n", result));
-        fetchAgainIfMayHaveApplied(result);
+            alertFailed("购买体力失败\n", result);
         return;
     }
     if (const BuyPowerRecoverResult* bought = dynamic_cast<BuyPowerRecoverResult*>(result)) {
@@ -230,7 +229,7 @@ void GameLogicHandler::respondToStageChallengePrice(NetworkTaskResult* result)
         return check.ok();
     };
     if (statusOf(result) != 200 || !readPrice()) {
-        alert(errorText("查询清空闯关次数失败\n", result));
+        alertFailed("查询清空闯关次数失败\n", result);
         return;
     }
     const char* unit = QuvJson::stringOf(price, "money") == "gold" ? "元宝" : "";
@@ -241,8 +240,7 @@ void GameLogicHandler::respondToResetStageChallenge(NetworkTaskResult* result)
 {
     ResetStageReply reset;
     if (statusOf(result) != 200 || !readResetStage(replyOf(result), reset)) {
-        alert(errorText("清空闯关次数失败\n", result));
-        fetchAgainIfMayHaveApplied(result, kPlayerRecord | kStageRecords);
+        alertFailed("清空闯关次数失败\n", result);
         return;
     }
     account()->setYuanbaoAmount(reset.ingots);
@@ -259,9 +257,9 @@ void GameLogicHandler::respondToUploadTeamArrange(NetworkTaskResult* result)
     if (statusOf(result) != 200 || !readFightTeam(replyOf(result), team)) {
         // The panel already shows the refused order: back to the one the server holds,
         // unless the server may have taken it, when its order is fetched again.
-        if (!fetchAgainIfMayHaveApplied(result))
+        if (!mayHaveApplied(result))
             account()->restoreServerFightOrder();
-        alert(errorText("更新上阵武将信息失败\n", result));
+        alertFailed("更新上阵武将信息失败\n", result);
         return;
     }
     CCLog("更新上阵武将信息成功");
@@ -306,7 +304,6 @@ void GameLogicHandler::respondToSellEquips(NetworkTask* task, NetworkTaskResult*
     if (statusOf(result) != 200 || !readSale(replyOf(result), sale)) {
         tellRefusal(result);
         // Sold, perhaps, but which items and for how much is not known: fetched again.
-        fetchAgainIfMayHaveApplied(result);
         return;
     }
     account()->setTongqianAmount(sale.coppers);
@@ -322,7 +319,6 @@ void GameLogicHandler::respondToZhaomuHero(NetworkTaskResult* result)
     RecruitReply recruit;
     if (statusOf(result) != 200 || !readRecruit(replyOf(result), recruit)) {
         tellRefusal(result);
-        fetchAgainIfMayHaveApplied(result);
         return;
     }
     account()->setNPCSoulAmount(recruit.soulModel, recruit.souls);
@@ -340,7 +336,7 @@ void GameLogicHandler::respondToDianjiang(NetworkTaskResult* result)
         centre->postNotification("quvevent_dianjiang_complete");
         // A draw perhaps made: the heroes are fetched again, and the entrance takes its
         // free draws and prices as not known until it has asked for them again.
-        if (fetchAgainIfMayHaveApplied(result))
+        if (mayHaveApplied(result))
             centre->postNotification(kSummonTermsUnknown);
         return;
     }
@@ -382,7 +378,7 @@ void GameLogicHandler::respondToUploadGuide(NetworkTaskResult* result)
 void GameLogicHandler::respondToAddFriend(NetworkTaskResult* result)
 {
     if (result->isFailed())
-        alert(errorText("发送好友邀请失败\n", result));
+        alertFailed("发送好友邀请失败\n", result);
     else
         CCLog("发送好友邀请成功");
 }
@@ -456,7 +452,7 @@ void GameLogicHandler::handleBindAccountResult(NetworkTaskResult* result)
                 bound->platform, bound->uid.c_str(), bound->nickname.c_str(), true, this);
             task->setTag(kAlertTagBindConflict);
         } else {
-            alert(errorText("绑定失败\n", result));
+            alertFailed("绑定失败\n", result);
         }
         return;
     }
@@ -486,6 +482,7 @@ void GameLogicHandler::forgetSession()
     // What the last session left unsettled is the server's business now.
     m_StaleState = 0;
     m_FetchingState = 0;
+    m_StaleFetchNoAnswerTold = false;
     m_GuideHandler->forgetSession();
     data()->resetGameState();
 }

@@ -157,7 +157,6 @@ void GameLogicHandler::respondToFinishChuZhengResult(NetworkTaskResult* result)
         startPlainHomeMenu();
         // The server may have taken the battle: what it changed, the stage records and
         // the account, is fetched again.
-        fetchAgainIfMayHaveApplied(result, kPlayerRecord | kStageRecords);
         continueGuideAfterFight(false);
         return;
     }
@@ -188,8 +187,7 @@ void GameLogicHandler::respondToFinishGGZJResult(NetworkTaskResult* result)
     flowreplies::LadderResult finished;
     if (statusOf(result) != 200 || !flowreplies::readLadderResult(replyOf(result), finished)) {
         startPlainHomeMenu();
-        alert(errorText("提交过关斩将关卡失败\n", result));
-        fetchAgainIfMayHaveApplied(result);
+        alertFailed("提交过关斩将关卡失败\n", result);
         return;
     }
     account()->setYuanbaoAmount(finished.ingots);
@@ -220,8 +218,7 @@ void GameLogicHandler::respondToFinishJWCResult(NetworkTaskResult* result)
     flowreplies::ArenaResult finished;
     if (statusOf(result) != 200 || !flowreplies::readArenaResult(replyOf(result), finished)) {
         startPlainHomeMenu();
-        alert(errorText("提交校武场数据失败\n", result));
-        fetchAgainIfMayHaveApplied(result);
+        alertFailed("提交校武场数据失败\n", result);
         return;
     }
     account()->setYuanbaoAmount(finished.ingots);
@@ -239,7 +236,6 @@ void GameLogicHandler::respondToFinishNMRQResult(NetworkTaskResult* result)
     if (statusOf(result) != 200 || !flowreplies::readInvasionResult(replyOf(result), finished)) {
         tellRefusal(result);
         startPlainHomeMenu();
-        fetchAgainIfMayHaveApplied(result);
         return;
     }
     const uint64_t copperBefore = account()->m_TongqianAmount;
@@ -261,7 +257,6 @@ void GameLogicHandler::respondToFinishXTDWResult(NetworkTaskResult* result)
     if (statusOf(result) != 200 || !flowreplies::readHuntResult(replyOf(result), finished)) {
         tellRefusal(result);
         startPlainHomeMenu();
-        fetchAgainIfMayHaveApplied(result);
         return;
     }
     GameStateModel* state = battleState();

@@ -497,8 +497,8 @@ void MainMenu::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* resu
     if (task->getType() != kTaskBroadcast)
         return;
     if (result->isFailed()) {
-        AlertControl::showAlert(("获取广播消息失败\n" + result->getError().getError()).c_str(),
-                                AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+        AlertControl::showFailure("获取广播消息失败\n", result->getError(), AlertControl::ControlTypeConfirmCancel,
+                                  kCCTextAlignmentCenter);
         return;
     }
     const GetBroadcastResult* broadcast = dynamic_cast<GetBroadcastResult*>(result);

@@ -1,6 +1,5 @@
 #include "Flow/ReplyReading.h"
 
-#include "Flow/GameLogicHandler.h"
 #include "Network/QuvHttpResponse.h"
 #include "UI/AlertControl.h"
 #include "UI/HintControl.h"
@@ -18,16 +17,9 @@ bool unreadable(const NetworkTaskResult* result) { return statusOf(result) == 20
 
 bool mayHaveApplied(const NetworkTaskResult* result)
 {
-    return result->getError().changesServerState &&
-           (unreadable(result) || statusOf(result) == QuvHttpResponse::kAnswerLost);
-}
-
-bool fetchAgainIfMayHaveApplied(const NetworkTaskResult* result, unsigned state)
-{
-    if (!mayHaveApplied(result))
-        return false;
-    GameLogicHandler::sharedHandler()->fetchServerStateAgain(state, unreadable(result));
-    return true;
+    if (unreadable(result))
+        result->markUnreadable();
+    return result->mayHaveApplied();
 }
 
 std::string refusalWords(const NetworkTaskResult* result)
@@ -35,8 +27,10 @@ std::string refusalWords(const NetworkTaskResult* result)
     const NetworkError& error = result->getError();
     if (!error.info.subDescription.empty())
         return error.info.subDescription;
-    if (unreadable(result))
+    if (unreadable(result)) {
+        result->markUnreadable();
         return kUnreadableWords;
+    }
     if (const char* noAnswer = NetworkError::noAnswerWords(error.code, error.changesServerState))
         return noAnswer;
     return "请求失败\n" + error.getError();
@@ -46,9 +40,7 @@ bool tellNoAnswer(const NetworkTaskResult* result)
 {
     if (!gotNoAnswer(result))
         return false;
-    // The alert knows a request of no answer by its code, and tells it once.
-    AlertControl::showAlert(result->getError().getError().c_str(), AlertControl::ControlTypeConfirm,
-                            cc::kCCTextAlignmentCenter);
+    AlertControl::showNoAnswer(result->getError());
     return true;
 }
 
@@ -62,9 +54,19 @@ std::string errorText(const char* title, const NetworkTaskResult* result)
 {
     const NetworkError& error = result->getError();
     // The code stays last, for reports; the words come first, for the player.
+    if (unreadable(result))
+        result->markUnreadable();
     if (unreadable(result) && error.info.subDescription.empty())
         return std::string(title) + kUnreadableWords + "\n" + error.getError();
     return std::string(title) + error.getError();
+}
+
+AlertControl* alertFailure(const char* title, const NetworkTaskResult* result, AlertControl::ControlType type,
+                           cc::CCTextAlignment alignment)
+{
+    if (tellNoAnswer(result))
+        return nullptr;
+    return AlertControl::showAlert(errorText(title, result).c_str(), type, alignment);
 }
 
 } // namespace ReplyReading

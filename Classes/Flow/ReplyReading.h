@@ -7,6 +7,7 @@
 #include "Network/NetworkTaskResult.h"
 #include "Network/ReplyCheck.h"
 #include "Player/GameDataManager.h"
+#include "UI/AlertControl.h"
 
 // What the flow controller's and the screens' reply handlers read of a finished task. A
 // handler reads a reply whole (ReplyCheck) into a plain record before it applies any of it.
@@ -46,35 +47,33 @@ inline bool readRows(const NetworkTaskResult* result, const char* what, const ch
 // What the player reads when the server said 200 but its answer could not be read.
 extern const char* const kUnreadableWords;
 
-// What of the server's state a request may have changed, to be fetched again.
-enum ServerState : unsigned { kPlayerRecord = 1, kStageRecords = 2 };
+// What of the server's state a request may have changed, to be fetched again: the player
+// record, the stage records, or the account a sign-up may have made (fetched by signing
+// in with the identity it sent).
+enum ServerState : unsigned { kPlayerRecord = 1, kStageRecords = 2, kAccount = 4 };
 
 // Of a reply its handler refuses: whether the server may have applied the request all the
-// same. Only a request that may change something (NetworkError::changesServerState) can
+// same (NetworkTaskResult::mayHaveApplied). Only a request that may change something can
 // have been applied: it was when the server answered 200 in words the handler could not
-// read whole; it may have been when the request went out and no answer came. A refusal in
-// words, a request that never left, and a read changed nothing.
+// read whole (marked so here); it may have been when the request went out and no answer
+// came. A refusal in words, a request that never left, and a read changed nothing. What
+// it may have changed is fetched again where the task ends, for every operation; true
+// tells the caller to take what only it shows (a screen's own terms) as not known.
 bool mayHaveApplied(const NetworkTaskResult* result);
-
-// The one step of every handler that refuses a reply of a request that changes the
-// server's state, after its words: when the server may have applied it (mayHaveApplied),
-// nothing of the reply is applied and what it could have changed is fetched again, at
-// once when the server answered, once it answers again when it did not. True then: the
-// caller takes what only it shows (a screen's own terms) as not known.
-bool fetchAgainIfMayHaveApplied(const NetworkTaskResult* result, unsigned state = kPlayerRecord);
 
 // No word of the server came: the request never left (-1), its answer was lost (-2), or a
 // proxy refused it in the server's place (-3).
 inline bool gotNoAnswer(const NetworkTaskResult* result) { return statusOf(result) < 0; }
 
-// The words of a refusal, never empty: the server's reason when it gave one; for a 200
-// that could not be read, kUnreadableWords; for a request that got no answer, what is
+// The words of a refusal, never empty (a 200 told so is marked unreadable, as
+// mayHaveApplied): the server's reason when it gave one; for a 200 that could not be
+// read, kUnreadableWords; for a request that got no answer, what is
 // known of it (NetworkError::noAnswerWords, or the proxy's refusal); otherwise that the
 // request failed, with its code.
 std::string refusalWords(const NetworkTaskResult* result);
 
 // A request that got no answer (gotNoAnswer) told in the one alert of no answer, which
-// stays until dismissed (AlertControl::showAlert); true then. False, telling nothing, for
+// stays until dismissed (AlertControl::showNoAnswer); true then. False, telling nothing, for
 // a reply of the server, which the caller tells in its own words.
 bool tellNoAnswer(const NetworkTaskResult* result);
 
@@ -83,8 +82,14 @@ bool tellNoAnswer(const NetworkTaskResult* result);
 void tellRefusal(const NetworkTaskResult* result);
 
 // The action's title, then the error text; a 200 that could not be read says so before
-// the code.
+// the code (and is marked unreadable, as mayHaveApplied).
 std::string errorText(const char* title, const NetworkTaskResult* result);
+
+// A refusal told in an alert: one that got no answer in the one alert of no answer
+// (tellNoAnswer, null then), any other with errorText.
+AlertControl* alertFailure(const char* title, const NetworkTaskResult* result,
+                           AlertControl::ControlType type = AlertControl::ControlTypeConfirm,
+                           cc::CCTextAlignment alignment = cc::kCCTextAlignmentCenter);
 
 inline GameDataManager* data() { return GameDataManager::sharedManager(); }
 inline GameAchievement* account() { return data()->m_GameAchievement; }

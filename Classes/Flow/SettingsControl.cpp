@@ -38,8 +38,7 @@ SystemConfig& localSettings() { return GameDataManager::sharedManager()->m_GameC
 
 void alertFailure(const char* title, const NetworkTaskResult* result)
 {
-    AlertControl::showAlert((std::string(title) + result->getError().getError()).c_str(),
-                            AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+    AlertControl::showFailure(title, result->getError(), AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
 }
 
 } // namespace

@@ -266,8 +266,8 @@ void SplashLoadingView::onSNSLoginControlClose(SNSLoginControl* control) { contr
 void SplashLoadingView::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
 {
     if (result->isFailed()) {
-        AlertControl::showAlert(result->getError().getErrorWithTitle("授权失败").c_str(),
-                                AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+        AlertControl::showFailure("授权失败\n", result->getError(), AlertControl::ControlTypeConfirmCancel,
+                                  kCCTextAlignmentCenter);
         return;
     }
     const BindAccountTaskResult* identity = dynamic_cast<BindAccountTaskResult*>(result);

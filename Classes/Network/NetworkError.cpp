@@ -26,6 +26,31 @@ const char* NetworkError::noAnswerWords(int code, bool changesServerState)
     return nullptr;
 }
 
+NetworkError::NoAnswer NetworkError::noAnswer() const
+{
+    switch (code) {
+    case -1:
+        return kNotSent;
+    case -2:
+        return changesServerState ? kActionLost : kReadLost;
+    case -3:
+        return kProxyRefused;
+    default:
+        return kAnswered;
+    }
+}
+
+std::string NetworkError::noAnswerText() const
+{
+    if (code == -3) {
+        // The transport puts the proxy's refusal in these words; anything else stands for none.
+        const std::string& words = info.subDescription;
+        return words.rfind(kProxyRefusedWords, 0) == 0 ? words : proxyRefusalWords(std::string());
+    }
+    const char* words = noAnswerWords(code, changesServerState);
+    return words ? words : std::string();
+}
+
 std::string NetworkError::getError() const
 {
     const std::string error = "NetworkError(" + std::to_string(code) + ")";

@@ -28,6 +28,15 @@ public:
     static std::string proxyRefusalWords(const std::string& proxyWords);
     static const char* const kProxyRefusedWords;
 
+    // Of a request the server did not answer, which kind, weakest first: the words of a
+    // stronger kind take over an alert of a weaker one. Known from the code and the
+    // operation, never from words, which may come from the network.
+    enum NoAnswer { kAnswered = 0, kNotSent, kProxyRefused, kReadLost, kActionLost };
+    NoAnswer noAnswer() const;
+    // What the player reads of it: noAnswerWords, or the proxy's refusal; empty when the
+    // server answered.
+    std::string noAnswerText() const;
+
     int kind = kNoError;
     int code = 0;  // the HTTP status of the outcome
     NetworkErrorInfo info;

@@ -691,6 +691,10 @@ void NetworkTask::taskFinished(NetworkTaskResult* result)
     const bool sessionInvalidated = result && result->isSessionInvalidated();
     const bool versionUnsupported = result && result->isVersionUnsupported();
     const bool answered = m_tellsServerAnswered && result && isServersAnswer(result->getError().code);
+    // Decided here for every operation, whatever its responder made of it.
+    const QuvMessageType asked = m_asked;
+    const bool mayHaveApplied = result && asked != QUV_MSG_NONE && result->mayHaveApplied();
+    const bool answeredUnreadably = mayHaveApplied && result->getError().code == 200;
     if (m_deleteWhenFinished)
         delete this;
     else if (m_manager)
@@ -701,6 +705,8 @@ void NetworkTask::taskFinished(NetworkTaskResult* result)
         handler->handleNetworkErrorForSessionInvalidate(nullptr, result);
     if (handler && versionUnsupported)
         handler->handleNetworkErrorForVersionUnsupported(nullptr, result);
+    if (handler && mayHaveApplied)
+        handler->handleMayHaveApplied(asked, answeredUnreadably);
     if (handler && answered)
         handler->handleServerAnswered();
 }

@@ -33,6 +33,14 @@ public:
     void setChangesServerState(bool changes) { m_error.changesServerState = changes; }
 
     bool isFailed() const { return m_failed; }
+    // The server answered 200 in words that could not be read whole: a reply the transport
+    // could not read is marked so, and one its handler refuses is marked by the handler.
+    void markUnreadable() const { m_unreadable = true; }
+    bool isUnreadable() const { return m_unreadable; }
+    // What was asked may have been applied although no reply of it was read: it may change
+    // the server's state, and its answer was lost or could not be read. The task's end
+    // has what it may have changed fetched again.
+    bool mayHaveApplied() const;
     const NetworkError& getError() const { return m_error; }
 
     // The status of the server error information: 0 for typed replies.
@@ -54,6 +62,7 @@ public:
 
 private:
     bool m_failed = false;
+    mutable bool m_unreadable = false;
     NetworkError m_error;
     Json::Value* m_jsonData = nullptr;
     const std::vector<EquipmentPrice>* m_prices = nullptr;

@@ -55,7 +55,7 @@ void GameMessageManager::updateRewardMessage()
 void GameMessageManager::alertFailure(const char* title, const NetworkError& error)
 {
     if (m_Alerts)
-        m_Alerts->showAlert(error.getErrorWithTitle(title), 1, cc::kCCTextAlignmentCenter);
+        m_Alerts->showFailure(title, error);
 }
 
 namespace {

@@ -2,12 +2,14 @@
 
 #include <string>
 
+class NetworkError;
+
 // The modal alert, as the game data shows one. The alert control implements it.
 class IAlertPresenter {
 public:
     virtual ~IAlertPresenter() {}
 
-    // controlType 1: confirm and cancel buttons, 0: confirm only; alignment of the text
-    // as cc::CCTextAlignment.
-    virtual void showAlert(const std::string& text, int controlType, int alignment) = 0;
+    // A request's failure under its title: one the server did not answer in the one alert
+    // of no answer, any other with confirm and cancel buttons and centred text.
+    virtual void showFailure(const std::string& title, const NetworkError& error) = 0;
 };

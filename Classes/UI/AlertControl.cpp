@@ -21,64 +21,16 @@ namespace {
 
 const char* const kAlertLayout = "QUV_UIControl_Alert.ccbi";
 
-// A request the server did not answer carries its code last in its failure's text, after
-// the words the player reads (NetworkError::getError). Its kinds, weakest first: the words
-// of a stronger kind take over the alert up.
-enum NoAnswer { kNotNoAnswer, kNotSent, kProxyRefused, kReadLost, kActionLost };
-
-const char* const kNotSentMark = "NetworkError(-1)";
-const char* const kAnswerLostMark = "NetworkError(-2)";
-const char* const kProxyRefusedMark = "NetworkError(-3)";
-
-// The line of the text before the mark at `at`: the words told with the code.
-std::string lineBefore(const std::string& text, size_t at)
-{
-    if (at == 0 || text[at - 1] != '\n')
-        return std::string();
-    const size_t end = at - 1;
-    const size_t newline = end == 0 ? std::string::npos : text.rfind('\n', end - 1);
-    const size_t begin = newline == std::string::npos ? 0 : newline + 1;
-    return text.substr(begin, end - begin);
-}
-
-// The kind of a failure's text, and the words its alert says.
-NoAnswer noAnswerOf(const char* text, std::string& words)
-{
-    if (!text)
-        return kNotNoAnswer;
-    const std::string all(text);
-    size_t at = all.find(kAnswerLostMark);
-    if (at != std::string::npos) {
-        // Only a read says so of itself; a lost answer of anything else may have gone through.
-        const char* read = NetworkError::noAnswerWords(-2, false);
-        const bool onlyRead = lineBefore(all, at) == read;
-        words = onlyRead ? read : NetworkError::noAnswerWords(-2, true);
-        return onlyRead ? kReadLost : kActionLost;
-    }
-    at = all.find(kProxyRefusedMark);
-    if (at != std::string::npos) {
-        words = lineBefore(all, at);
-        if (words.rfind(NetworkError::kProxyRefusedWords, 0) != 0)
-            words = NetworkError::proxyRefusalWords(std::string());
-        return kProxyRefused;
-    }
-    if (all.find(kNotSentMark) != std::string::npos) {
-        words = NetworkError::noAnswerWords(-1, true);
-        return kNotSent;
-    }
-    return kNotNoAnswer;
-}
-
 // The alert telling of a request the server did not answer, and its kind, while it lives.
 AlertControl* s_noReplyAlert = nullptr;
-NoAnswer s_noReplyKind = kNotNoAnswer;
+NetworkError::NoAnswer s_noReplyKind = NetworkError::kAnswered;
 
 // Shows the alerts of the game data (the message counters' failures).
 class AlertPresenter : public IAlertPresenter {
 public:
-    void showAlert(const std::string& text, int controlType, int alignment) override
+    void showFailure(const std::string& title, const NetworkError& error) override
     {
-        AlertControl::showAlert(text.c_str(), AlertControl::ControlType(controlType), CCTextAlignment(alignment));
+        AlertControl::showFailure(title + "\n", error, AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
     }
 };
 
@@ -104,27 +56,43 @@ IAlertPresenter* AlertControl::presenter()
     return presenter;
 }
 
-AlertControl* AlertControl::showAlert(const char* text, ControlType type, CCTextAlignment alignment)
+AlertControl* AlertControl::showNoAnswer(const NetworkError& error)
 {
     // Every request fails at once when the server is gone, and queued ones end one after
     // another: one alert says so, in place of a stack of each action's failure, and no
     // second one while it is up. Stronger words (what was asked may have gone through)
     // take over those of the alert up.
-    std::string noAnswerWords;
-    const NoAnswer noAnswer = noAnswerOf(text, noAnswerWords);
-    if (noAnswer != kNotNoAnswer) {
-        if (s_noReplyAlert && s_noReplyAlert->getParent()) {
-            if (noAnswer > s_noReplyKind && s_noReplyAlert->m_AlertLabel) {
-                s_noReplyKind = noAnswer;
-                s_noReplyAlert->m_AlertLabel->setString(noAnswerWords.c_str());
-                HintControl::hideHintSaying(noAnswerWords.c_str());
-            }
-            return nullptr;
+    const NetworkError::NoAnswer kind = error.noAnswer();
+    if (kind == NetworkError::kAnswered)
+        return nullptr;
+    const std::string words = error.noAnswerText();
+    if (s_noReplyAlert && s_noReplyAlert->getParent()) {
+        if (kind > s_noReplyKind && s_noReplyAlert->m_AlertLabel) {
+            s_noReplyKind = kind;
+            s_noReplyAlert->m_AlertLabel->setString(words.c_str());
+            HintControl::hideHintSaying(words.c_str());
         }
-        text = noAnswerWords.c_str();
-        type = ControlTypeConfirm;
-        alignment = kCCTextAlignmentCenter;
+        return nullptr;
     }
+    AlertControl* alert = showAlert(words.c_str(), ControlTypeConfirm, kCCTextAlignmentCenter);
+    if (alert) {
+        s_noReplyAlert = alert;
+        s_noReplyKind = kind;
+        HintControl::hideHintSaying(words.c_str());
+    }
+    return alert;
+}
+
+AlertControl* AlertControl::showFailure(const std::string& title, const NetworkError& error, ControlType type,
+                                        CCTextAlignment alignment)
+{
+    if (error.noAnswer() != NetworkError::kAnswered)
+        return showNoAnswer(error);
+    return showAlert((title + error.getError()).c_str(), type, alignment);
+}
+
+AlertControl* AlertControl::showAlert(const char* text, ControlType type, CCTextAlignment alignment)
+{
     AlertControl* alert = readScreenLayout<AlertControl, AlertControlLoader>(kAlertLayout, nullptr);
     if (!alert) {
         CCLogRefusal(kAlertLayout, "gives no alert; \"%s\" is not shown", text ? text : "");
@@ -137,11 +105,6 @@ AlertControl* AlertControl::showAlert(const char* text, ControlType type, CCText
         CCLogRefusal(kAlertLayout, "has no m_AlertLabel; \"%s\" is not shown", text ? text : "");
     }
     alert->show(type);
-    if (noAnswer != kNotNoAnswer) {
-        s_noReplyAlert = alert;
-        s_noReplyKind = noAnswer;
-        HintControl::hideHintSaying(noAnswerWords.c_str());
-    }
     return alert;
 }
 

@@ -17,6 +17,7 @@ class CCMenuItemImage;
 }
 
 class IAlertPresenter;
+class NetworkError;
 
 // The modal message box: a text with a confirm and, as a rule, a cancel button, over
 // the running scene. It swallows every touch its buttons do not take, and tells one
@@ -34,13 +35,17 @@ public:
     static const char* className() { return "AlertControl"; }
 
     // A new alert from its layout, with the text, shown over the running scene at z 10.
-    // Null, with a log line, when the layout cannot be read. A failure of a request the
-    // server did not answer (its text ends in "NetworkError(-1)": it never left;
-    // "NetworkError(-2)": its answer was lost; "NetworkError(-3)": a proxy refused it)
-    // shows only the words told before that code, one such alert at a time: null while
-    // one is up, whose words stronger ones replace (a lost answer of what may have changed
-    // something over a lost read's, over a proxy's refusal, over a request that never left).
+    // Null, with a log line, when the layout cannot be read.
     static AlertControl* showAlert(const char* text, ControlType type, cc::CCTextAlignment alignment);
+    // The one alert of a request the server did not answer (error.noAnswer()), with only
+    // its words: null while one is up, whose words stronger ones replace (a lost answer of
+    // what may have changed something over a lost read's, over a proxy's refusal, over a
+    // request that never left). Null, showing nothing, for a failure the server answered.
+    static AlertControl* showNoAnswer(const NetworkError& error);
+    // A failure told: one the server did not answer in the one alert (showNoAnswer), any
+    // other as an alert of title followed by error.getError().
+    static AlertControl* showFailure(const std::string& title, const NetworkError& error, ControlType type,
+                                     cc::CCTextAlignment alignment);
     // An alert of no reply says these words now (a hint saying the same under it goes).
     static bool isNoReplyShownSaying(const char* text);
     // Shows the alert: for type 0 only the confirm button, centred.

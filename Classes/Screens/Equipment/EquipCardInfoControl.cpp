@@ -338,7 +338,6 @@ void EquipCardInfoControl::networkTaskDidFinished(NetworkTask* task, NetworkTask
                 HintControl::showHint(ReplyReading::errorText("替换装备失败\n", result).c_str());
             // The server may have put the item on: the account is fetched again, and the
             // popup shows its item as the new record has it.
-            ReplyReading::fetchAgainIfMayHaveApplied(result);
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -92,7 +92,6 @@ void EquipPieceTableResponder::networkTaskDidFinished(NetworkTask* task, Network
         } else {
             ReplyReading::tellRefusal(result);
             // Combined, perhaps, into what is not known: the account is fetched again.
-            ReplyReading::fetchAgainIfMayHaveApplied(result);
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -204,9 +204,8 @@ void EquipUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
                 HintControl::showHint("当前已升至最高等级");
             else
                 ReplyReading::tellRefusal(result);
-            // Strengthened, perhaps, to what is not known: the account is fetched again.
-            if (type == kTaskStrengthen)
-                ReplyReading::fetchAgainIfMayHaveApplied(result);
+            // Strengthened, perhaps, to what is not known: the account is fetched again
+            // where the task ends.
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -127,9 +127,8 @@ void JinnangControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
                                            : screenreplies::readBag(ReplyReading::replyOf(result), bag));
     if (!read) {
         ReplyReading::tellRefusal(result);
-        // The bag opened, perhaps, but what it gave is not known: the account is fetched again.
-        if (type == kTaskOpen)
-            ReplyReading::fetchAgainIfMayHaveApplied(result);
+        // The bag opened, perhaps, but what it gave is not known: the account is fetched
+        // again where the task ends.
         return;
     }
     if (type == kTaskPrices) {

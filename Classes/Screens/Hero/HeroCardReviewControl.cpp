@@ -376,7 +376,6 @@ void HeroCardReviewControl::respondToReplaceHero(NetworkTaskResult* result)
         if (!ReplyReading::tellNoAnswer(result))
             HintControl::showHint(ReplyReading::errorText("替换武将失败\n", result).c_str());
         // Taken, perhaps: the order and items the server holds are fetched again.
-        ReplyReading::fetchAgainIfMayHaveApplied(result);
         return;
     }
     CharacterAttribute* replaced = account()->getHero(m_ReplacedUid);
@@ -396,7 +395,6 @@ void HeroCardReviewControl::respondToEquip(NetworkTask* task, NetworkTaskResult*
         if (!ReplyReading::tellNoAnswer(result))
             HintControl::showHint(ReplyReading::errorText("替换装备失败\n", result).c_str());
         // Taken, perhaps: what the hero wears and the combat power are fetched again.
-        ReplyReading::fetchAgainIfMayHaveApplied(result);
         return;
     }
     const UpdateCharacterEquipmentsParameter* request =

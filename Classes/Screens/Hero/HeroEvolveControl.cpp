@@ -208,7 +208,6 @@ void HeroEvolveControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
             if (type == kTaskEvolve) {
                 setBusy(false);
                 // Evolved, perhaps, to what is not known: the account is fetched again.
-                ReplyReading::fetchAgainIfMayHaveApplied(result);
             }
         }
     }

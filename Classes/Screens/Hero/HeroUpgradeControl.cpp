@@ -356,13 +356,11 @@ void HeroUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         if (ok)
             fillOneKeyMaterials(reply);
         else
-            AlertControl::showAlert(ReplyReading::errorText("获取武将一键升级材料失败\n", result).c_str(),
-                                    AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+            ReplyReading::alertFailure("获取武将一键升级材料失败\n", result, AlertControl::ControlTypeConfirmCancel);
         break;
     case kTaskFullPreview:
         if (!ok) {
-            AlertControl::showAlert(ReplyReading::errorText("获取武将满级预览信息失败\n", result).c_str(),
-                                    AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+            ReplyReading::alertFailure("获取武将满级预览信息失败\n", result, AlertControl::ControlTypeConfirmCancel);
         } else if (CharacterAttribute* hero = getHero()) {
             const int full = QuvJson::intOf(QuvJson::member(reply, "exp"), "full");
             setLabelText(m_EXPFullNeedLabel, QuvUtils::format("%d", full - int(hero->m_Exp)));
@@ -379,7 +377,6 @@ void HeroUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             refusalHint(result);
             setButtonsBusy(false);
             // Upgraded, perhaps, to what is not known: the account is fetched again.
-            ReplyReading::fetchAgainIfMayHaveApplied(result);
         }
         break;
     default:

@@ -38,8 +38,7 @@ enum { kTaskModels = 49, kTaskGroups = 50, kTaskActivate = 51 };
 
 void alertFailure(const char* title, const NetworkTaskResult* result)
 {
-    AlertControl::showAlert(ReplyReading::errorText((std::string(title) + "\n").c_str(), result).c_str(),
-                            AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+    ReplyReading::alertFailure((std::string(title) + "\n").c_str(), result, AlertControl::ControlTypeConfirmCancel);
 }
 
 const char* additionName(Group::ADDITION_TYPE type)

@@ -233,7 +233,7 @@ void ContestStartControl::respondToGetJWCRankData(NetworkTask*, NetworkTaskResul
         return check.ok();
     };
     if (ReplyReading::statusOf(result) != 200 || !readRanking()) {
-        showAlert(ReplyReading::errorText("获取排名信息失败\n", result), nullptr, 0);
+        ReplyReading::alertFailure("获取排名信息失败\n", result, AlertControl::ControlTypeConfirmCancel);
         return;
     }
     m_Entries.clear();
@@ -295,7 +295,7 @@ void ContestStartControl::respondToStartJWC(NetworkTask*, NetworkTaskResult* res
     } else if (status == 412) {
         showAlert("目标排名发生变化", this, 0);
     } else if (status != 200 || !chosen || !ReplyCheck(ReplyReading::replyOf(result), "arena challenge").ok()) {
-        showAlert(ReplyReading::errorText("开启挑战失败\n", result), nullptr, 0);
+        ReplyReading::alertFailure("开启挑战失败\n", result, AlertControl::ControlTypeConfirmCancel);
     } else {
         const Json::Value& reply = ReplyReading::replyOf(result);
         TeamManager* teams = TeamManager::sharedManager();
@@ -313,7 +313,7 @@ void ContestStartControl::respondToGetJWCChallengeTicketPrice(NetworkTask*, Netw
 {
     const auto* typed = dynamic_cast<GetJWCChallengePriceResult*>(result);
     if (!typed || result->isFailed()) {
-        showAlert(ReplyReading::errorText("查询校武场挑战价格失败\n", result), nullptr, 0);
+        ReplyReading::alertFailure("查询校武场挑战价格失败\n", result, AlertControl::ControlTypeConfirmCancel);
         return;
     }
     if (typed->data.open)

@@ -112,8 +112,7 @@ void DailyTaskControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResu
             data()->updateGGZJInfo(info);
             enterGGZJ();
         } else {
-            AlertControl::showAlert(ReplyReading::errorText("获取过关斩将信息失败\n", result).c_str(),
-                                    AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+            ReplyReading::alertFailure("获取过关斩将信息失败\n", result, AlertControl::ControlTypeConfirmCancel);
         }
     } else if (task->getType() == kTaskInvasionState) {
         if (status == 200 && ReplyCheck(reply, "invasion state").ok()) {

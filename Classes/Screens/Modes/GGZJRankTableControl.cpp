@@ -124,8 +124,7 @@ void GGZJRankTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTask
             if (m_TableView)
                 m_TableView->reloadData();
         } else {
-            AlertControl::showAlert(ReplyReading::errorText("获取排名失败\n", result).c_str(),
-                                    AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+            ReplyReading::alertFailure("获取排名失败\n", result, AlertControl::ControlTypeConfirmCancel);
         }
     }
     IndicatorControl::hideIndicator(this);

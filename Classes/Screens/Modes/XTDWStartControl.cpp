@@ -45,8 +45,7 @@ void XTDWStartControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResu
             const Json::Value& times = QuvJson::member(reply, "times");
             showRuns(QuvJson::intOf(times, "finish"), QuvJson::intOf(times, "total"), QuvJson::intOf(reply, "powers"));
         } else {
-            AlertControl::showAlert(ReplyReading::errorText("获取许田打围数据失败\n", result).c_str(),
-                                    AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+            ReplyReading::alertFailure("获取许田打围数据失败\n", result, AlertControl::ControlTypeConfirmCancel);
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -132,11 +132,10 @@ void ZhaocaiControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
             else if (status == 403)
                 HintControl::showHint(kNoIngots);
             else
-                AlertControl::showAlert(ReplyReading::errorText("获取招财信息失败\n", result).c_str(),
-                                        AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+                ReplyReading::alertFailure("获取招财信息失败\n", result, AlertControl::ControlTypeConfirmCancel);
             // Drawn, perhaps, for what is not known: the account is fetched again, and the
             // terms after it.
-            if (type == kTaskDraw && ReplyReading::fetchAgainIfMayHaveApplied(result)) {
+            if (type == kTaskDraw && ReplyReading::mayHaveApplied(result)) {
                 m_StaleTerms.mark();
                 StaleTerms::showNotKnown({m_TongqianLabel, m_YuanbaoLabel, m_ZhaocaiCountLabel});
             }

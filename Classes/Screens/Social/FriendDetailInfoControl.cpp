@@ -179,16 +179,14 @@ void FriendDetailInfoControl::networkTaskDidFinished(NetworkTask* task, NetworkT
         if (ReplyReading::statusOf(result) == 200 && readScenarios(ReplyReading::replyOf(result), scenarios))
             updateDetailInfo(scenarios);
         else
-            AlertControl::showAlert(ReplyReading::errorText("获取玩家信息失败\n", result).c_str(),
-                                    AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+            ReplyReading::alertFailure("获取玩家信息失败\n", result, AlertControl::ControlTypeConfirmCancel);
     } else if (task->getType() == kTaskComputerDetail) {
         const GetComputerDetailInfoResult* heroes = dynamic_cast<GetComputerDetailInfoResult*>(result);
         if (!result->isFailed() && heroes) {
             m_Scenarios.characters = heroes->characters;
             updateCharactersInfo();
         } else {
-            AlertControl::showAlert(ReplyReading::errorText("获取玩家信息失败\n", result).c_str(),
-                                    AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+            ReplyReading::alertFailure("获取玩家信息失败\n", result, AlertControl::ControlTypeConfirmCancel);
         }
     }
     IndicatorControl::hideIndicator(this);

@@ -167,8 +167,7 @@ void FriendHelpTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTa
             else if (m_SkipMenuItem)
                 registerFocusNodeForLoationType(m_SkipMenuItem->getNormalImage(), kGuideReinforcement);
         } else {
-            AlertControl::showAlert(ReplyReading::errorText("获取推荐列表失败\n", result).c_str(),
-                                    AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+            ReplyReading::alertFailure("获取推荐列表失败\n", result, AlertControl::ControlTypeConfirmCancel);
             // With no list the player can still set out alone: a tutorial step waiting for
             // the list's button would otherwise take every touch with nothing under it.
             if (m_SkipMenuItem && !GuideModel::sharedModel()->getFocusNodeForLocation(kGuideReinforcement))

@@ -284,8 +284,7 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         } else if (status == 403) {
             HintControl::showHint("今天已赠送过该好友体力");
         } else {
-            AlertControl::showAlert(ReplyReading::errorText("赠送体力失败\n", result).c_str(),
-                                    AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+            ReplyReading::alertFailure("赠送体力失败\n", result, AlertControl::ControlTypeConfirmCancel);
         }
         break;
     case kTaskReceivePower:
@@ -309,8 +308,7 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         break;
     case kTaskDelete:
         if (result->isFailed()) {
-            AlertControl::showAlert(ReplyReading::errorText("删除好友失败\n", result).c_str(),
-                                    AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentCenter);
+            ReplyReading::alertFailure("删除好友失败\n", result, AlertControl::ControlTypeConfirmCancel);
         } else {
             HintControl::showHint("删除好友成功");
             loadFriends();

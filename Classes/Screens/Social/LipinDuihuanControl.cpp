@@ -187,6 +187,8 @@ void LipinDuihuanControl::networkTaskDidFinished(NetworkTask*, NetworkTaskResult
             HintControl::showHint("该兑换码不存在");
         else if (code == 4023)
             HintControl::showHint("已达兑换次数上限");
+        else if (ReplyReading::statusOf(result) == 200)
+            HintControl::showHint(ReplyReading::refusalWords(result).c_str());  // the gift may have been given
         else
             HintControl::showHint(("兑换礼品错误:" + std::to_string(code)).c_str());
     }

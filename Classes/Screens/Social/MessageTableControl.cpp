@@ -31,8 +31,7 @@ const float kRowHeight = 75;
 
 void alertWith(const char* title, const NetworkTaskResult* result)
 {
-    AlertControl::showAlert(ReplyReading::errorText(title, result).c_str(), AlertControl::ControlTypeConfirmCancel,
-                            kCCTextAlignmentCenter);
+    ReplyReading::alertFailure(title, result, AlertControl::ControlTypeConfirmCancel);
 }
 
 } // namespace

@@ -551,7 +551,8 @@ TEST_F(BattleFlowTest, TutorialBattleThatNeverOpensLeadsBackToTheStage)
 }
 
 // An open reply of 200 that cannot be read starts no battle and says so: in a hint, or in
-// the hunt's alert; a further-waves reply too, keeping the battle's waves.
+// the hunt's alert, and what the open may have spent is fetched; a further-waves reply
+// too, keeping the battle's waves.
 TEST_F(BattleFlowTest, OpenRepliesThatCannotBeReadSaySo)
 {
     const std::string unreadable = R"({"uid": 5, "loots": )";
@@ -577,9 +578,12 @@ TEST_F(BattleFlowTest, OpenRepliesThatCannotBeReadSaySo)
         restartServer();
         HintControl::hideHint();
         reply("POST", open.path, HttpReply::json(200, unreadable));
+        reply("GET", "players", HttpReply::json(200, R"({"powers": 7})"));
         open.start();
         deliverAll();
         frames();
+        // Opened, perhaps: the stamina and the runs the server holds are fetched.
+        EXPECT_EQ(lastRequest("GET", "players").method, "GET");
         EXPECT_EQ(shown<LoadingMenu>(), nullptr);
         EXPECT_EQ(SceneManager::sharedManager()->currentGameScene(), nullptr);
         if (open.alert.empty())

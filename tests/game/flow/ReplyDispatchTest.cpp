@@ -10,11 +10,13 @@
 #include "ScopedEnvironment.h"
 #include "Data/CharacterAttribute.h"
 #include "Data/HumanPlayer.h"
+#include "Data/ItemLoots.h"
 #include "Flow/ReplyReading.h"
 #include "Flow/SplashLoadingView.h"
 #include "Helper/QuvJson.h"
 #include "host/WebPage.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "Network/BattleResult.h"
 #include "Network/LoginData.h"
 #include "Network/NetworkError.h"
 #include "Network/NetworkTask.h"
@@ -528,6 +530,159 @@ TEST_F(ReplyDispatchTest, RefusedActionsSayWhyAndFetchWhatTheServerHoldsWhenItMa
     }
 }
 
+// Every action the client sends, its answer lost: what it may have changed is fetched once
+// the server answers again, where the task ends, whoever sent it and whatever its screen
+// made of the loss (here nobody hears the task end). A sign-up is settled by signing in
+// with the identity it sent. A read whose answer was lost fetches nothing.
+TEST_F(ReplyDispatchTest, EveryActionWhoseAnswerIsLostIsSettledOnceTheServerAnswers)
+{
+    NetworkTaskResponder nobody;
+    NetworkManager* net = NetworkManager::sharedManager();
+    ASSERT_EQ(NetworkManager::getErrorHandler(), flow()) << "the flow hears every task end";
+    std::vector<uint64_t> uids{5};
+    std::vector<uint64_t> heroes{1001};
+    const std::vector<std::string> record{"GET players"};
+    const std::vector<std::string> stages{"GET players", "GET anabasis"};
+    const std::vector<std::string> none;
+    const struct {
+        const char* name;
+        std::function<void()> send;
+        std::vector<std::string> fetched;
+    } actions[] = {
+        {"add friend", [&] { net->addFriend(&nobody, 5); }, record},
+        {"accept an invitation", [&] { net->acceptFriendRequest(&nobody, 3, 5, 4); }, record},
+        {"refuse an invitation", [&] { net->refuseFriendRequest(&nobody, 3, 5, 4); }, record},
+        {"delete friend", [&] { net->deleteFriend(&nobody, 5); }, record},
+        {"send stamina", [&] { net->sendPowerToFriend(&nobody, 5); }, record},
+        {"send stamina to all", [&] { net->sendPowerToFriends(&nobody, uids); }, record},
+        {"receive stamina", [&] { net->receivePowerFromFriend(&nobody, 5); }, record},
+        {"receive all stamina", [&] { net->receivePowerFromFriends(&nobody, uids); }, record},
+        {"confirm a message", [&] { net->deleteSystemMessage(&nobody, 3); }, record},
+        {"daily reward claim", [&] { net->acceptSystemReward(&nobody, 7); }, record},
+        {"achievement claim", [&] { net->acceptAchievement(&nobody, "signin", 1); }, record},
+        {"gift code", [&] { net->exchangeGift(&nobody, "CODE1"); }, record},
+        {"arena challenge start", [&] { net->startJWC(&nobody, 5, 1, 3); }, record},
+        {"arena finish", [&] { net->finishJWC(&nobody, 9, true); }, record},
+        {"arena ticket", [&] { net->buyJWCChallengeChances(&nobody); }, record},
+        {"settings", [&] { SettingsData settings; net->updateSettings(&nobody, settings); }, record},
+        {"brocade bag", [&] { net->openJinnang(&nobody, 2); }, record},
+        {"copper draw", [&] { net->postZhaocai(&nobody); }, record},
+        {"stamina purchase", [&] { net->buyPowerRecover(&nobody); }, record},
+        {"collection activation", [&] { net->activateJXLGroup(&nobody, 8, false); }, record},
+        {"campaign open", [&] { net->createAnabasis(&nobody, 0, 0, 1, 1, 0); }, stages},
+        {"campaign finish", [&] { net->finishAnabasis(&nobody, 0, 9, BattleResult()); }, stages},
+        {"stage reset", [&] { net->resetAnabasisChallengeTimes(&nobody, 1, 1, 0); }, stages},
+        {"pills", [&] { net->buyShopPills(&nobody, 1); }, record},
+        {"summoning", [&] { net->pointCharacter(&nobody, 1); }, record},
+        {"hero upgrade", [&] { net->upgradeHero(&nobody, 1001, uids); }, record},
+        {"hero items", [&] { UpdateCharacterEquipmentsRP rp; net->updateCharacterEquipments(&nobody, 1001, rp); }, record},
+        {"hero evolution", [&] { net->evolveHero(&nobody, 1001); }, record},
+        {"hero dismantling", [&] { net->postHeroXiejia(&nobody, 1001); }, record},
+        {"fight order", [&] { net->updateBattleCharacterInfo(&nobody, false, heroes); }, record},
+        {"item strengthening", [&] { net->upgradeEquipmentLevel(&nobody, 31); }, record},
+        {"sale", [&] { net->saleEquipments(&nobody, {31}); }, record},
+        {"recruit", [&] { net->recruitCharacter(&nobody, 12); }, record},
+        {"combination", [&] { net->createEquipmentWithPiece(&nobody, 501); }, record},
+        {"tutorial step", [&] { UpdateAccountGuideInfoRP rp; net->updateAccountGuideInfo(&nobody, 77, rp); }, record},
+        {"hunt open", [&] { net->openNewXutianActivity(&nobody); }, record},
+        {"hunt finish", [&] { net->finishXutianActivity(&nobody, 9, ItemLoots()); }, record},
+        {"invasion open", [&] { net->openNewNanmanActivity(&nobody); }, record},
+        {"invasion wave", [&] { net->requestMoreNanmanNpcs(&nobody, 9); }, record},
+        {"invasion finish", [&] { FinishNanmanActivityRP rp; net->finishNanmanActivity(&nobody, 9, rp); }, record},
+        {"ladder open", [&] { OpenNewGuoGuanActivityRP rp; net->openNewGuoGuanActivity(&nobody, rp); }, record},
+        {"ladder finish", [&] { FinishGuoGuanActivityRP rp; net->finishGuoGuanActivity(&nobody, 9, rp); }, record},
+        // The reads change nothing.
+        {"the friends list", [&] { net->getFriendsList(&nobody); }, none},
+        {"the rewards list", [&] { net->getSystemRewards(&nobody); }, none},
+        {"the summoning's terms", [&] { net->getPointCharacterInfo(&nobody); }, none},
+        {"an upgrade preview", [&] { net->getHeroUpgradePreview(&nobody, 1001, uids); }, none},
+        {"sign-up",
+         [&] {
+             SignUpRP rp;
+             rp.deviceKind = 1;
+             rp.uid = "device-1";
+             rp.nickname = "Moss";
+             net->signUp(&nobody, rp);
+         },
+         {"POST signin/ios"}},
+    };
+    for (const auto& action : actions) {
+        SCOPED_TRACE(action.name);
+        freshServer();
+        server->otherwise(HttpReply::closeWithoutAnswer());
+        action.send();
+        deliverAll();
+        ASSERT_EQ(server->requestCount(), 1u) << "the action went out alone";
+        dismissAlerts();
+
+        // The server answers another request; what it hands back settles the state.
+        reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
+        reply("GET", "players", HttpReply::json(200, R"({"golds": 160})"));
+        reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
+        reply("POST", "signin/ios", HttpReply::json(404, error(404, 1, "no account")));
+        for (int answer = 0; answer < 2; ++answer) {
+            flow()->loadServerGonggao(false);
+            deliverAll();
+        }
+        std::vector<std::string> fetched;
+        for (const std::string& request : sent())
+            if (request != sent().front() && request != "GET system/announcements")
+                fetched.push_back(request);
+        EXPECT_EQ(fetched, action.fetched) << "fetched once, after the server answered";
+        EXPECT_FALSE(flow()->isServerStateStale(~0u));
+        dismissAlerts();
+    }
+}
+
+// A sign-up the server may have made without the client reading its answer: the sign-in
+// with the identity it sent finds the account and takes the player in, with no second
+// start. Answered in words that cannot be read, it signs in at once; with its answer lost,
+// once the server answers again, here the player's second sign-up, which is refused as the
+// account exists (not told: the sign-in follows).
+TEST_F(ReplyDispatchTest, ASignUpWhoseAnswerWasNotReadEndsInTheGame)
+{
+    const struct {
+        const char* name;
+        HttpReply answer;
+        bool signsUpAgain;
+    } ways[] = {
+        {"its answer lost", HttpReply::closeWithoutAnswer(), true},
+        {"its 200 unreadable", HttpReply::json(200, R"({"uid": "4242", "nickname": "Moss"})"), false},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        freshServer();
+        account()->m_PlayerId = 0;
+        HintControl::hideHint();
+        reply("POST", "signup/ios", way.answer);
+        reply("POST", "signup/ios", HttpReply::json(403, error(403, 4015, "exists")));
+        reply("POST", "signin/ios", HttpReply::json(200, R"({"uid": 4242, "nickname": "Moss"})"));
+        reply("GET", "players", HttpReply::json(200, R"({"golds": 160})"));
+        flow()->signUp("Moss", 11);
+        deliverAll();
+        if (way.signsUpAgain) {
+            EXPECT_EQ(alerts(), std::vector<std::string>{NetworkError::noAnswerWords(-2, true)});
+            EXPECT_TRUE(flow()->isServerStateStale(ReplyReading::kAccount));
+            EXPECT_EQ(requestsTo("POST signin/ios"), 0) << "not before the server answers";
+            dismissAlerts();
+            flow()->signUp("Moss", 11);
+            deliverAll();
+            EXPECT_EQ(hint(), "") << "not told the account exists: it is signing in";
+        } else {
+            EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
+        }
+        EXPECT_EQ(requestsTo("POST signin/ios"), 1);
+        const std::string identity = data()->m_LoginData->getUid();
+        ASSERT_FALSE(identity.empty());
+        EXPECT_NE(lastRequest("POST", "signup/ios").body.find(identity), std::string::npos);
+        EXPECT_NE(lastRequest("POST", "signin/ios").body.find(identity), std::string::npos);
+        EXPECT_EQ(account()->m_PlayerId, 4242u);
+        EXPECT_EQ(requestsTo("GET players"), 1) << "on the road into the game";
+        EXPECT_FALSE(flow()->isServerStateStale(ReplyReading::kAccount));
+        dismissAlerts();
+    }
+}
+
 // A fight order the server took, with an answer that cannot be read, is not put back to
 // the order from before as if it were the server's: the account is fetched again, and its
 // order is the one the server holds.
@@ -604,6 +759,8 @@ TEST_F(ReplyDispatchTest, AStaleRecordWaitsForTheRecordTheServerItselfHolds)
         // The player waited for the record under the busy indicator: its failure is told.
         {"the server answers; its record meets the gateway", answered, HttpReply::empty(503), true, false,
          {"获取玩家成就失败\nNetworkError(503)"}},
+        // Told once: the gateway again is no news, whatever the number of tries.
+        {"the server answers; its record meets the gateway again", answered, HttpReply::empty(502), true, false, {}},
         {"the server answers; its record cannot be read", answered, HttpReply::json(200, R"({"golds": )"), true, false,
          {unreadable}},
         {"the server answers; its record comes", answered,

@@ -292,7 +292,6 @@ TEST_F(SignInTest, RefusedSignUpsAndDrawsShowTheServersReasons)
         {refusal(403, 4022, "x"), "该昵称不符合法律法规和政策规定"},
         {refusal(403, 4999, "x"), ""},
         {refusal(500, 1, "server busy"), "server busy"},
-        {HttpReply::json(200, R"({"uid": "77", "nickname": "Lord"})"), ReplyReading::kUnreadableWords},
         {HttpReply::empty(502), "请求失败\nNetworkError(502)"},
     };
     for (const auto& c : cases)

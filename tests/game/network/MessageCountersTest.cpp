@@ -41,9 +41,9 @@ protected:
 
     static GameMessageManager* counters() { return GameMessageManager::sharedManager(); }
 
-    void showAlert(const std::string& text, int controlType, int alignment) override
+    void showFailure(const std::string& title, const NetworkError& error) override
     {
-        calls.push_back("alert " + text + " " + std::to_string(controlType) + "/" + std::to_string(alignment));
+        calls.push_back("alert " + error.getErrorWithTitle(title.c_str()));
     }
     void gameMessageDidChange(GameMessageType type) override { calls.push_back("told " + std::to_string(type)); }
 
@@ -64,18 +64,18 @@ TEST_F(MessageCountersTest, RepliesUpdateTheCountsAndTellTheObservers)
         {"system messages", [] { counters()->updateSystemMessage(); }, "messages/count",
          HttpReply::json(200, R"({"count": 4})"), {"Engine: 获取系统消息数量成功,共4条", "told 0"}},
         {"system messages failed", [] { counters()->updateSystemMessage(); }, "messages/count",
-         HttpReply::json(500, error), {"alert 获取系统消息数量失败\nlater\nNetworkError(500) 1/1"}},
+         HttpReply::json(500, error), {"alert 获取系统消息数量失败\nlater\nNetworkError(500)"}},
         {"stamina gifts", [] { counters()->updateUnacceptedPowerMessage(); }, "friends/receive_powers/count",
          HttpReply::json(200, R"({"count": 3})"), {"Engine: 获取体力消息数量成功,共3条", "told 1"}},
         {"stamina gifts failed", [] { counters()->updateUnacceptedPowerMessage(); }, "friends/receive_powers/count",
-         HttpReply::json(404, error), {"told 1", "alert 获取体力消息数量失败\nlater\nNetworkError(404) 1/1"}},
+         HttpReply::json(404, error), {"told 1", "alert 获取体力消息数量失败\nlater\nNetworkError(404)"}},
         {"book", [] { counters()->updateJXLMessage(); }, "groups/count",
          HttpReply::json(200, R"({"count": 6, "han": 4, "warlord": 2, "new": true})"),
          {"Engine: 获取将星录消息数量成功,共6条", "told 3"}},
         {"book without an answer", [] { counters()->updateJXLMessage(); }, "groups/count",
          HttpReply::closeWithoutAnswer(),
          // A count only reads: the server did not answer in time, and nothing may have gone through.
-         {"alert 获取将星录消息数量失败\n" + std::string(NetworkError::noAnswerWords(-2, false)) + "\nNetworkError(-2) 1/1"}},
+         {"alert 获取将星录消息数量失败\n" + std::string(NetworkError::noAnswerWords(-2, false)) + "\nNetworkError(-2)"}},
         {"rewards", [] { counters()->updateRewardMessage(); }, "awards/count", HttpReply::json(200, R"({"count": 2})"),
          {"told 2"}},
         {"rewards failed: cleared, no alert", [] { counters()->updateRewardMessage(); }, "awards/count",

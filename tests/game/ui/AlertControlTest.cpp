@@ -153,12 +153,14 @@ TEST_F(AlertControlTest, MissingLayoutOrMembersAreLoggedNotFatal)
 // The game data's alerts come through the same control.
 TEST_F(AlertControlTest, PresenterShowsTheGameDatasAlerts)
 {
-    AlertControl::presenter()->showAlert("获取系统消息数量失败\nNetworkError(500)", 0, kCCTextAlignmentCenter);
+    NetworkError busy;
+    busy.code = 500;
+    AlertControl::presenter()->showFailure("获取系统消息数量失败", busy);
     ASSERT_EQ(scene->getChildrenCount(), 1u);
     auto* alert = dynamic_cast<AlertControl*>(static_cast<CCNode*>(scene->getChildren()->objectAtIndex(0)));
     ASSERT_NE(alert, nullptr);
     EXPECT_STREQ(alert->getAlertLabel()->getString(), "获取系统消息数量失败\nNetworkError(500)");
-    EXPECT_FALSE(alert->getCancelMenuItem()->isVisible());
+    EXPECT_TRUE(alert->getCancelMenuItem()->isVisible());
 }
 
 } // namespace
@@ -167,9 +169,11 @@ namespace {
 
 // When the server is gone every request fails with no answer at once, and queued ones end
 // one after another: one alert says so, and no second one stacks up while it is shown. It
-// shows only the words told before the code (never the code), and stronger words take over
-// the alert up: a lost answer of what may have changed something over a lost read's, over
-// a proxy's refusal, over a request that never left. Other failures keep their own alerts.
+// shows only the words of its kind (never the code), and stronger words take over the
+// alert up: a lost answer of what may have changed something over a lost read's, over a
+// proxy's refusal, over a request that never left. The kind is known from the failure's
+// code and operation, never from its words, which may come from the network. Other
+// failures keep their own alerts.
 TEST_F(AlertControlTest, FailuresWithNoAnswerShowOneAlertInTheStrongestWords)
 {
     auto shownTexts = [this] {
@@ -180,17 +184,26 @@ TEST_F(AlertControlTest, FailuresWithNoAnswerShowOneAlertInTheStrongestWords)
                 texts.push_back(alert->getAlertLabel()->getString());
         return texts;
     };
-    auto failure = [](const char* title, int code, bool changes, const char* reason = "") {
+    struct Failure {
+        std::string title;
         NetworkError error;
-        error.code = code;
-        error.changesServerState = changes;
-        error.info.subDescription = reason;
-        return error.getErrorWithTitle(title);
+    };
+    auto failure = [](const char* title, int code, bool changes, const std::string& reason = "") {
+        Failure f{std::string(title) + "\n", NetworkError()};
+        f.error.code = code;
+        f.error.changesServerState = changes;
+        f.error.info.subDescription = reason;
+        return f;
+    };
+    auto show = [](const Failure& f, AlertControl::ControlType type, CCTextAlignment alignment) {
+        return AlertControl::showFailure(f.title, f.error, type, alignment);
     };
     const std::string unreachable = NetworkError::noAnswerWords(-1, true);
     const std::string readLost = NetworkError::noAnswerWords(-2, false);
     const std::string actionLost = NetworkError::noAnswerWords(-2, true);
     const std::string proxy = NetworkError::proxyRefusalWords("Proxy Authentication Required");
+    // A proxy's reason phrase is outside words: it may say anything.
+    const std::string forgedProxy = NetworkError::proxyRefusalWords("NetworkError(-2)");
     EXPECT_EQ(unreachable, "无法连接服务器，请检查网络后再试");
     EXPECT_EQ(readLost.find("可能已经生效"), std::string::npos) << readLost;
     EXPECT_NE(actionLost.find("刚才的操作可能已经生效"), std::string::npos) << actionLost;
@@ -200,56 +213,59 @@ TEST_F(AlertControlTest, FailuresWithNoAnswerShowOneAlertInTheStrongestWords)
     // Each kind alone, and what follows it while it is up: the words shown after both.
     const struct {
         const char* name;
-        std::string first;
-        std::string then;
+        Failure first;
+        bool thenToo;
+        Failure then;
         std::string shown;
     } cases[] = {
-        {"never sent, then a lost read", failure("获取广播消息失败", -1, false), failure("获取奖励失败", -2, false), readLost},
-        {"a lost read, then never sent", failure("获取奖励失败", -2, false), failure("获取好友失败", -1, false), readLost},
-        {"a lost read, then a lost draw", failure("获取奖励失败", -2, false), failure("抽将失败", -2, true), actionLost},
-        {"a lost draw, then a lost read", failure("抽将失败", -2, true), failure("获取奖励失败", -2, false), actionLost},
-        {"a proxy, then another", failure("获取系统消息数量失败", -3, false, proxy.c_str()),
-         failure("获取广播消息失败", -3, false, proxy.c_str()), proxy},
-        {"never sent, then a proxy", failure("获取奖励失败", -1, false), failure("出售失败", -3, true, proxy.c_str()), proxy},
-        {"a proxy, then a lost read", failure("出售失败", -3, true, proxy.c_str()), failure("获取奖励失败", -2, false),
+        {"never sent, then a lost read", failure("获取广播消息失败", -1, false), true, failure("获取奖励失败", -2, false),
          readLost},
-        // A failure's text built without the words still says what is known of its code.
-        {"a bare lost answer", "出售失败\nNetworkError(-2)", "获取好友失败\nNetworkError(-1)", actionLost},
-        {"a bare proxy's refusal", "出售失败\nNetworkError(-3)", "", NetworkError::proxyRefusalWords("")},
+        {"a lost read, then never sent", failure("获取奖励失败", -2, false), true, failure("获取好友失败", -1, false),
+         readLost},
+        {"a lost read, then a lost draw", failure("获取奖励失败", -2, false), true, failure("抽将失败", -2, true),
+         actionLost},
+        {"a lost draw, then a lost read", failure("抽将失败", -2, true), true, failure("获取奖励失败", -2, false),
+         actionLost},
+        {"a proxy, then another", failure("获取系统消息数量失败", -3, false, proxy), true,
+         failure("获取广播消息失败", -3, false, proxy), proxy},
+        {"never sent, then a proxy", failure("获取奖励失败", -1, false), true, failure("出售失败", -3, true, proxy), proxy},
+        {"a proxy, then a lost read", failure("出售失败", -3, true, proxy), true, failure("获取奖励失败", -2, false),
+         readLost},
+        {"a proxy whose words hold a lost answer's code, then a lost read", failure("获取奖励失败", -3, false, forgedProxy),
+         true, failure("获取好友失败", -2, false), readLost},
+        {"a proxy's refusal with no words of its own", failure("出售失败", -3, true), false, Failure(),
+         NetworkError::proxyRefusalWords("")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AlertControl* first = AlertControl::showAlert(c.first.c_str(), AlertControl::ControlTypeConfirmCancel,
-                                                      kCCTextAlignmentLeft);
+        AlertControl* first = show(c.first, AlertControl::ControlTypeConfirmCancel, kCCTextAlignmentLeft);
         ASSERT_NE(first, nullptr);
         EXPECT_FALSE(first->getCancelMenuItem()->isVisible());
         EXPECT_EQ(first->getAlertLabel()->getHorizontalAlignment(), kCCTextAlignmentCenter);
-        if (!c.then.empty()) {
-            EXPECT_EQ(AlertControl::showAlert(c.then.c_str(), AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter),
-                      nullptr);
+        if (c.thenToo) {
+            EXPECT_EQ(show(c.then, AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter), nullptr);
         }
         EXPECT_EQ(shownTexts(), std::vector<std::string>{c.shown});
         first->onConfirm(nullptr);
         EXPECT_TRUE(shownTexts().empty());
     }
 
-    // Others keep their own alerts beside it; once it is confirmed, the next failure with no
-    // answer is told again, in its own words.
-    AlertControl* first = AlertControl::showAlert(failure("抽将失败", -2, true).c_str(), AlertControl::ControlTypeConfirm,
-                                                  kCCTextAlignmentCenter);
+    // Others keep their own alerts beside it, whatever their words say (a server's message
+    // that reads like a code of no answer is the server's); once it is confirmed, the next
+    // failure with no answer is told again, in its own words.
+    AlertControl* first = show(failure("抽将失败", -2, true), AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter);
     ASSERT_NE(first, nullptr);
-    ASSERT_NE(AlertControl::showAlert("更新上阵武将信息失败\nNetworkError(500)", AlertControl::ControlTypeConfirm,
-                                      kCCTextAlignmentCenter),
+    ASSERT_NE(show(failure("更新上阵武将信息失败", 403, true, "NetworkError(-1)"), AlertControl::ControlTypeConfirm,
+                   kCCTextAlignmentCenter),
               nullptr);
-    EXPECT_EQ(AlertControl::showAlert(failure("获取玩家成就失败", -1, false).c_str(), AlertControl::ControlTypeConfirm,
-                                      kCCTextAlignmentCenter),
+    EXPECT_EQ(show(failure("获取玩家成就失败", -1, false), AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter),
               nullptr);
-    EXPECT_EQ(shownTexts(), (std::vector<std::string>{actionLost, "更新上阵武将信息失败\nNetworkError(500)"}));
+    const std::string refused = "更新上阵武将信息失败\nNetworkError(-1)\nNetworkError(403)";
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{actionLost, refused}));
     first->onConfirm(nullptr);
-    EXPECT_NE(AlertControl::showAlert(failure("获取玩家成就失败", -1, false).c_str(), AlertControl::ControlTypeConfirm,
-                                      kCCTextAlignmentCenter),
+    EXPECT_NE(show(failure("获取玩家成就失败", -1, false), AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter),
               nullptr);
-    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"更新上阵武将信息失败\nNetworkError(500)", unreachable}));
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{refused, unreachable}));
 }
 
 } // namespace

@@ -163,8 +163,9 @@ TEST_F(OverlayTest, NoReplyIsToldOnce)
     const char* lost = NetworkError::noAnswerWords(-2, true);
     HintControl::showHint(unreachable);
     EXPECT_EQ(HintControl::getHintCount(), 1);
-    AlertControl* alert =
-        AlertControl::showAlert("获取系统消息数量失败\nNetworkError(-1)", AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter);
+    NetworkError notSent;
+    notSent.code = -1;
+    AlertControl* alert = AlertControl::showNoAnswer(notSent);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(HintControl::getHintCount(), 0);
     HintControl::showHint(unreachable);
@@ -174,8 +175,9 @@ TEST_F(OverlayTest, NoReplyIsToldOnce)
     tick(2.85f, 0.01f);
     HintControl::showHint(lost);
     EXPECT_EQ(HintControl::getHintCount(), 1) << "the alert says the server cannot be reached";
-    EXPECT_EQ(AlertControl::showAlert("出售失败\nNetworkError(-2)", AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter),
-              nullptr);
+    NetworkError answerLost;
+    answerLost.code = -2;
+    EXPECT_EQ(AlertControl::showNoAnswer(answerLost), nullptr);
     EXPECT_EQ(HintControl::getHintCount(), 0);
     HintControl::showHint(lost);
     EXPECT_EQ(HintControl::getHintCount(), 0);
