@@ -107,18 +107,38 @@ bool AchievementTableControl::onAssignCCBMemberVariable(CCObject* target, const 
 
 void AchievementTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 {
-    if (!m_TableView)
+    if (!m_TableView) {
         m_TableView.reset(addTopDownTable(m_TablePlaceholder.get(), this, nullptr));
+        m_List.placeIn(m_TablePlaceholder.get(), m_TableView.get());
+    }
 }
 
 void AchievementTableControl::onEnter()
 {
     CCNode::onEnter();
+    m_List.listen();
+    m_List.ask();
+}
+
+void AchievementTableControl::onExit()
+{
+    m_List.stopListening();
+    CCNode::onExit();
+}
+
+void AchievementTableControl::askEntries()
+{
+    if (m_TableView && !m_Entries.empty())
+        m_SavedOffset = m_TableView->getContentOffset();
     IndicatorControl::showIndicator("Loading...", true, this);
     NetworkManager::sharedManager()->getAchievementsInfo(this, m_Key);
 }
 
-void AchievementTableControl::enterWithAnimation() { CustomActions::runHomeMenuDropDownEffect(this, nullptr); }
+void AchievementTableControl::enterWithAnimation()
+{
+    CustomActions::runHomeMenuDropDownEffect(this, nullptr);
+    m_List.askIfFailed();
+}
 
 void AchievementTableControl::exitWithAnimation(bool remove)
 {
@@ -174,10 +194,7 @@ void AchievementTableControl::networkTaskDidFinished(NetworkTask* task, NetworkT
             case 4: HintControl::showHint(QuvUtils::format("成功领取了校武场%llu名的奖励", param).c_str()); break;
             default: break;
             }
-            if (m_TableView)
-                m_SavedOffset = m_TableView->getContentOffset();
-            IndicatorControl::showIndicator("Loading...", true, this);
-            NetworkManager::sharedManager()->getAchievementsInfo(this, m_Key);
+            m_List.ask();
             GameLogicHandler::sharedHandler()->downloadGameAchievement();
         } else if (!ReplyReading::tellNoAnswer(result)) {
             // A refused claim says why.
@@ -188,6 +205,7 @@ void AchievementTableControl::networkTaskDidFinished(NetworkTask* task, NetworkT
         ReplyList infos;
         if (status != 200 || !ReplyReading::readRows(result, "achievements", "infos", ReplyCaps::kRows, infos)) {
             // A list that failed is told, so that the rows it leaves are not taken for all there are.
+            m_List.failed();
             if (!ReplyReading::tellNoAnswer(result))
                 HintControl::showHint(QuvUtils::format("获取成就失败:%d", status).c_str());
         } else {
@@ -200,6 +218,7 @@ void AchievementTableControl::networkTaskDidFinished(NetworkTask* task, NetworkT
             }
             if (m_TableView)
                 m_TableView->reloadData();
+            m_List.loaded();
             const int count = int(m_Entries.size());
             if (m_TableView && count >= 4 && firstUnclaimed) {
                 if (m_FirstLoad) {

@@ -12,6 +12,7 @@
 #include "cocoa/CCRefPtr.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "Network/NetworkTaskResponder.h"
+#include "Screens/ServerList.h"
 #include "Screens/Social/AchievementCell.h"
 #include "UI/ScreenLoader.h"
 #include "UI/TransitionDelegate.h"
@@ -52,6 +53,7 @@ public:
     void setResponder(AchievementTableControlResponder* responder) { m_Responder = responder; }
 
     void onEnter() override;
+    void onExit() override;
     void onAchievementCellSelectAccept(AchievementCell* cell) override;
     void onReturn(cc::CCObject* sender);
 
@@ -78,8 +80,12 @@ public:
     bool isClaimAttempted() const { return m_ClaimAttempted; }
     cc::extension::CCTableView* getTableView() const { return m_TableView.get(); }
     cc::CCSprite* getTitleSprite() const { return m_TitleSprite.get(); }
+    const ServerList& getList() const { return m_List; }
 
 private:
+    // Where the rows stand is kept: a list read again does not jump back to the top.
+    void askEntries();
+
     AchievementTableControlResponder* m_Responder = nullptr;
     cc::CCRefPtr<cc::CCNode> m_TablePlaceholder;
     cc::CCRefPtr<cc::extension::CCTableView> m_TableView;
@@ -90,6 +96,7 @@ private:
     AchievementType m_Kind = 0;
     std::string m_Key;
     std::vector<AchievementCellModel> m_Entries;
+    ServerList m_List{[this] { askEntries(); }};
 };
 
 typedef ScreenLoader<AchievementTableControl, cc::extension::CCNodeLoader> AchievementTableControlLoader;

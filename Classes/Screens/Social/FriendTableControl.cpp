@@ -115,8 +115,10 @@ void FriendTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
         m_AddMenuItem->setNormalImage(CustomSprites::searchTabNormalSprite(false));
         m_AddMenuItem->setSelectedImage(CustomSprites::searchTabNormalSprite(true));
     }
-    if (!m_TableView)
+    if (!m_TableView) {
         m_TableView.reset(addTopDownTable(m_TablePlaceholder, this, this));
+        m_List.placeIn(m_TablePlaceholder, m_TableView.get());
+    }
     if (!m_SearchPanel) {
         m_SearchPanel.reset(SearchFriendControl::control());
         if (m_SearchPanel) {
@@ -149,15 +151,28 @@ void FriendTableControl::highlightMenuItem(CCMenuItemImage* item)
         m_TitleBackground->setScaleX(friends ? 1.0f : -1.0f);
     if (!friends && m_SearchPanel)
         m_SearchPanel->enterAnimationComplete();
+    if (friends)
+        m_List.askIfFailed();
 }
 
 void FriendTableControl::onEnter()
 {
     CCNode::onEnter();
-    loadFriends();
+    m_List.listen();
+    m_List.ask();
 }
 
-void FriendTableControl::enterWithAnimation() { CustomActions::runHomeMenuDropDownEffect(this, nullptr); }
+void FriendTableControl::onExit()
+{
+    m_List.stopListening();
+    CCNode::onExit();
+}
+
+void FriendTableControl::enterWithAnimation()
+{
+    CustomActions::runHomeMenuDropDownEffect(this, nullptr);
+    m_List.askIfFailed();
+}
 
 void FriendTableControl::exitWithAnimation(bool remove) { CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove); }
 
@@ -233,6 +248,7 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             IndicatorControl::showIndicator("Loading...", true, this);
             network->getFriendListForSentMePower(this);
         } else {
+            m_List.failed();
             ReplyReading::tellRefusal(result);
         }
         updateCountLabel();
@@ -256,6 +272,8 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             IndicatorControl::showIndicator("Loading...", true, this);
             network->getFriendListForAlreadySentPower(this);
         } else {
+            // Rows without the stamina they sent would offer none to take: the chain failed.
+            m_List.failed();
             ReplyReading::tellRefusal(result);
         }
         break;
@@ -265,7 +283,9 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
                 if (FriendInfoCellModel* row = rowOf(uid))
                     row->powerSent = true;
             resortTable();
+            m_List.loaded();
         } else {
+            m_List.failed();
             ReplyReading::tellRefusal(result);
         }
         break;
@@ -311,7 +331,7 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             ReplyReading::alertFailure("删除好友失败\n", result, AlertControl::ControlTypeConfirmCancel);
         } else {
             HintControl::showHint("删除好友成功");
-            loadFriends();
+            m_List.ask();
         }
         break;
     default:

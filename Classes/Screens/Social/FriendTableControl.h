@@ -14,6 +14,7 @@
 #include "GUI/CCScrollView/CCTableView.h"
 #include "Network/AlertControlResponder.h"
 #include "Network/NetworkTaskResponder.h"
+#include "Screens/ServerList.h"
 #include "Screens/Social/FriendDetailInfoControl.h"
 #include "Screens/Social/FriendInfoCell.h"
 #include "Screens/Social/SearchFriendControl.h"
@@ -57,6 +58,7 @@ public:
     void onFriendInfoCellAvatar(FriendInfoCell* cell) override;
 
     void onEnter() override;
+    void onExit() override;
     void onMenuItem(cc::CCObject* sender);
     void highlightMenuItem(cc::CCMenuItemImage* item);
     // Friends who sent stamina first (the latest in the list first), then the others.
@@ -88,6 +90,8 @@ public:
     cc::CCSprite* getTitleBackground() const { return m_TitleBackground; }
     cc::CCMenuItemImage* getAddMenuItem() const { return m_AddMenuItem; }
     cc::CCMenuItemImage* getFriendMenuItem() const { return m_FriendMenuItem; }
+    // The friends with the stamina each sent and was sent, read in one chain.
+    const ServerList& getList() const { return m_List; }
 
 private:
     // The chain that loads the list: friends, stamina received, stamina sent.
@@ -109,6 +113,7 @@ private:
     // The list was read once: until then its count is not known, not 0.
     bool m_RowsRead = false;
     cc::CCRefPtr<SearchFriendControl> m_SearchPanel;
+    ServerList m_List{[this] { loadFriends(); }};
 };
 
 typedef ScreenLoader<FriendTableControl, cc::extension::CCNodeLoader> FriendTableControlLoader;

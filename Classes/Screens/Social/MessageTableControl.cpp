@@ -75,12 +75,34 @@ void MessageTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
     if (!m_TableView) {
         m_TableView.reset(addTopDownTable(m_TablePlaceholder.get(), this, this));
         m_EmptyNotice = addEmptyListNotice(m_TablePlaceholder.get(), "暂时没有消息");
+        m_List.placeIn(m_TablePlaceholder.get(), m_TableView.get());
     }
+    m_List.ask();
+}
+
+void MessageTableControl::askMessages()
+{
     IndicatorControl::showIndicator("Loading...", true, this);
     NetworkManager::sharedManager()->getSystemMessages(this);
 }
 
-void MessageTableControl::enterWithAnimation() { CustomActions::runHomeMenuDropDownEffect(this, nullptr); }
+void MessageTableControl::onEnter()
+{
+    CCNode::onEnter();
+    m_List.listen();
+}
+
+void MessageTableControl::onExit()
+{
+    m_List.stopListening();
+    CCNode::onExit();
+}
+
+void MessageTableControl::enterWithAnimation()
+{
+    CustomActions::runHomeMenuDropDownEffect(this, nullptr);
+    m_List.askIfFailed();
+}
 
 void MessageTableControl::exitWithAnimation(bool remove) { CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove); }
 
@@ -152,11 +174,15 @@ void MessageTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
     switch (task->getType()) {
     case kTaskMessages:
         if (result->isFailed()) {
+            m_List.failed();
+            if (m_EmptyNotice)
+                m_EmptyNotice->setVisible(false);
             alertWith("获取通知消息失败\n", result);
         } else {
             CCLog("获取通知消息成功");
             if (const GetSystemMessageTaskResult* messages = dynamic_cast<GetSystemMessageTaskResult*>(result))
                 m_Messages = messages->now;
+            m_List.loaded();
             showMessages();
         }
         break;

@@ -13,6 +13,7 @@
 #include "Network/APIDataRecords.h"
 #include "Network/AlertControlResponder.h"
 #include "Network/NetworkTaskResponder.h"
+#include "Screens/ServerList.h"
 #include "Screens/Social/MessageCell.h"
 #include "UI/ScreenLoader.h"
 #include "UI/TransitionDelegate.h"
@@ -44,6 +45,8 @@ public:
     void onMessageCellAccept(MessageCell* cell) override;
     void onMessageCellDecline(MessageCell* cell) override;
     void onReturnMenuItem(cc::CCObject* sender);
+    void onEnter() override;
+    void onExit() override;
 
     void enterWithAnimation() override;
     void exitWithAnimation(bool remove) override;
@@ -66,17 +69,20 @@ public:
     cc::extension::CCTableView* getTableView() const { return m_TableView.get(); }
     // The words shown over the list while it holds no message.
     cc::CCLabelTTF* getEmptyNotice() const { return m_EmptyNotice; }
+    const ServerList& getList() const { return m_List; }
 
 private:
     // The message a cell shows, or null.
     const Message* messageOf(MessageCell* cell) const;
     // The table filled again from the list, and the empty list's words shown when it is.
     void showMessages();
+    void askMessages();
 
     cc::CCRefPtr<cc::CCNode> m_TablePlaceholder;
     cc::CCRefPtr<cc::extension::CCTableView> m_TableView;
     cc::CCLabelTTF* m_EmptyNotice = nullptr;  // a child of the placeholder
     std::vector<Message> m_Messages;
+    ServerList m_List{[this] { askMessages(); }};
 };
 
 typedef ScreenLoader<MessageTableControl, cc::extension::CCNodeLoader> MessageTableControlLoader;

@@ -153,8 +153,10 @@ bool RewardTableControl::onAssignCCBMemberVariable(CCObject* target, const char*
 
 void RewardTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 {
-    if (!m_TableView)
+    if (!m_TableView) {
         m_TableView.reset(addTopDownTable(m_TablePlaceholder.get(), this, nullptr));
+        m_DailyList.placeIn(m_TablePlaceholder.get(), m_TableView.get());
+    }
     if (m_TabDaily) {
         m_TabDaily->setNormalImage(CustomSprites::awardTableTabDailySprite(false));
         m_TabDaily->setSelectedImage(CustomSprites::awardTableTabDailySprite(true));
@@ -174,7 +176,12 @@ void RewardTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
     }
 }
 
-void RewardTableControl::onTab(CCObject* sender) { highlightTab(dynamic_cast<CCMenuItemImage*>(sender)); }
+void RewardTableControl::onTab(CCObject* sender)
+{
+    highlightTab(dynamic_cast<CCMenuItemImage*>(sender));
+    if (sender && sender == m_TabDaily.get())
+        m_DailyList.askIfFailed();
+}
 
 void RewardTableControl::highlightTab(CCMenuItemImage* tab)
 {
@@ -184,8 +191,9 @@ void RewardTableControl::highlightTab(CCMenuItemImage* tab)
     tab->selected();
     if (CCMenuItemImage* other = daily ? m_TabAchievement.get() : m_TabDaily.get())
         other->unselected();
-    if (m_TableView)
-        m_TableView->setVisible(daily);
+    // The box, not the table: the daily list's failed words stand in it too.
+    if (m_TablePlaceholder)
+        m_TablePlaceholder->setVisible(daily);
     if (m_ChengJiuNode)
         m_ChengJiuNode->setVisible(!daily);
     if (m_TitleBackground)
@@ -195,13 +203,29 @@ void RewardTableControl::highlightTab(CCMenuItemImage* tab)
 void RewardTableControl::onEnter()
 {
     CCNode::onEnter();
-    IndicatorControl::showIndicator("Loading...", true, this);
-    NetworkManager::sharedManager()->getSystemRewards(this);
+    m_DailyList.listen();
+    m_DailyList.ask();
     IndicatorControl::showIndicator("Loading...", true, this);
     NetworkManager::sharedManager()->getAchievementsCount(this);
 }
 
-void RewardTableControl::enterWithAnimation() { CustomActions::runHomeMenuDropDownEffect(this, nullptr); }
+void RewardTableControl::onExit()
+{
+    m_DailyList.stopListening();
+    CCNode::onExit();
+}
+
+void RewardTableControl::askAwards()
+{
+    IndicatorControl::showIndicator("Loading...", true, this);
+    NetworkManager::sharedManager()->getSystemRewards(this);
+}
+
+void RewardTableControl::enterWithAnimation()
+{
+    CustomActions::runHomeMenuDropDownEffect(this, nullptr);
+    m_DailyList.askIfFailed();
+}
 
 void RewardTableControl::exitWithAnimation(bool remove) { CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove); }
 
@@ -250,8 +274,11 @@ void RewardTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
                 m_Awards.push_back(modelOf(award, now));
             if (m_TableView)
                 m_TableView->reloadData();
-        } else if (!ReplyReading::tellNoAnswer(result)) {
-            HintControl::showHint(("获取奖励失败:" + std::to_string(status)).c_str());
+            m_DailyList.loaded();
+        } else {
+            m_DailyList.failed();
+            if (!ReplyReading::tellNoAnswer(result))
+                HintControl::showHint(("获取奖励失败:" + std::to_string(status)).c_str());
         }
         break;
     case kTaskClaim:
@@ -282,7 +309,8 @@ void RewardTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
                     m_Badges[kind]->updateBadge(int(m_Counts[kind]));
                 }
             }
-            if (m_Awards.empty() && any)
+            // Only a daily list known to be empty gives way: a failed one keeps its words in sight.
+            if (m_DailyList.state() == ServerList::kLoaded && m_Awards.empty() && any)
                 highlightTab(m_TabAchievement.get());
         }
         break;

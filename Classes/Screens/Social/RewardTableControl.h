@@ -13,6 +13,7 @@
 #include "Network/NetworkTaskResponder.h"
 #include "Screens/Social/AchievementTableControl.h"
 #include "Screens/Social/RewardCell.h"
+#include "Screens/ServerList.h"
 #include "UI/ScreenLoader.h"
 #include "UI/TransitionDelegate.h"
 
@@ -52,6 +53,7 @@ public:
     ~RewardTableControl() override;
 
     void onEnter() override;
+    void onExit() override;
     void onRewardCellSelectAccept(RewardCell* cell) override;
     void onAchievementTableClose() override;
     void highlightTab(cc::CCMenuItemImage* tab);
@@ -85,8 +87,11 @@ public:
     cc::CCMenuItemImage* getDailyTab() const { return m_TabDaily.get(); }
     cc::CCMenuItemImage* getAchievementTab() const { return m_TabAchievement.get(); }
     cc::CCMenuItemImage* getEntry(int kind) const { return m_Entries[kind].get(); }
+    const ServerList& getDailyList() const { return m_DailyList; }
 
 private:
+    void askAwards();
+
     cc::CCRefPtr<cc::CCNode> m_TablePlaceholder;
     cc::CCRefPtr<cc::CCMenuItemImage> m_TabDaily;
     cc::CCRefPtr<cc::CCMenuItemImage> m_TabAchievement;
@@ -98,6 +103,7 @@ private:
     uint64_t m_Counts[kKindCount] = {};
     cc::CCRefPtr<cc::extension::CCTableView> m_TableView;
     std::vector<RewardCellModel> m_Awards;
+    ServerList m_DailyList{[this] { askAwards(); }};
 };
 
 typedef ScreenLoader<RewardTableControl, cc::extension::CCNodeLoader> RewardTableControlLoader;

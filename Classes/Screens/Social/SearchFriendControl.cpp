@@ -78,8 +78,10 @@ bool SearchFriendControl::onAssignCCBMemberVariable(CCObject* target, const char
 
 void SearchFriendControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 {
-    if (!m_TableView)
+    if (!m_TableView) {
         m_TableView.reset(addTopDownTable(m_TablePlaceholder.get(), this, this));
+        m_List.placeIn(m_TablePlaceholder.get(), m_TableView.get());
+    }
 }
 
 void SearchFriendControl::enterAnimationComplete()
@@ -96,7 +98,20 @@ void SearchFriendControl::enterAnimationComplete()
             m_NameBox->setFont("Helvetica-Bold", fontSize);
         }
     }
-    NetworkManager::sharedManager()->getRecommendUsers(this);
+    m_AskedName.clear();
+    m_AskQuietly = true;
+    m_List.ask();
+    m_AskQuietly = false;
+}
+
+void SearchFriendControl::askRows()
+{
+    if (!m_AskQuietly)
+        IndicatorControl::showIndicator("Loading...", true, this);
+    if (m_AskedName.empty())
+        NetworkManager::sharedManager()->getRecommendUsers(this);
+    else
+        NetworkManager::sharedManager()->searchPlayers(this, m_AskedName.c_str());
 }
 
 void SearchFriendControl::enterWithAnimation()
@@ -109,8 +124,8 @@ void SearchFriendControl::exitWithAnimation(bool remove) { CustomActions::runHom
 
 void SearchFriendControl::onMoreMenuItem(CCObject*)
 {
-    IndicatorControl::showIndicator("Loading...", true, this);
-    NetworkManager::sharedManager()->getRecommendUsers(this);
+    m_AskedName.clear();
+    m_List.ask();
 }
 
 void SearchFriendControl::onSearchMenuItem(CCObject*)
@@ -120,8 +135,8 @@ void SearchFriendControl::onSearchMenuItem(CCObject*)
         HintControl::showHint("请输入搜索关键字");
         return;
     }
-    IndicatorControl::showIndicator("Loading...", true, this);
-    NetworkManager::sharedManager()->searchPlayers(this, name.c_str());
+    m_AskedName = name;
+    m_List.ask();
 }
 
 void SearchFriendControl::onReturn(CCObject*)
@@ -153,9 +168,12 @@ void SearchFriendControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
     if (type == kTaskRecommendations || type == kTaskSearch) {
         ReplyList players;
         if (status != 200 || !ReplyReading::readRows(result, "player search", "friends", ReplyCaps::kRows, players)) {
+            // The rows read before stay, under the failed words: never taken for a search that found no one.
+            m_List.failed();
             ReplyReading::tellRefusal(result);
             return;
         }
+        m_List.loaded();
         m_Rows.clear();
         for (const Json::Value& player : players)
             m_Rows.push_back(FriendInfoCellModel::fromReply(player));

@@ -13,6 +13,7 @@
 #include "GUI/CCScrollView/CCTableView.h"
 #include "Network/AlertControlResponder.h"
 #include "Network/NetworkTaskResponder.h"
+#include "Screens/ServerList.h"
 #include "Screens/Social/FriendInfoCell.h"
 #include "UI/ScreenLoader.h"
 #include "UI/TransitionDelegate.h"
@@ -92,14 +93,23 @@ public:
     const std::vector<FriendInfoCellModel>& getRows() const { return m_Rows; }
     cc::extension::CCEditBox* getNameBox() const { return m_NameBox.get(); }
     cc::extension::CCTableView* getTableView() const { return m_TableView.get(); }
+    // The recommendations or the search last asked for.
+    const ServerList& getList() const { return m_List; }
 
 private:
+    // The search for m_AskedName, or the recommendations when it is empty.
+    void askRows();
+
     SearchFriendResponder* m_Responder = nullptr;
     cc::CCRefPtr<cc::CCNode> m_NamePlaceholder;
     cc::CCRefPtr<cc::CCNode> m_TablePlaceholder;
     cc::CCRefPtr<cc::extension::CCEditBox> m_NameBox;
     cc::CCRefPtr<cc::extension::CCTableView> m_TableView;
     std::vector<FriendInfoCellModel> m_Rows;
+    std::string m_AskedName;
+    // The recommendations a tab selection asks for show no busy indicator.
+    bool m_AskQuietly = false;
+    ServerList m_List{[this] { askRows(); }};
 };
 
 typedef ScreenLoader<SearchFriendControl, cc::extension::CCNodeLoader> SearchFriendControlLoader;

@@ -159,7 +159,7 @@ TEST_F(RewardCentreTest, DailyAwardsAreClaimed)
     const bool badges[] = {true, false, false, true};
     for (int kind = 0; kind < 4; ++kind)
         EXPECT_EQ(centre->getBadge(kind)->isVisible(), badges[kind]) << kind;
-    EXPECT_TRUE(centre->getTableView()->isVisible());
+    EXPECT_TRUE(onScreen(centre->getTableView()));
     EXPECT_FALSE(centre->getAchievementNode()->isVisible());
 
     reply("DELETE", "awards/12", HttpReply::json(500, "{}"));
@@ -185,12 +185,12 @@ TEST_F(RewardCentreTest, AnEmptyListWithAchievementsOpensTheirTab)
         openCentre(R"({"awards": []})", R"({"signin": 0, "levelup": 3, "completechapter": 0, "jiaowu": 0})");
     ASSERT_NE(centre, nullptr);
     EXPECT_TRUE(centre->getAchievementNode()->isVisible());
-    EXPECT_FALSE(centre->getTableView()->isVisible());
+    EXPECT_FALSE(onScreen(centre->getTableView()));
     EXPECT_EQ(centre->getTitleBackground()->getScaleX(), -1.0f);
     EXPECT_TRUE(centre->getBadge(1)->isVisible());
 
     centre->onTab(centre->getDailyTab());
-    EXPECT_TRUE(centre->getTableView()->isVisible());
+    EXPECT_TRUE(onScreen(centre->getTableView()));
     EXPECT_EQ(centre->getTitleBackground()->getScaleX(), 1.0f);
 }
 

@@ -151,6 +151,14 @@ protected:
                 pixels.push_back(testsupport::readPixel(x, y));
         return pixels;
     }
+    // The node and every node above it visible.
+    static bool onScreen(cc::CCNode* node)
+    {
+        for (; node; node = node->getParent())
+            if (!node->isVisible())
+                return false;
+        return true;
+    }
     static cc::CCRect worldBox(cc::CCNode* node)
     {
         const cc::CCSize size = node->getContentSize();
