@@ -57,6 +57,14 @@ void ServerList::askIfFailed()
         ask();
 }
 
+void ServerList::panelShown()
+{
+    if (!m_Hidden)
+        return;
+    m_Hidden = false;
+    askIfFailed();
+}
+
 void ServerList::loaded() { show(kLoaded); }
 
 void ServerList::failed() { show(kFailed); }

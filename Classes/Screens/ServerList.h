@@ -31,8 +31,12 @@ public:
     void placeIn(cc::CCNode* box, cc::CCNode* list);
 
     void ask();
-    // The list shown anew (its tab, its panel entered): asked when its last load failed.
+    // The list shown anew (its tab, a tap on its words): asked when its last load failed.
     void askIfFailed();
+    // Its panel left the player's sight (closed, or covered by another) and came back:
+    // only a return asks again, never the panel's first entry, whose load is under way.
+    void panelHidden() { m_Hidden = true; }
+    void panelShown();
     void loaded();
     void failed();
 
@@ -52,6 +56,7 @@ private:
 
     std::function<void()> m_Ask;
     State m_State = kNotAsked;
+    bool m_Hidden = false;
     cc::CCRefPtr<cc::CCMenu> m_Menu;
     cc::CCMenuItemSprite* m_Words = nullptr;
     cc::CCRefPtr<cc::CCNode> m_List;

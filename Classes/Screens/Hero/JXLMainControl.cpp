@@ -121,6 +121,7 @@ void JXLMainControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
             m_TableContainer->addChild(m_TableView.get());
             m_TableView->setDelegate(this);
         }
+        m_List.placeIn(m_TableContainer, m_TableView.get());
     }
     if (!m_TableContainer)
         CCLogRefusal(kLayout, "has no m_TableContainer; the groups cannot be listed");
@@ -130,9 +131,29 @@ void JXLMainControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
         m_EffectValueLabel->setString("");
 }
 
-void JXLMainControl::enterWithAnimation() { CustomActions::runHomeMenuDropDownEffect(this, nullptr); }
+void JXLMainControl::enterWithAnimation()
+{
+    CustomActions::runHomeMenuDropDownEffect(this, nullptr);
+    m_List.panelShown();
+}
 
-void JXLMainControl::exitWithAnimation(bool remove) { CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove); }
+void JXLMainControl::onEnter()
+{
+    CCNode::onEnter();
+    m_List.listen();
+}
+
+void JXLMainControl::onExit()
+{
+    m_List.stopListening();
+    CCNode::onExit();
+}
+
+void JXLMainControl::exitWithAnimation(bool remove)
+{
+    m_List.panelHidden();
+    CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove);
+}
 
 void JXLMainControl::onReturn(CCObject*)
 {
@@ -157,8 +178,10 @@ void JXLMainControl::updateJXL(JXLEntranceType volume)
     if (m_TitleSprite)
         if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(title))
             m_TitleSprite->setDisplayFrame(frame);
-    showBusy(NetworkManager::sharedManager()->getNPCModelOwnedRecord(this));
+    m_List.ask();
 }
+
+void JXLMainControl::askGroups() { showBusy(NetworkManager::sharedManager()->getNPCModelOwnedRecord(this)); }
 
 void JXLMainControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
 {
@@ -167,6 +190,7 @@ void JXLMainControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
     switch (task->getType()) {
     case kTaskModels:
         if (result->isFailed()) {
+            m_List.failed();
             alertFailure("获取武将模型历史数据失败", result);
         } else if (auto* record = dynamic_cast<GetNPCModelOwnedRecordResult*>(result)) {
             m_Ownership.clear();
@@ -180,10 +204,13 @@ void JXLMainControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
         }
         break;
     case kTaskGroups:
-        if (result->isFailed())
+        if (result->isFailed()) {
+            m_List.failed();
             alertFailure("获取将星录列表失败", result);
-        else if (auto* table = dynamic_cast<GetJXLGroupTableResult*>(result))
+        } else if (auto* table = dynamic_cast<GetJXLGroupTableResult*>(result)) {
+            m_List.loaded();
             applyGroupTable(table->data);
+        }
         break;
     case kTaskActivate: {
         const auto* parameter = dynamic_cast<ActivateJXLGroupParameter*>(task->getParameter());

@@ -16,6 +16,7 @@
 #include "Network/NetworkTaskResponder.h"
 #include "Screens/Hero/JXLGroup.h"
 #include "Screens/Hero/JXLGroupCell.h"
+#include "Screens/ServerList.h"
 #include "UI/ScreenLoader.h"
 #include "UI/TableViewPro.h"
 #include "UI/TransitionDelegate.h"
@@ -57,6 +58,8 @@ public:
     void clearTableData();
 
     void onReturn(cc::CCObject* sender);
+    void onEnter() override;
+    void onExit() override;
 
     cc::SEL_MenuHandler onResolveCCBCCMenuItemSelector(cc::CCObject* target, const char* name) override;
     cc::SEL_CCControlHandler onResolveCCBCCControlSelector(cc::CCObject* target, const char* name) override;
@@ -87,9 +90,12 @@ public:
     cc::CCLabelTTF* getActivatedNumLabel() const { return m_ActivatedNumLabel; }
     cc::CCLabelTTF* getEffectValueLabel() const { return m_EffectValueLabel; }
     cc::CCSprite* getTitleSprite() const { return m_TitleSprite; }
+    // The groups, read after the models the player holds and has held.
+    const ServerList& getList() const { return m_List; }
 
 private:
     void showBusy(NetworkTask* task);
+    void askGroups();
     void applyGroupTable(const GetGroupInfoResult& info);
     void refillLiveCells();
     int rowIndexOf(uint64_t groupId) const;
@@ -110,6 +116,7 @@ private:
     // The group each open confirmation would activate with force, by the alert's tag.
     std::map<int, uint64_t> m_ConfirmGroups;
     int m_LastConfirmTag = 0;
+    ServerList m_List{[this] { askGroups(); }};
 };
 
 typedef ScreenLoader<JXLMainControl, cc::extension::CCNodeLoader> JXLMainControlLoader;

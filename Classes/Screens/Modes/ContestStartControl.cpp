@@ -136,8 +136,10 @@ bool ContestStartControl::onAssignCCBMemberVariable(CCObject* target, const char
 
 void ContestStartControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 {
-    if (!m_TableView)
+    if (!m_TableView) {
         m_TableView.reset(addTopDownTable(m_TablePlaceholder, this, this));
+        m_List.placeIn(m_TablePlaceholder, m_TableView.get());
+    }
     if (!m_TablePlaceholder)
         CCLogRefusal(kLayout, "has no m_TablePlaceholder; the ranking cannot be listed");
     schedule(schedule_selector(ContestStartControl::loopUpdate), 1.0f);
@@ -163,17 +165,29 @@ void ContestStartControl::showBusy(NetworkTask* task)
 
 void ContestStartControl::requestRankData() { showBusy(NetworkManager::sharedManager()->getJWCRankData(this)); }
 
-void ContestStartControl::loadRankData() { requestRankData(); }
+void ContestStartControl::onEnter()
+{
+    CCNode::onEnter();
+    m_List.listen();
+}
+
+void ContestStartControl::onExit()
+{
+    m_List.stopListening();
+    CCNode::onExit();
+}
+
+void ContestStartControl::loadRankData() { m_List.ask(); }
 
 void ContestStartControl::loopUpdate(float) { reloadAtHalfHour(std::time(nullptr)); }
 
 void ContestStartControl::reloadAtHalfHour(std::time_t now)
 {
     if (now % kHalfHour == 0)
-        requestRankData();
+        m_List.ask();
 }
 
-void ContestStartControl::respondToPlayerJifenUpdate(CCObject*) { requestRankData(); }
+void ContestStartControl::respondToPlayerJifenUpdate(CCObject*) { m_List.ask(); }
 
 void ContestStartControl::updateRemainTimeLabel(int remaining)
 {
@@ -233,9 +247,11 @@ void ContestStartControl::respondToGetJWCRankData(NetworkTask*, NetworkTaskResul
         return check.ok();
     };
     if (ReplyReading::statusOf(result) != 200 || !readRanking()) {
+        m_List.failed();
         ReplyReading::alertFailure("获取排名信息失败\n", result, AlertControl::ControlTypeConfirmCancel);
         return;
     }
+    m_List.loaded();
     m_Entries.clear();
     m_RemainingChallenges = QuvJson::intOf(reply, "remain_times");
     updateRemainTimeLabel(m_RemainingChallenges);
@@ -333,7 +349,7 @@ void ContestStartControl::onAlertControlConfirm(AlertControl* alert)
     m_Entries.clear();
     if (m_TableView)
         m_TableView->reloadData();
-    requestRankData();
+    m_List.ask();
 }
 
 void ContestStartControl::respondToBuyJWCChallengeTickets(NetworkTask*, NetworkTaskResult* result)

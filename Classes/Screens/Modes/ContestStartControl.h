@@ -16,6 +16,7 @@
 #include "Network/AlertControlResponder.h"
 #include "Network/NetworkTaskResponder.h"
 #include "Screens/Modes/ContestTableCell.h"
+#include "Screens/ServerList.h"
 #include "UI/ScreenLoader.h"
 #include "UI/TransitionDelegate.h"
 
@@ -53,6 +54,8 @@ public:
 
     ~ContestStartControl() override;
 
+    void onEnter() override;
+    void onExit() override;
     void loadRankData();
     void loopUpdate(float dt);
     // The half-hour reload, against a wall-clock time in seconds.
@@ -92,6 +95,8 @@ public:
     cc::CCLabelTTF* getRankLabel() const { return m_RankLabel; }
     cc::CCLabelTTF* getChallengeCountLabel() const { return m_ChallengeCountLabel; }
     cc::extension::CCTableView* getTableView() const { return m_TableView.get(); }
+    // The ranking with the player's rank and challenges left.
+    const ServerList& getList() const { return m_List; }
 
 private:
     // Shows the busy indicator for a request; its reply takes it away, and no other.
@@ -111,6 +116,7 @@ private:
     // not change whom the reply starts against.
     std::unique_ptr<JWCPlayer> m_ChallengedEntry;
     std::set<unsigned int> m_BusyTasks;
+    ServerList m_List{[this] { requestRankData(); }};
 };
 
 typedef ScreenLoader<ContestStartControl, cc::extension::CCNodeLoader> ContestStartControlLoader;

@@ -91,8 +91,14 @@ void GGZJRankTableControl::updateRank(Day day)
     m_Rows.clear();
     if (m_TableView)
         m_TableView->reloadData();
+    m_List.ask();
+}
+
+void GGZJRankTableControl::askRank()
+{
     IndicatorControl::showIndicator("Loading...", true, this);
-    NetworkTask* task = NetworkManager::sharedManager()->getGuoGuanTops(this, day == kYesterday ? DAY_YESTERDAY : DAY_TODAY);
+    NetworkTask* task =
+        NetworkManager::sharedManager()->getGuoGuanTops(this, m_Day == kYesterday ? DAY_YESTERDAY : DAY_TODAY);
     if (task)
         task->setTag(++m_RequestSerial);
 }
@@ -123,7 +129,9 @@ void GGZJRankTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTask
                 m_Rows.push_back(readRow(entry));
             if (m_TableView)
                 m_TableView->reloadData();
+            m_List.loaded();
         } else {
+            m_List.failed();
             ReplyReading::alertFailure("获取排名失败\n", result, AlertControl::ControlTypeConfirmCancel);
         }
     }
@@ -205,6 +213,7 @@ void GGZJRankTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
             m_TableView->setVerticalFillOrder(cc::extension::kCCTableViewFillTopDown);
             m_TableHodler->addChild(m_TableView.get());
         }
+        m_List.placeIn(m_TableHodler.get(), m_TableView.get());
     }
     dressTab(m_TodayMenuItem.get(), &CustomSprites::todayTabNormalSprite);
     dressTab(m_YesterdayMenuItem.get(), &CustomSprites::yesterdayTabNormalSprite);

@@ -12,6 +12,7 @@
 #include "GUI/CCScrollView/CCTableView.h"
 #include "Network/NetworkTaskResponder.h"
 #include "Screens/Modes/GGZJRankCell.h"
+#include "Screens/ServerList.h"
 #include "UI/ScreenLoader.h"
 #include "UI/TransitionDelegate.h"
 
@@ -71,8 +72,11 @@ public:
     cc::CCMenuItem* getTodayMenuItem() const { return m_TodayMenuItem.get(); }
     cc::CCMenuItem* getYesterdayMenuItem() const { return m_YesterdayMenuItem.get(); }
     cc::CCSprite* getTitleBackground() const { return m_TitleBackground; }
+    const ServerList& getList() const { return m_List; }
 
 private:
+    void askRank();
+
     cc::CCRefPtr<cc::CCNode> m_TableHodler;
     cc::CCRefPtr<cc::CCMenuItem> m_TodayMenuItem;
     cc::CCRefPtr<cc::CCMenuItem> m_YesterdayMenuItem;
@@ -84,6 +88,7 @@ private:
     Day m_Day = kToday;
     // Tags the latest request: a reply for a tab no longer shown is dropped.
     int m_RequestSerial = 0;
+    ServerList m_List{[this] { askRank(); }};
 };
 
 typedef ScreenLoader<GGZJRankTableControl, cc::extension::CCNodeLoader> GGZJRankTableControlLoader;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "Flow/ReplyReading.h"
+#include "Helper/QuvJson.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "Screens/Modes/ModePanelHelpers.h"
@@ -18,7 +20,32 @@ void ModeStartPage::showRuns(int finished, int allowed, int stamina)
     modescreens::setText(m_TiliLabel, std::to_string(stamina));
 }
 
+bool ModeStartPage::showToday(const NetworkTaskResult* result, const char* what)
+{
+    const Json::Value& reply = ReplyReading::replyOf(result);
+    if (ReplyReading::statusOf(result) != 200 || !ReplyCheck(reply, what).ok()) {
+        m_Today.failed();
+        return false;
+    }
+    const Json::Value& times = QuvJson::member(reply, "times");
+    showRuns(QuvJson::intOf(times, "finish"), QuvJson::intOf(times, "total"), QuvJson::intOf(reply, "powers"));
+    m_Today.loaded();
+    return true;
+}
+
 void ModeStartPage::onReturn(CCObject*) { modescreens::popPanel(); }
+
+void ModeStartPage::onEnter()
+{
+    CCNode::onEnter();
+    m_Today.listen();
+}
+
+void ModeStartPage::onExit()
+{
+    m_Today.stopListening();
+    CCNode::onExit();
+}
 
 void ModeStartPage::enterWithAnimation() { CustomActions::runHomeMenuDropDownEffect(this, nullptr); }
 

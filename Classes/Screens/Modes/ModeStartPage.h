@@ -4,6 +4,7 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "CCBReader/CCNodeLoaderListener.h"
+#include "Screens/ServerList.h"
 #include "UI/TransitionDelegate.h"
 
 namespace cc {
@@ -11,9 +12,13 @@ class CCLabelTTF;
 class CCMenuItemImage;
 }
 
+class NetworkTaskResult;
+
 // What the invasion's and the hunt's start pages share: today's runs and the stamina a run
 // costs, a start button that asks the flow for a run (the server decides whether one may
-// start), a return button, and the home menu's drop-down and draw-up.
+// start), a return button, and the home menu's drop-down and draw-up. Today's runs are
+// asked again while the page is on whenever the player record is fetched again: a run
+// opened with its answer lost may have counted.
 class ModeStartPage : public cc::CCNode,
                       public cc::extension::CCBSelectorResolver,
                       public cc::extension::CCBMemberVariableAssigner,
@@ -24,6 +29,8 @@ public:
     void showRuns(int finished, int allowed, int stamina);
     virtual void onStart(cc::CCObject* sender) = 0;
     void onReturn(cc::CCObject* sender);
+    void onEnter() override;
+    void onExit() override;
 
     void enterWithAnimation() override;
     void exitWithAnimation(bool remove) override;
@@ -37,6 +44,16 @@ public:
     cc::CCLabelTTF* getCountLabel() const { return m_CountLabel; }
     cc::CCLabelTTF* getTiliLabel() const { return m_TiliLabel; }
     cc::CCMenuItemImage* getStartMenuItem() const { return m_StartMenuItem; }
+    const ServerList& getToday() const { return m_Today; }
+
+protected:
+    // Asks the server for today's runs.
+    virtual void askToday() = 0;
+    // Today's runs shown from the state reply (the runs under "times", the stamina under
+    // "powers"); false, showing nothing, for a refusal or a reply that cannot be read.
+    bool showToday(const NetworkTaskResult* result, const char* what);
+
+    ServerList m_Today{[this] { askToday(); }};
 
 private:
     void start(cc::CCObject* sender) { onStart(sender); }

@@ -3,7 +3,6 @@
 #include "cocoa/CCRefPtr.h"
 #include "Flow/GameLogicHandler.h"
 #include "Flow/ReplyReading.h"
-#include "Helper/QuvJson.h"
 #include "Network/NetworkManager.h"
 #include "Network/NetworkTask.h"
 #include "Network/NetworkTaskResult.h"
@@ -32,6 +31,11 @@ void XTDWStartControl::onStart(CCObject*) { GameLogicHandler::sharedHandler()->s
 void XTDWStartControl::onNodeLoaded(CCNode* node, extension::CCNodeLoader* loader)
 {
     ModeStartPage::onNodeLoaded(node, loader);
+    m_Today.ask();
+}
+
+void XTDWStartControl::askToday()
+{
     IndicatorControl::showIndicator("Loading...", true, this);
     NetworkManager::sharedManager()->getXutianStateToday(this);
 }
@@ -40,13 +44,8 @@ void XTDWStartControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResu
 {
     CCRefPtr<XTDWStartControl> hold(this);
     if (task->getType() == kTaskHuntState) {
-        if (ReplyReading::statusOf(result) == 200 && ReplyCheck(ReplyReading::replyOf(result), "hunt state").ok()) {
-            const Json::Value& reply = ReplyReading::replyOf(result);
-            const Json::Value& times = QuvJson::member(reply, "times");
-            showRuns(QuvJson::intOf(times, "finish"), QuvJson::intOf(times, "total"), QuvJson::intOf(reply, "powers"));
-        } else {
+        if (!showToday(result, "hunt state"))
             ReplyReading::alertFailure("获取许田打围数据失败\n", result, AlertControl::ControlTypeConfirmCancel);
-        }
     }
     IndicatorControl::hideIndicator(this);
 }

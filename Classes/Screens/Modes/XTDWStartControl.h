@@ -19,6 +19,9 @@ public:
     void onStart(cc::CCObject* sender) override;
     void onNodeLoaded(cc::CCNode* node, cc::extension::CCNodeLoader* loader) override;
     void networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result) override;
+
+protected:
+    void askToday() override;
 };
 
 typedef ScreenLoader<XTDWStartControl, cc::extension::CCNodeLoader> XTDWStartControlLoader;

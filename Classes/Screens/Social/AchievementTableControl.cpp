@@ -137,11 +137,12 @@ void AchievementTableControl::askEntries()
 void AchievementTableControl::enterWithAnimation()
 {
     CustomActions::runHomeMenuDropDownEffect(this, nullptr);
-    m_List.askIfFailed();
+    m_List.panelShown();
 }
 
 void AchievementTableControl::exitWithAnimation(bool remove)
 {
+    m_List.panelHidden();
     CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove);
 }
 

@@ -171,10 +171,14 @@ void FriendTableControl::onExit()
 void FriendTableControl::enterWithAnimation()
 {
     CustomActions::runHomeMenuDropDownEffect(this, nullptr);
-    m_List.askIfFailed();
+    m_List.panelShown();
 }
 
-void FriendTableControl::exitWithAnimation(bool remove) { CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove); }
+void FriendTableControl::exitWithAnimation(bool remove)
+{
+    m_List.panelHidden();
+    CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove);
+}
 
 void FriendTableControl::loadFriends()
 {

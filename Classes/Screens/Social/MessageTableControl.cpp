@@ -101,10 +101,14 @@ void MessageTableControl::onExit()
 void MessageTableControl::enterWithAnimation()
 {
     CustomActions::runHomeMenuDropDownEffect(this, nullptr);
-    m_List.askIfFailed();
+    m_List.panelShown();
 }
 
-void MessageTableControl::exitWithAnimation(bool remove) { CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove); }
+void MessageTableControl::exitWithAnimation(bool remove)
+{
+    m_List.panelHidden();
+    CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove);
+}
 
 void MessageTableControl::onReturnMenuItem(CCObject*)
 {

@@ -224,10 +224,14 @@ void RewardTableControl::askAwards()
 void RewardTableControl::enterWithAnimation()
 {
     CustomActions::runHomeMenuDropDownEffect(this, nullptr);
-    m_DailyList.askIfFailed();
+    m_DailyList.panelShown();
 }
 
-void RewardTableControl::exitWithAnimation(bool remove) { CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove); }
+void RewardTableControl::exitWithAnimation(bool remove)
+{
+    m_DailyList.panelHidden();
+    CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove);
+}
 
 void RewardTableControl::onReturn(CCObject*) { popPanel(); }
 

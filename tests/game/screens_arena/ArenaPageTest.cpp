@@ -359,3 +359,36 @@ TEST_F(ArenaPageTest, ReloadsAtEveryHalfHour)
 }
 
 } // namespace
+
+namespace {
+
+// A ranking that got no answer says so where it stands, and a tap on the words asks again.
+// A challenge bought or started whose answer was lost may have changed the ranking and the
+// challenges left: once the record is fetched again, the page reads them again.
+TEST_F(ArenaPageTest, AFailedRankingSaysSoAndIsReadAgainAfterTheRecord)
+{
+    // Each reply is taken once but the last, which stays.
+    reply("GET", "challenges", HttpReply::closeWithoutAnswer());
+    reply("GET", "challenges", HttpReply::json(200, ranking(3)));
+    reply("GET", "challenges", HttpReply::json(200, ranking(1)));
+    ContestStartControl* page = openPanel<ContestStartControl>("ContestStartControl");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->getEntries().empty());
+    EXPECT_TRUE(page->getList().showsFailedWords()) << "not an empty ranking";
+    dismissAlerts();
+
+    page->getList().getFailedWords()->activate();
+    deliverAll();
+    EXPECT_FALSE(page->getList().showsFailedWords());
+    EXPECT_FALSE(page->getEntries().empty());
+    EXPECT_EQ(text(page->getChallengeCountLabel()), "3");
+
+    const int before = count("GET challenges");
+    flow()->fetchServerStateAgain(ReplyReading::kPlayerRecord, true);
+    deliverAll();
+    EXPECT_EQ(count("GET challenges") - before, 1);
+    EXPECT_EQ(text(page->getChallengeCountLabel()), "1");
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+} // namespace

@@ -359,3 +359,36 @@ TEST_F(CollectionBookTest, FailuresAreAlertsNamingTheRequest)
 }
 
 } // namespace
+
+namespace {
+
+// Groups that got no answer say so where they stand, and a tap on the words asks again.
+// An activation whose answer was lost may have gone through: once the record is fetched
+// again, the page reads the groups again.
+TEST_F(CollectionBookTest, FailedGroupsSaySoAndAreReadAgainAfterTheRecord)
+{
+    // Each reply is taken once but the last, which stays.
+    reply("GET", "groups/character_model_ids", HttpReply::json(200, owned({kHeld, kOther}, {kHeld, kOther})));
+    reply("GET", "groups/han", HttpReply::closeWithoutAnswer());
+    reply("GET", "groups/han", HttpReply::json(200, table()));
+    reply("GET", "groups/han", HttpReply::json(200, table(false, true)));
+    JXLMainControl* page = openVolume();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->getRows().empty());
+    EXPECT_TRUE(page->getList().showsFailedWords()) << "not a volume without groups";
+    dismissAlerts();
+
+    page->getList().getFailedWords()->activate();
+    deliverAll();
+    EXPECT_FALSE(page->getList().showsFailedWords());
+    EXPECT_EQ(page->getRows().size(), 4u);
+    EXPECT_EQ(text(page->getActivatedNumLabel()), "1/4");
+
+    flow()->fetchServerStateAgain(ReplyReading::kPlayerRecord, true);
+    deliverAll();
+    EXPECT_EQ(text(page->getActivatedNumLabel()), "2/4");
+    EXPECT_EQ(rowNames(page).back(), "Ready");
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+} // namespace

@@ -1,6 +1,8 @@
 // The invasion and the hunt from the daily hub: today's runs on their start pages, a run
 // started and played by the battle scene with the mode's panel, the result menu and the
 // way home to the hub.
+#include <functional>
+
 #include "ModesTestSupport.h"
 #include "Flow/ReplyReading.h"
 #include "Battle/GameSceneInfo.h"
@@ -233,6 +235,54 @@ TEST_F(InvasionHuntTest, HuntPageAlertsAFailedState)
         EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
         EXPECT_EQ(text(page->getCountLabel()), "");
         EXPECT_NE(page->getStartMenuItem(), nullptr);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A run opened with its answer lost may have counted: while a start page is on, today's
+// runs are asked again once the record is fetched again, and shown as the server now
+// holds them; the invasion's page, filled by the hub, asks for them itself then.
+TEST_F(InvasionHuntTest, StartPagesReadTodayAgainOnceTheRecordIsFetchedAgain)
+{
+    const struct {
+        const char* name;
+        const char* path;
+        std::function<ModeStartPage*()> open;
+    } pages[] = {
+        {"invasion", "nanman",
+         [this]() -> ModeStartPage* {
+             tapNode(topPanel<DailyTaskControl>()->getNMRQMenuItem());
+             deliverAll();
+             tick(1.0f);
+             return topPanel<NMRQStartControl>();
+         }},
+        {"hunt", "xutian",
+         [this]() -> ModeStartPage* {
+             tapNode(topPanel<DailyTaskControl>()->getXTDWMenuItem());
+             tick(1.0f);
+             deliverAll();
+             return topPanel<XTDWStartControl>();
+         }},
+    };
+    ASSERT_NE(hub(), nullptr);
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        // The page opens on the first; the second, which stays, is what the server now holds.
+        reply("GET", page.path, HttpReply::json(200, R"({"powers": 4, "times": {"finish": 0, "total": 2}})"));
+        reply("GET", page.path, HttpReply::json(200, R"({"powers": 4, "times": {"finish": 1, "total": 2}})"));
+        ModeStartPage* shown = page.open();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(text(shown->getCountLabel()), "0/2");
+        flow()->fetchServerStateAgain(ReplyReading::kPlayerRecord, true);
+        deliverAll();
+        EXPECT_EQ(text(shown->getCountLabel()), "1/2");
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        dismissAlerts();  // the record itself, which this server does not hold
+        shown->onReturn(nullptr);
+        tick(1.0f);
     }
 }
 

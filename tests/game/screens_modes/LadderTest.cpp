@@ -204,6 +204,7 @@ TEST_F(LadderTest, RankingTabsAskForTheirDayAndDropAnOldReply)
     EXPECT_TRUE(ranking->getRows().empty());
     ASSERT_FALSE(alerts().empty());
     EXPECT_EQ(alerts().back(), "获取排名失败\nbusy\nNetworkError(503)");
+    EXPECT_TRUE(ranking->getList().showsFailedWords()) << "a failed ranking is not an empty one";
 
     // No answer: the rows shown stay, and the alert says the server did not answer.
     dismissAlerts();
@@ -212,6 +213,16 @@ TEST_F(LadderTest, RankingTabsAskForTheirDayAndDropAnOldReply)
     deliverAll();
     EXPECT_EQ(alerts(), std::vector<std::string>{NetworkError::noAnswerWords(-2, false)});
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    EXPECT_TRUE(ranking->getList().showsFailedWords());
+
+    // The server answers again: the tab asks for its day once more and the rows show.
+    dismissAlerts();
+    restartServer();
+    reply("GET", "guoguan/tops/yesterday", HttpReply::json(200, "{\"top\": [" + row + "]}"));
+    tapNode(ranking->getYesterdayMenuItem());
+    deliverAll();
+    EXPECT_EQ(ranking->getRows().size(), 1u);
+    EXPECT_FALSE(ranking->getList().showsFailedWords());
 }
 
 // The hub's ladder entry: below its level a hint names the level; a failed state is an
