@@ -120,6 +120,7 @@ void FriendHelpTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
     if (!m_TableView) {
         m_TableView.reset(addTopDownTable(m_TablePlaceholder.get(), this, this));
         m_EmptyNotice = addEmptyListNotice(m_TablePlaceholder.get(), "没有推荐玩家");
+        m_List.placeIn(m_TablePlaceholder.get(), m_TableView.get());
     }
     if (!m_TablePlaceholder)
         CCLogRefusal(kLayout, "has no m_TablePlaceholder; the players cannot be listed");
@@ -132,8 +133,7 @@ void FriendHelpTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 void FriendHelpTableControl::onEnter()
 {
     CCNode::onEnter();
-    IndicatorControl::showIndicator("Loading...", true, this);
-    NetworkManager::sharedManager()->getReinforcementPlayers(this);
+    m_List.ask();
     // The player is a tap away from the stage: its battle's files load meanwhile.
     if (m_TargetChapter > 0)
         GameLogicHandler::sharedHandler()->loadStageAhead(m_TargetChapter, m_TargetStage);
@@ -147,10 +147,21 @@ void FriendHelpTableControl::onExit()
     CCNode::onExit();
 }
 
-void FriendHelpTableControl::enterWithAnimation() { CustomActions::runHomeMenuDropDownEffect(this, nullptr); }
+void FriendHelpTableControl::askPlayers()
+{
+    IndicatorControl::showIndicator("Loading...", true, this);
+    NetworkManager::sharedManager()->getReinforcementPlayers(this);
+}
+
+void FriendHelpTableControl::enterWithAnimation()
+{
+    CustomActions::runHomeMenuDropDownEffect(this, nullptr);
+    m_List.panelShown();
+}
 
 void FriendHelpTableControl::exitWithAnimation(bool remove)
 {
+    m_List.panelHidden();
     CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove);
 }
 
@@ -159,6 +170,7 @@ void FriendHelpTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTa
     CCRefPtr<FriendHelpTableControl> hold(this);
     if (task->getType() == kTaskReinforcements) {
         if (ReplyReading::statusOf(result) == 200 && fillPlayers(ReplyReading::replyOf(result))) {
+            m_List.loaded();
             if (m_TableView)
                 m_TableView->reloadData();
             FriendHelpCell* first = m_TableView ? dynamic_cast<FriendHelpCell*>(m_TableView->cellAtIndex(0)) : nullptr;
@@ -167,6 +179,9 @@ void FriendHelpTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTa
             else if (m_SkipMenuItem)
                 registerFocusNodeForLoationType(m_SkipMenuItem->getNormalImage(), kGuideReinforcement);
         } else {
+            m_List.failed();
+            if (m_EmptyNotice)
+                m_EmptyNotice->setVisible(false);
             ReplyReading::alertFailure("获取推荐列表失败\n", result, AlertControl::ControlTypeConfirmCancel);
             // With no list the player can still set out alone: a tutorial step waiting for
             // the list's button would otherwise take every touch with nothing under it.

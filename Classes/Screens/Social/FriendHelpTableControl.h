@@ -14,6 +14,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "Network/AlertControlResponder.h"
 #include "Network/NetworkTaskResponder.h"
+#include "Screens/ServerList.h"
 #include "Screens/Social/FriendHelpCell.h"
 #include "UI/ScreenLoader.h"
 #include "UI/TransitionDelegate.h"
@@ -81,6 +82,7 @@ public:
     // The words shown over the list while no player lends a hero.
     cc::CCLabelTTF* getEmptyNotice() const { return m_EmptyNotice; }
     cc::CCMenuItemImage* getSkipMenuItem() const { return m_SkipMenuItem.get(); }
+    const ServerList& getList() const { return m_List; }
     cc::CCMenuItemImage* getReturnMenuItem() const { return m_ReturnMenuItem; }
     int getTargetChapter() const { return m_TargetChapter; }
     int getTargetStage() const { return m_TargetStage; }
@@ -92,6 +94,7 @@ public:
 private:
     // Starts the stage after the choice, reporting the tutorial location of the node.
     void startTargetStage(cc::CCNode* guideNode);
+    void askPlayers();
 
     int m_TargetChapter = 0;
     int m_TargetStage = 0;
@@ -102,6 +105,7 @@ private:
     cc::CCLabelTTF* m_EmptyNotice = nullptr;  // a child of the placeholder
     std::vector<HumanPlayer> m_Players;
     cc::CCMenuItemImage* m_ReturnMenuItem = nullptr;
+    ServerList m_List{[this] { askPlayers(); }};
 };
 
 typedef ScreenLoader<FriendHelpTableControl, cc::extension::CCNodeLoader> FriendHelpTableControlLoader;

@@ -157,8 +157,8 @@ TEST_F(ReinforcementPickerTest, PickAndSkipStartTheStage)
     EXPECT_TRUE(openBody()["reinforcement"].isNull()) << "the open request names no reinforcement";
 }
 
-// A failed list: the alert with the status, the rows kept; an empty list says so and
-// leaves the tutorial pointing at skip.
+// A failed list: the alert with the status, the rows kept under the failed words; an
+// empty list says so and leaves the tutorial pointing at skip.
 TEST_F(ReinforcementPickerTest, FailedAndEmptyLists)
 {
     FriendHelpTableControl* picker =
@@ -175,6 +175,7 @@ TEST_F(ReinforcementPickerTest, FailedAndEmptyLists)
     EXPECT_EQ(alerts(), std::vector<std::string>({"获取推荐列表失败\nNetworkError(503)"}));
     EXPECT_EQ(picker->getPlayers().size(), 1u) << "the rows stay";
     EXPECT_FALSE(picker->getEmptyNotice()->isVisible());
+    EXPECT_TRUE(picker->getList().showsFailedWords()) << "the rows kept are not taken for the list";
     EXPECT_EQ(panelOnHome<FriendHelpTableControl>(), picker) << "the panel stays open";
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 
@@ -185,6 +186,7 @@ TEST_F(ReinforcementPickerTest, FailedAndEmptyLists)
     EXPECT_EQ(picker->getTableView()->cellAtIndex(0), nullptr);
     // No row is told as such, in the middle of the list.
     EXPECT_TRUE(picker->getEmptyNotice()->isVisible());
+    EXPECT_FALSE(picker->getList().showsFailedWords());
     EXPECT_EQ(std::string(picker->getEmptyNotice()->getString()), "没有推荐玩家");
     EXPECT_EQ(picker->getEmptyNotice()->getParent(), picker->getTableView()->getParent());
     EXPECT_EQ(guide()->getFocusNodeForLocation(FriendHelpTableControl::kGuideReinforcement),
