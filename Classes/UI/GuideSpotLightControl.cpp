@@ -47,6 +47,8 @@ const int kSpotLightZOrder = 1;
 // How long a lit node stays within a hair of where it stopped before it counts as at rest:
 // one that moves slowly never does, however little it moves in a frame.
 const float kRestTime = 0.25f;
+// Beyond this ratio of its baked area a node has grown or shrunk, not breathed.
+const float kGrowth = 2;
 
 CCRect screenBox(CCNode* node)
 {
@@ -87,11 +89,45 @@ bool within(CCNode* node, CCNode* ancestor)
     return false;
 }
 
-bool sameTransform(const CCAffineTransform& a, const CCAffineTransform& b)
+// Whether two transforms put a node of the size in the same place on screen, corner for
+// corner: a slow breath about a corner moves the far corners though the near one stays.
+bool sameTransform(const CCAffineTransform& a, const CCAffineTransform& b, const CCSize& size)
 {
     const float kNear = 0.01f;
-    return std::fabs(a.a - b.a) < kNear && std::fabs(a.b - b.b) < kNear && std::fabs(a.c - b.c) < kNear &&
-           std::fabs(a.d - b.d) < kNear && std::fabs(a.tx - b.tx) < kNear && std::fabs(a.ty - b.ty) < kNear;
+    for (const CCPoint& corner : {CCPoint(0, 0), CCPoint(size.width, 0), CCPoint(0, size.height)}) {
+        const CCPoint p = __CCPointApplyAffineTransform(corner, a), q = __CCPointApplyAffineTransform(corner, b);
+        if (std::fabs(p.x - q.x) >= kNear || std::fabs(p.y - q.y) >= kNear)
+            return false;
+    }
+    return true;
+}
+
+float areaScale(const CCAffineTransform& t) { return std::fabs(t.a * t.d - t.b * t.c); }
+
+// Whether a node of the size stands on the screen where it was baked: its middle within a
+// hair of the baked one, or what changed since is a scale or a turn about a point of its
+// baked box (a breath about a corner, a spin); not when it grew from nothing or slid away.
+bool standsWhereBaked(const CCAffineTransform& baked, const CCAffineTransform& now, const CCSize& size)
+{
+    const float bakedArea = areaScale(baked), area = areaScale(now);
+    if (area > kGrowth * bakedArea || bakedArea > kGrowth * area)
+        return false;
+    const CCPoint middle(size.width / 2, size.height / 2);
+    const CCPoint was = __CCPointApplyAffineTransform(middle, baked), is = __CCPointApplyAffineTransform(middle, now);
+    if (std::hypot(is.x - was.x, is.y - was.y) <= kHair)
+        return true;
+    if (bakedArea < 1e-6f)
+        return false;
+    // The change on screen maps p to L p + t; the point it keeps solves (I - L) p = t.
+    const CCAffineTransform change = CCAffineTransformConcat(CCAffineTransformInvert(baked), now);
+    const float m11 = 1 - change.a, m12 = -change.c, m21 = -change.b, m22 = 1 - change.d;
+    const float det = m11 * m22 - m12 * m21;
+    if (std::fabs(det) < 1e-6f)
+        return false;  // a slide keeps no point
+    const CCPoint kept((m22 * change.tx - m12 * change.ty) / det, (m11 * change.ty - m21 * change.tx) / det);
+    const CCRect box = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), baked);
+    return kept.x >= box.getMinX() - kHair && kept.x <= box.getMaxX() + kHair && kept.y >= box.getMinY() - kHair &&
+           kept.y <= box.getMaxY() + kHair;
 }
 
 bool sameBoxes(const std::vector<CCRect>& a, const std::vector<CCRect>& b)
@@ -293,10 +329,15 @@ CCRect GuideSpotLightControl::drawnWithin(CCRenderTexture* stencil, const CCRect
 
 bool GuideSpotLightControl::insideHighlight(const CCPoint& location) const
 {
-    if (!m_HighlightNode)
+    CCNode* node = m_HighlightNode.get();
+    if (!node)
         return false;
-    const CCPoint local = __CCPointApplyAffineTransform(location, m_ScreenToHighlight);
-    const CCSize& size = m_HighlightNode->getContentSize();
+    // Where the node stands as the finger lands; a held button's as it was baked.
+    const CCAffineTransform toScreen = heldButton(node) ? m_BakedTransform : node->nodeToWorldTransform();
+    if (areaScale(toScreen) < 1e-6f)
+        return false;
+    const CCPoint local = __CCPointApplyAffineTransform(location, CCAffineTransformInvert(toScreen));
+    const CCSize& size = node->getContentSize();
     return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
 }
 
@@ -330,14 +371,11 @@ bool GuideSpotLightControl::bake()
     const CCAffineTransform nodeToScreen = node->nodeToWorldTransform();
     m_BakedTransform = m_StillTransform = nodeToScreen;
     m_StillTime = 0;
+    m_AwayTime = 0;
     m_SinceBaked = 0;
-    m_ScreenToHighlight = CCAffineTransformInvert(nodeToScreen);
     const CCRect box = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), nodeToScreen);
-    const CCPoint anchor = node->getAnchorPoint();
     m_TouchArea.reset(CCNode::create());
-    m_TouchArea->setContentSize(box.size);
-    m_TouchArea->setAnchorPoint(anchor);
-    m_TouchArea->setPosition(CCPoint(box.origin.x + anchor.x * box.size.width, box.origin.y + anchor.y * box.size.height));
+    placeTouchArea(nodeToScreen);
     m_LitBox = box;
     CCNode* stencil = stencilFor(node, box);
     CCClippingNode* clip = stencil ? CCClippingNode::create(stencil) : nullptr;
@@ -374,6 +412,28 @@ bool GuideSpotLightControl::bake()
     return true;
 }
 
+void GuideSpotLightControl::placeTouchArea(const CCAffineTransform& nodeToScreen)
+{
+    if (!m_TouchArea)
+        return;
+    const CCSize& size = m_HighlightNode->getContentSize();
+    const CCRect box = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), nodeToScreen);
+    const CCPoint anchor = m_HighlightNode->getAnchorPoint();
+    m_TouchArea->setContentSize(box.size);
+    m_TouchArea->setAnchorPoint(anchor);
+    m_TouchArea->setPosition(CCPoint(box.origin.x + anchor.x * box.size.width, box.origin.y + anchor.y * box.size.height));
+}
+
+void GuideSpotLightControl::bakeAgain()
+{
+    // A shade still fading in goes on from where it stood, not from nothing nor at once.
+    const GLubyte shown = m_DarkenSprite ? m_DarkenSprite->getOpacity() : 255;
+    if (!bake() || shown == 255)
+        return;
+    m_DarkenSprite->setOpacity(shown);
+    m_DarkenSprite->runAction(CCFadeTo::create(kFadeInTime * (255 - shown) / 255, 255));
+}
+
 bool GuideSpotLightControl::isLit() const { return m_HighlightNode && onRunningScreen(m_HighlightNode.get()); }
 
 bool GuideSpotLightControl::holdsTouches() const { return isLit() || m_UnlitTime < kOpeningTime; }
@@ -394,18 +454,23 @@ void GuideSpotLightControl::update(float dt)
     // Its button held down: all stays as it was until the tap ends.
     if (heldButton(m_HighlightNode.get()))
         return;
-    // A node that has come to rest elsewhere than where it was baked (its screen laid out
-    // or moved since) is lit where it stands; one still moving (a panel sliding in, a
-    // picture breathing) is not followed.
+    // Taps go where the node stands in every frame. The shade and the arrow follow it once
+    // it has come to rest otherwise than it was baked (its screen laid out, a breath that
+    // stopped), or has stood away from where it was baked for a while, however it animates
+    // in place meanwhile (a breathing button on a panel that slid); breathing or spinning
+    // where it was baked, it is not baked again.
     const CCAffineTransform now = m_HighlightNode->nodeToWorldTransform();
-    if (sameTransform(now, m_StillTransform)) {
+    placeTouchArea(now);
+    const CCSize& size = m_HighlightNode->getContentSize();
+    if (sameTransform(now, m_StillTransform, size)) {
         m_StillTime += dt;
     } else {
         m_StillTransform = now;
         m_StillTime = 0;
     }
-    if (m_StillTime >= kRestTime && !sameTransform(now, m_BakedTransform)) {
-        bake();
+    m_AwayTime = standsWhereBaked(m_BakedTransform, now, size) ? 0 : m_AwayTime + dt;
+    if ((m_StillTime >= kRestTime && !sameTransform(now, m_BakedTransform, size)) || m_AwayTime >= kFollowTime) {
+        bakeAgain();
         return;
     }
     // The screens under it may still be opening or leaving around it: once what they show

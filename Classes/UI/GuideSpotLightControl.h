@@ -22,7 +22,10 @@ class CCSprite;
 // inside that node. The arrow and hint stand on the side toward the screen's middle unless
 // they would cover words, buttons or list rows shown under the spotlight there; then where
 // they cover least. The hole and the touch area follow the node as it is drawn: its
-// position, anchor, size, scale and rotation and those of its ancestors.
+// position, anchor, size, scale and rotation and those of its ancestors. The touch area is
+// where the node stands in every frame; the hole and the arrow, made once, are made again
+// within kFollowTime of the node's moving from where they were made, however it animates
+// meanwhile, but not for a node that only breathes or turns where they were made.
 //
 // It holds the screen only while it lights something: while its node is on the running
 // screen it is drawn and swallows every touch outside the node; while the node's button is
@@ -44,6 +47,10 @@ public:
 
     // How long a spotlight without a node on screen holds the touches: a screen's opening.
     static constexpr float kOpeningTime = 1.0f;
+    // How long a lit node stands away from where it was baked before it is baked again,
+    // though it never rests (it breathes on a panel that slid). Each wait counts from the
+    // last bake, so that a node is baked no more than four times a second.
+    static constexpr float kFollowTime = 0.4f;
     // Its node is on the running screen: drawn, shown and visible up to the scene, or the
     // face of a button held down (hidden under the finger while the tap lasts).
     bool isLit() const;
@@ -83,6 +90,10 @@ private:
     // The darkening and the touch area made from the node as it stands now, and the arrow
     // laid out; false when there is no node or the darkening cannot be made.
     bool bake();
+    // Baked again where the node stands now, while lit.
+    void bakeAgain();
+    // The touch area over the node's box as the transform puts it on screen.
+    void placeTouchArea(const cc::CCAffineTransform& nodeToScreen);
     void removeDarkening();
     // The node drawn as on screen, white, into a texture of the layer's size; m_LitBox
     // becomes what it drew of its box on screen.
@@ -111,10 +122,11 @@ private:
     cc::CCRefPtr<cc::CCNode> m_TouchArea;
     cc::CCRect m_LitBox;
     // The node's transform to the screen when baked, and where it last stopped, lit, with
-    // how long it has stayed there.
+    // how long it has stayed there; how long it has stood, lit, away from where it was baked.
     cc::CCAffineTransform m_BakedTransform = cc::CCAffineTransformIdentity;
     cc::CCAffineTransform m_StillTransform = cc::CCAffineTransformIdentity;
     float m_StillTime = 0;
+    float m_AwayTime = 0;
     // Since it was shown or given a node, or its node left the screen, without a node lit.
     float m_UnlitTime = 0;
     // Lit since it was baked; what the screens showed under it when the arrow and words
@@ -122,8 +134,6 @@ private:
     float m_SinceBaked = 0;
     std::vector<cc::CCRect> m_LaidOutAround;
     std::vector<cc::CCRect> m_LastKeepClear;
-    // Screen to the highlighted node's space, as it was when highlighted.
-    cc::CCAffineTransform m_ScreenToHighlight = cc::CCAffineTransformIdentity;
     cc::CCSprite* m_ArrowSprite = nullptr;
     cc::CCNode* m_HintNode = nullptr;
     cc::CCLabelTTF* m_HintLabel = nullptr;

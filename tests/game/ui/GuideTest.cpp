@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "UILayouts.h"
 #include "actions/CCActionEase.h"
 #include "actions/CCActionInterval.h"
@@ -418,29 +420,138 @@ TEST_F(GuideTest, AHeldButtonKeepsItsSpotlightUntilTheTapEnds)
     }
 }
 
-// A node that moves slowly (a picture breathing) never comes to rest, however little it
-// moves in a frame: it is not baked again as it drifts, only once it stops elsewhere.
-TEST_F(GuideTest, ABreathingNodeIsBakedAgainOnlyOnceItRests)
+// The breath of a button, without end.
+CCAction* breathing()
+{
+    return CCRepeatForever::create(CCSequence::createWithTwoActions(CCEaseInOut::create(CCScaleTo::create(1, 1.1f), 2),
+                                                                    CCEaseInOut::create(CCScaleTo::create(1, 1.0f), 2)));
+}
+
+// A quarter turn a half second, without end.
+CCAction* spinning()
+{
+    return CCRepeatForever::create(CCSequence::create(CCRotateTo::create(0.5f, 90), CCRotateTo::create(0.5f, 180),
+                                                      CCRotateTo::create(0.5f, 270), CCRotateTo::create(0.5f, 360), nullptr));
+}
+
+// A node that animates where it was lit (a button breathing about its middle or its corner,
+// slowly, still from one frame to the next; a bar spinning) is not baked again however
+// long it goes on, and taps reach it as it stands; once it stops otherwise than it was
+// baked, it is lit as it stands.
+TEST_F(GuideTest, ANodeAnimatingInPlaceIsBakedAgainOnlyOnceItRests)
+{
+    const struct {
+        const char* what;
+        const char* face;
+        CCPoint anchor;    // the button's, at (200, 200)
+        bool spins;        // else breathes
+        CCPoint newlyLit;  // inside the node as it stops, outside it as it was baked
+    } cases[] = {
+        {"breathing about its middle", "disc.png", CCPoint(0.5f, 0.5f), false, CCPoint(220, 200)},
+        {"breathing about its corner", "disc.png", CCPointZero, false, CCPoint(241, 221)},
+        {"spinning about its middle", "bar.png", CCPoint(0.5f, 0.5f), true, CCPoint(200, 184)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCMenuItemImage* item = button(c.face, 200, 200);
+        item->setAnchorPoint(c.anchor);
+        GuideSpotLightControl* spotlight = spotlightOn(item->getNormalImage());
+        ASSERT_NE(spotlight, nullptr);
+        const int bakes = timesLogged("sz:");
+        item->runAction(c.spins ? spinning() : breathing());
+        tick(4.5f);
+        EXPECT_EQ(timesLogged("sz:"), bakes) << "baked again as it moved in place";
+
+        // Stopped half grown (some 21 from its middle to its edge), or turned upright.
+        item->stopAllActions();
+        if (c.spins)
+            ASSERT_NEAR(std::fmod(item->getRotation(), 360.0f), 90, 5);
+        else
+            ASSERT_NEAR(item->getScale(), 1.05f, 0.01f);
+        EXPECT_FALSE(claims(spotlight, c.newlyLit.x + 0.5f, c.newlyLit.y + 0.5f)) << "a tap where it stands swallowed";
+        tick(0.5f);
+        EXPECT_EQ(timesLogged("sz:"), bakes + 1);
+        render(scene);
+        EXPECT_TRUE(nearPixel(readPixel(int(c.newlyLit.x), int(c.newlyLit.y)), kRed, 8)) << readPixel(int(c.newlyLit.x), int(c.newlyLit.y));
+        spotlight->removeFromParent();
+        item->getParent()->removeFromParent();
+    }
+}
+
+// A node that animates without end on a screen that moves (a breathing button whose menu
+// moves 300 up at once, or slides up over a second; a button that pops in from nothing and
+// then breathes) is lit where it stands within kFollowTime of the move's end, and baked no
+// more than four times a second; in every frame a tap reaches it where it stands.
+TEST_F(GuideTest, ANodeAnimatingWithoutEndIsLitWhereItStandsOnceItMoves)
+{
+    enum Move { kJump, kSlide, kPopIn };
+    const struct {
+        const char* what;
+        Move move;
+        float lasts;
+        CCPoint lit;  // a point of the node where it ends, outside it as it was first baked
+    } cases[] = {{"a breathing button whose menu moves up", kJump, 0, CCPoint(200, 500)},
+                 {"a breathing button whose menu slides up", kSlide, 1, CCPoint(200, 500)},
+                 {"a button that pops in from nothing, then breathes", kPopIn, 0.3f, CCPoint(214, 200)}};
+    const float frame = 1.0f / 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCMenuItemImage* item = button("disc.png", 200, 200);
+        item->setAnchorPoint(CCPoint(0.5f, 0.5f));
+        CCNode* menu = item->getParent();
+        if (c.move == kPopIn)
+            item->setScale(0);
+        GuideSpotLightControl* spotlight = spotlightOn(item->getNormalImage());
+        ASSERT_NE(spotlight, nullptr);
+        const int bakes = timesLogged("sz:"), tapped = taps->count;
+        if (c.move == kJump)
+            menu->setPosition(CCPoint(0, 300));
+        else if (c.move == kSlide)
+            menu->runAction(CCEaseOut::create(CCMoveBy::create(c.lasts, CCPoint(0, 300)), 2));
+        item->runAction(c.move == kPopIn ? static_cast<CCAction*>(CCScaleTo::create(c.lasts, 1)) : breathing());
+
+        const float until = c.lasts + GuideSpotLightControl::kFollowTime + 2 * frame;
+        int swallowed = 0;
+        for (int i = 0; i * frame < until; ++i) {
+            tick(frame);
+            if (c.move == kPopIn && i == int(c.lasts / frame))
+                item->runAction(breathing());
+            const CCPoint middle = item->convertToWorldSpace(CCPoint(20, 20));
+            swallowed += item->getScale() > 0 && claims(spotlight, middle.x, middle.y);
+        }
+        EXPECT_EQ(swallowed, 0) << "frames in which a tap on its middle was swallowed";
+        EXPECT_GT(timesLogged("sz:"), bakes) << "not baked again";
+        EXPECT_LE(timesLogged("sz:") - bakes, 1 + int(4 * until));
+        render(scene);
+        EXPECT_TRUE(nearPixel(readPixel(int(c.lit.x), int(c.lit.y)), kRed, 8)) << readPixel(int(c.lit.x), int(c.lit.y));
+        if (c.move != kPopIn) {
+            EXPECT_TRUE(nearPixel(readPixel(200, 200), kShaded, 8)) << "lit where it was: " << readPixel(200, 200);
+        }
+        EXPECT_TRUE(claims(spotlight, 200, c.move == kPopIn ? 250 : 200));
+        tap(c.lit.x, c.lit.y);
+        EXPECT_EQ(taps->count, tapped + 1);
+        spotlight->removeFromParent();
+        menu->removeFromParent();
+    }
+}
+
+// A node that moves while the shade fades in is baked again with the shade fading on from
+// where it stood, not shown whole at once.
+TEST_F(GuideTest, AShadeBakedAgainWhileItFadesInGoesOnFading)
 {
     CCMenuItemImage* item = button("disc.png", 200, 200);
-    item->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    GuideSpotLightControl* spotlight = spotlightOn(item->getNormalImage());
+    GuideSpotLightControl* spotlight = GuideSpotLightControl::control();
     ASSERT_NE(spotlight, nullptr);
+    spotlight->show();
+    spotlight->setHighlightNode(item->getNormalImage());
     const int bakes = timesLogged("sz:");
-    CCActionInterval* breath = CCSequence::createWithTwoActions(CCEaseInOut::create(CCScaleTo::create(1, 1.1f), 2),
-                                                                CCEaseInOut::create(CCScaleTo::create(1, 1.0f), 2));
-    item->runAction(CCRepeatForever::create(breath));
-    tick(4.5f);
-    EXPECT_EQ(timesLogged("sz:"), bakes) << "baked again as it breathed";
-
-    // Stopped half grown, some 21 from its middle to its edge: lit where it stands.
-    item->stopAllActions();
-    ASSERT_NEAR(item->getScale(), 1.05f, 0.01f);
-    tick(0.5f);
-    EXPECT_EQ(timesLogged("sz:"), bakes + 1);
-    EXPECT_FALSE(claims(spotlight, 220.5f, 200));
-    render(scene);
-    EXPECT_TRUE(nearPixel(readPixel(220, 200), kRed, 8)) << readPixel(220, 200);
+    tick(0.1f);
+    item->getParent()->setPosition(CCPoint(0, 300));
+    tick(0.3f);
+    ASSERT_EQ(timesLogged("sz:"), bakes + 1);
+    EXPECT_NEAR(spotlight->getDarkenSprite()->getOpacity(), 255 * 0.4f / 0.7f, 20);
+    tick(0.35f);
+    EXPECT_EQ(spotlight->getDarkenSprite()->getOpacity(), 255);
 }
 
 // The arrow points at what the node draws, not at a touch area widened around its picture
