@@ -443,6 +443,13 @@ TEST_F(RecruitWayTest, ARecruitsStepWaitsForTheRecordWhenItsFetchFindsNoServer)
         EXPECT_EQ(lastUpload().first, -1);
         dismissAlerts();
         MainMenu* home = currentMenu<MainMenu>();
+        // The panel on top of the home menu's stack, shown.
+        auto shownPanel = [home]() -> CCNode* {
+            const std::vector<MainMenu::Group>& groups = home->getCurrentGroups();
+            CCNode* top = groups.empty() || groups.back().empty() ? nullptr : groups.back().front().owner.get();
+            return top && top->isVisible() ? top : nullptr;
+        };
+        CCWeakRef<CCNode> rewards;
         if (c.where == kPanel) {
             home->onSystemMenuItem(home->getSystemMenu(), SystemMenuItem::kCampaign);
             settle();
@@ -451,6 +458,8 @@ TEST_F(RecruitWayTest, ARecruitsStepWaitsForTheRecordWhenItsFetchFindsNoServer)
             home->onMainMenuControlSelectItem(home->getMainMenuControl(), MainMenuControlItem::kReward);
             settle();
             ASSERT_FALSE(home->showsHome());
+            rewards.reset(shownPanel());
+            ASSERT_NE(rewards.get(), nullptr);
             if (c.rewardsBefore) {
                 home->popTransitionView();
                 settle();
@@ -472,7 +481,10 @@ TEST_F(RecruitWayTest, ARecruitsStepWaitsForTheRecordWhenItsFetchFindsNoServer)
             home->onSystemMenuItem(home->getSystemMenu(), SystemMenuItem::kHome);
             settle();
         } else if (c.where == kRewards) {
-            EXPECT_EQ(currentMenu<MainMenu>(), home) << "taken from the panel";
+            // The rewards are pushed on the home menu itself, which stays the menu either way:
+            // still on the rewards is their panel still shown on top of its stack.
+            EXPECT_EQ(currentMenu<MainMenu>(), home);
+            EXPECT_TRUE(rewards.get() && shownPanel() == rewards.get()) << "taken from the panel";
             // Home, by the panel's own return.
             home->popTransitionView();
             settle();
