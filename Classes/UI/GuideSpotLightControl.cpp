@@ -79,6 +79,29 @@ float sharedArea(const CCRect& a, const CCRect& b, float hair = kHair)
     return width > 0 && height > 0 ? width * height : 0;
 }
 
+CCRect overlap(const CCRect& a, const CCRect& b)
+{
+    const float left = std::max(a.getMinX(), b.getMinX()), bottom = std::max(a.getMinY(), b.getMinY());
+    return CCRect(left, bottom, std::max(0.0f, std::min(a.getMaxX(), b.getMaxX()) - left),
+                  std::max(0.0f, std::min(a.getMaxY(), b.getMaxY()) - bottom));
+}
+
+// What a scroll view that clips shows, on screen.
+CCRect shownBy(CCScrollView* scroll)
+{
+    const CCSize& size = scroll->getViewSize();
+    return CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), scroll->nodeToWorldTransform());
+}
+
+// What of the screen the scroll views that hold the node and clip let it show in.
+CCRect shownArea(CCNode* node, CCRect screen)
+{
+    for (CCNode* up = node->getParent(); up; up = up->getParent())
+        if (auto* scroll = dynamic_cast<CCScrollView*>(up); scroll && scroll->isClippingToBounds())
+            screen = overlap(screen, shownBy(scroll));
+    return screen;
+}
+
 float midX(const CCRect& box) { return box.getMinX() + box.size.width / 2; }
 
 bool within(CCNode* node, CCNode* ancestor)
@@ -151,6 +174,14 @@ CCMenuItem* heldButton(CCNode* node)
     return nullptr;
 }
 
+// Scrolled out of all that the scroll views holding it show.
+bool clippedAway(CCNode* node)
+{
+    const CCRect box = screenBox(node);
+    const CCRect shown = shownArea(node, box);
+    return box.size.width > 0 && box.size.height > 0 && (shown.size.width <= 0 || shown.size.height <= 0);
+}
+
 // Shown, and every ancestor up to the running scene shown. A button held down is on the
 // screen though its face is hidden under the finger, its pressed face shown in its place.
 bool onRunningScreen(CCNode* node)
@@ -206,13 +237,8 @@ void collectKeepClear(CCNode* node, CCNode* highlight, const CCRect& screen, CCR
         drawSelf();
         return;
     }
-    if (auto* scroll = dynamic_cast<CCScrollView*>(node); scroll && scroll->isClippingToBounds()) {
-        const CCSize& size = scroll->getViewSize();
-        const CCRect shown = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), scroll->nodeToWorldTransform());
-        const float left = std::max(view.getMinX(), shown.getMinX()), bottom = std::max(view.getMinY(), shown.getMinY());
-        view = CCRect(left, bottom, std::max(0.0f, std::min(view.getMaxX(), shown.getMaxX()) - left),
-                      std::max(0.0f, std::min(view.getMaxY(), shown.getMaxY()) - bottom));
-    }
+    if (auto* scroll = dynamic_cast<CCScrollView*>(node); scroll && scroll->isClippingToBounds())
+        view = overlap(view, shownBy(scroll));
     // As a node is drawn: the children behind it, itself, the children in front.
     node->sortAllChildren();
     CCArray* children = node->getChildren();
@@ -227,6 +253,35 @@ void collectKeepClear(CCNode* node, CCNode* highlight, const CCRect& screen, CCR
     }
     if (!selfDrawn)
         drawSelf();
+}
+
+// Clears all of the texture being drawn, `scale` pixels a point, but the area kept.
+void clearOutside(const CCRect& kept, float scale, int width, int height)
+{
+    const int left = std::clamp(int(std::floor(kept.getMinX() * scale)), 0, width);
+    const int right = std::clamp(int(std::ceil(kept.getMaxX() * scale)), left, width);
+    const int bottom = std::clamp(int(std::floor(kept.getMinY() * scale)), 0, height);
+    const int top = std::clamp(int(std::ceil(kept.getMaxY() * scale)), bottom, height);
+    const int strips[4][4] = {{0, 0, left, height},
+                              {right, 0, width - right, height},
+                              {left, 0, right - left, bottom},
+                              {left, top, right - left, height - top}};
+    GLfloat colour[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+    GLint scissor[4];
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    for (const auto& strip : strips)
+        if (strip[2] > 0 && strip[3] > 0) {
+            glScissor(strip[0], strip[1], strip[2], strip[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    if (!scissored)
+        glDisable(GL_SCISSOR_TEST);
 }
 
 void fadeIn(CCNode* node)
@@ -277,7 +332,7 @@ void GuideSpotLightControl::removeDarkening()
     }
 }
 
-CCNode* GuideSpotLightControl::stencilFor(CCNode* node, const CCRect& box)
+CCNode* GuideSpotLightControl::stencilFor(CCNode* node, const CCRect& box, const CCRect& shown)
 {
     const CCSize& layerSize = getContentSize();
     CCRenderTexture* stencil = CCRenderTexture::create(int(layerSize.width), int(layerSize.height), kCCTexture2DPixelFormat_RGBA4444);
@@ -293,7 +348,10 @@ CCNode* GuideSpotLightControl::stencilFor(CCNode* node, const CCRect& box)
     }
     node->visit();
     kmGLPopMatrix();
-    m_LitBox = drawnWithin(stencil, box);
+    // What a scroll view clips of the node is not drawn there: no hole shows what is under it.
+    const CCSize pixels = stencil->getSprite()->getTexture()->getContentSizeInPixels();
+    clearOutside(shown, pixels.width / layerSize.width, int(pixels.width), int(pixels.height));
+    m_LitBox = drawnWithin(stencil, overlap(box, shown));
     stencil->end();
     stencil->getSprite()->setColor(ccWHITE);
     stencil->getSprite()->ignoreAnchorPointForPosition(true);
@@ -332,9 +390,11 @@ bool GuideSpotLightControl::insideHighlight(const CCPoint& location) const
     CCNode* node = m_HighlightNode.get();
     if (!node)
         return false;
-    // Where the node stands as the finger lands; a held button's as it was baked.
-    const CCAffineTransform toScreen = heldButton(node) ? m_BakedTransform : node->nodeToWorldTransform();
-    if (areaScale(toScreen) < 1e-6f)
+    // Where the node stands and shows as the finger lands; a held button's as it was baked.
+    const bool held = heldButton(node) != nullptr;
+    const CCAffineTransform toScreen = held ? m_BakedTransform : node->nodeToWorldTransform();
+    const CCRect shown = held ? m_BakedShown : shownArea(node, screenRect());
+    if (areaScale(toScreen) < 1e-6f || !shown.containsPoint(location))
         return false;
     const CCPoint local = __CCPointApplyAffineTransform(location, CCAffineTransformInvert(toScreen));
     const CCSize& size = node->getContentSize();
@@ -370,6 +430,7 @@ bool GuideSpotLightControl::bake()
     CCLog("sz:%d", int(size.width));
     const CCAffineTransform nodeToScreen = node->nodeToWorldTransform();
     m_BakedTransform = m_StillTransform = nodeToScreen;
+    m_BakedShown = shownArea(node, screenRect());
     m_StillTime = 0;
     m_AwayTime = 0;
     m_SinceBaked = 0;
@@ -377,7 +438,7 @@ bool GuideSpotLightControl::bake()
     m_TouchArea.reset(CCNode::create());
     placeTouchArea(nodeToScreen);
     m_LitBox = box;
-    CCNode* stencil = stencilFor(node, box);
+    CCNode* stencil = stencilFor(node, box, m_BakedShown);
     CCClippingNode* clip = stencil ? CCClippingNode::create(stencil) : nullptr;
     CCLayerColor* shade = CCLayerColor::create(ccc4(0, 0, 0, 200));
     if (!clip || !shade) {
@@ -434,7 +495,16 @@ void GuideSpotLightControl::bakeAgain()
     m_DarkenSprite->runAction(CCFadeTo::create(kFadeInTime * (255 - shown) / 255, 255));
 }
 
-bool GuideSpotLightControl::isLit() const { return m_HighlightNode && onRunningScreen(m_HighlightNode.get()); }
+CCRect GuideSpotLightControl::screenRect() const
+{
+    const CCSize& size = getContentSize();
+    return CCRect(0, 0, size.width, size.height);
+}
+
+bool GuideSpotLightControl::isLit() const
+{
+    return m_HighlightNode && onRunningScreen(m_HighlightNode.get()) && !clippedAway(m_HighlightNode.get());
+}
 
 bool GuideSpotLightControl::holdsTouches() const { return isLit() || m_UnlitTime < kOpeningTime; }
 

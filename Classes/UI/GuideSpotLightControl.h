@@ -25,7 +25,9 @@ class CCSprite;
 // position, anchor, size, scale and rotation and those of its ancestors. The touch area is
 // where the node stands in every frame; the hole and the arrow, made once, are made again
 // within kFollowTime of the node's moving from where they were made, however it animates
-// meanwhile, but not for a node that only breathes or turns where they were made.
+// meanwhile, but not for a node that only breathes or turns where they were made. What a
+// scroll view clips of the node is neither lit nor let through, and a node scrolled out of
+// sight is not on the screen.
 //
 // It holds the screen only while it lights something: while its node is on the running
 // screen it is drawn and swallows every touch outside the node; while the node's button is
@@ -52,7 +54,8 @@ public:
     // last bake, so that a node is baked no more than four times a second.
     static constexpr float kFollowTime = 0.4f;
     // Its node is on the running screen: drawn, shown and visible up to the scene, or the
-    // face of a button held down (hidden under the finger while the tap lasts).
+    // face of a button held down (hidden under the finger while the tap lasts), and not
+    // scrolled out of what its scroll views show.
     bool isLit() const;
     // It swallows touches outside its node: lit, or its node's screen still opening.
     bool holdsTouches() const;
@@ -95,11 +98,14 @@ private:
     // The touch area over the node's box as the transform puts it on screen.
     void placeTouchArea(const cc::CCAffineTransform& nodeToScreen);
     void removeDarkening();
-    // The node drawn as on screen, white, into a texture of the layer's size; m_LitBox
-    // becomes what it drew of its box on screen.
-    cc::CCNode* stencilFor(cc::CCNode* node, const cc::CCRect& box);
+    // The node drawn as on screen, white, into a texture of the layer's size, but for what
+    // falls outside the area shown; m_LitBox becomes what it drew of its box on screen.
+    cc::CCNode* stencilFor(cc::CCNode* node, const cc::CCRect& box, const cc::CCRect& shown);
     cc::CCRect drawnWithin(cc::CCRenderTexture* stencil, const cc::CCRect& box) const;
-    // True when the screen point falls inside the highlighted node's shape box.
+    // The layer's rect: the screen.
+    cc::CCRect screenRect() const;
+    // True when the screen point falls inside the highlighted node's shape box, where the
+    // scroll views that hold it show it.
     bool insideHighlight(const cc::CCPoint& location) const;
     // The arrow at the highlight's edge on one side (above it, pointing down, or below it,
     // pointing up), the hint beyond the arrow.
@@ -127,6 +133,8 @@ private:
     cc::CCAffineTransform m_StillTransform = cc::CCAffineTransformIdentity;
     float m_StillTime = 0;
     float m_AwayTime = 0;
+    // What of the screen the scroll views holding the node showed when baked.
+    cc::CCRect m_BakedShown;
     // Since it was shown or given a node, or its node left the screen, without a node lit.
     float m_UnlitTime = 0;
     // Lit since it was baked; what the screens showed under it when the arrow and words

@@ -3,6 +3,7 @@
 #include "UILayouts.h"
 #include "actions/CCActionEase.h"
 #include "actions/CCActionInterval.h"
+#include "GUI/CCScrollView/CCScrollView.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
@@ -552,6 +553,36 @@ TEST_F(GuideTest, AShadeBakedAgainWhileItFadesInGoesOnFading)
     EXPECT_NEAR(spotlight->getDarkenSprite()->getOpacity(), 255 * 0.4f / 0.7f, 20);
     tick(0.35f);
     EXPECT_EQ(spotlight->getDarkenSprite()->getOpacity(), 255);
+}
+
+// What a scroll view clips of the lit node is neither lit nor let through: a tap there
+// would reach what lies under the view. A node scrolled out of sight is not on the screen.
+TEST_F(GuideTest, WhatAScrollViewClipsOfTheNodeIsNotLit)
+{
+    extension::CCScrollView* view = extension::CCScrollView::create(CCSize(640, 200));
+    ASSERT_TRUE(view->isClippingToBounds());
+    view->setPosition(CCPoint(0, 300));
+    view->setContentSize(CCSize(640, 600));
+    scene->addChild(view);
+    CCMenuItemImage* item = tappableItem(view->getContainer(), "disc.png", 200, 100, taps.get());
+    GuideSpotLightControl* spotlight = spotlightOn(item->getNormalImage());
+    ASSERT_NE(spotlight, nullptr);
+
+    // Scrolled half past the view's top edge (500): the disc spans 480 to 520.
+    view->setContentOffset(CCPoint(0, 100));
+    tick(GuideSpotLightControl::kFollowTime + 2.0f / 60);
+    render(scene);
+    EXPECT_TRUE(nearPixel(readPixel(200, 490), kRed, 8)) << readPixel(200, 490);
+    EXPECT_TRUE(nearPixel(readPixel(200, 510), kShaded, 8)) << "a hole past the view: " << readPixel(200, 510);
+    EXPECT_TRUE(claims(spotlight, 200, 510));
+    EXPECT_FALSE(claims(spotlight, 200, 490));
+    tap(200, 490);
+    EXPECT_EQ(taps->count, 1);
+
+    view->setContentOffset(CCPoint(0, 300));
+    EXPECT_FALSE(spotlight->isLit());
+    tick(GuideSpotLightControl::kOpeningTime + 0.1f);
+    EXPECT_FALSE(spotlight->holdsTouches());
 }
 
 // The arrow points at what the node draws, not at a touch area widened around its picture
