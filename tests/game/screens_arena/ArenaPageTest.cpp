@@ -227,7 +227,7 @@ TEST_F(ArenaPageTest, TheRankingIsCappedAndAnUnreadableOneKeepsTheRows)
 
 // A refused start leaves the page ready to try again: a busy opponent is a hint, a moved
 // rank an alert whose confirm reloads the list, anything else an alert with the status (a
-// 200 whose answer cannot be read says so).
+// 200 whose answer cannot be read says so, and what it may have changed is read again).
 TEST_F(ArenaPageTest, RefusedStartsLeaveThePageReady)
 {
     ContestStartControl* page = openArena();
@@ -246,6 +246,7 @@ TEST_F(ArenaPageTest, RefusedStartsLeaveThePageReady)
         SCOPED_TRACE(c.status);
         restartServer();
         reply("GET", "challenges", HttpReply::json(200, ranking(3)));
+        reply("GET", "players", HttpReply::json(200, R"({"golds": 40})"));
         reply("POST", "challenges",
               HttpReply::json(c.status, c.status == 200 ? R"({"uid": 5, "characters": )" : error(c.status, 1, "no")));
         page->onContestTableCellChallenge(row(page, 4));
@@ -264,7 +265,11 @@ TEST_F(ArenaPageTest, RefusedStartsLeaveThePageReady)
         ASSERT_EQ(shownAlerts.size(), 1u);
         EXPECT_EQ(shownAlerts[0], c.alert);
         confirmAlerts();
-        EXPECT_EQ(count("GET challenges"), c.status == 412 ? 1 : 0) << "only the rank change reloads";
+        // A start the server may have made (its 200 unreadable) has the record fetched, and
+        // the ranking with it.
+        EXPECT_EQ(count("GET players"), c.status == 200 ? 1 : 0);
+        EXPECT_EQ(count("GET challenges"), c.status == 412 || c.status == 200 ? 1 : 0)
+            << "only the rank change and a start that may have been made reload";
         EXPECT_EQ(page->getEntries().size(), 8u);
     }
 }

@@ -11,6 +11,7 @@
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "host/WebPage.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "Flow/ReplyReading.h"
 #include "Screens/Social/GonggaoControl.h"
 #include "Screens/Social/LipinDuihuanControl.h"
 #include "Screens/Social/LipinJiangliControl.h"
@@ -208,13 +209,19 @@ TEST_F(GiftAndNoticeTest, AGiftThatCannotBeReadChangesNothing)
     account()->setNPCSoulAmount(kHeroB, 3);
     LipinDuihuanControl* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(NetworkManager::getErrorHandler(), flow()) << "the flow hears every task end";
+    account()->m_PlayerId = 77;  // signed in
     for (const auto& c : cases)
         reply("DELETE", "gifts/CODE", HttpReply::json(200, c.body));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const int before = loggedLines();
         redeem(dialog, "CODE");
-        EXPECT_EQ(hint(), "兑换礼品错误:0");
+        // Given, perhaps: said so, and what the server holds is fetched.
+        EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
+        deliverAll();
+        EXPECT_EQ(lastRequest("GET", "players").method, "GET");
+        dismissAlerts();
         EXPECT_EQ(onScene<LipinJiangliControl>(), nullptr);
         EXPECT_EQ(account()->m_YuanbaoAmount, 7u);
         EXPECT_EQ(account()->m_TongqianAmount, 8u);
