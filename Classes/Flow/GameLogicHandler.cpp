@@ -241,6 +241,10 @@ unsigned serverStateChangedBy(int messageType)
     switch (messageType) {
     case QUV_MSG_SIGN_UP:
         return kAccount;
+    // What a bind changes is whom the account is reached by, nothing this client holds;
+    // and at the splash no record is held yet.
+    case QUV_MSG_BIND:
+        return 0;
     case QUV_MSG_OPEN_NEW_ANABASIS:
     case QUV_MSG_FINISH_ANABASIS:
     case QUV_MSG_BUY_SHOP_ANABASIS:
@@ -254,10 +258,7 @@ unsigned serverStateChangedBy(int messageType)
 
 void GameLogicHandler::handleMayHaveApplied(int messageType, bool answered)
 {
-    unsigned state = serverStateChangedBy(messageType);
-    // Before a sign-in there is no record held to be stale.
-    if (account()->m_PlayerId == 0)
-        state &= kAccount;
+    const unsigned state = serverStateChangedBy(messageType);
     if (state != 0)
         fetchServerStateAgain(state, answered);
 }

@@ -299,6 +299,8 @@ protected:
         UITest::SetUp();
         writeResources();
         freshFlow();
+        // As the game starts it: the flow hears the end of every task.
+        flow();
         strCookieFilename = m_Folders->data() + "cookieFile.txt";
         QuvHttpClient::setTimeouts(30000, 60000);
         freshServer();
@@ -442,15 +444,15 @@ protected:
 
     // The responder hears, for a request of the task type, what the transport tells of a
     // 200 whose body is not JSON: failed, with that status and no JSON.
-    static void answerUnreadable(NetworkTaskResponder* responder, int type)
+    static void answerUnreadable(NetworkTaskResponder* responder, int type, QuvMessageType asked)
     {
         NetworkTask* task = NetworkManager::sharedManager()->createTask(type, nullptr, responder, false);
         NetworkErrorInfo status;
         status.status = 200;
         NetworkTaskResult result;
         result.setErrorInfo(false, status);
-        responder->networkTaskDidFinished(task, &result);
-        NetworkManager::sharedManager()->removeTask(task);
+        task->QuvCallbackAsked(asked);
+        task->taskFinished(&result);  // deletes the task
     }
 
     // Frames until every request sent has been answered and what the answers started has

@@ -565,21 +565,23 @@ TEST_F(EquipmentSalePageTest, RepliesThatCannotBeReadSaySo)
         const char* what;
         NetworkTaskResponder* screen;
         int taskType;
+        QuvMessageType asked;
         std::string hint;
         bool fetched;
     } cases[] = {
-        {"combining pieces", page->getPieceResponder(1), 87, words, true},
-        {"the sale's prices", sale, 77, words, false},
-        {"the strengthening's preview", upgrade.get(), 75, words, false},
-        {"strengthening", upgrade.get(), 76, words, true},
-        {"replacing a worn item", info.get(), 66, "替换装备失败\n" + words + "\nNetworkError(200)", true},
+        {"combining pieces", page->getPieceResponder(1), 87, QUV_MSG_CREATE_EQUIPMENT_WITH_PIECE, words, true},
+        {"the sale's prices", sale, 77, QUV_MSG_EVALUATE_EQUIPMENTS, words, false},
+        {"the strengthening's preview", upgrade.get(), 75, QUV_MSG_PREVIEW_EQUIPMENT_LEVEL_UP, words, false},
+        {"strengthening", upgrade.get(), 76, QUV_MSG_UPGRADE_EQUIPMENT_LEVEL, words, true},
+        {"replacing a worn item", info.get(), 66, QUV_MSG_UPDATE_CHARACTER_EQUIPMENTS,
+         "替换装备失败\n" + words + "\nNetworkError(200)", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NE(c.screen, nullptr);
         HintControl::hideHint();
         const size_t fetches = count("GET", "players");
-        answerUnreadable(c.screen, c.taskType);
+        answerUnreadable(c.screen, c.taskType, c.asked);
         EXPECT_EQ(hint(), c.hint);
         deliverAll();
         EXPECT_EQ(count("GET", "players"), fetches + (c.fetched ? 1 : 0));

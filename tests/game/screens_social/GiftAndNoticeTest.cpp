@@ -210,7 +210,6 @@ TEST_F(GiftAndNoticeTest, AGiftThatCannotBeReadChangesNothing)
     LipinDuihuanControl* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(NetworkManager::getErrorHandler(), flow()) << "the flow hears every task end";
-    account()->m_PlayerId = 77;  // signed in
     for (const auto& c : cases)
         reply("DELETE", "gifts/CODE", HttpReply::json(200, c.body));
     for (const auto& c : cases) {
