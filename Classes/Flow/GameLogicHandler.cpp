@@ -438,6 +438,7 @@ void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
 {
     const int status = statusOf(result);
     if (status == 200 && takeIdentity(replyOf(result))) {
+        result->markApplied();
         // The account is known now: a sign-up lost before needs no sign-in to find it.
         m_StaleState &= ~kAccount;
         m_FetchingState &= ~kAccount;

@@ -306,6 +306,7 @@ void GameLogicHandler::respondToOpenChuZheng(NetworkTaskResult* result)
         return;
     }
     CCLog("开启闯关成功");
+    result->markApplied();
     m_StashedBattle->m_BattleUID = opened.uid;
     m_StashedBattle->clearNormalChapterItemLoots();
     for (const ItemLoot& loot : opened.loots)
@@ -326,6 +327,7 @@ void GameLogicHandler::respondToOpenGGZJ(NetworkTaskResult* result)
         tellRefusal(result);
         return;
     }
+    result->markApplied();
     const Json::Value& reply = replyOf(result);
     m_StashedBattle->m_BattleUID = opened.uid;
     state->m_LadderMissionID = m_StashedBattle->m_BattleUID;
@@ -347,6 +349,7 @@ void GameLogicHandler::respondToOpenNMRQ(NetworkTaskResult* result)
     OpenReply opened;
     if (status == 200 && m_StashedBattle &&
         flowreplies::readOpenReply(replyOf(result), "invasion", OpenReply::kWaves, opened)) {
+        result->markApplied();
         NanmanNpcsInfo* waves = m_StashedBattle->getValidNMRQInfo();
         m_StashedBattle->m_BattleUID = opened.uid;
         waves->m_Waves.clear();
@@ -370,6 +373,7 @@ void GameLogicHandler::respondToGetMoreNMRQNPC(NetworkTaskResult* result)
         tellRefusal(result);
         return;
     }
+    result->markApplied();
     appendInvasionWaves(m_StashedBattle->getValidNMRQInfo(), more.waves);
 }
 
@@ -383,6 +387,7 @@ void GameLogicHandler::respondToOpenXTDW(NetworkTaskResult* result)
         askForRecoverPower();
     } else if (status == 200 && m_StashedBattle &&
                flowreplies::readOpenReply(replyOf(result), "hunt", OpenReply::kLootArrays, opened)) {
+        result->markApplied();
         m_StashedBattle->m_BattleUID = opened.uid;
         m_StashedBattle->m_HuntLoots.loots = opened.loots;
         scenes()->startLoadingViewBeforeBattle();

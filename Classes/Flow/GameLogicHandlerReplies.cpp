@@ -214,6 +214,7 @@ void GameLogicHandler::respondToBuyPowerRecover(NetworkTaskResult* result)
         return;
     }
     if (const BuyPowerRecoverResult* bought = dynamic_cast<BuyPowerRecoverResult*>(result)) {
+        result->markApplied();
         account()->setYuanbaoAmount(bought->data.silvers);
         account()->setPowerValue(static_cast<unsigned int>(bought->data.powers));
     }
@@ -243,6 +244,7 @@ void GameLogicHandler::respondToResetStageChallenge(NetworkTaskResult* result)
         alertFailed("清空闯关次数失败\n", result);
         return;
     }
+    result->markApplied();
     account()->setYuanbaoAmount(reset.ingots);
     StageChallengeInfo& stage = account()->getStageChallengeInfo(
         reset.chapter, reset.section, StageChallengeInfo::convertDifficultyFromServerString(reset.degree));
@@ -263,6 +265,7 @@ void GameLogicHandler::respondToUploadTeamArrange(NetworkTaskResult* result)
         return;
     }
     CCLog("更新上阵武将信息成功");
+    result->markApplied();
     applyFightTeamReply(team);
 }
 
@@ -306,6 +309,7 @@ void GameLogicHandler::respondToSellEquips(NetworkTask* task, NetworkTaskResult*
         // Sold, perhaps, but which items and for how much is not known: fetched again.
         return;
     }
+    result->markApplied();
     account()->setTongqianAmount(sale.coppers);
     const char* unit = sale.money == "copper" ? "铜钱" : sale.money == "gold" ? "元宝" : "";
     HintControl::showHint(
@@ -321,6 +325,7 @@ void GameLogicHandler::respondToZhaomuHero(NetworkTaskResult* result)
         tellRefusal(result);
         return;
     }
+    result->markApplied();
     account()->setNPCSoulAmount(recruit.soulModel, recruit.souls);
     addGivenHero(recruit.hero);
     FlowScreens::open(FlowScreens::shared().presentRecruitedHero, "ZhaomuEffectControl",
@@ -340,6 +345,7 @@ void GameLogicHandler::respondToDianjiang(NetworkTaskResult* result)
             centre->postNotification(kSummonTermsUnknown);
         return;
     }
+    result->markApplied();
     GuideModel* guide = GuideModel::sharedModel();
     if (guide->m_CurrentFocusLocation == GuideModel::kLocationSummon) {
         showBusy();
@@ -369,18 +375,22 @@ void GameLogicHandler::respondToDianjiang(NetworkTaskResult* result)
 
 void GameLogicHandler::respondToUploadGuide(NetworkTaskResult* result)
 {
-    if (statusOf(result) == 204)
+    if (statusOf(result) == 204) {
+        result->markApplied();
         CCLog("更新新手引导信息成功");
-    else
+    } else {
         CCLog("%s", result->getError().getErrorWithTitle("更新新手引导信息失败").c_str());
+    }
 }
 
 void GameLogicHandler::respondToAddFriend(NetworkTaskResult* result)
 {
-    if (result->isFailed())
+    if (result->isFailed()) {
         alertFailed("发送好友邀请失败\n", result);
-    else
+    } else {
+        result->markApplied();
         CCLog("发送好友邀请成功");
+    }
 }
 
 // ---- Alerts and popups ----
@@ -457,6 +467,7 @@ void GameLogicHandler::handleBindAccountResult(NetworkTaskResult* result)
         return;
     }
     CCLog("绑定成功");
+    result->markApplied();
     forgetSession();
     if (bound)
         data()->m_LoginData->cacheData(bound->platform, bound->uid.c_str(), bound->nickname.c_str());

@@ -82,6 +82,8 @@ void GameLogicHandler::respondToFinishChuZhengResult(NetworkTaskResult* result)
     const bool readable =
         status != 200 || !state->isLevelPassed() || flowreplies::readCampaignResult(replyOf(result), won);
     if (status == 200 && readable) {
+        // The stage records are fetched here; a defeat changed nothing else.
+        result->markApplied();
         showBusy();
         NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this);
         if (!state->isLevelPassed()) {
@@ -146,8 +148,9 @@ void GameLogicHandler::respondToFinishChuZhengResult(NetworkTaskResult* result)
         if (!reinforcement || reinforcement->m_IsFriend)
             TeamManager::sharedManager()->clearReinforcementPlayer();
     } else if (status == 204) {
-        // The server took the result without rewards. A won battle is not shown as a
-        // defeat: like a quit one, it goes home.
+        // The server took the result without rewards: nothing the client holds changed. A
+        // won battle is not shown as a defeat: like a quit one, it goes home.
+        result->markApplied();
         if (state->m_Quit || state->isLevelPassed())
             levelCompleteMenuSelectClose();
         else
@@ -190,6 +193,7 @@ void GameLogicHandler::respondToFinishGGZJResult(NetworkTaskResult* result)
         alertFailed("提交过关斩将关卡失败\n", result);
         return;
     }
+    result->markApplied();
     account()->setYuanbaoAmount(finished.ingots);
     account()->setTongqianAmount(finished.copper);
     account()->setTalvekMiling(finished.talvek);
@@ -221,6 +225,7 @@ void GameLogicHandler::respondToFinishJWCResult(NetworkTaskResult* result)
         alertFailed("提交校武场数据失败\n", result);
         return;
     }
+    result->markApplied();
     account()->setYuanbaoAmount(finished.ingots);
     account()->setPlayerLevel(finished.level);
     account()->m_Prestige = finished.prestige;
@@ -238,6 +243,7 @@ void GameLogicHandler::respondToFinishNMRQResult(NetworkTaskResult* result)
         startPlainHomeMenu();
         return;
     }
+    result->markApplied();
     const uint64_t copperBefore = account()->m_TongqianAmount;
     account()->setTongqianAmount(finished.copper);
     account()->setPowerValue(finished.stamina);
@@ -259,6 +265,7 @@ void GameLogicHandler::respondToFinishXTDWResult(NetworkTaskResult* result)
         startPlainHomeMenu();
         return;
     }
+    result->markApplied();
     GameStateModel* state = battleState();
     JiesuanModel* settlement = new JiesuanModel();
     account()->setPowerValue(finished.stamina);

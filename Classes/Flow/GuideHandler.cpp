@@ -493,10 +493,12 @@ void GuideHandler::uploadGuideInfo()
 void GuideHandler::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
 {
     if (task->getType() == kTaskUploadGuide) {
-        if (result->getError().code == 204)
+        if (result->getError().code == 204) {
+            result->markApplied();
             cc::CCLog("更新新手引导信息成功");
-        else
+        } else {
             cc::CCLog("%s", result->getError().getErrorWithTitle("更新新手引导信息失败").c_str());
+        }
         if (model()->m_Step > kMainFinishedStep)
             continueExtraGuide();
         else

@@ -10,27 +10,21 @@ const char* const kUnreadableWords = "服务器的回复无法读取";
 
 namespace {
 
-// The server answered 200, yet the handler refused the reply: it could not be read.
-bool unreadable(const NetworkTaskResult* result) { return statusOf(result) == 200; }
+// The server said it did what was asked, yet the handler refused the reply: it could not
+// be read (or was not the 200 the operation answers with).
+bool unreadable(const NetworkTaskResult* result) { return result->serverSaidDone(); }
 
 } // namespace
 
-bool mayHaveApplied(const NetworkTaskResult* result)
-{
-    if (unreadable(result))
-        result->markUnreadable();
-    return result->mayHaveApplied();
-}
+bool mayHaveApplied(const NetworkTaskResult* result) { return result->mayHaveApplied(); }
 
 std::string refusalWords(const NetworkTaskResult* result)
 {
     const NetworkError& error = result->getError();
     if (!error.info.subDescription.empty())
         return error.info.subDescription;
-    if (unreadable(result)) {
-        result->markUnreadable();
+    if (unreadable(result))
         return kUnreadableWords;
-    }
     if (const char* noAnswer = NetworkError::noAnswerWords(error.code, error.changesServerState))
         return noAnswer;
     return "请求失败\n" + error.getError();
@@ -54,8 +48,6 @@ std::string errorText(const char* title, const NetworkTaskResult* result)
 {
     const NetworkError& error = result->getError();
     // The code stays last, for reports; the words come first, for the player.
-    if (unreadable(result))
-        result->markUnreadable();
     if (unreadable(result) && error.info.subDescription.empty())
         return std::string(title) + kUnreadableWords + "\n" + error.getError();
     return std::string(title) + error.getError();

@@ -44,7 +44,8 @@ inline bool readRows(const NetworkTaskResult* result, const char* what, const ch
     return check.ok();
 }
 
-// What the player reads when the server said 200 but its answer could not be read.
+// What the player reads when the server said it did what was asked (2xx) but its answer
+// could not be read.
 extern const char* const kUnreadableWords;
 
 // What of the server's state a request may have changed, to be fetched again: the player
@@ -54,20 +55,20 @@ enum ServerState : unsigned { kPlayerRecord = 1, kStageRecords = 2, kAccount = 4
 
 // Of a reply its handler refuses: whether the server may have applied the request all the
 // same (NetworkTaskResult::mayHaveApplied). Only a request that may change something can
-// have been applied: it was when the server answered 200 in words the handler could not
-// read whole (marked so here); it may have been when the request went out and no answer
-// came. A refusal in words, a request that never left, and a read changed nothing. What
-// it may have changed is fetched again where the task ends, for every operation; true
-// tells the caller to take what only it shows (a screen's own terms) as not known.
+// have been applied: it was when the server answered 2xx in words the handler could not
+// read whole; it may have been when the request went out and no answer came. A refusal in
+// words, a request that never left, and a read changed nothing. What it may have changed
+// is fetched again where the task ends, for every operation whose reply no handler applied
+// (NetworkTaskResult::markApplied); true tells the caller to take what only it shows (a
+// screen's own terms) as not known.
 bool mayHaveApplied(const NetworkTaskResult* result);
 
 // No word of the server came: the request never left (-1), its answer was lost (-2), or a
 // proxy refused it in the server's place (-3).
 inline bool gotNoAnswer(const NetworkTaskResult* result) { return statusOf(result) < 0; }
 
-// The words of a refusal, never empty (a 200 told so is marked unreadable, as
-// mayHaveApplied): the server's reason when it gave one; for a 200 that could not be
-// read, kUnreadableWords; for a request that got no answer, what is
+// The words of a refusal, never empty: the server's reason when it gave one; for a 2xx
+// that could not be read, kUnreadableWords; for a request that got no answer, what is
 // known of it (NetworkError::noAnswerWords, or the proxy's refusal); otherwise that the
 // request failed, with its code.
 std::string refusalWords(const NetworkTaskResult* result);
@@ -81,8 +82,8 @@ bool tellNoAnswer(const NetworkTaskResult* result);
 // hint with its words.
 void tellRefusal(const NetworkTaskResult* result);
 
-// The action's title, then the error text; a 200 that could not be read says so before
-// the code (and is marked unreadable, as mayHaveApplied).
+// The action's title, then the error text; a 2xx that could not be read says so before
+// the code.
 std::string errorText(const char* title, const NetworkTaskResult* result);
 
 // A refusal told in an alert: one that got no answer in the one alert of no answer

@@ -224,10 +224,13 @@ void SettingsControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResul
             }
         }
     } else if (task->getType() == kTaskUpdateSettings) {
-        if (result->isFailed())
+        if (result->isFailed()) {
             alertFailure("设置页面更新失败\n", result);
-        else
+        } else {
+            // The switches already show what was sent.
+            result->markApplied();
             CCLog("设置页面更新成功");
+        }
     }
     IndicatorControl::hideIndicator(this);
 }

@@ -17,8 +17,8 @@ public:
     // task's responder.
     virtual void handleServerAnswered() {}
     // A request of the operation (QuvMessageType) that may have been applied ended with no
-    // reply of it read (NetworkTaskResult::mayHaveApplied), after the task's responder:
+    // reply of it applied (NetworkTaskResult::mayHaveApplied), after the task's responder:
     // what it may have changed is to be fetched again, at once when `answered` (the server
-    // answered 200 unreadably), otherwise once the server answers again.
+    // said it did it, 2xx), otherwise once the server answers again.
     virtual void handleMayHaveApplied(int messageType, bool answered) { (void)messageType, (void)answered; }
 };

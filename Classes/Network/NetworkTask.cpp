@@ -691,10 +691,14 @@ void NetworkTask::taskFinished(NetworkTaskResult* result)
     const bool sessionInvalidated = result && result->isSessionInvalidated();
     const bool versionUnsupported = result && result->isVersionUnsupported();
     const bool answered = m_tellsServerAnswered && result && isServersAnswer(result->getError().code);
-    // Decided here for every operation, whatever its responder made of it.
+    // Decided here for every operation, whoever heard it: unless a handler applied the
+    // reply, what the server may have done is fetched again.
     const QuvMessageType asked = m_asked;
     const bool mayHaveApplied = result && asked != QUV_MSG_NONE && result->mayHaveApplied();
-    const bool answeredUnreadably = mayHaveApplied && result->getError().code == 200;
+    const bool saidDone = mayHaveApplied && result->serverSaidDone();
+    if (mayHaveApplied)
+        CCLog("NetworkTask %u: operation %d %s with no reply applied; what it may have changed is fetched again", m_id,
+              static_cast<int>(asked), saidDone ? "answered done" : "lost its answer");
     if (m_deleteWhenFinished)
         delete this;
     else if (m_manager)
@@ -706,7 +710,7 @@ void NetworkTask::taskFinished(NetworkTaskResult* result)
     if (handler && versionUnsupported)
         handler->handleNetworkErrorForVersionUnsupported(nullptr, result);
     if (handler && mayHaveApplied)
-        handler->handleMayHaveApplied(asked, answeredUnreadably);
+        handler->handleMayHaveApplied(asked, saidDone);
     if (handler && answered)
         handler->handleServerAnswered();
 }

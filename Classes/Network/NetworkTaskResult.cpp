@@ -7,7 +7,6 @@ void NetworkTaskResult::setResult(bool ok, int code)
     m_failed = !ok;
     m_error.kind = ok ? NetworkError::kNoError : NetworkError::kFailed;
     m_error.code = code;
-    m_unreadable = !ok && code == 200;
 }
 
 void NetworkTaskResult::setErrorInfo(bool ok, const NetworkErrorInfo& info)
@@ -16,12 +15,12 @@ void NetworkTaskResult::setErrorInfo(bool ok, const NetworkErrorInfo& info)
     m_error.kind = ok ? NetworkError::kNoError : NetworkError::kFailed;
     m_error.code = info.status;
     m_error.info = info;
-    m_unreadable = !ok && info.status == 200;
 }
+
+bool NetworkTaskResult::serverSaidDone() const { return m_error.code >= 200 && m_error.code <= 299; }
 
 bool NetworkTaskResult::mayHaveApplied() const
 {
-    const int code = m_error.code;
-    return m_error.changesServerState &&
-           (code == QuvHttpResponse::kAnswerLost || (code == 200 && m_unreadable));
+    return m_error.changesServerState && !m_applied &&
+           (m_error.code == QuvHttpResponse::kAnswerLost || serverSaidDone());
 }

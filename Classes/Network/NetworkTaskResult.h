@@ -33,13 +33,16 @@ public:
     void setChangesServerState(bool changes) { m_error.changesServerState = changes; }
 
     bool isFailed() const { return m_failed; }
-    // The server answered 200 in words that could not be read whole: a reply the transport
-    // could not read is marked so, and one its handler refuses is marked by the handler.
-    void markUnreadable() const { m_unreadable = true; }
-    bool isUnreadable() const { return m_unreadable; }
-    // What was asked may have been applied although no reply of it was read: it may change
-    // the server's state, and its answer was lost or could not be read. The task's end
-    // has what it may have changed fetched again.
+    // Told by the handler that read the reply whole and applied it (or found in it that
+    // nothing is to change): the client holds what the server did.
+    void markApplied() const { m_applied = true; }
+    bool isApplied() const { return m_applied; }
+    // The server said it did what was asked (any 2xx), whether or not a reply was read.
+    bool serverSaidDone() const;
+    // What was asked may have been applied although no reply of it was applied: it may
+    // change the server's state, and its answer was lost, or the server answered 2xx and
+    // no handler applied the reply (it could not be read, or nobody was left to read it).
+    // The task's end has what it may have changed fetched again.
     bool mayHaveApplied() const;
     const NetworkError& getError() const { return m_error; }
 
@@ -62,7 +65,7 @@ public:
 
 private:
     bool m_failed = false;
-    mutable bool m_unreadable = false;
+    mutable bool m_applied = false;
     NetworkError m_error;
     Json::Value* m_jsonData = nullptr;
     const std::vector<EquipmentPrice>* m_prices = nullptr;

@@ -328,6 +328,7 @@ void EquipCardInfoControl::networkTaskDidFinished(NetworkTask* task, NetworkTask
             EquipAttribute* chosen = account()->getEquip(chosenUid);
             CharacterAttribute* hero = account()->getHero(heroUid);
             if (chosen && hero) {
+                result->markApplied();
                 hero->m_EquipSlot.addEquip(chosen);
                 updateEquip(chosen);
                 account()->setEquipHeroRelation(chosenUid, heroUid);

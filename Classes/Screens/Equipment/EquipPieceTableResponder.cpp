@@ -81,6 +81,7 @@ void EquipPieceTableResponder::networkTaskDidFinished(NetworkTask* task, Network
         screenreplies::CombinationReply combined;
         if (ReplyReading::statusOf(result) == 200 &&
             screenreplies::readCombination(ReplyReading::replyOf(result), combined)) {
+            result->markApplied();
             // A reply without its item or its pieces changes nothing of them.
             GameDataManager* data = GameDataManager::sharedManager();
             if (combined.itemMade &&

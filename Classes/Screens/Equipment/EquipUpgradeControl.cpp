@@ -199,7 +199,9 @@ void EquipUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
     if (type == kTaskPreview || type == kTaskStrengthen) {
         const bool shown = ReplyReading::statusOf(result) == 200 &&
                            (type == kTaskPreview ? showPreview(result) : showStrengthened(result));
-        if (!shown) {
+        if (shown) {
+            result->markApplied();
+        } else {
             if (result->getErrorCode() == kSubErrorHighestLevel)
                 HintControl::showHint("当前已升至最高等级");
             else

@@ -135,6 +135,7 @@ void JinnangControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
         showPrices(ReplyReading::replyOf(result));
         return;
     }
+    result->markApplied();
     readReward(ReplyReading::replyOf(result), bag);
     showReward();
 }

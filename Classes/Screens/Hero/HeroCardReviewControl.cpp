@@ -380,10 +380,13 @@ void HeroCardReviewControl::respondToReplaceHero(NetworkTaskResult* result)
     }
     CharacterAttribute* replaced = account()->getHero(m_ReplacedUid);
     CharacterAttribute* newcomer = account()->getHero(pendingUid);
-    if (replaced && newcomer)
+    // A hero gone meanwhile leaves the team to the record fetched again.
+    if (replaced && newcomer) {
         data()->replaceFightHero(replaced, newcomer);
-    else
+        result->markApplied();
+    } else {
         CCLog("替换武将: hero %llu or %llu is gone", m_ReplacedUid, pendingUid);
+    }
     GameLogicHandler::applyFightTeamReply(team);
 }
 
@@ -414,4 +417,5 @@ void HeroCardReviewControl::respondToEquip(NetworkTask* task, NetworkTaskResult*
         account()->setEquipHeroRelation(entry.uid, hero->m_UID);
     }
     data()->setPlayerZhandouli(force);
+    result->markApplied();
 }

@@ -200,7 +200,9 @@ void HeroEvolveControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
         const int status = ReplyReading::statusOf(result);
         const Json::Value& reply = ReplyReading::replyOf(result);
         const bool shown = status == 200 && (type == kTaskPreview ? showPreview(reply) : applyEvolution(reply));
-        if (!shown) {
+        if (shown) {
+            result->markApplied();
+        } else {
             if (status == kStatusSameHeroTwice)
                 HintControl::showHint("同一武将只能进阶一张卡");
             else

@@ -373,7 +373,9 @@ void HeroUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             refusalHint(result);
         break;
     case kTaskUpgrade:
-        if (!ok || !applyUpgrade(reply)) {
+        if (ok && applyUpgrade(reply)) {
+            result->markApplied();
+        } else {
             refusalHint(result);
             setButtonsBusy(false);
             // Upgraded, perhaps, to what is not known: the account is fetched again.

@@ -113,6 +113,7 @@ void HeroXiejiaControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
     CCRefPtr<HeroXiejiaControl> hold(this);
     if (task->getType() == kTaskXiejia) {
         if (ReplyReading::statusOf(result) == 200 && applyDismantling(ReplyReading::replyOf(result))) {
+            result->markApplied();
             removeFromParentAndCleanup(true);
             CCNotificationCenter::sharedNotificationCenter()->postNotification(QUVEVENT_HERO_XIEJIA_SUCCESS);
         } else {

@@ -216,6 +216,7 @@ void JXLMainControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
         const auto* parameter = dynamic_cast<ActivateJXLGroupParameter*>(task->getParameter());
         const uint64_t groupId = parameter ? parameter->groupId : 0;
         if (!result->isFailed()) {
+            result->markApplied();
             GameMessageManager* counters = GameMessageManager::sharedManager();
             if (m_Volume == kJXLEntranceQXGJ)
                 counters->activateOneQXGJ();

@@ -306,18 +306,28 @@ void ContestStartControl::respondToStartJWC(NetworkTask*, NetworkTaskResult* res
     std::unique_ptr<JWCPlayer> chosen = std::move(m_ChallengedEntry);
     m_SelectedIndex = -1;
     m_StartPending = false;
+    const Json::Value& reply = ReplyReading::replyOf(result);
+    // A start that names no challenge cannot be finished: it is no start.
+    uint64_t challenge = 0;
+    const auto readStart = [&] {
+        ReplyCheck check(reply, "arena challenge");
+        check.need(reply, "challenge_uid", challenge);
+        if (check.ok() && challenge == 0)
+            check.refuse("challenge_uid 0 names no challenge");
+        return check.ok();
+    };
     if (status == 409) {
         HintControl::showHint("对方正在挑战中，请稍后再试");
     } else if (status == 412) {
         showAlert("目标排名发生变化", this, 0);
-    } else if (status != 200 || !chosen || !ReplyCheck(ReplyReading::replyOf(result), "arena challenge").ok()) {
+    } else if (status != 200 || !chosen || !readStart()) {
         ReplyReading::alertFailure("开启挑战失败\n", result, AlertControl::ControlTypeConfirmCancel);
     } else {
-        const Json::Value& reply = ReplyReading::replyOf(result);
+        result->markApplied();
         TeamManager* teams = TeamManager::sharedManager();
         teams->setJWCTarget(*chosen);
         JWCPlayer* opponent = teams->getJWCTarget();
-        opponent->m_ChallengeID = QuvJson::uint64Of(reply, "challenge_uid");
+        opponent->m_ChallengeID = challenge;
         fillOpponentTeam(*opponent, reply);
         m_RemainingChallenges -= 1;
         updateRemainTimeLabel(m_RemainingChallenges);
@@ -356,6 +366,7 @@ void ContestStartControl::respondToBuyJWCChallengeTickets(NetworkTask*, NetworkT
 {
     const auto* typed = dynamic_cast<BuyJWCChallengeTicketResult*>(result);
     if (typed && !result->isFailed()) {
+        result->markApplied();
         ReplyReading::account()->setYuanbaoAmount(typed->data.silvers);
         m_RemainingChallenges = typed->data.remain_times;
         updateRemainTimeLabel(m_RemainingChallenges);

@@ -216,6 +216,7 @@ void JJDExchangeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             return check.ok();
         };
         if (ok && readExchange()) {
+            result->markApplied();
             ReplyReading::account()->setJJDAmount(pills);
             updatePlayerInfo(score, QuvJson::intOf(reply, "pills"));
             HintControl::showHint("兑换成功");

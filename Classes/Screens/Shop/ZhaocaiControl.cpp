@@ -154,6 +154,7 @@ void ZhaocaiControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
             if (m_PendingAmount == 0)
                 m_PendingAmount = reply.amount;
             if (type == kTaskDraw) {
+                result->markApplied();
                 // The account takes the draw now: leaving during the coins loses nothing.
                 GameAchievement* account = ReplyReading::account();
                 account->setYuanbaoAmount(m_Ingots);

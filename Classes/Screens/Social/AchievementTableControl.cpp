@@ -181,6 +181,8 @@ void AchievementTableControl::networkTaskDidFinished(NetworkTask* task, NetworkT
     const int status = ReplyReading::statusOf(result);
     if (task->getType() == kTaskClaim) {
         if (status == 200) {
+            // What the award gave is read with the record, fetched below.
+            result->markApplied();
             // Told once the server has given the award: the texts of the claimed number.
             const AcceptAchievementTaskParameter* asked =
                 dynamic_cast<AcceptAchievementTaskParameter*>(task->getParameter());

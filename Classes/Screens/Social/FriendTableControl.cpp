@@ -295,6 +295,7 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         break;
     case kTaskSendPower:
         if (status == 204) {
+            result->markApplied();
             HintControl::showHint("赠送体力成功");
             if (const SendPowerTaskParameter* sent = dynamic_cast<SendPowerTaskParameter*>(task->getParameter()))
                 for (uint64_t uid : sent->uids)
@@ -313,6 +314,7 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         break;
     case kTaskReceivePower:
         if (uint32_t powers = 0; status == 200 && ReplyReading::readTotal(result, "stamina collected", "powers", powers)) {
+            result->markApplied();
             ReplyReading::account()->setPowerValue(powers);
             const ReceivePowerTaskParameter* asked = dynamic_cast<ReceivePowerTaskParameter*>(task->getParameter());
             FriendInfoCellModel* row = asked && !asked->uids.empty() ? rowOf(asked->uids.front()) : nullptr;
@@ -334,6 +336,7 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         if (result->isFailed()) {
             ReplyReading::alertFailure("删除好友失败\n", result, AlertControl::ControlTypeConfirmCancel);
         } else {
+            result->markApplied();
             HintControl::showHint("删除好友成功");
             m_List.ask();
         }

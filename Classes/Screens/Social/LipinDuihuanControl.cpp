@@ -176,6 +176,7 @@ void LipinDuihuanControl::networkTaskDidFinished(NetworkTask*, NetworkTaskResult
     CCRefPtr<LipinDuihuanControl> hold(this);
     screenreplies::GiftReply reply;
     if (ReplyReading::statusOf(result) == 200 && screenreplies::readGift(ReplyReading::replyOf(result), reply)) {
+        result->markApplied();
         const LipinJiangliModel gift = applyGift(reply);
         if (LipinJiangliControl* popup = LipinJiangliControl::control()) {
             popup->show();
@@ -187,7 +188,7 @@ void LipinDuihuanControl::networkTaskDidFinished(NetworkTask*, NetworkTaskResult
             HintControl::showHint("该兑换码不存在");
         else if (code == 4023)
             HintControl::showHint("已达兑换次数上限");
-        else if (ReplyReading::statusOf(result) == 200)
+        else if (result->serverSaidDone())
             HintControl::showHint(ReplyReading::refusalWords(result).c_str());  // the gift may have been given
         else
             HintControl::showHint(("兑换礼品错误:" + std::to_string(code)).c_str());

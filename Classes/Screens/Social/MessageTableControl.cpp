@@ -192,6 +192,7 @@ void MessageTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
         break;
     case kTaskAccept:
         if (!result->isFailed()) {
+            result->markApplied();
             hideMessage(messageId);
             break;
         }
@@ -203,16 +204,20 @@ void MessageTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
         }
         break;
     case kTaskRefuse:
-        if (result->isFailed())
+        if (result->isFailed()) {
             alertWith("拒绝好友邀请失败\n", result);
-        else
+        } else {
+            result->markApplied();
             hideMessage(messageId);
+        }
         break;
     case kTaskDeleteMessage:
-        if (result->isFailed())
+        if (result->isFailed()) {
             alertWith("确认消息失败\n", result);
-        else
+        } else {
+            result->markApplied();
             hideMessage(messageId);
+        }
         break;
     default:
         break;

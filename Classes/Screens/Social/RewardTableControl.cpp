@@ -287,6 +287,8 @@ void RewardTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         break;
     case kTaskClaim:
         if (status == 200) {
+            // What the award gave is read with the record.
+            result->markApplied();
             GameLogicHandler::sharedHandler()->downloadGameAchievement();
             const AcceptSystemRewardTaskParameter* asked =
                 dynamic_cast<AcceptSystemRewardTaskParameter*>(task->getParameter());

@@ -185,6 +185,7 @@ void SearchFriendControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
         const AddFriendsTaskParameter* asked = dynamic_cast<AddFriendsTaskParameter*>(task->getParameter());
         const uint64_t uid = asked ? asked->uid : 0;
         if (status == 204) {
+            result->markApplied();
             const auto invited = std::find_if(m_Rows.begin(), m_Rows.end(),
                                               [uid](const FriendInfoCellModel& row) { return row.uid == uid; });
             if (invited != m_Rows.end()) {

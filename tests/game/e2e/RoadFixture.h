@@ -147,6 +147,9 @@ protected:
 
     void TearDown() override
     {
+        // Every action the stand-in said it did had its reply read and applied by whoever
+        // asked: none was left for the record fetched again.
+        EXPECT_EQ(timesLogged("answered done with no reply applied"), 0);
         cc::CCTextureCache::setFileLoadObserver(nullptr);
         stopServer();
         QuvUtils::setDeviceIdentityProvider(nullptr);

@@ -1,5 +1,7 @@
 // The tutorial: resuming a stored step, the main tutorial's tips and battles, the feature
 // tutorials, and the spotlight that follows the node a screen offers.
+#include <algorithm>
+
 #include "FlowTestSupport.h"
 #include "Flow/GuideFocusObject.h"
 #include "Flow/GuideHandler.h"
@@ -83,6 +85,35 @@ TEST_F(GuideTest, StoredStepsResumeAtASafePointOfTheirRange)
         guide()->playGuide();
         EXPECT_EQ(model()->m_Step, c.resumed) << c.stored;
         EXPECT_EQ(model()->m_ExtraIdle, c.extraIdle) << c.stored;
+    }
+}
+
+// A step the server says it stored (204) is held as sent; any other answer of done, a
+// reply the tutorial does not read, has the record fetched at once, as any action whose
+// reply nobody applied.
+TEST_F(GuideTest, AStepUploadAnsweredOtherwiseThanStoredHasTheRecordFetched)
+{
+    const struct {
+        const char* name;
+        HttpReply answer;
+        int fetched;
+    } cases[] = {
+        {"stored", HttpReply::empty(204), 0},
+        {"a reply of 200", HttpReply::json(200, R"({"step": 3, "finish": false})"), 1},
+        {"a reply of 201", HttpReply::json(201, "{}"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshServer();
+        answerHomeRequests();
+        reply("PUT", "accounts/77/guide", c.answer);
+        reply("GET", "players", HttpReply::json(200, R"({"golds": 5})"));
+        model()->m_Step = 3;
+        guide()->uploadGuideInfo();
+        deliverAll();
+        const std::vector<std::string> requests = sent();
+        EXPECT_EQ(std::count(requests.begin(), requests.end(), "GET players"), c.fetched);
+        EXPECT_FALSE(flow()->isServerStateStale(~0u));
     }
 }
 

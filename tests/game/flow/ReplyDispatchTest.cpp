@@ -385,10 +385,11 @@ TEST_F(ReplyDispatchTest, ASaleThatCannotBeReadKeepsTheItem)
 }
 
 // A refused action says why in words, never in an empty box: the server's reason when it
-// gave one, that its answer could not be read after a 200, the failure and its code
-// otherwise; an action the server did not answer (never sent, its answer lost, refused by
-// a proxy) is told in the one alert that stays. Nothing of the reply is applied. A
-// 200 means the server did the action, so what it changed is fetched again at once; a
+// gave one, that its answer could not be read after a 2xx (a 201 too, which no action
+// reads), the failure and its code otherwise; an action the server did not answer (never
+// sent, its answer lost, refused by a proxy) is told in the one alert that stays. Nothing
+// of the reply is applied. A 2xx means the server did the action, so what it changed is
+// fetched again at once; a
 // request that went out and got no answer may have been done, so what it could have
 // changed is fetched once the server answers again; a refusal, or a request that never
 // reached the server, fetches nothing.
@@ -456,6 +457,9 @@ TEST_F(ReplyDispatchTest, RefusedActionsSayWhyAndFetchWhatTheServerHoldsWhenItMa
          std::string(ReplyReading::kUnreadableWords) + "\nNetworkError(200)", kAtOnce},
         {"a 200 cut off on the way", HttpReply::truncated(200, R"({"golds": 7, "coppers": 9})"),
          ReplyReading::kUnreadableWords, std::string(ReplyReading::kUnreadableWords) + "\nNetworkError(200)", kAtOnce},
+        // Done, the server says, in a reply the action does not read.
+        {"a 201", HttpReply::json(201, R"({"golds": 7, "coppers": 9})"), ReplyReading::kUnreadableWords,
+         std::string(ReplyReading::kUnreadableWords) + "\nNetworkError(201)", kAtOnce},
         {"a refusal with its reason", HttpReply::json(403, error(403, 9, "not now")), "not now", "not now\nNetworkError(403)",
          kNothing},
         {"a refusal without one", HttpReply::empty(500), "请求失败\nNetworkError(500)", "NetworkError(500)", kNothing},
@@ -530,11 +534,12 @@ TEST_F(ReplyDispatchTest, RefusedActionsSayWhyAndFetchWhatTheServerHoldsWhenItMa
     }
 }
 
-// Every action the client sends, its answer lost: what it may have changed is fetched once
-// the server answers again, where the task ends, whoever sent it and whatever its screen
-// made of the loss (here nobody hears the task end). A sign-up is settled by signing in
-// with the identity it sent. A read whose answer was lost fetches nothing.
-TEST_F(ReplyDispatchTest, EveryActionWhoseAnswerIsLostIsSettledOnceTheServerAnswers)
+// Every action the client sends whose reply nobody applied: what it may have changed is
+// fetched where the task ends, whoever sent it and whatever its screen made of it (here a
+// screen that reads nothing, or one gone before the answer). Its answer lost, once the
+// server answers again; any 2xx, at once. A sign-up is settled by signing in with the
+// identity it sent. A read fetches nothing.
+TEST_F(ReplyDispatchTest, EveryActionWhoseReplyNobodyAppliedIsSettled)
 {
     NetworkTaskResponder nobody;
     NetworkManager* net = NetworkManager::sharedManager();
@@ -606,31 +611,53 @@ TEST_F(ReplyDispatchTest, EveryActionWhoseAnswerIsLostIsSettledOnceTheServerAnsw
          },
          {"POST signin/ios"}},
     };
-    for (const auto& action : actions) {
-        SCOPED_TRACE(action.name);
-        freshServer();
-        server->otherwise(HttpReply::closeWithoutAnswer());
-        action.send();
-        deliverAll();
-        ASSERT_EQ(server->requestCount(), 1u) << "the action went out alone";
-        dismissAlerts();
-
-        // The server answers another request; what it hands back settles the state.
-        reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
-        reply("GET", "players", HttpReply::json(200, R"({"golds": 160})"));
-        reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
-        reply("POST", "signin/ios", HttpReply::json(404, error(404, 1, "no account")));
-        for (int answer = 0; answer < 2; ++answer) {
-            flow()->loadServerGonggao(false);
+    const struct {
+        const char* name;
+        HttpReply answer;
+        bool atOnce;  // otherwise once the server answers another request
+        bool screenGone;
+    } ways[] = {
+        {"its answer lost", HttpReply::closeWithoutAnswer(), false, false},
+        {"answered 200 after its screen went", HttpReply::json(200, R"({"golds": 7})"), true, true},
+        {"answered 200 to a screen that read nothing of it", HttpReply::json(200, "{}"), true, false},
+        {"answered 201", HttpReply::json(201, R"({"golds": 7})"), true, true},
+        {"answered 204", HttpReply::empty(204), true, false},
+    };
+    for (const auto& way : ways) {
+        for (const auto& action : actions) {
+            SCOPED_TRACE(std::string(action.name) + ", " + way.name);
+            freshServer();
+            // What the fetches find settles the state.
+            reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
+            reply("GET", "players", HttpReply::json(200, R"({"golds": 160})"));
+            reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
+            reply("POST", "signin/ios", HttpReply::json(404, error(404, 1, "no account")));
+            server->otherwise(way.answer);
+            action.send();
+            if (way.screenGone)
+                net->removeResponder(&nobody);
             deliverAll();
+            ASSERT_GE(server->requestCount(), 1u);
+            const std::string sentAction = sent().front();
+            auto fetched = [&] {
+                std::vector<std::string> gets;
+                for (const std::string& request : sent())
+                    if (request != sentAction && request != "GET system/announcements")
+                        gets.push_back(request);
+                return gets;
+            };
+            EXPECT_EQ(fetched(), way.atOnce ? action.fetched : none) << "at once";
+            dismissAlerts();
+
+            // The server answers other requests.
+            for (int answer = 0; answer < 2; ++answer) {
+                flow()->loadServerGonggao(false);
+                deliverAll();
+            }
+            EXPECT_EQ(fetched(), action.fetched) << "fetched once";
+            EXPECT_FALSE(flow()->isServerStateStale(~0u));
+            dismissAlerts();
         }
-        std::vector<std::string> fetched;
-        for (const std::string& request : sent())
-            if (request != sent().front() && request != "GET system/announcements")
-                fetched.push_back(request);
-        EXPECT_EQ(fetched, action.fetched) << "fetched once, after the server answered";
-        EXPECT_FALSE(flow()->isServerStateStale(~0u));
-        dismissAlerts();
     }
 }
 

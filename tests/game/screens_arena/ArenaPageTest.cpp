@@ -227,28 +227,33 @@ TEST_F(ArenaPageTest, TheRankingIsCappedAndAnUnreadableOneKeepsTheRows)
 
 // A refused start leaves the page ready to try again: a busy opponent is a hint, a moved
 // rank an alert whose confirm reloads the list, anything else an alert with the status (a
-// 200 whose answer cannot be read says so, and what it may have changed is read again).
+// 2xx whose answer cannot be read, or names no challenge to finish, says so, and what it
+// may have changed is read again).
 TEST_F(ArenaPageTest, RefusedStartsLeaveThePageReady)
 {
     ContestStartControl* page = openArena();
     ASSERT_NE(page, nullptr);
+    const std::string unreadable = "开启挑战失败\n服务器的回复无法读取\nNetworkError(";
     const struct {
         int status;
+        std::string body;
         const char* hint;
-        const char* alert;
+        std::string alert;
     } cases[] = {
-        {409, "对方正在挑战中，请稍后再试", nullptr},
-        {412, nullptr, "目标排名发生变化"},
-        {500, nullptr, "开启挑战失败\nno\nNetworkError(500)"},
-        {200, nullptr, "开启挑战失败\n服务器的回复无法读取\nNetworkError(200)"},
+        {409, error(409, 1, "no"), "对方正在挑战中，请稍后再试", ""},
+        {412, error(412, 1, "no"), nullptr, "目标排名发生变化"},
+        {500, error(500, 1, "no"), nullptr, "开启挑战失败\nno\nNetworkError(500)"},
+        {200, R"({"uid": 5, "characters": )", nullptr, unreadable + "200)"},
+        {200, "{}", nullptr, unreadable + "200)"},
+        {200, R"({"challenge_uid": 0, "characters": []})", nullptr, unreadable + "200)"},
+        {201, kStartReply, nullptr, unreadable + "201)"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.status);
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.body.substr(0, 40));
         restartServer();
         reply("GET", "challenges", HttpReply::json(200, ranking(3)));
         reply("GET", "players", HttpReply::json(200, R"({"golds": 40})"));
-        reply("POST", "challenges",
-              HttpReply::json(c.status, c.status == 200 ? R"({"uid": 5, "characters": )" : error(c.status, 1, "no")));
+        reply("POST", "challenges", HttpReply::json(c.status, c.body));
         page->onContestTableCellChallenge(row(page, 4));
         deliverAll();
         EXPECT_FALSE(page->isStartPending());
@@ -258,17 +263,18 @@ TEST_F(ArenaPageTest, RefusedStartsLeaveThePageReady)
             EXPECT_EQ(hint(), c.hint);
         }
         const std::vector<std::string> shownAlerts = alerts();
-        if (!c.alert) {
+        if (c.alert.empty()) {
             EXPECT_TRUE(shownAlerts.empty());
             continue;
         }
         ASSERT_EQ(shownAlerts.size(), 1u);
         EXPECT_EQ(shownAlerts[0], c.alert);
         confirmAlerts();
-        // A start the server may have made (its 200 unreadable) has the record fetched, and
+        // A start the server may have made (its 2xx not taken) has the record fetched, and
         // the ranking with it.
-        EXPECT_EQ(count("GET players"), c.status == 200 ? 1 : 0);
-        EXPECT_EQ(count("GET challenges"), c.status == 412 || c.status == 200 ? 1 : 0)
+        const bool mayHaveStarted = c.status / 100 == 2;
+        EXPECT_EQ(count("GET players"), mayHaveStarted ? 1 : 0);
+        EXPECT_EQ(count("GET challenges"), c.status == 412 || mayHaveStarted ? 1 : 0)
             << "only the rank change and a start that may have been made reload";
         EXPECT_EQ(page->getEntries().size(), 8u);
     }
