@@ -4,6 +4,7 @@
 #include "CCDirector.h"
 #include "cocoa/CCGeometry.h"
 #include "Data/BattlePreload.h"
+#include "Data/CharacterAttribute.h"
 #include "Data/GameResourceLoader.h"
 #include "Flow/FlowReplies.h"
 #include "Flow/FlowScreens.h"
@@ -44,6 +45,7 @@ GameLogicHandler* s_SharedHandler = nullptr;
 const int kLoginMusic = 9;
 const int kHomeMusic = 10;
 const int kIndicatorZOrder = 10;
+const int kAccountMadeBeforeZOrder = 11;
 
 // Standard Base64 decoded; the text ends at its first zero byte. The buffer is sized
 // from the input, so a reply cannot make it larger than the reply itself.
@@ -185,6 +187,8 @@ void GameLogicHandler::signUp(const std::string& nickname, int heroModelId)
         AlertControl::showAlert("无法读取本机标识，不能注册", AlertControl::ControlTypeConfirm, kCCTextAlignmentCenter);
         return;
     }
+    m_SignUpName = nickname;
+    m_SignUpHero = heroModelId;
     showBusy();
     NetworkManager::sharedManager()->signUp(this, rp);
 }
@@ -356,6 +360,8 @@ void GameLogicHandler::respondToSignIn(NetworkTaskResult* result, bool refetch)
     }
     if (read) {
         m_IsSigningIn = true;
+        if (refetch)
+            m_EnteringAccountMadeBefore = true;
         showBusy();
         NetworkManager::sharedManager()->getPlayerAchievementData(this, true);
         showBusy();
@@ -377,6 +383,7 @@ void GameLogicHandler::handleGetPlayerAchievementResult(NetworkTaskResult* resul
     m_IsSigningIn = false;
     // The account exists: the player stays at the splash and can sign in again.
     if (result->isFailed() || !data()->updatePlayerData(result->getJsonData())) {
+        m_EnteringAccountMadeBefore = false;
         alertFailed("获取玩家成就失败\n", result);
         return;
     }
@@ -385,6 +392,7 @@ void GameLogicHandler::handleGetPlayerAchievementResult(NetworkTaskResult* resul
         showBusy();
         NetworkManager::sharedManager()->getAccountGuideInfo(this, account()->m_PlayerId);
     } else {
+        m_EnteringAccountMadeBefore = false;
         startStartMenu();
     }
 }
@@ -430,8 +438,32 @@ void GameLogicHandler::respondToGetGuideInfo(NetworkTaskResult* result)
     }
     startHomeMenu();
     m_GuideHandler->playGuide();
+    tellAccountMadeBefore();
     showBusy();
     NetworkManager::sharedManager()->getAnnouncement(this, 0);
+}
+
+void GameLogicHandler::tellAccountMadeBefore()
+{
+    if (!m_EnteringAccountMadeBefore)
+        return;
+    m_EnteringAccountMadeBefore = false;
+    const GameAchievement* state = account();
+    const CharacterAttribute* hero = state->m_Heroes.empty() ? nullptr : state->m_Heroes.front();
+    bool heroChosen = false;
+    for (const CharacterAttribute* owned : state->m_Heroes)
+        heroChosen = heroChosen || int(owned->m_ID) == m_SignUpHero;
+    if (state->m_PlayerName == m_SignUpName && heroChosen)
+        return;
+    std::string words = "你的账户已在先前的注册中建立：主公名「" + state->m_PlayerName + "」";
+    if (hero && !hero->m_Name.empty())
+        words += "，英雄「" + hero->m_Name + "」";
+    words += "。这次的选择未被采用。";
+    // Above the announcements that open after it, as it is the first to answer a touch.
+    if (AlertControl* shown = AlertControl::showAlert(words.c_str(), AlertControl::ControlTypeConfirm,
+                                                      kCCTextAlignmentCenter))
+        if (CCNode* scene = shown->getParent())
+            scene->reorderChild(shown, kAccountMadeBeforeZOrder);
 }
 
 void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
@@ -458,8 +490,8 @@ void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
         break;
     case 4015:
         // After a sign-up whose answer was lost this account is the one it made: the
-        // sign-in that this answer brings takes the player in.
-        if (!isServerStateStale(kAccount))
+        // sign-in that this answer brings, or that found it already, takes the player in.
+        if (!isServerStateStale(kAccount) && !m_EnteringAccountMadeBefore)
             HintControl::showHint("该账户已存在");
         break;
     case 4022:

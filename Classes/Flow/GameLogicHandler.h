@@ -225,6 +225,9 @@ private:
     // The stage records, `refetch` when fetched again as stale: only that fetch settles them.
     void respondToGetPlayerChuZhengProgress(NetworkTaskResult* result, bool refetch);
     void respondToGetGuideInfo(NetworkTaskResult* result);
+    // Entered the account a sign-up whose answer was lost made: when it is not what the
+    // player chose last, its name and hero are told.
+    void tellAccountMadeBefore();
     void respondToSignUp(NetworkTaskResult* result);
     void respondToGetPlayerAchievementAfterSignUp(NetworkTaskResult* result);
     void handleDownloadGameAchievement(NetworkTaskResult* result);
@@ -252,6 +255,12 @@ private:
     // A fetch of the stale state found no server, and the player was told: the fetches
     // made again meanwhile fail quietly until the state is settled.
     bool m_StaleFetchNoAnswerTold = false;
+    // The player's latest sign-up: the name and hero chosen.
+    std::string m_SignUpName;
+    int m_SignUpHero = 0;
+    // The sign-in after a sign-up whose answer was lost found the account: the player is
+    // on the road into it, and a sign-up sent meanwhile is refused as the account exists.
+    bool m_EnteringAccountMadeBefore = false;
     cc::CCRefPtr<GameResourceLoader> m_ResourceLoader;
     // What the picked stage's battle reads, loaded ahead.
     cc::CCRefPtr<BattlePreload> m_BattlePreload;

@@ -494,6 +494,7 @@ void GameLogicHandler::forgetSession()
     m_StaleState = 0;
     m_FetchingState = 0;
     m_StaleFetchNoAnswerTold = false;
+    m_EnteringAccountMadeBefore = false;
     m_GuideHandler->forgetSession();
     data()->resetGameState();
 }

@@ -321,6 +321,103 @@ TEST_F(SignInTest, RefusedSignUpsAndDrawsShowTheServersReasons)
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
+// A sign-up whose answer was lost made the account "Moss" with the strategist; the player,
+// still on the new-player menu, starts again, under another name or hero or the same. The
+// retry is refused as the account exists, which is not told: the sign-in that settles the
+// account takes the player in. Once in, words name the account's name and hero when they
+// are not what the player chose last, and nothing is said when they are. The sign-in meets
+// the refusal in either order: brought by it, or brought first by another answer (a drawn
+// name) and answered before it; a start tapped twice is refused twice, quietly. The words
+// stay above the announcements that open after them, as they take the first touch.
+TEST_F(SignInTest, ARetriedSignUpEntersTheAccountTheLostOneMadeAndSaysWhichItIs)
+{
+    const std::string madeBefore = "你的账户已在先前的注册中建立：主公名「Moss」，英雄「Hero 11」。这次的选择未被采用。";
+    const struct {
+        const char* what;
+        const char* name;
+        int hero;  // index on the menu: 0 is the strategist, model 11
+        bool signedInFirst;
+        int taps;
+        bool told;
+    } retries[] = {
+        {"another name and hero, refused first", "Fern", 2, false, 1, true},
+        {"another name and hero, signed in first", "Fern", 2, true, 1, true},
+        {"another name, tapped twice", "Fern", 0, false, 2, true},
+        {"the same name, another hero", "Moss", 1, true, 1, true},
+        {"the same name and hero, refused first", "Moss", 0, false, 1, false},
+        {"the same name and hero, signed in first", "Moss", 0, true, 2, false},
+    };
+    CCNode* announcements = nullptr;
+    FlowScreens::shared().showAnnouncements = [&announcements](const GonggaoControlModel&) {
+        announcements = CCNode::create();
+        CCDirector::sharedDirector()->getRunningScene()->addChild(announcements, 10);  // as their popup
+    };
+    reply("POST", "signin/ios", HttpReply::json(404, "{}"));
+    splashLoaded()->startLogin();
+    deliverAll();
+    for (const auto& retry : retries) {
+        SCOPED_TRACE(retry.what);
+        freshServer();
+        data()->m_GameAchievement->m_PlayerId = 0;
+        reply("POST", "signup/ios", HttpReply::closeWithoutAnswer());
+        reply("POST", "signup/ios", HttpReply::json(403, R"({"error": {"code": 403, "desc": "no",
+                                                           "sub_error": {"code": 4015, "desc": "exists"}}})"));
+        reply("POST", "nicknames", HttpReply::json(200, R"({"nickname": "Drawn"})"));
+        reply("POST", "signin/ios", HttpReply::json(200, R"({"uid": 4242, "nickname": "Moss"})"));
+        reply("GET", "players", HttpReply::json(200, kPlayerWithHero));
+        reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
+        reply("GET", "accounts/4242/guide", HttpReply::json(200, kFinishedGuide));
+        reply("GET", "system/announcements",
+              HttpReply::json(200, R"({"announcements": [{"title": "News", "content": ")" + fixtures::base64("Hi") + R"("}]})"));
+        answerHomeRequests();
+        flow()->startStartMenu();
+        StartMenu* start = currentMenu<StartMenu>();
+        ASSERT_NE(start, nullptr);
+        start->onMenuItem(start->getHeroMenuItems()[0]);
+        start->getEditBox()->setText("Moss");
+        start->onStart(nullptr);
+        deliverAll();
+        ASSERT_TRUE(flow()->isServerStateStale(ReplyReading::kAccount));
+        dismissAlerts();
+
+        if (retry.signedInFirst) {
+            start->onRandomName(nullptr);
+            deliverUntilSent("POST", "signin/ios");
+        }
+        start->onMenuItem(start->getHeroMenuItems()[retry.hero]);
+        start->getEditBox()->setText(retry.name);
+        for (int tap = 0; tap < retry.taps; ++tap)
+            start->onStart(nullptr);
+        deliverAll();
+
+        EXPECT_EQ(requestsTo("POST signup/ios"), 1 + retry.taps);
+        EXPECT_EQ(requestsTo("POST signin/ios"), 1);
+        const std::vector<std::string> order = sent();
+        const auto signIn = std::find(order.begin(), order.end(), "POST signin/ios");
+        const auto firstRetry = std::find(std::find(order.begin(), order.end(), "POST signup/ios") + 1, order.end(),
+                                          "POST signup/ios");
+        EXPECT_EQ(signIn < firstRetry, retry.signedInFirst) << "one at a time: answered in the order they went out";
+        EXPECT_EQ(hint(), "") << "the account is not told to exist: the player is taken into it";
+        ASSERT_NE(currentMenu<MainMenu>(), nullptr);
+        EXPECT_EQ(data()->m_GameAchievement->m_PlayerId, 4242u);
+        EXPECT_EQ(alerts(), retry.told ? std::vector<std::string>{madeBefore} : std::vector<std::string>{});
+        CCNode* scene = CCDirector::sharedDirector()->getRunningScene();
+        scene->sortAllChildren();
+        ASSERT_NE(announcements, nullptr);
+        const unsigned int announcementsDrawn = scene->getChildren()->indexOfObject(announcements);
+        for (unsigned int i = 0; i < scene->getChildrenCount(); ++i) {
+            if (dynamic_cast<AlertControl*>(scene->getChildren()->objectAtIndex(i))) {
+                EXPECT_GT(i, announcementsDrawn) << "the words drawn over the announcements";
+            }
+        }
+        announcements->removeFromParent();
+        announcements = nullptr;
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        dismissAlerts();
+        HintControl::hideHint();
+    }
+}
+
 } // namespace
 
 namespace {
