@@ -13,6 +13,7 @@
 #include "Data/ResourceManage.h"
 #include "Flow/GameLogicHandler.h"
 #include "Flow/ReplyReading.h"
+#include "Flow/StaleTerms.h"
 #include "Helper/QuvJson.h"
 #include "Helper/QuvUtils.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -248,6 +249,8 @@ void ContestStartControl::respondToGetJWCRankData(NetworkTask*, NetworkTaskResul
     };
     if (ReplyReading::statusOf(result) != 200 || !readRanking()) {
         m_List.failed();
+        // Neither is known while the ranking they come with is not.
+        StaleTerms::showNotKnown({m_RankLabel, m_ChallengeCountLabel});
         ReplyReading::alertFailure("获取排名信息失败\n", result, AlertControl::ControlTypeConfirmCancel);
         return;
     }

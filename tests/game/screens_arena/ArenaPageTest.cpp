@@ -373,7 +373,8 @@ TEST_F(ArenaPageTest, ReloadsAtEveryHalfHour)
 
 namespace {
 
-// A ranking that got no answer says so where it stands, and a tap on the words asks again.
+// A ranking that got no answer says so where it stands, and a tap on the words asks again;
+// the rank and the challenges left, which come with it, read "--" while it is not known.
 // A challenge bought or started whose answer was lost may have changed the ranking and the
 // challenges left: once the record is fetched again, the page reads them again.
 TEST_F(ArenaPageTest, AFailedRankingSaysSoAndIsReadAgainAfterTheRecord)
@@ -382,16 +383,20 @@ TEST_F(ArenaPageTest, AFailedRankingSaysSoAndIsReadAgainAfterTheRecord)
     reply("GET", "challenges", HttpReply::closeWithoutAnswer());
     reply("GET", "challenges", HttpReply::json(200, ranking(3)));
     reply("GET", "challenges", HttpReply::json(200, ranking(1)));
+    reply("GET", "challenges", HttpReply::json(200, R"({"remain_times": 2, "top": )"));
     ContestStartControl* page = openPanel<ContestStartControl>("ContestStartControl");
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->getEntries().empty());
     EXPECT_TRUE(page->getList().showsFailedWords()) << "not an empty ranking";
+    EXPECT_EQ(text(page->getRankLabel()), "--");
+    EXPECT_EQ(text(page->getChallengeCountLabel()), "--");
     dismissAlerts();
 
     page->getList().getFailedWords()->activate();
     deliverAll();
     EXPECT_FALSE(page->getList().showsFailedWords());
     EXPECT_FALSE(page->getEntries().empty());
+    EXPECT_EQ(text(page->getRankLabel()), "6");
     EXPECT_EQ(text(page->getChallengeCountLabel()), "3");
 
     const int before = count("GET challenges");
@@ -400,6 +405,14 @@ TEST_F(ArenaPageTest, AFailedRankingSaysSoAndIsReadAgainAfterTheRecord)
     EXPECT_EQ(count("GET challenges") - before, 1);
     EXPECT_EQ(text(page->getChallengeCountLabel()), "1");
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+
+    // A reload that cannot be read leaves them not known again, not the figures of before.
+    page->loadRankData();
+    deliverAll();
+    EXPECT_TRUE(page->getList().showsFailedWords());
+    EXPECT_EQ(text(page->getRankLabel()), "--");
+    EXPECT_EQ(text(page->getChallengeCountLabel()), "--");
+    dismissAlerts();
 }
 
 } // namespace
