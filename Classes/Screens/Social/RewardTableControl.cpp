@@ -167,6 +167,9 @@ void RewardTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
     }
     if (m_ChengJiuNode)
         m_ChengJiuNode->setVisible(false);
+    // The daily list shows first, so its tab wears the open look from the start.
+    if (m_TabDaily)
+        m_TabDaily->selected();
     for (int kind = 0; kind < kKindCount; ++kind) {
         m_Badges[kind] = BadgeControl::control();
         if (m_Badges[kind] && m_Entries[kind])

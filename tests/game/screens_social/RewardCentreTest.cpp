@@ -194,6 +194,40 @@ TEST_F(RewardCentreTest, AnEmptyListWithAchievementsOpensTheirTab)
     EXPECT_EQ(centre->getTitleBackground()->getScaleX(), 1.0f);
 }
 
+// The tab of the list shown wears its open look (its grey ground gone), the other its
+// closed one, from the first frame on; switching swaps them.
+TEST_F(RewardCentreTest, TheOpenTabLooksOpenAndTheOtherClosed)
+{
+    const int64_t now = local(2027, 6, 15, 10);
+    setNow(now);
+    RewardTableControl* centre =
+        openCentre("{\"awards\": [" + award(1, "alpha", now, "gold", 100) + "]}", kNoCounts);
+    ASSERT_NE(centre, nullptr);
+    CCMenuItemImage* daily = centre->getDailyTab();
+    CCMenuItemImage* achievements = centre->getAchievementTab();
+    // The ground's band under the title: grey only where the tab is closed.
+    auto grounded = [this](CCMenuItemImage* tab) {
+        const CCRect box = worldBox(tab);
+        return drawnWithin(CCRect(box.getMinX(), box.getMinY(), box.size.width, 12), uitest::kGrey);
+    };
+    const struct {
+        CCMenuItemImage* tapped;  // null: as the centre opened
+        bool dailyOpen;
+    } steps[] = {{nullptr, true}, {achievements, false}, {daily, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.tapped ? (step.dailyOpen ? "back to the daily tab" : "to the achievement tab") : "opened");
+        if (step.tapped)
+            centre->onTab(step.tapped);
+        EXPECT_EQ(onScreen(centre->getTableView()), step.dailyOpen);
+        CCMenuItemImage* open = step.dailyOpen ? daily : achievements;
+        CCMenuItemImage* closed = step.dailyOpen ? achievements : daily;
+        EXPECT_TRUE(open->isSelected());
+        EXPECT_FALSE(closed->isSelected());
+        EXPECT_FALSE(grounded(open));
+        EXPECT_TRUE(grounded(closed));
+    }
+}
+
 std::string entry(const char* status, int level, const std::string& items = R"([{"type": 6, "id": 0, "num": 20}])")
 {
     return std::string("{\"status\": \"") + status + "\", \"days\": 0, \"level\": " + std::to_string(level) +
