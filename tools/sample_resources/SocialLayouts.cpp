@@ -27,6 +27,10 @@ constexpr float kListWidth = 560, kListHeight = 460;
 // the list under it.
 constexpr float kHeaderWidth = 560, kHeaderY = 316;
 constexpr float kTabLeftX = -180, kTabRightX = 10, kReturnX = 228;
+// The reward centre's light under its open tab: drawn under the left tab, and mirrored about
+// the middle of the two tabs when the right one opens.
+constexpr float kTabsMidX = (kTabLeftX + kTabRightX) / 2;
+constexpr int kTabLightWidth = 196, kTabLightHeight = 68;
 constexpr float kListTop = 280, kListBottom = -350;
 
 struct Picture {
@@ -43,6 +47,14 @@ Image rowGround(int width, int height)
     return image;
 }
 
+// Bright where the left tab stands, clear elsewhere: the closed tab keeps its own grey ground.
+Image tabLight()
+{
+    Image image(int(2 * (kTabsMidX - kTabLeftX)) + kTabLightWidth, kTabLightHeight);
+    image.paste(sampleart::plate("", kTabLightWidth, kTabLightHeight, palette::kGold), 0, 0);
+    return image;
+}
+
 std::vector<Picture> pictures()
 {
     using sampleart::ButtonLook;
@@ -53,6 +65,7 @@ std::vector<Picture> pictures()
         {"QUV_UI_Social_SmallPopup.png", [] { return sampleart::panel(500, 360); }},
         {"QUV_UI_Social_Row.png", [] { return rowGround(int(kRowWidth), int(kRowHeight)); }},
         {"QUV_UI_Social_Title.png", [] { return sampleart::plate("", kHeaderWidth, 64, palette::kTrim.shade(-0.35f)); }},
+        {"QUV_UI_Award_TabLight.png", [] { return tabLight(); }},
         {"QUV_UI_Social_Field.png", [] { return sampleart::plate("", 230, 44, palette::kPanel.shade(-0.4f)); }},
         {"QUV_UI_Social_Slot.png", [] { return sampleart::plate("", 84, 84, palette::kPanel.shade(-0.2f)); }},
         {"QUV_UI_Social_Search.png", [] { return sampleart::button("搜索", 100, 48, ButtonLook::Normal); }},
@@ -281,7 +294,8 @@ lw::Node rewardTable()
         entries.withChild(item(entry.member, entry.selector, entry.frame, entry.x, entry.y));
     return lw::Node("RewardTableControl")
         .withChild(own("QUV_UI_Social_Panel.png", 0, 0))
-        .withChild(own("QUV_UI_Social_Title.png", 0, kHeaderY, "m_TitleBackground"))
+        .withChild(own("QUV_UI_Social_Title.png", 0, kHeaderY))
+        .withChild(own("QUV_UI_Award_TabLight.png", kTabsMidX, kHeaderY, "m_TitleBackground"))
         .withChild(holder("m_TablePlaceholder", -kListWidth / 2, kListBottom, kListWidth, kListTop - kListBottom))
         .withChild(bound(at(lw::Node("CCNode"), 0, 0), "m_ChengJiuNode").withChild(entries))
         .withChild(menu()

@@ -75,13 +75,19 @@ protected:
 
     static void resetSingletons() { testsupport::resetGameWorld(); }
 
-    // Counts the points of a grid over the screen that are not clear after drawing the node.
-    int drawnPixels(cc::CCNode* node)
+    // Draws the node on its own over a cleared window.
+    void draw(cc::CCNode* root)
     {
         clear();
         cc::kmGLMatrixMode(cc::KM_GL_MODELVIEW);
         cc::kmGLLoadIdentity();
-        node->visit();
+        root->visit();
+    }
+
+    // Counts the points of a grid over the screen that are not clear after drawing the node.
+    int drawnPixels(cc::CCNode* node)
+    {
+        draw(node);
         int drawn = 0;
         for (int y = 40; y < 960; y += 40)
             for (int x = 20; x < 640; x += 40)
@@ -121,13 +127,7 @@ protected:
             director->getScheduler()->update(1.0f / 60);
     }
 
-    void drawScene()
-    {
-        clear();
-        cc::kmGLMatrixMode(cc::KM_GL_MODELVIEW);
-        cc::kmGLLoadIdentity();
-        scene->visit();
-    }
+    void drawScene() { draw(scene); }
 
     cc::CCScene* scene = nullptr;
 };

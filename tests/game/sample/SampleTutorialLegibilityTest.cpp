@@ -67,14 +67,6 @@ using layoutfit::luminance;
 
 class SampleTutorialLegibilityTest : public sampletest::SampleSceneTest {
 protected:
-    void draw(CCNode* root)
-    {
-        clear();
-        kmGLMatrixMode(KM_GL_MODELVIEW);
-        kmGLLoadIdentity();
-        root->visit();
-    }
-
     static std::vector<uint8_t> readBox(const CCRect& box, int& width, int& height)
     {
         const int x = std::max(0, int(box.getMinX())), y = std::max(0, int(box.getMinY()));

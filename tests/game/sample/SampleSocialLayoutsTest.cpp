@@ -1,0 +1,55 @@
+// The sample set's social screens drawn offscreen and read back, on their own (not entered,
+// so they ask no server): the reward centre's open tab stands out from the closed one.
+#include <string>
+
+#include "LayoutFit.h"
+#include "SampleSetTest.h"
+#include "Screens/Social/RewardTableControl.h"
+#include "menu_nodes/CCMenuItem.h"
+
+using namespace cc;
+
+namespace {
+
+class SampleSocialLayoutsTest : public sampletest::SampleSceneTest {};
+
+// The mean relative luminance of a tab's ground: the band under its title.
+double groundLuminance(CCMenuItemImage* tab)
+{
+    const CCPoint low = tab->convertToWorldSpace(CCPoint(0, 0));
+    const int width = int(tab->getContentSize().width), height = 12;
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    glReadPixels(int(low.x), int(low.y), width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    double sum = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        sum += layoutfit::luminance(&pixels[i]);
+    return sum / (pixels.size() / 4);
+}
+
+// Whichever tab is open is lit: its ground at least twice as bright (by contrast ratio)
+// as the closed tab's, as the centre opens and after each switch.
+TEST_F(SampleSocialLayoutsTest, TheRewardCentresOpenTabStandsOut)
+{
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("QUV_Texture_UI_2.plist");
+    RewardTableControl* centre = RewardTableControl::control();
+    ASSERT_NE(centre, nullptr);
+    centre->setPosition(CCPoint(320, 480));
+    CCMenuItemImage* daily = centre->getDailyTab();
+    CCMenuItemImage* achievements = centre->getAchievementTab();
+    ASSERT_TRUE(daily && achievements);
+    const struct {
+        CCMenuItemImage* tapped;  // null: as the centre opened
+        CCMenuItemImage* open;
+    } steps[] = {{nullptr, daily}, {achievements, achievements}, {daily, daily}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.open == daily ? "the daily tab open" : "the achievement tab open");
+        if (step.tapped)
+            centre->onTab(step.tapped);
+        draw(centre);
+        const double open = groundLuminance(step.open);
+        const double closed = groundLuminance(step.open == daily ? achievements : daily);
+        EXPECT_GE((open + 0.05) / (closed + 0.05), 2.0) << "open " << open << ", closed " << closed;
+    }
+}
+
+} // namespace
