@@ -8,6 +8,7 @@
 #include <set>
 
 #include "SampleCampaign.h"
+#include "SampleGifts.h"
 #include "SamplePlayers.h"
 #include "ServerCall.h"
 #include "StoreStatement.h"
@@ -103,24 +104,6 @@ bool uidList(const Json::Value& body, std::vector<uint64_t>& out)
         out.push_back(id.asUInt64());
     }
     return true;
-}
-
-// What a gift code gives: currencies, heroes and souls of the sample heroes.
-struct GiftCode {
-    const char* code;
-    int64_t ingots, coppers, pills;
-    std::vector<unsigned> heroes;
-    std::vector<std::pair<unsigned, int64_t>> souls;
-};
-
-const std::vector<GiftCode>& giftCodes()
-{
-    static const std::vector<GiftCode> kCodes = {
-        {"WELCOME2026", 250, 2000, 0, {}, {{104, 3}}},
-        {"HEROPACK", 0, 0, 5, {105}, {}},
-        {"COPPERRAIN", 0, 10000, 0, {}, {}},
-    };
-    return kCodes;
 }
 
 // The achievement kinds and the numbers their awards are at.
@@ -790,8 +773,8 @@ ServerReply GameServer::giftRedeem(Call& call)
     std::string code;
     if (!decodeSegment(call.segments[1], code, kMaxCodeBytes))
         return refuse(404, kNoSuchCode, "该兑换码不存在");
-    const std::vector<GiftCode>& codes = giftCodes();
-    const auto gift = std::find_if(codes.begin(), codes.end(), [&](const GiftCode& g) { return code == g.code; });
+    const std::vector<sample::GiftCode>& codes = sample::giftCodes();
+    const auto gift = std::find_if(codes.begin(), codes.end(), [&](const sample::GiftCode& g) { return code == g.code; });
     if (gift == codes.end())
         return refuse(404, kNoSuchCode, "该兑换码不存在");
     StoreStatement redeem(m_store.database(), "INSERT INTO gift_redemptions(account, code) VALUES (?1, ?2)");

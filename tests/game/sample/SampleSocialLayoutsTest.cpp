@@ -1,9 +1,15 @@
-// The sample set's social screens drawn offscreen and read back, on their own (not entered,
-// so they ask no server): the reward centre's open tab stands out from the closed one.
+// The sample set's social screens on their own (not entered, so they ask no server): the
+// reward centre's open tab stands out from the closed one, drawn offscreen and read back;
+// the gift-code box has room for every sample code and the caret after it.
 #include <string>
 
+#include "GUI/CCEditBox/CCEditBox.h"
+#include "GUI/CCEditBox/CustomUITextField.h"
+#include "GUI/CCEditBox/EditBoxImplIOS.h"
 #include "LayoutFit.h"
+#include "SampleGifts.h"
 #include "SampleSetTest.h"
+#include "Screens/Social/LipinDuihuanControl.h"
 #include "Screens/Social/RewardTableControl.h"
 #include "menu_nodes/CCMenuItem.h"
 
@@ -49,6 +55,32 @@ TEST_F(SampleSocialLayoutsTest, TheRewardCentresOpenTabStandsOut)
         const double open = groundLuminance(step.open);
         const double closed = groundLuminance(step.open == daily ? achievements : daily);
         EXPECT_GE((open + 0.05) / (closed + 0.05), 2.0) << "open " << open << ", closed " << closed;
+    }
+}
+
+// Each code shows whole while typed, with the caret after it, and once typed: no label
+// of the box is cut to its width.
+TEST_F(SampleSocialLayoutsTest, TheGiftCodeBoxHasRoomForEverySampleCode)
+{
+    LipinDuihuanControl* dialog = LipinDuihuanControl::control();
+    ASSERT_NE(dialog, nullptr);
+    extension::CCEditBox* box = dialog->getEditBox();
+    ASSERT_NE(box, nullptr);
+    extension::CCEditBoxImplIOS* impl = box->getEditBoxImpl();
+    auto whole = [](CCLabelTTF* label) {
+        return label->getTextureRect().size.width == label->getTexture()->getContentSize().width;
+    };
+    ASSERT_FALSE(sample::giftCodes().empty());
+    for (const sample::GiftCode& gift : sample::giftCodes()) {
+        SCOPED_TRACE(gift.code);
+        box->setText(gift.code);
+        EXPECT_TRUE(whole(impl->textLabel()));
+        impl->openKeyboard();
+        CCLabelTTF* typing = impl->systemControl()->textField()->displayLabel();
+        EXPECT_EQ(typing->getString(), std::string(gift.code) + "|");
+        EXPECT_TRUE(whole(typing)) << typing->getContentSize().width << " in a box " << box->getContentSize().width
+                                   << " wide";
+        impl->closeKeyboard();
     }
 }
 
