@@ -138,6 +138,58 @@ TEST_F(EditBoxTest, PasswordsShowADotPerByteAndLongTextIsClipped)
     EXPECT_EQ(shown(plain), "placeholder:");
 }
 
+// A text wider than the box: while it is typed the box shows its end and the caret, the
+// start scrolled out; once typed it shows the start again, as a field at rest does. Nothing
+// is drawn past the box either way. Tall letters open and close the text, low dots fill its
+// middle, so the rows above the dots tell which end is in sight.
+TEST_F(EditBoxTest, ALongTextShowsItsEndWhileTypedAndItsStartOnceTyped)
+{
+    CCEditBox* box = makeBox(320, 300);  // 220 to 420 across
+    box->setFont("Helvetica", 20);
+    tap(box);
+    for (const std::string& typed : {std::string("MMMM"), std::string(20, '.'), std::string(20, '.'), std::string("WW")})
+        pushText(SDL_TEXTINPUT, typed.c_str());  // an input event holds at most 31 bytes
+    events().pump();
+    // Columns with a light pixel above the dots, and any light pixel beside the box.
+    auto tallColumns = [](int from, int to) {
+        int columns = 0;
+        for (int x = from; x < to; ++x) {
+            bool lit = false;
+            for (int y = 302; y < 320 && !lit; ++y)
+                lit = testsupport::readPixel(x, y).r > 128;
+            columns += lit;
+        }
+        return columns;
+    };
+    auto besideTheBox = [] {
+        int lit = 0;
+        for (int y = 280; y < 320; ++y)
+            for (int x : {200, 210, 219, 420, 430, 440})
+                lit += testsupport::readPixel(x, y).r > 128;
+        return lit;
+    };
+    const struct {
+        bool editing;
+        bool startShown, endShown;
+    } states[] = {{true, false, true}, {false, true, false}};
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.editing ? "typing" : "typed");
+        if (!state.editing) {
+            pushKey(SDLK_RETURN);
+            events().pump();
+        }
+        ASSERT_EQ(box->getEditBoxImpl()->isEditing(), state.editing);
+        draw();
+        EXPECT_EQ(tallColumns(225, 325) > 0, state.startShown) << "the opening capitals";
+        EXPECT_EQ(tallColumns(365, 415) > 0, state.endShown) << "the closing capitals and the caret";
+        EXPECT_EQ(besideTheBox(), 0);
+    }
+    // The caret stands last, at the box's inner edge.
+    tap(box);
+    draw();
+    EXPECT_GT(tallColumns(405, 416), 0);
+}
+
 TEST_F(EditBoxTest, TheMaximumLengthRefusesTypingPastItButAllowsAFittingReplacement)
 {
     CCEditBox* box = makeBox(320, 700);
