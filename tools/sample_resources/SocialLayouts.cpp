@@ -69,7 +69,8 @@ std::vector<Picture> pictures()
         {"QUV_UI_Social_Row.png", [] { return rowGround(int(kRowWidth), int(kRowHeight)); }},
         {"QUV_UI_Social_Title.png", [] { return sampleart::plate("", kHeaderWidth, 64, palette::kTrim.shade(-0.35f)); }},
         {"QUV_UI_Award_TabLight.png", [] { return tabLight(); }},
-        {"QUV_UI_Social_Field.png", [] { return sampleart::plate("", int(kCodeFieldWidth) + 20, 44, palette::kPanel.shade(-0.4f)); }},
+        {"QUV_UI_Social_Field.png", [] { return sampleart::plate("", 230, 44, palette::kPanel.shade(-0.4f)); }},
+        {"QUV_UI_Social_CodeField.png", [] { return sampleart::plate("", int(kCodeFieldWidth) + 20, 44, palette::kPanel.shade(-0.4f)); }},
         {"QUV_UI_Social_Slot.png", [] { return sampleart::plate("", 84, 84, palette::kPanel.shade(-0.2f)); }},
         {"QUV_UI_Social_Search.png", [] { return sampleart::button("搜索", 100, 48, ButtonLook::Normal); }},
         {"QUV_UI_Social_More.png", [=] { return sampleart::button("换一批", 110, 48, ButtonLook::Normal, green); }},
@@ -361,7 +362,7 @@ lw::Node lipinDuihuan()
         .withChild(sized(menu("m_BlankMenu"), 640, 960))
         .withChild(own("QUV_UI_Social_SmallPopup.png", 320, 520))
         .withChild(own("QUV_UI_Social_CodeTitle.png", 320, 660))
-        .withChild(own("QUV_UI_Social_Field.png", 320, 540))
+        .withChild(own("QUV_UI_Social_CodeField.png", 320, 540))
         .withChild(holder("m_EditBoxPlaceholder", 320 - kCodeFieldWidth / 2, 518, kCodeFieldWidth, 44))
         .withChild(menu()
                        .withChild(item("m_DuihuanMenuItem", "onDuihuan:", "QUV_UI_Social_Search.png", 320, 420))
