@@ -182,6 +182,22 @@ bool clippedAway(CCNode* node)
     return box.size.width > 0 && box.size.height > 0 && (shown.size.width <= 0 || shown.size.height <= 0);
 }
 
+// The list that scrolled the node out of sight: the innermost scroll view that clips and
+// shows none of it, else the innermost that clips.
+CCScrollView* listHiding(CCNode* node)
+{
+    const CCRect box = screenBox(node);
+    CCScrollView* innermost = nullptr;
+    for (CCNode* up = node->getParent(); up; up = up->getParent())
+        if (auto* scroll = dynamic_cast<CCScrollView*>(up); scroll && scroll->isClippingToBounds()) {
+            const CCRect shown = overlap(box, shownBy(scroll));
+            if (shown.size.width <= 0 || shown.size.height <= 0)
+                return scroll;
+            innermost = innermost ? innermost : scroll;
+        }
+    return innermost;
+}
+
 // Shown, and every ancestor up to the running scene shown. A button held down is on the
 // screen though its face is hidden under the finger, its pressed face shown in its place.
 bool onRunningScreen(CCNode* node)
@@ -506,7 +522,13 @@ bool GuideSpotLightControl::isLit() const
     return m_HighlightNode && onRunningScreen(m_HighlightNode.get()) && !clippedAway(m_HighlightNode.get());
 }
 
-bool GuideSpotLightControl::holdsTouches() const { return isLit() || m_UnlitTime < kOpeningTime; }
+CCScrollView* GuideSpotLightControl::hidingList() const
+{
+    CCNode* node = m_HighlightNode.get();
+    return node && onRunningScreen(node) && clippedAway(node) ? listHiding(node) : nullptr;
+}
+
+bool GuideSpotLightControl::holdsTouches() const { return isLit() || hidingList() || m_UnlitTime < kOpeningTime; }
 
 void GuideSpotLightControl::onEnter()
 {
@@ -514,9 +536,18 @@ void GuideSpotLightControl::onEnter()
     scheduleUpdate();
 }
 
+void GuideSpotLightControl::onExit()
+{
+    // Gone with a finger still scrolling the list for it: the list lets go of that finger.
+    letGoOfList(m_ListTouch.get(), nullptr, false);
+    CCLayer::onExit();
+}
+
 void GuideSpotLightControl::update(float dt)
 {
-    if (!isLit()) {
+    // A node its list scrolled out of sight still holds the screen, and is followed so
+    // that no hole stays where it was.
+    if (!isLit() && !hidingList()) {
         m_UnlitTime += dt;
         return;
     }
@@ -557,9 +588,16 @@ void GuideSpotLightControl::update(float dt)
 
 void GuideSpotLightControl::visit()
 {
-    // Nothing of its node on screen: nothing to point at.
-    if (isLit())
+    // Nothing of its node on screen: nothing to point at. Its node scrolled out of sight:
+    // the shade, which holds the screen, and nothing pointing.
+    if (isLit()) {
         CCLayer::visit();
+    } else if (m_DarkenSprite && isVisible() && hidingList()) {
+        kmGLPushMatrix();
+        transform();
+        m_DarkenSprite->visit();
+        kmGLPopMatrix();
+    }
 }
 
 void GuideSpotLightControl::replaceHighlightNode(CCNode* node)
@@ -691,11 +729,41 @@ void GuideSpotLightControl::setArrowVisible(bool visible)
         m_HintNode->setVisible(visible);
 }
 
-bool GuideSpotLightControl::ccTouchBegan(CCTouch* touch, CCEvent*)
+bool GuideSpotLightControl::ccTouchBegan(CCTouch* touch, CCEvent* event)
 {
-    if (!isLit())
-        return holdsTouches();
-    return !m_TouchArea || !insideHighlight(touch->getLocation());
+    if (isLit())
+        return !m_TouchArea || !insideHighlight(touch->getLocation());
+    // Its node scrolled out of sight: of all the screen only the list that hides it takes
+    // a finger, to scroll (not to tap a row), so that the player can bring it back.
+    CCScrollView* list = hidingList();
+    if (list && !m_ListTouch && shownBy(list).containsPoint(touch->getLocation()) &&
+        list->CCScrollView::ccTouchBegan(touch, event)) {
+        m_DraggedList.reset(list);
+        m_ListTouch.reset(touch);
+    }
+    return holdsTouches();
+}
+
+void GuideSpotLightControl::ccTouchMoved(CCTouch* touch, CCEvent* event)
+{
+    if (m_DraggedList && touch == m_ListTouch.get())
+        m_DraggedList->CCScrollView::ccTouchMoved(touch, event);
+}
+
+void GuideSpotLightControl::ccTouchEnded(CCTouch* touch, CCEvent* event) { letGoOfList(touch, event, true); }
+
+void GuideSpotLightControl::ccTouchCancelled(CCTouch* touch, CCEvent* event) { letGoOfList(touch, event, false); }
+
+void GuideSpotLightControl::letGoOfList(CCTouch* touch, CCEvent* event, bool ended)
+{
+    if (!m_DraggedList || !touch || touch != m_ListTouch.get())
+        return;
+    if (ended)
+        m_DraggedList->CCScrollView::ccTouchEnded(touch, event);
+    else
+        m_DraggedList->CCScrollView::ccTouchCancelled(touch, event);
+    m_DraggedList = nullptr;
+    m_ListTouch = nullptr;
 }
 
 SEL_MenuHandler GuideSpotLightControl::onResolveCCBCCMenuItemSelector(CCObject*, const char*) { return nullptr; }

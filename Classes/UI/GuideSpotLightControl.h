@@ -8,7 +8,9 @@
 #include "CCBReader/CCLayerLoader.h"
 #include "cocoa/CCAffineTransform.h"
 #include "cocoa/CCRefPtr.h"
+#include "GUI/CCScrollView/CCScrollView.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "UI/ScreenLoader.h"
 
 namespace cc {
@@ -26,15 +28,17 @@ class CCSprite;
 // where the node stands in every frame; the hole and the arrow, made once, are made again
 // within kFollowTime of the node's moving from where they were made, however it animates
 // meanwhile, but not for a node that only breathes or turns where they were made. What a
-// scroll view clips of the node is neither lit nor let through, and a node scrolled out of
-// sight is not on the screen.
+// scroll view clips of the node is neither lit nor let through.
 //
 // It holds the screen only while it lights something: while its node is on the running
 // screen it is drawn and swallows every touch outside the node; while the node's button is
-// held down it stays as it was until the tap ends. Without one (none offered yet, or a
-// node no screen shows) it draws nothing and, once the screen that offers it has had
-// kOpeningTime to open since the spotlight was shown or given a node, takes no touch: a
-// spotlight waiting for a screen that never comes never locks the player out.
+// held down it stays as it was until the tap ends. A node its list scrolled out of sight
+// is not lit, but still holds the screen: the shade is drawn without a hole or an arrow,
+// and a finger on the list that hides it scrolls that list and nothing else, so that the
+// player can bring the node back. Without a node (none offered yet, or a node no screen
+// shows) it draws nothing and, once the screen that offers it has had kOpeningTime to open
+// since the spotlight was shown or given a node, takes no touch: a spotlight waiting for a
+// screen that never comes never locks the player out.
 class GuideSpotLightControl : public cc::CCLayer,
                               public cc::extension::CCBSelectorResolver,
                               public cc::extension::CCBMemberVariableAssigner {
@@ -57,7 +61,8 @@ public:
     // face of a button held down (hidden under the finger while the tap lasts), and not
     // scrolled out of what its scroll views show.
     bool isLit() const;
-    // It swallows touches outside its node: lit, or its node's screen still opening.
+    // It swallows touches outside its node: lit, its node scrolled out of sight, or its
+    // node's screen still opening.
     bool holdsTouches() const;
 
     // Darkens all but the node (held while highlighted); null darkens nothing and lets no
@@ -70,10 +75,15 @@ public:
 
     bool init() override;
     void onEnter() override;
+    void onExit() override;
     void update(float dt) override;
     void visit() override;
-    // Claims (and swallows) every touch outside the hole while it holds the touches.
+    // Claims (and swallows) every touch outside the hole while it holds the touches; with
+    // its node scrolled out of sight, passes one on the list that hides it to that list.
     bool ccTouchBegan(cc::CCTouch* touch, cc::CCEvent* event) override;
+    void ccTouchMoved(cc::CCTouch* touch, cc::CCEvent* event) override;
+    void ccTouchEnded(cc::CCTouch* touch, cc::CCEvent* event) override;
+    void ccTouchCancelled(cc::CCTouch* touch, cc::CCEvent* event) override;
     cc::SEL_MenuHandler onResolveCCBCCMenuItemSelector(cc::CCObject* target, const char* name) override;
     cc::SEL_CCControlHandler onResolveCCBCCControlSelector(cc::CCObject* target, const char* name) override;
     bool onAssignCCBMemberVariable(cc::CCObject* target, const char* name, cc::CCNode* node) override;
@@ -104,6 +114,10 @@ private:
     cc::CCRect drawnWithin(cc::CCRenderTexture* stencil, const cc::CCRect& box) const;
     // The layer's rect: the screen.
     cc::CCRect screenRect() const;
+    // The list that scrolled the node, on the running screen, out of sight; else null.
+    cc::extension::CCScrollView* hidingList() const;
+    // The finger passed to the list ends or is cancelled there.
+    void letGoOfList(cc::CCTouch* touch, cc::CCEvent* event, bool ended);
     // True when the screen point falls inside the highlighted node's shape box, where the
     // scroll views that hold it show it.
     bool insideHighlight(const cc::CCPoint& location) const;
@@ -137,6 +151,9 @@ private:
     cc::CCRect m_BakedShown;
     // Since it was shown or given a node, or its node left the screen, without a node lit.
     float m_UnlitTime = 0;
+    // The list a finger scrolls through the spotlight while the node is out of sight.
+    cc::CCRefPtr<cc::extension::CCScrollView> m_DraggedList;
+    cc::CCRefPtr<cc::CCTouch> m_ListTouch;
     // Lit since it was baked; what the screens showed under it when the arrow and words
     // were laid out, and on the last frame.
     float m_SinceBaked = 0;

@@ -556,16 +556,26 @@ TEST_F(GuideTest, AShadeBakedAgainWhileItFadesInGoesOnFading)
 }
 
 // What a scroll view clips of the lit node is neither lit nor let through: a tap there
-// would reach what lies under the view. A node scrolled out of sight is not on the screen.
+// would reach what lies under the view. Scrolled out of sight (dragged away by its row),
+// the node still holds the screen: the shade stays, with no hole and no arrow, no other
+// control is pressed (not even a row of the list), and only the list that hides it
+// scrolls, so that the player can bring it back.
 TEST_F(GuideTest, WhatAScrollViewClipsOfTheNodeIsNotLit)
 {
     extension::CCScrollView* view = extension::CCScrollView::create(CCSize(640, 200));
     ASSERT_TRUE(view->isClippingToBounds());
+    view->setDirection(extension::kCCScrollViewDirectionVertical);
     view->setPosition(CCPoint(0, 300));
     view->setContentSize(CCSize(640, 600));
     scene->addChild(view);
-    CCMenuItemImage* item = tappableItem(view->getContainer(), "disc.png", 200, 100, taps.get());
-    GuideSpotLightControl* spotlight = spotlightOn(item->getNormalImage());
+    // A row the list takes drags by, not a button.
+    CCSprite* item = CCSprite::createWithSpriteFrameName("disc.png");
+    item->setPosition(CCPoint(200, 100));
+    view->getContainer()->addChild(item);
+    Taps otherRow, elsewhere;
+    tappableItem(view->getContainer(), "disc.png", 400, 360, &otherRow);
+    tappableItem(scene, "disc.png", 500, 100, &elsewhere);
+    GuideSpotLightControl* spotlight = spotlightOn(item);
     ASSERT_NE(spotlight, nullptr);
 
     // Scrolled half past the view's top edge (500): the disc spans 480 to 520.
@@ -576,13 +586,45 @@ TEST_F(GuideTest, WhatAScrollViewClipsOfTheNodeIsNotLit)
     EXPECT_TRUE(nearPixel(readPixel(200, 510), kShaded, 8)) << "a hole past the view: " << readPixel(200, 510);
     EXPECT_TRUE(claims(spotlight, 200, 510));
     EXPECT_FALSE(claims(spotlight, 200, 490));
-    tap(200, 490);
-    EXPECT_EQ(taps->count, 1);
 
-    view->setContentOffset(CCPoint(0, 300));
+    // Dragged below the view by a finger on it, held still, let go; a while passes.
+    auto drag = [&](float x, float y, float step, auto done) {
+        CCRefPtr<CCTouch> finger = touchDown(x, y);
+        for (int i = 0; i < 60 && !done(); ++i) {
+            touchMove(finger.get(), x, y += step);
+            tick(1.0f / 60);
+        }
+        touchMove(finger.get(), x, y);
+        touchUp(finger.get());
+    };
+    drag(200, 490, -10, [&] { return item->convertToWorldSpace(CCPoint(0, 40)).y < 280; });
+    tick(2.0f);
+    ASSERT_LT(item->convertToWorldSpace(CCPoint(0, 40)).y, 300) << "not scrolled out of sight";
     EXPECT_FALSE(spotlight->isLit());
-    tick(GuideSpotLightControl::kOpeningTime + 0.1f);
-    EXPECT_FALSE(spotlight->holdsTouches());
+    EXPECT_TRUE(spotlight->holdsTouches());
+    render(scene);
+    EXPECT_TRUE(nearPixel(readPixel(500, 700), kShaded, 8)) << "the shade went: " << readPixel(500, 700);
+    EXPECT_TRUE(nearPixel(readPixel(200, 490), kShaded, 8)) << "a hole where it was: " << readPixel(200, 490);
+    const CCRect arrow = spotlight->getArrowSprite()->boundingBox();
+    const CCPoint arrowMiddle(arrow.getMinX() + arrow.size.width / 2, arrow.getMinY() + arrow.size.height / 2);
+    EXPECT_FALSE(nearPixel(readPixel(int(arrowMiddle.x), int(arrowMiddle.y)), kBlue, 8)) << "an arrow pointing at nothing";
+    tap(520, 120);
+    const CCPoint row = view->getContainer()->convertToWorldSpace(CCPoint(420, 380));
+    ASSERT_TRUE(CCRect(0, 300, 640, 200).containsPoint(row));
+    tap(row.x, row.y);
+    EXPECT_EQ(elsewhere.count, 0) << "a control of the screen pressed";
+    EXPECT_EQ(otherRow.count, 0) << "another row of the list pressed";
+
+    // A drag on the list brings it back, lit where it stands.
+    drag(320, 310, 10, [&] { return item->convertToWorldSpace(CCPoint(20, 20)).y > 380; });
+    tick(2.0f);
+    const CCPoint middle = item->convertToWorldSpace(CCPoint(20, 20));
+    ASSERT_TRUE(CCRect(0, 300, 640, 200).containsPoint(middle)) << "not back in sight";
+    EXPECT_TRUE(spotlight->isLit());
+    render(scene);
+    EXPECT_TRUE(nearPixel(readPixel(int(middle.x), int(middle.y)), kRed, 8)) << readPixel(int(middle.x), int(middle.y));
+    EXPECT_FALSE(claims(spotlight, middle.x, middle.y));
+    EXPECT_TRUE(claims(spotlight, 520, 120));
 }
 
 // The arrow points at what the node draws, not at a touch area widened around its picture
