@@ -153,6 +153,19 @@ bool standsWhereBaked(const CCAffineTransform& baked, const CCAffineTransform& n
            kept.y <= box.getMaxY() + kHair;
 }
 
+// Where the node and its ancestors are put in their parents, whatever they turn or scale
+// to about their anchors: what a spin or a breath leaves as it was, and a panel that slides
+// or a list that scrolls changes.
+CCPoint placeOf(CCNode* node)
+{
+    CCPoint place;
+    for (CCNode* up = node; up; up = up->getParent())
+        place = place + up->getPosition();
+    return place;
+}
+
+bool samePlace(const CCPoint& a, const CCPoint& b) { return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f; }
+
 bool sameBoxes(const std::vector<CCRect>& a, const std::vector<CCRect>& b)
 {
     const float kNear = 0.5f;
@@ -446,6 +459,7 @@ bool GuideSpotLightControl::bake()
     CCLog("sz:%d", int(size.width));
     const CCAffineTransform nodeToScreen = node->nodeToWorldTransform();
     m_BakedTransform = m_StillTransform = nodeToScreen;
+    m_BakedPlace = placeOf(node);
     m_BakedShown = shownArea(node, screenRect());
     m_StillTime = 0;
     m_AwayTime = 0;
@@ -569,7 +583,10 @@ void GuideSpotLightControl::update(float dt)
         m_StillTransform = now;
         m_StillTime = 0;
     }
-    m_AwayTime = standsWhereBaked(m_BakedTransform, now, size) ? 0 : m_AwayTime + dt;
+    // A turn about a point of its box may be a spin where it was baked, or a spin on a panel
+    // that moved: the place tells them apart.
+    const bool standsThere = standsWhereBaked(m_BakedTransform, now, size) && samePlace(placeOf(m_HighlightNode.get()), m_BakedPlace);
+    m_AwayTime = standsThere ? 0 : m_AwayTime + dt;
     if ((m_StillTime >= kRestTime && !sameTransform(now, m_BakedTransform, size)) || m_AwayTime >= kFollowTime) {
         bakeAgain();
         return;

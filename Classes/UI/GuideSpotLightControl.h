@@ -147,6 +147,8 @@ private:
     cc::CCAffineTransform m_StillTransform = cc::CCAffineTransformIdentity;
     float m_StillTime = 0;
     float m_AwayTime = 0;
+    // Where the node and its ancestors were put when baked.
+    cc::CCPoint m_BakedPlace;
     // What of the screen the scroll views holding the node showed when baked.
     cc::CCRect m_BakedShown;
     // Since it was shown or given a node, or its node left the screen, without a node lit.

@@ -428,11 +428,12 @@ CCAction* breathing()
                                                                     CCEaseInOut::create(CCScaleTo::create(1, 1.0f), 2)));
 }
 
-// A quarter turn a half second, without end.
-CCAction* spinning()
+// A turn in the time (a quarter turn a half second), without end.
+CCAction* spinning(float turn = 2)
 {
-    return CCRepeatForever::create(CCSequence::create(CCRotateTo::create(0.5f, 90), CCRotateTo::create(0.5f, 180),
-                                                      CCRotateTo::create(0.5f, 270), CCRotateTo::create(0.5f, 360), nullptr));
+    const float quarter = turn / 4;
+    return CCRepeatForever::create(CCSequence::create(CCRotateTo::create(quarter, 90), CCRotateTo::create(quarter, 180),
+                                                      CCRotateTo::create(quarter, 270), CCRotateTo::create(quarter, 360), nullptr));
 }
 
 // A node that animates where it was lit (a button breathing about its middle or its corner,
@@ -533,6 +534,46 @@ TEST_F(GuideTest, ANodeAnimatingWithoutEndIsLitWhereItStandsOnceItMoves)
         EXPECT_EQ(taps->count, tapped + 1);
         spotlight->removeFromParent();
         menu->removeFromParent();
+    }
+}
+
+// A node that spins without end on a panel that moved is lit where it stands within
+// kFollowTime of the move, however fast it turns and however little it moved, and then,
+// spinning where it was lit, not again.
+TEST_F(GuideTest, ASpinningNodeIsLitWhereItStandsOnceItsPanelMoves)
+{
+    const struct {
+        const char* what;
+        float turn;   // seconds a turn
+        float moved;  // to the right
+    } cases[] = {{"once in 0.6 s, moved 20", 0.6f, 20}, {"once in 2 s, moved 20", 2, 20}, {"once in 0.6 s, moved 4", 0.6f, 4}};
+    const float frame = 1.0f / 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCNode* panel = CCNode::create();
+        scene->addChild(panel);
+        CCSprite* bar = CCSprite::createWithSpriteFrameName("bar.png");
+        bar->setPosition(CCPoint(200, 200));
+        panel->addChild(bar);
+        bar->runAction(spinning(c.turn));
+        GuideSpotLightControl* spotlight = spotlightOn(bar);
+        ASSERT_NE(spotlight, nullptr);
+        const int bakes = timesLogged("sz:");
+        panel->setPosition(CCPoint(c.moved, 0));
+        for (int i = 0; i * frame < GuideSpotLightControl::kFollowTime + 2 * frame; ++i)
+            tick(frame);
+        EXPECT_EQ(timesLogged("sz:"), bakes + 1) << "not lit where it stands";
+        tick(3.0f);
+        EXPECT_EQ(timesLogged("sz:"), bakes + 1) << "baked again as it spins where it was lit";
+        // The arrow on its middle; where it was (25 from its middle, past its reach), shaded.
+        EXPECT_NEAR(spotlight->getArrowSprite()->getPositionX(), 200 + c.moved, 1);
+        render(scene);
+        const int where = int(200 + c.moved - 25);
+        if (c.moved > 10) {
+            EXPECT_TRUE(nearPixel(readPixel(where, 200), kShaded, 8)) << "lit where it was: " << readPixel(where, 200);
+        }
+        spotlight->removeFromParent();
+        panel->removeFromParent();
     }
 }
 
