@@ -313,13 +313,27 @@ void clearOutside(const CCRect& kept, float scale, int width, int height)
         glDisable(GL_SCISSOR_TEST);
 }
 
+// The fade-in of the arrow and the words, stopped when they are hidden again.
+const int kFadeInTag = 0x5f0;
+
 void fadeIn(CCNode* node)
 {
     CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(node);
     if (!rgba)
         return;
     rgba->setOpacity(0);
-    node->runAction(CCFadeIn::create(kFadeInTime));
+    node->stopActionByTag(kFadeInTag);
+    CCAction* fade = CCFadeIn::create(kFadeInTime);
+    fade->setTag(kFadeInTag);
+    node->runAction(fade);
+}
+
+void hide(CCNode* node)
+{
+    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(node)) {
+        node->stopActionByTag(kFadeInTag);
+        rgba->setOpacity(0);
+    }
 }
 
 } // namespace
@@ -435,14 +449,12 @@ void GuideSpotLightControl::setHighlightNode(CCNode* node)
     if (m_ArrowSprite)
         m_ArrowSprite->setVisible(node != nullptr);
     m_HighlightNode.reset(node);
-    // A node given: its screen may still be opening.
+    // A node given: its screen may still be opening, and the node coming with it.
     m_UnlitTime = 0;
+    setPointing(false);
     if (!bake())
         return;
-    fadeIn(m_ArrowSprite);
     fadeIn(m_DarkenSprite);
-    fadeIn(m_HintSprite);
-    fadeIn(m_HintLabel);
     if (m_HintNode && m_HintLabel && m_HintLabel->getString() && m_HintLabel->getString()[0])
         m_HintNode->setVisible(true);
 }
@@ -587,10 +599,16 @@ void GuideSpotLightControl::update(float dt)
     // that moved: the place tells them apart.
     const bool standsThere = standsWhereBaked(m_BakedTransform, now, size) && samePlace(placeOf(m_HighlightNode.get()), m_BakedPlace);
     m_AwayTime = standsThere ? 0 : m_AwayTime + dt;
+    // The arrow and words show only on the node where it stands: not while its screen
+    // brings it in, nor while it is away from where they were laid out.
+    if (!standsThere)
+        setPointing(false);
     if ((m_StillTime >= kRestTime && !sameTransform(now, m_BakedTransform, size)) || m_AwayTime >= kFollowTime) {
         bakeAgain();
         return;
     }
+    if (standsThere)
+        setPointing(true);
     // The screens under it may still be opening or leaving around it: once what they show
     // has come to rest where the arrow and words were not laid out for, they are laid out
     // again, so that they cover none of it.
@@ -615,6 +633,17 @@ void GuideSpotLightControl::visit()
         m_DarkenSprite->visit();
         kmGLPopMatrix();
     }
+}
+
+void GuideSpotLightControl::setPointing(bool pointing)
+{
+    // Faded in once; hidden whatever they showed.
+    if (pointing && m_Pointing)
+        return;
+    m_Pointing = pointing;
+    for (CCNode* node : {static_cast<CCNode*>(m_ArrowSprite), static_cast<CCNode*>(m_HintSprite), static_cast<CCNode*>(m_HintLabel)})
+        if (node)
+            pointing ? fadeIn(node) : hide(node);
 }
 
 void GuideSpotLightControl::replaceHighlightNode(CCNode* node)

@@ -27,8 +27,10 @@ class CCSprite;
 // position, anchor, size, scale and rotation and those of its ancestors. The touch area is
 // where the node stands in every frame; the hole and the arrow, made once, are made again
 // within kFollowTime of the node's moving from where they were made, however it animates
-// meanwhile, but not for a node that only breathes or turns where they were made. What a
-// scroll view clips of the node is neither lit nor let through.
+// meanwhile, but not for a node that only breathes or turns where they were made. The arrow
+// and hint fade in once the node stands where they were made (not while its screen brings
+// it in) and are hidden while it stands away. What a scroll view clips of the node is
+// neither lit nor let through.
 //
 // It holds the screen only while it lights something: while its node is on the running
 // screen it is drawn and swallows every touch outside the node; while the node's button is
@@ -116,6 +118,8 @@ private:
     cc::CCRect screenRect() const;
     // The list that scrolled the node, on the running screen, out of sight; else null.
     cc::extension::CCScrollView* hidingList() const;
+    // The arrow and words faded in where they were laid out, or hidden.
+    void setPointing(bool pointing);
     // The finger passed to the list ends or is cancelled there.
     void letGoOfList(cc::CCTouch* touch, cc::CCEvent* event, bool ended);
     // True when the screen point falls inside the highlighted node's shape box, where the
@@ -161,6 +165,8 @@ private:
     float m_SinceBaked = 0;
     std::vector<cc::CCRect> m_LaidOutAround;
     std::vector<cc::CCRect> m_LastKeepClear;
+    // The arrow and words shown: the node has stood where they were laid out since.
+    bool m_Pointing = false;
     cc::CCSprite* m_ArrowSprite = nullptr;
     cc::CCNode* m_HintNode = nullptr;
     cc::CCLabelTTF* m_HintLabel = nullptr;

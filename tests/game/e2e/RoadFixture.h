@@ -483,11 +483,17 @@ protected:
     {
         // From the frame it lights its node, as the screens before it leave and its own come.
         float waited = 0;
-        for (; waited < 1.0f && !(spotlight() && spotlight()->isLit()); waited += 1.0f / 60)
+        ArrowWatch watch;
+        for (; waited < 1.0f && !(spotlight() && spotlight()->isLit()); waited += 1.0f / 60) {
             tick(1.0f / 60);
+            watchArrow(watch);
+        }
         if (spotlight() && spotlight()->isLit())
             expectWordsOverNothingShown(spotlight()->getHighlightNode(), "as it lights");
-        tick(std::max(0.0f, 1.0f - waited));
+        for (; waited < 1.0f; waited += 1.0f / 60) {
+            tick(1.0f / 60);
+            watchArrow(watch);
+        }
         GuideSpotLightControl* shown = spotlight();
         cc::CCNode* target = shown ? shown->getHighlightNode() : nullptr;
         if (!target)
@@ -515,6 +521,29 @@ protected:
         touchUp(finger.get());
         deliverAll();
         return true;
+    }
+
+    // Where the spotlight's arrow first showed.
+    struct ArrowWatch {
+        bool shown = false;
+        cc::CCPoint at;
+    };
+    // The arrow and words as a newcomer sees them frame by frame while the screens come:
+    // once shown, on the node where it stands, and they stay there.
+    void watchArrow(ArrowWatch& watch)
+    {
+        GuideSpotLightControl* shown = spotlight();
+        cc::CCSprite* arrow = shown ? shown->getArrowSprite() : nullptr;
+        if (!arrow || !shown->isLit() || !arrow->isVisible() || arrow->getDisplayedOpacity() == 0)
+            return;
+        for (const std::string& fault : layoutfit::arrowTipFaults(arrow, screenBox(shown->getHighlightNode()), spotlightStep("as it comes")))
+            ADD_FAILURE() << fault;
+        const cc::CCPoint at = arrow->getPosition();
+        if (watch.shown && (std::fabs(at.x - watch.at.x) > 1 || std::fabs(at.y - watch.at.y) > 1))
+            ADD_FAILURE() << spotlightStep("as it comes") << ": the arrow shown at (" << watch.at.x << "," << watch.at.y
+                          << ") jumps to (" << at.x << "," << at.y << ")";
+        watch.shown = true;
+        watch.at = at;
     }
 
     // The whole frame as drawn, read back.

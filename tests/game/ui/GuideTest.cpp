@@ -577,6 +577,70 @@ TEST_F(GuideTest, ASpinningNodeIsLitWhereItStandsOnceItsPanelMoves)
     }
 }
 
+// The arrow and words appear where they belong, once: given a node its screen is still
+// bringing in (sliding from a corner, dropping from the top), the spotlight shows them
+// only when the node stands where the player will tap it, pointing at it, and they stay
+// there; a node already in place has them at once.
+TEST_F(GuideTest, ArrowAndWordsAppearOnceWhereTheNodeStands)
+{
+    const struct {
+        const char* what;
+        CCPoint from;  // where the panel starts, to (0, 0)
+        float lasts;
+    } cases[] = {{"a panel sliding in from the lower left", CCPoint(-300, -200), 0.5f},
+                 {"a panel dropping from the top", CCPoint(0, 800), 0.6f},
+                 {"a panel in place", CCPointZero, 0}};
+    const float frame = 1.0f / 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCMenuItemImage* item = button("disc.png", 300, 500);
+        CCNode* panel = item->getParent();
+        panel->setPosition(c.from);
+        if (c.lasts > 0)
+            panel->runAction(CCEaseOut::create(CCMoveTo::create(c.lasts, CCPointZero), 2));
+        GuideSpotLightControl* spotlight = GuideSpotLightControl::control();
+        ASSERT_NE(spotlight, nullptr);
+        // Its tip at its foot, as the arrow stands on the edge of what it points at.
+        spotlight->getArrowSprite()->setAnchorPoint(CCPoint(0.5f, 0));
+        spotlight->setHighlightNode(item->getNormalImage());
+        spotlight->setHintString("点这里");
+        spotlight->show();
+        CCSprite* arrow = spotlight->getArrowSprite();
+        bool shown = false;
+        CCPoint at;
+        float firstShown = -1;
+        for (int i = 0; i * frame < c.lasts + 1.5f; ++i) {
+            tick(frame);
+            const bool words = spotlight->getHintLabel()->getOpacity() > 0 || spotlight->getHintSprite()->getOpacity() > 0;
+            if (arrow->getOpacity() == 0 && !words)
+                continue;
+            const CCRect node = CCRectApplyAffineTransform(CCRect(0, 0, 40, 40), item->getNormalImage()->nodeToWorldTransform());
+            const CCRect box = arrow->boundingBox();
+            const CCPoint tip(box.getMinX() + box.size.width / 2, arrow->isFlipY() ? box.getMaxY() : box.getMinY());
+            EXPECT_TRUE(node.containsPoint(tip) || std::fabs(tip.y - node.getMaxY()) < 1 || std::fabs(tip.y - node.getMinY()) < 1)
+                << "at " << i * frame << " s the arrow points at (" << tip.x << "," << tip.y << "), the node stands at ("
+                << node.getMinX() << "," << node.getMinY() << ")";
+            EXPECT_GE(tip.x, node.getMinX());
+            EXPECT_LE(tip.x, node.getMaxX());
+            if (shown) {
+                EXPECT_NEAR(arrow->getPositionX(), at.x, 0.5f) << "jumped at " << i * frame << " s";
+                EXPECT_NEAR(arrow->getPositionY(), at.y, 0.5f) << "jumped at " << i * frame << " s";
+            } else {
+                firstShown = i * frame;
+            }
+            shown = true;
+            at = arrow->getPosition();
+        }
+        EXPECT_TRUE(shown);
+        EXPECT_GE(firstShown, c.lasts);
+        EXPECT_LE(firstShown, c.lasts + GuideSpotLightControl::kFollowTime + 2 * frame);
+        EXPECT_EQ(arrow->getOpacity(), 255);
+        EXPECT_EQ(spotlight->getHintLabel()->getOpacity(), 255);
+        spotlight->removeFromParent();
+        panel->removeFromParent();
+    }
+}
+
 // A node that moves while the shade fades in is baked again with the shade fading on from
 // where it stood, not shown whole at once.
 TEST_F(GuideTest, AShadeBakedAgainWhileItFadesInGoesOnFading)
