@@ -42,6 +42,13 @@ const float kHintGap = 8;
 const float kHair = 1;
 // What a unit of area cut by the screen's edge costs against one covering a word.
 const float kCutWeight = 1000;
+// What a unit of area of a word or a button costs against one of a list row's bare frame:
+// an arrow on the empty corner of the next row hides less than one on a line of words.
+const float kWordWeight = 4;
+// The arrow's places along the edge of what it points at, besides its middle; the step by
+// which the words stand further beyond it, where nearer they would cover what is read.
+const int kArrowPlaces = 8;
+const float kFurtherStep = 8;
 // Over the running scene's screens, under its popups.
 const int kSpotLightZOrder = 1;
 // How long a lit node stays within a hair of where it stopped before it counts as at rest:
@@ -166,11 +173,12 @@ CCPoint placeOf(CCNode* node)
 
 bool samePlace(const CCPoint& a, const CCPoint& b) { return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f; }
 
-bool sameBoxes(const std::vector<CCRect>& a, const std::vector<CCRect>& b)
+bool sameBoxes(const std::vector<std::pair<CCRect, float>>& a, const std::vector<std::pair<CCRect, float>>& b)
 {
     const float kNear = 0.5f;
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [kNear](const CCRect& x, const CCRect& y) {
+           std::equal(a.begin(), a.end(), b.begin(), [kNear](const auto& p, const auto& q) {
+               const CCRect &x = p.first, &y = q.first;
                return std::fabs(x.getMinX() - y.getMinX()) < kNear && std::fabs(x.getMinY() - y.getMinY()) < kNear &&
                       std::fabs(x.size.width - y.size.width) < kNear && std::fabs(x.size.height - y.size.height) < kNear;
            });
@@ -244,8 +252,10 @@ bool coversScreen(CCNode* node, const CCRect& screen)
 
 // What the player reads or presses under the spotlight, in the order it is drawn: every
 // word, button and list row, but for the highlight and what holds it, and but for what a
-// picture or colour covering the whole screen is drawn over.
-void collectKeepClear(CCNode* node, CCNode* highlight, const CCRect& screen, CCRect view, std::vector<CCRect>& boxes)
+// picture or colour covering the whole screen is drawn over; each with what covering a
+// unit of it costs.
+void collectKeepClear(CCNode* node, CCNode* highlight, const CCRect& screen, CCRect view,
+                      std::vector<std::pair<CCRect, float>>& boxes)
 {
     if (!node->isVisible() || within(node, highlight))
         return;
@@ -259,7 +269,7 @@ void collectKeepClear(CCNode* node, CCNode* highlight, const CCRect& screen, CCR
         if (read && !within(highlight, node)) {
             const CCRect box = screenBox(node);
             if (sharedArea(box, view) > 0)
-                boxes.push_back(box);
+                boxes.push_back({box, dynamic_cast<CCTableViewCell*>(node) ? 1 : kWordWeight});
         }
     };
     if (label) {
@@ -615,7 +625,7 @@ void GuideSpotLightControl::update(float dt)
     if (m_SinceBaked >= kOpeningTime)
         return;
     m_SinceBaked += dt;
-    std::vector<CCRect> shown = keepClearNow();
+    std::vector<std::pair<CCRect, float>> shown = keepClearNow();
     if (sameBoxes(shown, m_LastKeepClear) && !sameBoxes(shown, m_LaidOutAround))
         layoutArrow();
     m_LastKeepClear = std::move(shown);
@@ -684,7 +694,30 @@ GuideSpotLightControl::Placement GuideSpotLightControl::besideArrow(const CCRect
     return placement;
 }
 
-float GuideSpotLightControl::covered(const Placement& placement, const std::vector<CCRect>& keepClear) const
+void GuideSpotLightControl::furtherPlaces(const CCRect& area, bool above, std::vector<Placement>& places) const
+{
+    // Where the places at the node's edge all cover what the player reads (a list whose
+    // rows lie close above and below the node's): the arrow anywhere along the edge, the
+    // words further beyond it, nearest first, on the side toward the middle first.
+    const float arrowWidth = m_ArrowSprite->getContentSize().width;
+    const float left = area.getMinX() + arrowWidth / 2, right = area.getMaxX() - arrowWidth / 2;
+    std::vector<float> arrowXs = {midX(area)};
+    for (int i = 0; right > left && i <= kArrowPlaces; ++i)
+        arrowXs.push_back(left + (right - left) * i / kArrowPlaces);
+    std::stable_sort(arrowXs.begin(), arrowXs.end(),
+                     [&area](float a, float b) { return std::fabs(a - midX(area)) < std::fabs(b - midX(area)); });
+    const float height = getContentSize().height;
+    for (float further = 0; further < height; further += kFurtherStep)
+        for (bool side : {above, !above})
+            for (float x : arrowXs) {
+                Placement place = farSide(area, side);
+                place.arrow.x = x;
+                place.hint.y += side ? further : -further;
+                places.push_back(place);
+            }
+}
+
+float GuideSpotLightControl::covered(const Placement& placement, const std::vector<std::pair<CCRect, float>>& keepClear) const
 {
     const CCSize& layer = getContentSize();
     const CCRect screen(0, 0, layer.width, layer.height);
@@ -695,17 +728,17 @@ float GuideSpotLightControl::covered(const Placement& placement, const std::vect
     for (const CCRect& box : shown) {
         // Words the screen's edge cuts cannot be read at all: any place on the screen is better.
         total += kCutWeight * (box.size.width * box.size.height - sharedArea(box, screen, 0));
-        for (const CCRect& clear : keepClear)
-            total += sharedArea(box, clear);
+        for (const auto& [clear, weight] : keepClear)
+            total += weight * sharedArea(box, clear);
     }
     return total;
 }
 
-std::vector<CCRect> GuideSpotLightControl::keepClearNow() const
+std::vector<std::pair<CCRect, float>> GuideSpotLightControl::keepClearNow() const
 {
     // Under the spotlight: what the running scene draws before it, whichever screen it
     // belongs to (not a popup over the spotlight).
-    std::vector<CCRect> keepClear;
+    std::vector<std::pair<CCRect, float>> keepClear;
     CCScene* running = CCDirector::sharedDirector()->getRunningScene();
     if (!running)
         return keepClear;
@@ -734,13 +767,14 @@ void GuideSpotLightControl::layoutArrow()
     // Toward the screen's middle, the hint beyond the arrow, unless that covers what the
     // player reads there (the rows beside a list's row) and another place covers less.
     const bool above = area.getMinY() + area.size.height / 2 < getContentSize().height / 2;
-    const Placement candidates[] = {farSide(area, above),
-                                    farSide(area, !above),
-                                    besideArrow(area, above, true),
-                                    besideArrow(area, above, false),
-                                    besideArrow(area, !above, true),
-                                    besideArrow(area, !above, false)};
-    const std::vector<CCRect> keepClear = keepClearNow();
+    std::vector<Placement> candidates = {farSide(area, above),
+                                         farSide(area, !above),
+                                         besideArrow(area, above, true),
+                                         besideArrow(area, above, false),
+                                         besideArrow(area, !above, true),
+                                         besideArrow(area, !above, false)};
+    furtherPlaces(area, above, candidates);
+    const std::vector<std::pair<CCRect, float>> keepClear = keepClearNow();
     m_LaidOutAround = keepClear;
     const Placement* best = &candidates[0];
     float least = covered(*best, keepClear);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
@@ -135,11 +136,14 @@ private:
     Placement farSide(const cc::CCRect& area, bool above) const;
     // The arrow at the highlight's edge, the hint beside it, to its right or its left.
     Placement besideArrow(const cc::CCRect& area, bool above, bool hintRight) const;
-    // How much of the screen under the spotlight (its words, buttons and list rows) the
-    // placement's arrow and hint cover, or leave off the screen.
-    float covered(const Placement& placement, const std::vector<cc::CCRect>& keepClear) const;
+    // The arrow along the highlight's edge, the hint further beyond it, on both sides.
+    void furtherPlaces(const cc::CCRect& area, bool above, std::vector<Placement>& places) const;
+    // How much of the screen under the spotlight (its words, buttons and list rows, each
+    // box with what a unit of it weighs) the placement's arrow and hint cover, or leave off
+    // the screen.
+    float covered(const Placement& placement, const std::vector<std::pair<cc::CCRect, float>>& keepClear) const;
     // The words, buttons and list rows the running scene shows under the spotlight.
-    std::vector<cc::CCRect> keepClearNow() const;
+    std::vector<std::pair<cc::CCRect, float>> keepClearNow() const;
 
     cc::CCRefPtr<cc::CCNode> m_HighlightNode;
     cc::CCSprite* m_DarkenSprite = nullptr;
@@ -163,8 +167,8 @@ private:
     // Lit since it was baked; what the screens showed under it when the arrow and words
     // were laid out, and on the last frame.
     float m_SinceBaked = 0;
-    std::vector<cc::CCRect> m_LaidOutAround;
-    std::vector<cc::CCRect> m_LastKeepClear;
+    std::vector<std::pair<cc::CCRect, float>> m_LaidOutAround;
+    std::vector<std::pair<cc::CCRect, float>> m_LastKeepClear;
     // The arrow and words shown: the node has stood where they were laid out since.
     bool m_Pointing = false;
     cc::CCSprite* m_ArrowSprite = nullptr;

@@ -9,8 +9,8 @@
 // A list's rows fill the slots the list gives them, and nothing hides the words painted
 // into a picture. Words are large enough to read, a list's buttons keep clear of their
 // row's edges, what is shown over a shade covers (or cuts across) no word of the screen
-// under it (nor, over a spotlight's shade, a list row), and a figure has a word on its line
-// that names it.
+// under it (nor, over a spotlight's shade, a button but the lit one), and a figure has a
+// word on its line that names it.
 
 #include <algorithm>
 #include <cstdint>
@@ -475,9 +475,8 @@ inline std::vector<cc::CCRect> paintedBoxes(const Shown& each, const PaintedWord
 
 // What of the screen under a shade (the last picture covering the whole screen) is drawn
 // over by what is shown over the shade. Where the screen under it is still to be read, as
-// under a tutorial's spotlight, anything over its words, over the words painted into its
-// pictures, or over any part of a list row (read as one: its name, figures and stamp; the
-// row holding the `lit` node is read by its words, the arrow pointing into it) is a fault;
+// under a tutorial's spotlight, anything over its words (a list row's too), over the words
+// painted into its pictures, or over a button other than the `lit` node's is a fault;
 // under a dialog only a word it cuts across (`cutOnly`), half hidden and half showing beside
 // it as if the dialog's own. What lies under a dialog's own dimming under the shade is not
 // read.
@@ -490,11 +489,13 @@ inline std::vector<std::string> shadedWordFaults(const std::vector<Shown>& shown
     const size_t shade = firstShown(shown, frame);
     const size_t dimmed = firstShown(std::vector<Shown>(shown.begin(), shown.begin() + shade), frame);
     std::vector<std::pair<std::string, cc::CCRect>> read;
-    std::vector<std::pair<cc::CCNode*, cc::CCRect>> rows;
-    auto holdsLit = [lit](cc::CCNode* row) {
+    auto partOfLit = [lit](cc::CCNode* node) {
+        for (cc::CCNode* up = node; up; up = up->getParent())
+            if (up == lit)
+                return true;
         for (cc::CCNode* up = lit; up; up = up->getParent())
-            if (up == row)
-                return up != lit;
+            if (up == node)
+                return true;
         return false;
     };
     for (size_t i = dimmed; i < shade; ++i) {
@@ -505,19 +506,15 @@ inline std::vector<std::string> shadedWordFaults(const std::vector<Shown>& shown
             read.push_back({describe(shown[i].node), box});
         if (cutOnly)
             continue;
+        // A button is pressed where it is seen: nothing over a spotlight's shade hides one
+        // but the one it lights. A list row is judged by its words and buttons: where the
+        // rows lie close around the lit one, the arrow may stand on a bare corner of the next.
+        if (shown[i].kind == Kind::Control && lit && !partOfLit(shown[i].node))
+            read.push_back({"the button " + describe(shown[i].node), box});
         for (cc::CCRect word : paintedBoxes(shown[i], painted))
             if (inView(shown[i], word))
                 read.push_back({"the words painted on " + describe(shown[i].node), word});
-        if (cc::CCNode* row = rowOf(shown[i].node); row && !holdsLit(row)) {
-            auto at = std::find_if(rows.begin(), rows.end(), [row](const auto& each) { return each.first == row; });
-            if (at == rows.end())
-                rows.push_back({row, box});
-            else
-                at->second = united(at->second, box);
-        }
     }
-    for (const auto& [row, box] : rows)
-        read.push_back({"the list row " + describe(row), box});
     for (const auto& [name, box] : read)
         for (size_t j = shade + 1; j < shown.size(); ++j) {
             if (!overlaps(box, shown[j].box) || (cutOnly && contains(shown[j].box, box)))

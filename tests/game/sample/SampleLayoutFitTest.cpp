@@ -1162,7 +1162,9 @@ TEST_F(SampleLayoutFitTest, CampaignAndBattles)
     settleAll();
     judge("stage list");
     // The tutorial's spotlight on each of its stages' rows, over the rows the player has
-    // then: the stages passed before it (perfectly, with their stamp) and that one.
+    // then: the stages passed before it (perfectly, with their stamp) and that one; on a
+    // replay (a victory whose answer was lost, the stage passed on the server) the next
+    // stage's row too.
     {
         GameAchievement* account = GameDataManager::sharedManager()->m_GameAchievement;
         const std::map<std::string, StageChallengeInfo> records = account->m_ChallengeInfos;
@@ -1172,15 +1174,16 @@ TEST_F(SampleLayoutFitTest, CampaignAndBattles)
         ASSERT_NE(chapter, nullptr);
         const int locations[] = {ChapterInfoControl::kGuideFirstStage, ChapterInfoControl::kGuideSecondStage,
                                  ChapterInfoControl::kGuideThirdStage};
-        for (int stage = 1; stage <= 3; ++stage) {
-            for (int passed = 1; passed < stage; ++passed)
-                account->getStageChallengeInfo(1, passed, 0).state = StageChallengeInfo::kStatePerfect;
-            stages->updateInfo(chapter, 0);
-            settleAll();
-            ASSERT_EQ(stages->getRows().size(), size_t(stage));
-            ASSERT_NO_FATAL_FAILURE(spotlight(stages->getTableView()->cellAtIndex(unsigned(stage - 1)), locations[stage - 1],
-                                              "stage list spotlight " + std::to_string(stage)));
-        }
+        for (int stage = 1; stage <= 3; ++stage)
+            for (int rows = stage; rows <= stage + 1; ++rows) {
+                for (int passed = 1; passed < rows; ++passed)
+                    account->getStageChallengeInfo(1, passed, 0).state = StageChallengeInfo::kStatePerfect;
+                stages->updateInfo(chapter, 0);
+                settleAll();
+                ASSERT_EQ(stages->getRows().size(), size_t(rows));
+                ASSERT_NO_FATAL_FAILURE(spotlight(stages->getTableView()->cellAtIndex(unsigned(stage - 1)), locations[stage - 1],
+                                                  "stage list spotlight " + std::to_string(stage) + (rows > stage ? " replayed" : "")));
+            }
         account->m_ChallengeInfos = records;
         stages->updateInfo(chapter, 0);
         settleAll();
