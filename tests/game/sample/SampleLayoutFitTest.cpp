@@ -1008,15 +1008,20 @@ TEST_F(SampleLayoutFitTest, StartRoadAndTheKitsOverlays)
         judgeShaded("tutorial spotlight", false);
         spot->removeFromParentAndCleanup(true);
     }
-    // Each button of the system bar the tutorial lights, with its own words.
+    // Each button of the system bar the tutorial lights, with its own words, as it lights
+    // it: from a panel the button does not open (the home button from the stage list), its
+    // face shown, not the chosen one's.
     const struct {
         SystemMenuItem::ItemType item;
+        SystemMenuItem::ItemType chosen;
         int location;
         const char* screen;
-    } litButtons[] = {{SystemMenuItem::kHome, 1, "home button spotlight"},
-                      {SystemMenuItem::kCampaign, 2, "campaign button spotlight"}};
-    for (const auto& lit : litButtons)
+    } litButtons[] = {{SystemMenuItem::kHome, SystemMenuItem::kCampaign, 1, "home button spotlight"},
+                      {SystemMenuItem::kCampaign, SystemMenuItem::kHome, 2, "campaign button spotlight"}};
+    for (const auto& lit : litButtons) {
+        home()->getSystemMenu()->hightMenuItem(lit.chosen);
         ASSERT_NO_FATAL_FAILURE(spotlight(home()->getSystemMenu()->itemFor(lit.item)->getNormalImage(), lit.location, lit.screen));
+    }
     backHome();
 
     // The new player's menu, each hero chosen in turn, a name of the longest typed.
