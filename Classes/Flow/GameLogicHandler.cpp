@@ -314,8 +314,11 @@ bool GameLogicHandler::settleServerState(unsigned state, const NetworkTaskResult
     if (!read && (status < 400 || status >= 500))
         return false;
     m_StaleState &= ~state;
-    if (m_StaleState == 0)
-        m_StaleFetchNoAnswerTold = false;
+    // Told once all that was stale is read: a lost campaign action leaves the record and the
+    // stage records stale, and the lists shown read themselves once, not once for each.
+    if (m_StaleState != 0)
+        return true;
+    m_StaleFetchNoAnswerTold = false;
     CCNotificationCenter::sharedNotificationCenter()->postNotification(kServerStateRefetched);
     return true;
 }

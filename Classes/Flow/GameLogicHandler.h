@@ -73,8 +73,9 @@ public:
     // What a request whose outcome is not known may have changed on the server
     // (ReplyReading::ServerState bits), fetched again: at once when `now`, otherwise once
     // the server itself answers another request. It stays stale until a fetch reads it or
-    // the server refuses that fetch in its own words; then kServerStateRefetched is posted,
-    // so that a screen whose own terms are not known asks for them again.
+    // the server refuses that fetch in its own words; once nothing is stale any more,
+    // kServerStateRefetched is posted, so that a screen whose own terms are not known asks
+    // for them again.
     void fetchServerStateAgain(unsigned state, bool now);
     // Some of that state is stale: what a request lost may have changed is not read yet.
     bool isServerStateStale(unsigned state) const { return (m_StaleState & state) != 0; }

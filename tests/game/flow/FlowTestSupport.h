@@ -27,6 +27,7 @@
 #include "UI/GuideTipControl.h"
 #include "Helper/DeferredCalls.h"
 #include "LoopbackHttpServer.h"
+#include "Network/BattleResult.h"
 #include "Network/NetworkManager.h"
 #include "Network/NetworkTask.h"
 #include "Network/NetworkTaskResult.h"
@@ -496,6 +497,42 @@ protected:
             tick(1.0f / 60);
         }
         ADD_FAILURE() << wanted << " never sent";
+    }
+
+    // A campaign finish whose answer is lost: the record and the stage records stale.
+    void loseACampaignFinish()
+    {
+        reply("DELETE", "anabasis/9", HttpReply::closeWithoutAnswer());
+        NetworkManager::sharedManager()->finishAnabasis(nullptr, 0, 9, BattleResult());
+        deliverAll();
+    }
+    // The order in which what a lost campaign finish left stale is read: the record met
+    // by the gateway first waits for the server's next answer, after the stage records.
+    struct StaleReadOrder {
+        const char* what;
+        HttpReply firstRecord;
+        int answersNeeded;  // of the server, to other requests, until both are read
+    };
+    static std::vector<StaleReadOrder> staleReadOrders()
+    {
+        return {{"the record read first", HttpReply::json(200, R"({"golds": 100})"), 1},
+                {"the stage records read first", HttpReply::empty(503), 2}};
+    }
+    // The fetches of the record and the stage records answered in that order, the server
+    // answering other requests as often as it takes.
+    void readStaleStateIn(const StaleReadOrder& order, const std::function<void()>& beforeEachAnswer = {})
+    {
+        reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
+        reply("GET", "players", order.firstRecord);
+        reply("GET", "players", HttpReply::json(200, R"({"golds": 100})"));
+        reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
+        for (int answer = 0; answer < order.answersNeeded; ++answer) {
+            if (beforeEachAnswer)
+                beforeEachAnswer();
+            flow()->loadServerGonggao(false);
+            deliverAll();
+            dismissAlerts();
+        }
     }
 
     static GuideModel* model() { return GuideModel::sharedModel(); }

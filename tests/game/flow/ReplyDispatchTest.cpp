@@ -908,6 +908,28 @@ TEST_F(ReplyDispatchTest, AProxysRefusalNeitherFetchesNorSettlesAStaleRecord)
     EXPECT_EQ(account()->getEquip(31), nullptr);
 }
 
+// A campaign finish whose answer was lost leaves the record and the stage records stale:
+// whichever is read first, the screens hear once that the state was fetched again, when
+// the last of them is read (a record met by the gateway is fetched again on the server's
+// next answer, after the stage records were read).
+TEST_F(ReplyDispatchTest, ALostCampaignFinishIsToldFetchedAgainOnce)
+{
+    for (const StaleReadOrder& order : staleReadOrders()) {
+        SCOPED_TRACE(order.what);
+        freshServer();
+        loseACampaignFinish();
+        ASSERT_TRUE(flow()->isServerStateStale(ReplyReading::kPlayerRecord));
+        ASSERT_TRUE(flow()->isServerStateStale(ReplyReading::kStageRecords));
+        Notified refetched(GameLogicHandler::kServerStateRefetched);
+        readStaleStateIn(order, [&] { EXPECT_EQ(refetched.told, 0) << "told before the record was read"; });
+        EXPECT_EQ(refetched.told, 1);
+        EXPECT_EQ(requestsTo("GET anabasis"), 1);
+        EXPECT_EQ(requestsTo("GET players"), order.answersNeeded);
+        EXPECT_FALSE(flow()->isServerStateStale(~0u));
+        HintControl::hideHint();
+    }
+}
+
 // The stage records fetched again as stale are told apart from the ordinary fetch of them
 // (as after a battle) by their own request: an ordinary fetch answered first, and failing,
 // is told as its own failure and settles nothing; the refetch's record, read after it,
