@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "GUI/CCScrollView/CCTableView.h"
 #include "Helper/QuvUtils.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -19,6 +21,19 @@ inline cc::extension::CCTableView* addTopDownTable(cc::CCNode* placeholder,
     placeholder->addChild(table);
     table->setDelegate(delegate);
     return table;
+}
+
+// The table's rows read again where the player left them: as far from the top as before,
+// as far as the rows now reach. A plain reload puts the top back in sight.
+inline void reloadKeepingPlace(cc::extension::CCTableView* table)
+{
+    if (!table)
+        return;
+    const float fromTop = table->getContentOffset().y - table->minContainerOffset().y;
+    table->reloadData();
+    const float top = table->minContainerOffset().y;
+    const float bottom = table->maxContainerOffset().y;
+    table->setContentOffset(cc::CCPoint(table->getContentOffset().x, std::max(top, std::min(bottom, top + fromTop))));
 }
 
 // The words an empty list shows in its middle, so that no row is not read as a fault: a

@@ -5,6 +5,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "Network/NetworkTask.h"
 #include "support/CCNotificationCenter.h"
 
 using namespace cc;
@@ -47,6 +48,7 @@ void ServerList::placeIn(CCNode* box, CCNode* list)
 
 void ServerList::ask()
 {
+    m_Read = 0;
     show(kLoading);
     m_Ask();
 }
@@ -65,9 +67,25 @@ void ServerList::panelShown()
     askIfFailed();
 }
 
-void ServerList::loaded() { show(kLoaded); }
+void ServerList::loaded()
+{
+    m_Read = 0;
+    show(kLoaded);
+}
 
-void ServerList::failed() { show(kFailed); }
+void ServerList::failed()
+{
+    m_Read = 0;
+    show(kFailed);
+}
+
+void ServerList::reads(const NetworkTask* task) { m_Read = task ? task->getTaskID() : 0; }
+
+bool ServerList::answers(const NetworkTask* task) const
+{
+    // By id, never reused, where an address may be a freed task's.
+    return task && m_Read != 0 && task->getTaskID() == m_Read;
+}
 
 void ServerList::show(State state)
 {
@@ -97,7 +115,11 @@ void ServerList::listen()
         nullptr);
 }
 
-void ServerList::stopListening() { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+void ServerList::stopListening()
+{
+    m_Read = 0;
+    CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+}
 
 void ServerList::onWords(CCObject*) { askIfFailed(); }
 

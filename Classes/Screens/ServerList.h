@@ -9,6 +9,7 @@
 namespace cc {
 class CCMenuItemSprite;
 }
+class NetworkTask;
 
 // A list a screen fills from a server reply, as loading, loaded or failed. A list whose
 // load failed says so where it stands, in words a tap asks again with; the screen asks
@@ -16,6 +17,9 @@ class CCMenuItemSprite;
 // passes for an empty one. While its screen is on (listen), the rows are asked again each
 // time the player record fetched again after a lost request is settled
 // (GameLogicHandler::kServerStateRefetched): a lost action may have changed them.
+// A screen that names its requests (reads) fills its rows only from the answer of the read
+// under way (answers): an ask supersedes the read before it, and a panel gone from the
+// screen waits for none.
 class ServerList : public cc::CCObject {
 public:
     enum State { kNotAsked, kLoading, kLoaded, kFailed };
@@ -39,8 +43,13 @@ public:
     void panelShown();
     void loaded();
     void failed();
+    // The request the list waits for: the ask's, then each next of its chain.
+    void reads(const NetworkTask* task);
+    // The answer is to the read under way; one to a superseded ask changes nothing and
+    // tells nothing.
+    bool answers(const NetworkTask* task) const;
 
-    // From the screen's onEnter and onExit.
+    // From the screen's onEnter and onExit; a read under way at the exit is dropped.
     void listen();
     void stopListening();
 
@@ -56,6 +65,8 @@ private:
 
     std::function<void()> m_Ask;
     State m_State = kNotAsked;
+    // The id of the task whose answer fills the rows; 0 when none is awaited.
+    unsigned int m_Read = 0;
     bool m_Hidden = false;
     cc::CCRefPtr<cc::CCMenu> m_Menu;
     cc::CCMenuItemSprite* m_Words = nullptr;

@@ -18,6 +18,7 @@
 #include "Network/NetworkTaskResult.h"
 #include "Player/GameMessageManager.h"
 #include "Screens/Hero/HeroDescriptionControl.h"
+#include "Screens/ScreenTables.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/ccLog.h"
@@ -181,7 +182,13 @@ void JXLMainControl::updateJXL(JXLEntranceType volume)
     m_List.ask();
 }
 
-void JXLMainControl::askGroups() { showBusy(NetworkManager::sharedManager()->getNPCModelOwnedRecord(this)); }
+void JXLMainControl::askGroups() { showBusy(readsGroups(NetworkManager::sharedManager()->getNPCModelOwnedRecord(this))); }
+
+NetworkTask* JXLMainControl::readsGroups(NetworkTask* task)
+{
+    m_List.reads(task);
+    return task;
+}
 
 void JXLMainControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
 {
@@ -189,6 +196,9 @@ void JXLMainControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
     NetworkManager* network = NetworkManager::sharedManager();
     switch (task->getType()) {
     case kTaskModels:
+        // The answer to a superseded ask, or one come after the panel went.
+        if (!m_List.answers(task))
+            break;
         if (result->isFailed()) {
             m_List.failed();
             alertFailure("获取武将模型历史数据失败", result);
@@ -200,10 +210,13 @@ void JXLMainControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
             if (const std::vector<uint64_t>* holding = record->getHoldingNPCModelList())
                 for (uint64_t model : *holding)
                     m_Ownership[model] = JXLMember::kHeld;
-            showBusy(network->getJXLTable(this, m_Volume == kJXLEntranceQXGJ ? GROUP_TYPE_WARLORD : GROUP_TYPE_HAN));
+            showBusy(readsGroups(
+                network->getJXLTable(this, m_Volume == kJXLEntranceQXGJ ? GROUP_TYPE_WARLORD : GROUP_TYPE_HAN)));
         }
         break;
     case kTaskGroups:
+        if (!m_List.answers(task))
+            break;
         if (result->isFailed()) {
             m_List.failed();
             alertFailure("获取将星录列表失败", result);
@@ -223,7 +236,8 @@ void JXLMainControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
             else
                 counters->activateOneHMZL();
             activateGroupOffline(groupId);
-            network->getNPCModelOwnedRecord(this);
+            // The groups read again as the list's read, which supersedes one under way.
+            readsGroups(network->getNPCModelOwnedRecord(this));
             m_ActivatedThisVisit = true;
         } else if (ReplyReading::statusOf(result) == 409) {
             AlertControl* alert = AlertControl::showAlert("你的武将等级超过1级，要用来激活吗？",
@@ -268,8 +282,7 @@ void JXLMainControl::applyGroupTable(const GetGroupInfoResult& info)
     if (!sameRows(rows, m_Rows)) {
         clearTableData();
         m_Rows = std::move(rows);
-        if (m_TableView)
-            m_TableView->reloadData();
+        reloadKeepingPlace(m_TableView.get());
         return;
     }
     refillLiveCells();

@@ -164,7 +164,12 @@ void ContestStartControl::showBusy(NetworkTask* task)
     m_BusyTasks.insert(task->getTaskID());
 }
 
-void ContestStartControl::requestRankData() { showBusy(NetworkManager::sharedManager()->getJWCRankData(this)); }
+void ContestStartControl::requestRankData()
+{
+    NetworkTask* task = NetworkManager::sharedManager()->getJWCRankData(this);
+    m_List.reads(task);
+    showBusy(task);
+}
 
 void ContestStartControl::onEnter()
 {
@@ -218,7 +223,9 @@ void ContestStartControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
     CCRefPtr<ContestStartControl> hold(this);
     switch (task->getType()) {
     case kTaskRankData:
-        respondToGetJWCRankData(task, result);
+        // The answer to a superseded ask, or one come after the panel went.
+        if (m_List.answers(task))
+            respondToGetJWCRankData(task, result);
         break;
     case kTaskStart:
         respondToStartJWC(task, result);
@@ -269,10 +276,16 @@ void ContestStartControl::respondToGetJWCRankData(NetworkTask*, NetworkTaskResul
     const size_t beforeBack = m_Entries.size();
     for (const Json::Value& entry : back)
         addJWCPlayer(entry, JWCPlayer::kRankBack);
-    if (m_TableView)
-        m_TableView->reloadData();
     if (m_RankLabel)
         m_RankLabel->setString(ranked ? std::to_string(QuvJson::uint64Of(self, "rank")).c_str() : "无");
+    // Read again, the ranking stays where the player left it.
+    if (m_RankingShown) {
+        reloadKeepingPlace(m_TableView.get());
+        return;
+    }
+    m_RankingShown = true;
+    if (m_TableView)
+        m_TableView->reloadData();
     // The rows after the player's own start just below the visible area.
     if (beforeBack >= 5 && m_TableView)
         m_TableView->setContentOffset(

@@ -116,6 +116,8 @@ private:
     // not change whom the reply starts against.
     std::unique_ptr<JWCPlayer> m_ChallengedEntry;
     std::set<unsigned int> m_BusyTasks;
+    // The ranking was shown once: a read again keeps the player's place in it.
+    bool m_RankingShown = false;
     ServerList m_List{[this] { requestRankData(); }};
 };
 

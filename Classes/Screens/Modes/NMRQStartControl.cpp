@@ -33,13 +33,14 @@ void NMRQStartControl::updateNMRQ(const NMRQStartControlModel& model)
 void NMRQStartControl::askToday()
 {
     IndicatorControl::showIndicator("Loading...", true, this);
-    NetworkManager::sharedManager()->getNanmanStateToday(this);
+    m_Today.reads(NetworkManager::sharedManager()->getNanmanStateToday(this));
 }
 
 void NMRQStartControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
 {
     CCRefPtr<NMRQStartControl> hold(this);
-    if (task->getType() == kTaskInvasionState && !showToday(result, "invasion state"))
+    // The answer to a superseded ask, or one come after the page went, shows nothing.
+    if (task->getType() == kTaskInvasionState && m_Today.answers(task) && !showToday(result, "invasion state"))
         ReplyReading::tellRefusal(result);
     IndicatorControl::hideIndicator(this);
 }

@@ -37,13 +37,14 @@ void XTDWStartControl::onNodeLoaded(CCNode* node, extension::CCNodeLoader* loade
 void XTDWStartControl::askToday()
 {
     IndicatorControl::showIndicator("Loading...", true, this);
-    NetworkManager::sharedManager()->getXutianStateToday(this);
+    m_Today.reads(NetworkManager::sharedManager()->getXutianStateToday(this));
 }
 
 void XTDWStartControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
 {
     CCRefPtr<XTDWStartControl> hold(this);
-    if (task->getType() == kTaskHuntState) {
+    // The answer to a superseded ask, or one come after the page went, shows nothing.
+    if (task->getType() == kTaskHuntState && m_Today.answers(task)) {
         if (!showToday(result, "hunt state"))
             ReplyReading::alertFailure("获取许田打围数据失败\n", result, AlertControl::ControlTypeConfirmCancel);
     }

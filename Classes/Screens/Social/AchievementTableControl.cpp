@@ -128,10 +128,8 @@ void AchievementTableControl::onExit()
 
 void AchievementTableControl::askEntries()
 {
-    if (m_TableView && !m_Entries.empty())
-        m_SavedOffset = m_TableView->getContentOffset();
     IndicatorControl::showIndicator("Loading...", true, this);
-    NetworkManager::sharedManager()->getAchievementsInfo(this, m_Key);
+    m_List.reads(NetworkManager::sharedManager()->getAchievementsInfo(this, m_Key));
 }
 
 void AchievementTableControl::enterWithAnimation()
@@ -204,7 +202,7 @@ void AchievementTableControl::networkTaskDidFinished(NetworkTask* task, NetworkT
             const std::string reason = result->getSubErrorDescription();
             HintControl::showHint(reason.empty() ? QuvUtils::format("领取奖励失败:%d", status).c_str() : reason.c_str());
         }
-    } else if (task->getType() == kTaskList) {
+    } else if (task->getType() == kTaskList && m_List.answers(task)) {
         ReplyList infos;
         if (status != 200 || !ReplyReading::readRows(result, "achievements", "infos", ReplyCaps::kRows, infos)) {
             // A list that failed is told, so that the rows it leaves are not taken for all there are.
@@ -219,21 +217,21 @@ void AchievementTableControl::networkTaskDidFinished(NetworkTask* task, NetworkT
                 if (!firstUnclaimed && m_Entries.back().status != "got")
                     firstUnclaimed = int(m_Entries.size());
             }
-            if (m_TableView)
-                m_TableView->reloadData();
             m_List.loaded();
             const int count = int(m_Entries.size());
-            if (m_TableView && count >= 4 && firstUnclaimed) {
-                if (m_FirstLoad) {
-                    m_FirstLoad = false;
-                    int n = firstUnclaimed;
-                    if (n + 3 > count)
-                        n = count - 2;
-                    m_TableView->setContentOffsetInDuration(
-                        CCPoint(0, (n + 2 - count) * kRowHeight * QuvUtils::getResolutionScale()), n * 0.1f + 1.0f);
-                } else {
-                    m_TableView->setContentOffset(m_SavedOffset, false);
-                }
+            const bool first = m_FirstLoad;
+            m_FirstLoad = false;
+            if (first && m_TableView)
+                m_TableView->reloadData();
+            else
+                // Read again, the rows stay where the player left them.
+                reloadKeepingPlace(m_TableView.get());
+            if (m_TableView && count >= 4 && firstUnclaimed && first) {
+                int n = firstUnclaimed;
+                if (n + 3 > count)
+                    n = count - 2;
+                m_TableView->setContentOffsetInDuration(
+                    CCPoint(0, (n + 2 - count) * kRowHeight * QuvUtils::getResolutionScale()), n * 0.1f + 1.0f);
             }
         }
     }

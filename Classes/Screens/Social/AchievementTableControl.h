@@ -92,7 +92,6 @@ private:
     cc::CCRefPtr<cc::CCSprite> m_TitleSprite;
     bool m_ClaimAttempted = false;
     bool m_FirstLoad = true;
-    cc::CCPoint m_SavedOffset;
     AchievementType m_Kind = 0;
     std::string m_Key;
     std::vector<AchievementCellModel> m_Entries;

@@ -183,7 +183,7 @@ void FriendTableControl::exitWithAnimation(bool remove)
 void FriendTableControl::loadFriends()
 {
     IndicatorControl::showIndicator("Loading...", true, this);
-    NetworkManager::sharedManager()->getFriendsList(this);
+    m_List.reads(NetworkManager::sharedManager()->getFriendsList(this));
 }
 
 bool FriendTableControl::isFriend(std::string nickname)
@@ -214,11 +214,7 @@ void FriendTableControl::updateCountLabel()
 }
 
 // Every change of the rows is shown at once, so a cell never acts on a row it does not show.
-void FriendTableControl::reloadRows()
-{
-    if (m_TableView)
-        m_TableView->reloadData();
-}
+void FriendTableControl::reloadRows() { reloadKeepingPlace(m_TableView.get()); }
 
 void FriendTableControl::resortTable()
 {
@@ -240,7 +236,11 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
     const int status = ReplyReading::statusOf(result);
     const Json::Value& reply = ReplyReading::replyOf(result);
     NetworkManager* network = NetworkManager::sharedManager();
-    switch (task->getType()) {
+    const int type = task->getType();
+    // The chain of a superseded ask stops where it is: only the newest fills the rows.
+    if ((type == kTaskFriends || type == kTaskSentMePower || type == kTaskAlreadySent) && !m_List.answers(task))
+        return;
+    switch (type) {
     case kTaskFriends:
         if (ReplyList players;
             status == 200 && ReplyReading::readRows(result, "friend list", "friends", ReplyCaps::kRows, players)) {
@@ -250,7 +250,7 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
                 m_Rows.push_back(FriendInfoCellModel::fromReply(player));
             reloadRows();
             IndicatorControl::showIndicator("Loading...", true, this);
-            network->getFriendListForSentMePower(this);
+            m_List.reads(network->getFriendListForSentMePower(this));
         } else {
             m_List.failed();
             ReplyReading::tellRefusal(result);
@@ -274,7 +274,7 @@ void FriendTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             }
             reloadRows();
             IndicatorControl::showIndicator("Loading...", true, this);
-            network->getFriendListForAlreadySentPower(this);
+            m_List.reads(network->getFriendListForAlreadySentPower(this));
         } else {
             // Rows without the stamina they sent would offer none to take: the chain failed.
             m_List.failed();

@@ -83,7 +83,7 @@ void MessageTableControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 void MessageTableControl::askMessages()
 {
     IndicatorControl::showIndicator("Loading...", true, this);
-    NetworkManager::sharedManager()->getSystemMessages(this);
+    m_List.reads(NetworkManager::sharedManager()->getSystemMessages(this));
 }
 
 void MessageTableControl::onEnter()
@@ -128,8 +128,7 @@ void MessageTableControl::hideMessage(int id)
 
 void MessageTableControl::showMessages()
 {
-    if (m_TableView)
-        m_TableView->reloadData();
+    reloadKeepingPlace(m_TableView.get());
     if (m_EmptyNotice)
         m_EmptyNotice->setVisible(m_Messages.empty());
 }
@@ -177,6 +176,9 @@ void MessageTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
         messageId = deleted->messageId;
     switch (task->getType()) {
     case kTaskMessages:
+        // The answer to a superseded ask, or one come after the panel went.
+        if (!m_List.answers(task))
+            break;
         if (result->isFailed()) {
             m_List.failed();
             if (m_EmptyNotice)

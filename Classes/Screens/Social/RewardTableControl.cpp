@@ -221,7 +221,7 @@ void RewardTableControl::onExit()
 void RewardTableControl::askAwards()
 {
     IndicatorControl::showIndicator("Loading...", true, this);
-    NetworkManager::sharedManager()->getSystemRewards(this);
+    m_DailyList.reads(NetworkManager::sharedManager()->getSystemRewards(this));
 }
 
 void RewardTableControl::enterWithAnimation()
@@ -273,14 +273,16 @@ void RewardTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
     const Json::Value& reply = ReplyReading::replyOf(result);
     switch (task->getType()) {
     case kTaskAwards:
+        // The answer to a superseded ask, or one come after the panel went.
+        if (!m_DailyList.answers(task))
+            break;
         if (ReplyList awards;
             status == 200 && ReplyReading::readRows(result, "awards", "awards", ReplyCaps::kRows, awards)) {
             const int64_t now = host::Clock::nowMicros() / 1000000;
             m_Awards.clear();
             for (const Json::Value& award : awards)
                 m_Awards.push_back(modelOf(award, now));
-            if (m_TableView)
-                m_TableView->reloadData();
+            reloadKeepingPlace(m_TableView.get());
             m_DailyList.loaded();
         } else {
             m_DailyList.failed();

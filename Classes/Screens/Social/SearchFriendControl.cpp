@@ -108,16 +108,21 @@ void SearchFriendControl::askRows()
 {
     if (!m_AskQuietly)
         IndicatorControl::showIndicator("Loading...", true, this);
-    if (m_AskedName.empty())
-        NetworkManager::sharedManager()->getRecommendUsers(this);
-    else
-        NetworkManager::sharedManager()->searchPlayers(this, m_AskedName.c_str());
+    NetworkManager* network = NetworkManager::sharedManager();
+    m_List.reads(m_AskedName.empty() ? network->getRecommendUsers(this) : network->searchPlayers(this, m_AskedName.c_str()));
 }
 
 void SearchFriendControl::enterWithAnimation()
 {
     CustomActions::runHomeMenuDropDownEffect(
         this, CCCallFunc::create(this, callfunc_selector(SearchFriendControl::enterAnimationComplete)));
+}
+
+// Gone with the friends panel: a read under way fills nothing.
+void SearchFriendControl::onExit()
+{
+    m_List.stopListening();
+    CCNode::onExit();
 }
 
 void SearchFriendControl::exitWithAnimation(bool remove) { CustomActions::runHomeMenuDrawUpEffect(this, nullptr, remove); }
@@ -166,6 +171,9 @@ void SearchFriendControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
     const int status = ReplyReading::statusOf(result);
     const int type = task->getType();
     if (type == kTaskRecommendations || type == kTaskSearch) {
+        // The recommendations and a search fill the same rows: only the newest ask's answer does.
+        if (!m_List.answers(task))
+            return;
         ReplyList players;
         if (status != 200 || !ReplyReading::readRows(result, "player search", "friends", ReplyCaps::kRows, players)) {
             // The rows read before stay, under the failed words: never taken for a search that found no one.

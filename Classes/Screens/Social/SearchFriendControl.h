@@ -73,6 +73,7 @@ public:
     void onReturn(cc::CCObject* sender);
     void onFriendInfoCellInvite(FriendInfoCell* cell) override;
 
+    void onExit() override;
     void enterWithAnimation() override;
     void exitWithAnimation(bool remove) override;
     cc::CCNode* getOwner() override { return this; }

@@ -4,6 +4,8 @@
 // a deletion from the detail popup loading the chain again.
 #include "SocialTestSupport.h"
 #include "Flow/ReplyReading.h"
+#include "Network/NetworkTask.h"
+#include "Network/NetworkTaskResult.h"
 #include "Network/ReplyCheck.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -342,6 +344,87 @@ TEST_F(FriendListTest, ADeletionFromThePopupReloadsTheChain)
                                                 "GET friends/send_powers"}));
     EXPECT_EQ(order(panel), (std::vector<std::string>{"D", "A"}));
     EXPECT_EQ(panel->getFriendCountLabel()->getString(), std::string("2/30"));
+}
+
+// The search and the recommendations fill the same rows: asked one after the other, in
+// either order, and answered in either order, only the newest ask's answer fills them; the
+// older's failure is not told.
+TEST_F(FriendListTest, OnlyTheNewestAskOfTheSearchTabFillsItsRows)
+{
+    const int kRecommendations = 6, kSearch = 8;
+    FriendTableControl* panel = openPanel(HttpReply::json(200, rows({})), HttpReply::json(200, R"({"friends": []})"),
+                                          HttpReply::json(200, R"({"friends": []})"));
+    ASSERT_NE(panel, nullptr);
+    reply("GET", "friends/recommendation", HttpReply::json(200, rows({row(5, "Prior", 2, 10)})));
+    panel->onMenuItem(panel->getAddMenuItem());
+    deliverAll();
+    SearchFriendControl* search = panel->getSearchPanel();
+    ASSERT_EQ(search->getRows().size(), 1u);
+    search->getNameBox()->setText("Reed");
+    // The server holds both asks; the test answers them through their tasks.
+    const auto asked = [search](int type) {
+        for (NetworkTask* task : NetworkManager::sharedManager()->getTasks())
+            if (task->getResponder() == search && task->getType() == type)
+                return task;
+        return static_cast<NetworkTask*>(nullptr);
+    };
+    const auto answer = [](NetworkTask* task, int status, const std::string& body) {
+        Json::Value json;
+        ASSERT_TRUE(QuvJson::parse(body, json));
+        NetworkErrorInfo info;
+        info.status = status;
+        NetworkTaskResult result;
+        result.setErrorInfo(status == 200, info);
+        result.setJsonData(&json);
+        task->taskFinished(&result);  // deletes the task
+    };
+    const struct {
+        const char* what;
+        int older, newer;  // the task types, in the order asked
+        int olderStatus;
+        bool newerAnsweredFirst;
+    } cases[] = {
+        {"search, then recommendations, answered in order", kSearch, kRecommendations, 200, false},
+        {"search, then recommendations, answered the other way", kSearch, kRecommendations, 200, true},
+        {"recommendations, then search, answered in order", kRecommendations, kSearch, 200, false},
+        {"recommendations, then search, the older refused after", kRecommendations, kSearch, 500, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshServer();
+        reply("GET", "friends/search/Reed", HttpReply::held(200, rows({})));
+        reply("GET", "friends/recommendation", HttpReply::held(200, rows({})));
+        for (const int type : {c.older, c.newer}) {
+            if (type == kSearch)
+                search->onSearchMenuItem(nullptr);
+            else
+                search->onMoreMenuItem(nullptr);
+        }
+        NetworkTask* older = asked(c.older);
+        NetworkTask* newer = asked(c.newer);
+        ASSERT_NE(older, nullptr);
+        ASSERT_NE(newer, nullptr);
+        const std::string olderBody = c.olderStatus == 200 ? rows({row(7, "Older", 2, 10)}) : error(500, 1, "busy");
+        const std::string newerBody = rows({row(8, "Newest", 3, 20)});
+        if (c.newerAnsweredFirst) {
+            answer(newer, 200, newerBody);
+            answer(older, c.olderStatus, olderBody);
+        } else {
+            answer(older, c.olderStatus, olderBody);
+            answer(newer, 200, newerBody);
+        }
+        ASSERT_EQ(search->getRows().size(), 1u);
+        EXPECT_EQ(search->getRows()[0].nickname, "Newest");
+        EXPECT_EQ(search->getList().state(), ServerList::kLoaded);
+        EXPECT_TRUE(alerts().empty());
+        EXPECT_EQ(hint(), "");
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        // The held requests, answered now, reach no task.
+        server->waitForRequests(1);
+        server->releaseHeld();
+        deliverAll();
+        EXPECT_EQ(search->getRows()[0].nickname, "Newest");
+    }
 }
 
 } // namespace
