@@ -415,4 +415,28 @@ TEST_F(ArenaPageTest, AFailedRankingSaysSoAndIsReadAgainAfterTheRecord)
     dismissAlerts();
 }
 
+// Asked twice before either answer, the ranking is filled by the newest read alone, the
+// first one's failure untold; read again, it stays where the player left it.
+TEST_F(ArenaPageTest, TheNewestReadFillsTheRankingWhereThePlayerLeftIt)
+{
+    ContestStartControl* page = openArena(3);
+    ASSERT_NE(page, nullptr);
+    cc::extension::CCTableView* table = page->getTableView();
+    const auto fromTop = [table] { return table->getContentOffset().y - table->minContainerOffset().y; };
+    table->setContentOffset(cc::CCPoint(0, table->minContainerOffset().y + 30));
+    ASSERT_FLOAT_EQ(fromTop(), 30);
+    freshServer();
+    reply("GET", "challenges", HttpReply::json(500, error(500, 1, "busy")));
+    reply("GET", "challenges", HttpReply::json(200, ranking(1)));
+    for (int ask = 0; ask < 2; ++ask)
+        cc::CCNotificationCenter::sharedNotificationCenter()->postNotification(GameLogicHandler::kServerStateRefetched);
+    deliverAll();
+    EXPECT_EQ(count("GET challenges"), 2);
+    EXPECT_EQ(text(page->getChallengeCountLabel()), "1");
+    EXPECT_EQ(page->getList().state(), ServerList::kLoaded);
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_FLOAT_EQ(fromTop(), 30);
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
 } // namespace
