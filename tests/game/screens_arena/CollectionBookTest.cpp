@@ -364,7 +364,7 @@ namespace {
 
 // Groups that got no answer say so where they stand, and a tap on the words asks again.
 // An activation whose answer was lost may have gone through: once the record is fetched
-// again, the page reads the groups again.
+// again, the page reads the groups again, the newest read alone filling it.
 TEST_F(CollectionBookTest, FailedGroupsSaySoAndAreReadAgainAfterTheRecord)
 {
     // Each reply is taken once but the last, which stays.
@@ -388,6 +388,21 @@ TEST_F(CollectionBookTest, FailedGroupsSaySoAndAreReadAgainAfterTheRecord)
     deliverAll();
     EXPECT_EQ(text(page->getActivatedNumLabel()), "2/4");
     EXPECT_EQ(rowNames(page).back(), "Ready");
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+
+    // Asked twice before either answer: the first read's refusal is not told, and the
+    // newest alone fills the page.
+    dismissAlerts();
+    freshServer();
+    reply("GET", "groups/character_model_ids", HttpReply::json(500, error(500, 1, "busy")));
+    reply("GET", "groups/character_model_ids", HttpReply::json(200, owned({kHeld, kOther}, {kHeld, kOther})));
+    reply("GET", "groups/han", HttpReply::json(200, table()));
+    for (int ask = 0; ask < 2; ++ask)
+        cc::CCNotificationCenter::sharedNotificationCenter()->postNotification(GameLogicHandler::kServerStateRefetched);
+    deliverAll();
+    EXPECT_EQ(text(page->getActivatedNumLabel()), "1/4");
+    EXPECT_EQ(page->getList().state(), ServerList::kLoaded);
+    EXPECT_TRUE(alerts().empty());
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 

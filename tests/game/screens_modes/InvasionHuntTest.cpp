@@ -244,7 +244,8 @@ namespace {
 
 // A run opened with its answer lost may have counted: while a start page is on, today's
 // runs are asked again once the record is fetched again, and shown as the server now
-// holds them; the invasion's page, filled by the hub, asks for them itself then.
+// holds them; the invasion's page, filled by the hub, asks for them itself then. Asked
+// again before an answer, only the newest read fills the page.
 TEST_F(InvasionHuntTest, StartPagesReadTodayAgainOnceTheRecordIsFetchedAgain)
 {
     const struct {
@@ -281,6 +282,20 @@ TEST_F(InvasionHuntTest, StartPagesReadTodayAgainOnceTheRecordIsFetchedAgain)
         EXPECT_EQ(text(shown->getCountLabel()), "1/2");
         EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
         dismissAlerts();  // the record itself, which this server does not hold
+
+        // Asked twice before either answer: the newest fills the page, the first's refusal untold.
+        HintControl::hideHint();
+        freshServer();
+        reply("GET", page.path, HttpReply::json(500, error(500, 1, "busy")));
+        reply("GET", page.path, HttpReply::json(200, R"({"powers": 4, "times": {"finish": 2, "total": 2}})"));
+        for (int ask = 0; ask < 2; ++ask)
+            cc::CCNotificationCenter::sharedNotificationCenter()->postNotification(GameLogicHandler::kServerStateRefetched);
+        deliverAll();
+        EXPECT_EQ(text(shown->getCountLabel()), "2/2");
+        EXPECT_EQ(shown->getToday().state(), ServerList::kLoaded);
+        EXPECT_TRUE(alerts().empty());
+        EXPECT_EQ(hint(), "");
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
         shown->onReturn(nullptr);
         tick(1.0f);
     }
