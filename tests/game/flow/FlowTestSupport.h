@@ -499,6 +499,13 @@ protected:
         ADD_FAILURE() << wanted << " never sent";
     }
 
+    // The lists shown asked again as often, before any answer, as the flow's notice that
+    // the server state was fetched again asks them.
+    static void askShownListsAgain(int times)
+    {
+        for (int ask = 0; ask < times; ++ask)
+            cc::CCNotificationCenter::sharedNotificationCenter()->postNotification(GameLogicHandler::kServerStateRefetched);
+    }
     // A campaign finish whose answer is lost: the record and the stage records stale.
     void loseACampaignFinish()
     {

@@ -428,8 +428,7 @@ TEST_F(ArenaPageTest, TheNewestReadFillsTheRankingWhereThePlayerLeftIt)
     freshServer();
     reply("GET", "challenges", HttpReply::json(500, error(500, 1, "busy")));
     reply("GET", "challenges", HttpReply::json(200, ranking(1)));
-    for (int ask = 0; ask < 2; ++ask)
-        cc::CCNotificationCenter::sharedNotificationCenter()->postNotification(GameLogicHandler::kServerStateRefetched);
+    askShownListsAgain(2);
     deliverAll();
     EXPECT_EQ(count("GET challenges"), 2);
     EXPECT_EQ(text(page->getChallengeCountLabel()), "1");

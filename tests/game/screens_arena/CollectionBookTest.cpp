@@ -397,8 +397,7 @@ TEST_F(CollectionBookTest, FailedGroupsSaySoAndAreReadAgainAfterTheRecord)
     reply("GET", "groups/character_model_ids", HttpReply::json(500, error(500, 1, "busy")));
     reply("GET", "groups/character_model_ids", HttpReply::json(200, owned({kHeld, kOther}, {kHeld, kOther})));
     reply("GET", "groups/han", HttpReply::json(200, table()));
-    for (int ask = 0; ask < 2; ++ask)
-        cc::CCNotificationCenter::sharedNotificationCenter()->postNotification(GameLogicHandler::kServerStateRefetched);
+    askShownListsAgain(2);
     deliverAll();
     EXPECT_EQ(text(page->getActivatedNumLabel()), "1/4");
     EXPECT_EQ(page->getList().state(), ServerList::kLoaded);

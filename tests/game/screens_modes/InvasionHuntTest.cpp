@@ -288,8 +288,7 @@ TEST_F(InvasionHuntTest, StartPagesReadTodayAgainOnceTheRecordIsFetchedAgain)
         freshServer();
         reply("GET", page.path, HttpReply::json(500, error(500, 1, "busy")));
         reply("GET", page.path, HttpReply::json(200, R"({"powers": 4, "times": {"finish": 2, "total": 2}})"));
-        for (int ask = 0; ask < 2; ++ask)
-            cc::CCNotificationCenter::sharedNotificationCenter()->postNotification(GameLogicHandler::kServerStateRefetched);
+        askShownListsAgain(2);
         deliverAll();
         EXPECT_EQ(text(shown->getCountLabel()), "2/2");
         EXPECT_EQ(shown->getToday().state(), ServerList::kLoaded);

@@ -11,7 +11,6 @@
 #include "Flow/GameLogicHandler.h"
 #include "Flow/ReplyReading.h"
 #include "LoopbackHttpServer.h"
-#include "support/CCNotificationCenter.h"
 #include "Screens/Social/AchievementTableControl.h"
 #include "Screens/Social/FriendTableControl.h"
 #include "Screens/Social/MessageTableControl.h"
@@ -231,8 +230,7 @@ TEST_F(RowsReadAgainTest, AnAskSupersedesTheFriendsReadUnderWay)
         reply("GET", "friends", c.first);
         reply("GET", "friends", HttpReply::json(200, kFourFriends));
         answerStamina();
-        for (int ask = 0; ask < 2; ++ask)
-            cc::CCNotificationCenter::sharedNotificationCenter()->postNotification(GameLogicHandler::kServerStateRefetched);
+        askShownListsAgain(2);
         deliverAll();
         EXPECT_EQ(friendReads(), (std::vector<size_t>{2, 1, 1}));
         EXPECT_EQ(order(panel), (std::vector<std::string>{"D", "B", "A", "C"}));
@@ -259,7 +257,7 @@ TEST_F(RowsReadAgainTest, APanelGoneWhileItsListIsReadFillsNothing)
             answerHomeRequests();
             reply(list.method, list.path,
                   status == 200 ? HttpReply::held(200, list.withRows(3)) : HttpReply::held(500, error(500, 1, "busy")));
-            cc::CCNotificationCenter::sharedNotificationCenter()->postNotification(GameLogicHandler::kServerStateRefetched);
+            askShownListsAgain(1);
             home->popTransitionView();
             settle();
             ASSERT_FALSE(held->isRunning());
