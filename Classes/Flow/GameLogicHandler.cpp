@@ -494,8 +494,12 @@ void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
     case 4015:
         // After a sign-up whose answer was lost this account is the one it made: the
         // sign-in that this answer brings, or that found it already, takes the player in.
-        if (!isServerStateStale(kAccount) && !m_EnteringAccountMadeBefore)
-            HintControl::showHint("该账户已存在");
+        if (isServerStateStale(kAccount) || m_EnteringAccountMadeBefore)
+            break;
+        // Made before, and its record not fetched then: a sign-in takes the player in,
+        // where asking again would be refused the same way until the game restarts.
+        HintControl::showHint("该账户已存在");
+        fetchServerStateAgain(kAccount, true);
         break;
     case 4022:
         HintControl::showHint("该昵称不符合法律法规和政策规定");

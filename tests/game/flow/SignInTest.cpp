@@ -41,6 +41,21 @@ protected:
         answerHomeRequests();
     }
 
+    // The new-player menu shown, and a sign-up sent from it as "Moss" with the strategist
+    // (model 11) and answered; null when the menu did not open.
+    StartMenu* signUpAsMoss()
+    {
+        flow()->startStartMenu();
+        StartMenu* start = currentMenu<StartMenu>();
+        if (!start)
+            return nullptr;
+        start->onMenuItem(start->getHeroMenuItems()[0]);
+        start->getEditBox()->setText("Moss");
+        start->onStart(nullptr);
+        deliverAll();
+        return start;
+    }
+
     int requestsTo(const std::string& methodAndPath) const
     {
         int count = 0;
@@ -288,7 +303,6 @@ TEST_F(SignInTest, RefusedSignUpsAndDrawsShowTheServersReasons)
         std::string hint;
     } cases[] = {
         {refusal(403, 4014, "x"), "该用户名已存在!"},
-        {refusal(403, 4015, "x"), "该账户已存在"},
         {refusal(403, 4022, "x"), "该昵称不符合法律法规和政策规定"},
         {refusal(403, 4999, "x"), ""},
         {refusal(500, 1, "server busy"), "server busy"},
@@ -370,13 +384,8 @@ TEST_F(SignInTest, ARetriedSignUpEntersTheAccountTheLostOneMadeAndSaysWhichItIs)
         reply("GET", "system/announcements",
               HttpReply::json(200, R"({"announcements": [{"title": "News", "content": ")" + fixtures::base64("Hi") + R"("}]})"));
         answerHomeRequests();
-        flow()->startStartMenu();
-        StartMenu* start = currentMenu<StartMenu>();
+        StartMenu* start = signUpAsMoss();
         ASSERT_NE(start, nullptr);
-        start->onMenuItem(start->getHeroMenuItems()[0]);
-        start->getEditBox()->setText("Moss");
-        start->onStart(nullptr);
-        deliverAll();
         ASSERT_TRUE(flow()->isServerStateStale(ReplyReading::kAccount));
         dismissAlerts();
 
@@ -424,6 +433,69 @@ namespace {
 
 // Coming back to the foreground restarts the frames; on the home menu it also fetches the
 // player data once, under the busy indicator, and takes only the stamina from it.
+// An account made whose record could not be fetched then (its sign-up answered, or a lost
+// one found by the sign-in): the player is left on the new-player menu, and a start there is
+// refused as the account exists. That refusal signs in and takes the player into the account,
+// with words naming it, where it used to be refused the same way until the game restarted.
+TEST_F(SignInTest, ASignUpRefusedAsExistingEntersTheAccountWhoseRecordWasNotFetched)
+{
+    const char* const signedUp = R"({"uid": 4242, "nickname": "Moss"})";
+    const struct {
+        const char* what;
+        HttpReply signUp;
+        const char* failure;
+    } made[] = {
+        {"the sign-up answered", HttpReply::json(200, signedUp), "获取玩家成就失败，请重新登陆\nNetworkError(500)"},
+        {"the sign-up lost, found by the sign-in", HttpReply::closeWithoutAnswer(),
+         "获取玩家成就失败\nNetworkError(500)"},
+    };
+    reply("POST", "signin/ios", HttpReply::json(404, "{}"));
+    splashLoaded()->startLogin();
+    deliverAll();
+    for (const auto& road : made) {
+        SCOPED_TRACE(road.what);
+        freshServer();
+        data()->m_GameAchievement->m_PlayerId = 0;
+        // The start refused as existing only the second time.
+        reply("POST", "signup/ios", road.signUp);
+        reply("POST", "signup/ios", HttpReply::json(403, R"({"error": {"code": 403, "desc": "no",
+                                                           "sub_error": {"code": 4015, "desc": "exists"}}})"));
+        reply("POST", "nicknames", HttpReply::json(200, R"({"nickname": "Drawn"})"));
+        reply("POST", "signin/ios", HttpReply::json(200, signedUp));
+        reply("GET", "players", HttpReply::empty(500));
+        reply("GET", "players", HttpReply::json(200, kPlayerWithHero));
+        reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
+        reply("GET", "accounts/4242/guide", HttpReply::json(200, kFinishedGuide));
+        reply("GET", "system/announcements", HttpReply::json(200, kNoAnnouncements));
+        answerHomeRequests();
+        StartMenu* start = signUpAsMoss();
+        ASSERT_NE(start, nullptr);
+        start->onRandomName(nullptr);  // an answer that brings the lost sign-up's sign-in
+        deliverAll();
+        ASSERT_EQ(currentMenu<StartMenu>(), start);
+        EXPECT_FALSE(flow()->isServerStateStale(ReplyReading::kAccount));
+        const std::vector<std::string> failed = alerts();
+        ASSERT_FALSE(failed.empty());
+        EXPECT_EQ(failed.back(), road.failure);
+        dismissAlerts();
+
+        const int signInsBefore = requestsTo("POST signin/ios");
+        start->onMenuItem(start->getHeroMenuItems()[2]);
+        start->getEditBox()->setText("Fern");
+        start->onStart(nullptr);
+        deliverAll();
+
+        EXPECT_EQ(requestsTo("POST signin/ios"), signInsBefore + 1);
+        ASSERT_NE(currentMenu<MainMenu>(), nullptr);
+        EXPECT_EQ(data()->m_GameAchievement->m_PlayerId, 4242u);
+        EXPECT_EQ(alerts(), std::vector<std::string>{
+                                "你的账户已在先前的注册中建立：主公名「Moss」，英雄「Hero 11」。这次的选择未被采用。"});
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        dismissAlerts();
+        HintControl::hideHint();
+    }
+}
+
 TEST_F(SignInTest, ForegroundRefreshesTheStaminaOnlyOnTheHomeMenu)
 {
     reply("GET", "players", HttpReply::json(200, R"({"powers": 21, "golds": 999, "level": 9})"));
