@@ -259,7 +259,7 @@ void GameLogicHandler::respondToUploadTeamArrange(NetworkTaskResult* result)
     if (statusOf(result) != 200 || !readFightTeam(replyOf(result), team)) {
         // The panel already shows the refused order: back to the one the server holds,
         // unless the server may have taken it, when its order is fetched again.
-        if (!mayHaveApplied(result))
+        if (!result->mayHaveApplied())
             account()->restoreServerFightOrder();
         alertFailed("更新上阵武将信息失败\n", result);
         return;
@@ -341,7 +341,7 @@ void GameLogicHandler::respondToDianjiang(NetworkTaskResult* result)
         centre->postNotification("quvevent_dianjiang_complete");
         // A draw perhaps made: the heroes are fetched again, and the entrance takes its
         // free draws and prices as not known until it has asked for them again.
-        if (mayHaveApplied(result))
+        if (result->mayHaveApplied())
             centre->postNotification(kSummonTermsUnknown);
         return;
     }

@@ -16,8 +16,6 @@ bool unreadable(const NetworkTaskResult* result) { return result->serverSaidDone
 
 } // namespace
 
-bool mayHaveApplied(const NetworkTaskResult* result) { return result->mayHaveApplied(); }
-
 std::string refusalWords(const NetworkTaskResult* result)
 {
     const NetworkError& error = result->getError();

@@ -53,16 +53,6 @@ extern const char* const kUnreadableWords;
 // in with the identity it sent).
 enum ServerState : unsigned { kPlayerRecord = 1, kStageRecords = 2, kAccount = 4 };
 
-// Of a reply its handler refuses: whether the server may have applied the request all the
-// same (NetworkTaskResult::mayHaveApplied). Only a request that may change something can
-// have been applied: it was when the server answered 2xx in words the handler could not
-// read whole; it may have been when the request went out and no answer came. A refusal in
-// words, a request that never left, and a read changed nothing. What it may have changed
-// is fetched again where the task ends, for every operation whose reply no handler applied
-// (NetworkTaskResult::markApplied); true tells the caller to take what only it shows (a
-// screen's own terms) as not known.
-bool mayHaveApplied(const NetworkTaskResult* result);
-
 // No word of the server came: the request never left (-1), its answer was lost (-2), or a
 // proxy refused it in the server's place (-3).
 inline bool gotNoAnswer(const NetworkTaskResult* result) { return statusOf(result) < 0; }

@@ -36,13 +36,13 @@ public:
     // Told by the handler that read the reply whole and applied it (or found in it that
     // nothing is to change): the client holds what the server did.
     void markApplied() const { m_applied = true; }
-    bool isApplied() const { return m_applied; }
     // The server said it did what was asked (any 2xx), whether or not a reply was read.
     bool serverSaidDone() const;
     // What was asked may have been applied although no reply of it was applied: it may
     // change the server's state, and its answer was lost, or the server answered 2xx and
     // no handler applied the reply (it could not be read, or nobody was left to read it).
-    // The task's end has what it may have changed fetched again.
+    // The task's end has what it may have changed fetched again; a handler that refused
+    // the reply asks it to take what only its screen shows (its own terms) as not known.
     bool mayHaveApplied() const;
     const NetworkError& getError() const { return m_error; }
 

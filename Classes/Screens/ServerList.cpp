@@ -79,7 +79,11 @@ void ServerList::failed()
     show(kFailed);
 }
 
-void ServerList::reads(const NetworkTask* task) { m_Read = task ? task->getTaskID() : 0; }
+NetworkTask* ServerList::reads(NetworkTask* task)
+{
+    m_Read = task ? task->getTaskID() : 0;
+    return task;
+}
 
 bool ServerList::answers(const NetworkTask* task) const
 {

@@ -43,8 +43,8 @@ public:
     void panelShown();
     void loaded();
     void failed();
-    // The request the list waits for: the ask's, then each next of its chain.
-    void reads(const NetworkTask* task);
+    // The request the list waits for: the ask's, then each next of its chain. Returns it.
+    NetworkTask* reads(NetworkTask* task);
     // The answer is to the read under way; one to a superseded ask changes nothing and
     // tells nothing.
     bool answers(const NetworkTask* task) const;

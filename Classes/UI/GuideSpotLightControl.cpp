@@ -173,7 +173,7 @@ CCPoint placeOf(CCNode* node)
 
 bool samePlace(const CCPoint& a, const CCPoint& b) { return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f; }
 
-bool sameBoxes(const std::vector<std::pair<CCRect, float>>& a, const std::vector<std::pair<CCRect, float>>& b)
+bool sameBoxes(const GuideSpotLightControl::KeepClear& a, const GuideSpotLightControl::KeepClear& b)
 {
     const float kNear = 0.5f;
     return a.size() == b.size() &&
@@ -255,7 +255,7 @@ bool coversScreen(CCNode* node, const CCRect& screen)
 // picture or colour covering the whole screen is drawn over; each with what covering a
 // unit of it costs.
 void collectKeepClear(CCNode* node, CCNode* highlight, const CCRect& screen, CCRect view,
-                      std::vector<std::pair<CCRect, float>>& boxes)
+                      GuideSpotLightControl::KeepClear& boxes)
 {
     if (!node->isVisible() || within(node, highlight))
         return;
@@ -625,7 +625,7 @@ void GuideSpotLightControl::update(float dt)
     if (m_SinceBaked >= kOpeningTime)
         return;
     m_SinceBaked += dt;
-    std::vector<std::pair<CCRect, float>> shown = keepClearNow();
+    KeepClear shown = keepClearNow();
     if (sameBoxes(shown, m_LastKeepClear) && !sameBoxes(shown, m_LaidOutAround))
         layoutArrow();
     m_LastKeepClear = std::move(shown);
@@ -717,7 +717,7 @@ void GuideSpotLightControl::furtherPlaces(const CCRect& area, bool above, std::v
             }
 }
 
-float GuideSpotLightControl::covered(const Placement& placement, const std::vector<std::pair<CCRect, float>>& keepClear) const
+float GuideSpotLightControl::covered(const Placement& placement, const KeepClear& keepClear) const
 {
     const CCSize& layer = getContentSize();
     const CCRect screen(0, 0, layer.width, layer.height);
@@ -734,11 +734,11 @@ float GuideSpotLightControl::covered(const Placement& placement, const std::vect
     return total;
 }
 
-std::vector<std::pair<CCRect, float>> GuideSpotLightControl::keepClearNow() const
+GuideSpotLightControl::KeepClear GuideSpotLightControl::keepClearNow() const
 {
     // Under the spotlight: what the running scene draws before it, whichever screen it
     // belongs to (not a popup over the spotlight).
-    std::vector<std::pair<CCRect, float>> keepClear;
+    KeepClear keepClear;
     CCScene* running = CCDirector::sharedDirector()->getRunningScene();
     if (!running)
         return keepClear;
@@ -774,7 +774,7 @@ void GuideSpotLightControl::layoutArrow()
                                          besideArrow(area, !above, true),
                                          besideArrow(area, !above, false)};
     furtherPlaces(area, above, candidates);
-    const std::vector<std::pair<CCRect, float>> keepClear = keepClearNow();
+    const KeepClear keepClear = keepClearNow();
     m_LaidOutAround = keepClear;
     const Placement* best = &candidates[0];
     float least = covered(*best, keepClear);

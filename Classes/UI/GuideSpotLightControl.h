@@ -46,6 +46,10 @@ class GuideSpotLightControl : public cc::CCLayer,
                               public cc::extension::CCBSelectorResolver,
                               public cc::extension::CCBMemberVariableAssigner {
 public:
+    // What the arrow and words should cover least: boxes the screen shows under the
+    // spotlight, each with what covering a unit of it costs.
+    using KeepClear = std::vector<std::pair<cc::CCRect, float>>;
+
     static GuideSpotLightControl* create();
     static const char* className() { return "GuideSpotLightControl"; }
 
@@ -141,9 +145,9 @@ private:
     // How much of the screen under the spotlight (its words, buttons and list rows, each
     // box with what a unit of it weighs) the placement's arrow and hint cover, or leave off
     // the screen.
-    float covered(const Placement& placement, const std::vector<std::pair<cc::CCRect, float>>& keepClear) const;
+    float covered(const Placement& placement, const KeepClear& keepClear) const;
     // The words, buttons and list rows the running scene shows under the spotlight.
-    std::vector<std::pair<cc::CCRect, float>> keepClearNow() const;
+    KeepClear keepClearNow() const;
 
     cc::CCRefPtr<cc::CCNode> m_HighlightNode;
     cc::CCSprite* m_DarkenSprite = nullptr;
@@ -167,8 +171,8 @@ private:
     // Lit since it was baked; what the screens showed under it when the arrow and words
     // were laid out, and on the last frame.
     float m_SinceBaked = 0;
-    std::vector<std::pair<cc::CCRect, float>> m_LaidOutAround;
-    std::vector<std::pair<cc::CCRect, float>> m_LastKeepClear;
+    KeepClear m_LaidOutAround;
+    KeepClear m_LastKeepClear;
     // The arrow and words shown: the node has stood where they were laid out since.
     bool m_Pointing = false;
     cc::CCSprite* m_ArrowSprite = nullptr;

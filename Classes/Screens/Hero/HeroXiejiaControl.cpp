@@ -121,7 +121,7 @@ void HeroXiejiaControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
             // Dismantled, perhaps, to what is not known: the account is fetched again, the
             // description behind shows the hero as the server holds it, and this
             // confirmation, whose figures may be the server's no more, goes.
-            if (ReplyReading::mayHaveApplied(result))
+            if (result->mayHaveApplied())
                 removeFromParentAndCleanup(true);
         }
     }

@@ -182,12 +182,9 @@ void JXLMainControl::updateJXL(JXLEntranceType volume)
     m_List.ask();
 }
 
-void JXLMainControl::askGroups() { showBusy(readsGroups(NetworkManager::sharedManager()->getNPCModelOwnedRecord(this))); }
-
-NetworkTask* JXLMainControl::readsGroups(NetworkTask* task)
+void JXLMainControl::askGroups()
 {
-    m_List.reads(task);
-    return task;
+    showBusy(m_List.reads(NetworkManager::sharedManager()->getNPCModelOwnedRecord(this)));
 }
 
 void JXLMainControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult* result)
@@ -210,7 +207,7 @@ void JXLMainControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
             if (const std::vector<uint64_t>* holding = record->getHoldingNPCModelList())
                 for (uint64_t model : *holding)
                     m_Ownership[model] = JXLMember::kHeld;
-            showBusy(readsGroups(
+            showBusy(m_List.reads(
                 network->getJXLTable(this, m_Volume == kJXLEntranceQXGJ ? GROUP_TYPE_WARLORD : GROUP_TYPE_HAN)));
         }
         break;
@@ -237,7 +234,7 @@ void JXLMainControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
                 counters->activateOneHMZL();
             activateGroupOffline(groupId);
             // The groups read again as the list's read, which supersedes one under way.
-            readsGroups(network->getNPCModelOwnedRecord(this));
+            m_List.reads(network->getNPCModelOwnedRecord(this));
             m_ActivatedThisVisit = true;
         } else if (ReplyReading::statusOf(result) == 409) {
             AlertControl* alert = AlertControl::showAlert("你的武将等级超过1级，要用来激活吗？",

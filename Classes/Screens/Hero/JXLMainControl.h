@@ -96,8 +96,6 @@ public:
 private:
     void showBusy(NetworkTask* task);
     void askGroups();
-    // The task, named as the list's read.
-    NetworkTask* readsGroups(NetworkTask* task);
     void applyGroupTable(const GetGroupInfoResult& info);
     void refillLiveCells();
     int rowIndexOf(uint64_t groupId) const;

@@ -166,9 +166,7 @@ void ContestStartControl::showBusy(NetworkTask* task)
 
 void ContestStartControl::requestRankData()
 {
-    NetworkTask* task = NetworkManager::sharedManager()->getJWCRankData(this);
-    m_List.reads(task);
-    showBusy(task);
+    showBusy(m_List.reads(NetworkManager::sharedManager()->getJWCRankData(this)));
 }
 
 void ContestStartControl::onEnter()

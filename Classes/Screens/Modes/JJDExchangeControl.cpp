@@ -226,7 +226,7 @@ void JJDExchangeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
             // Exchanged, perhaps, for what is not known: the pills are fetched again with the
             // account, then the points with the offers, and the ladder is told its points
             // changed.
-            if (ReplyReading::mayHaveApplied(result)) {
+            if (result->mayHaveApplied()) {
                 m_StaleOffers.mark();
                 showOffersNotKnown();
             }

@@ -135,7 +135,7 @@ void ZhaocaiControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
                 ReplyReading::alertFailure("获取招财信息失败\n", result, AlertControl::ControlTypeConfirmCancel);
             // Drawn, perhaps, for what is not known: the account is fetched again, and the
             // terms after it.
-            if (type == kTaskDraw && ReplyReading::mayHaveApplied(result)) {
+            if (type == kTaskDraw && result->mayHaveApplied()) {
                 m_StaleTerms.mark();
                 StaleTerms::showNotKnown({m_TongqianLabel, m_YuanbaoLabel, m_ZhaocaiCountLabel});
             }
