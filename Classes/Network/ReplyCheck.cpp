@@ -162,10 +162,10 @@ const Json::Value& ReplyCheck::object(const Json::Value& object, const char* key
     return m_ok ? value : Json::Value::nullSingleton();
 }
 
-const Json::Value* ReplyCheck::array(const Json::Value& object, const char* key)
+const Json::Value* ReplyCheck::array(const Json::Value& object, const char* key, bool missingAllowed)
 {
     const Json::Value& value = QuvJson::member(object, key);
-    if (!readable(value, key, true) || value.isNull())
+    if (!readable(value, key, missingAllowed) || value.isNull())
         return nullptr;
     if (!value.isArray()) {
         refuse("\"%s\" is not a list", key);
@@ -176,7 +176,16 @@ const Json::Value* ReplyCheck::array(const Json::Value& object, const char* key)
 
 ReplyList ReplyCheck::list(const Json::Value& object, const char* key, size_t cap)
 {
-    const Json::Value* value = array(object, key);
+    return whole(array(object, key, true), key, cap);
+}
+
+ReplyList ReplyCheck::needList(const Json::Value& object, const char* key, size_t cap)
+{
+    return whole(array(object, key, false), key, cap);
+}
+
+ReplyList ReplyCheck::whole(const Json::Value* value, const char* key, size_t cap)
+{
     if (!value)
         return ReplyList();
     if (value->size() > cap) {
@@ -188,7 +197,7 @@ ReplyList ReplyCheck::list(const Json::Value& object, const char* key, size_t ca
 
 ReplyList ReplyCheck::first(const Json::Value& object, const char* key, size_t cap)
 {
-    const Json::Value* value = array(object, key);
+    const Json::Value* value = array(object, key, true);
     return value ? firstEntries(*value, cap, m_what, key) : ReplyList();
 }
 

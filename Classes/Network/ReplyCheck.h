@@ -99,6 +99,9 @@ public:
     // A list applied as a whole: an array (a missing one is empty) of at most cap entries.
     // Another kind, or a longer list, refuses the reply.
     ReplyList list(const Json::Value& object, const char* key, size_t cap);
+    // The same for a list the reply must carry: a missing one refuses the reply, an empty
+    // one is read as empty.
+    ReplyList needList(const Json::Value& object, const char* key, size_t cap);
     // A list shown or kept in part: an array (a missing one is empty) whose first cap
     // entries are read, with one line when it holds more. Another kind refuses the reply.
     ReplyList first(const Json::Value& object, const char* key, size_t cap);
@@ -107,7 +110,8 @@ public:
 
 private:
     bool readable(const Json::Value& value, const char* key, bool missingAllowed);
-    const Json::Value* array(const Json::Value& object, const char* key);
+    const Json::Value* array(const Json::Value& object, const char* key, bool missingAllowed);
+    ReplyList whole(const Json::Value* list, const char* key, size_t cap);
 
     std::string m_what;
     bool m_ok = true;

@@ -546,6 +546,35 @@ TEST(ReplyCheckTest, StrictReadsRefuseWithOneLine)
     }
 }
 
+// A list the reply must carry: missing is refused, where a list that may be missing reads as empty.
+TEST(ReplyCheckTest, ListsTheReplyMustCarryAreRefusedMissing)
+{
+    struct Case {
+        const char* json;
+        size_t entries;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"({"rows": [1, 2]})", 2, ""},
+        {R"({"rows": []})", 0, ""},
+        {R"({})", 0, "\"rows\" is missing"},
+        {R"({"rows": null})", 0, "\"rows\" is missing"},
+        {R"({"rows": {"a": 1}})", 0, "\"rows\" is not a list"},
+        {R"({"rows": [1, 2, 3]})", 0, "\"rows\" holds 3 entries, more than 2"},
+    };
+    for (const Case& c : cases) {
+        testsupport::LogCapture log;
+        Json::Value reply;
+        QuvJson::parse(c.json, reply);
+        ReplyCheck check(reply, "test");
+        const ReplyList rows = check.needList(reply, "rows", 2);
+        EXPECT_EQ(check.ok(), *c.line == 0) << c.json;
+        EXPECT_EQ(rows.size(), c.entries) << c.json;
+        const std::string line = *c.line ? std::string("Engine: reply of test: ") + c.line + "; nothing of it is applied\n" : "";
+        EXPECT_EQ(log.text, line) << c.json;
+    }
+}
+
 // A list shown in part keeps its first entries, with one line; one that is missing is empty.
 TEST(ReplyCheckTest, ListsShownInPartAreCutWithOneLine)
 {
