@@ -161,11 +161,13 @@ void GameStateModel::setJiesuan(JiesuanModel* settlement)
     m_Award->m_Jiesuan = settlement;
 }
 
-void GameStateModel::applyCurrentBattleAward()
+bool GameStateModel::applyCurrentBattleAward()
 {
     if (!m_Award)
-        return;
+        return true;
     GameAchievement* account = GameDataManager::sharedManager()->m_GameAchievement;
+    bool all = true;
     for (Reward* reward : m_Award->m_Rewards)
-        account->applyReward(reward);
+        all = account->applyReward(reward) && all;
+    return all;
 }

@@ -51,8 +51,9 @@ public:
     void addReward(Reward* reward);
     // The award's settlement, replacing a previous one.
     void setJiesuan(JiesuanModel* settlement);
-    // Gives every reward of the pending award to the player's account.
-    void applyCurrentBattleAward();
+    // Gives every reward of the pending award to the player's account; false when the
+    // account could not take one of them.
+    bool applyCurrentBattleAward();
 
     bool m_EndedByButton = false;
     bool m_Completed = false;

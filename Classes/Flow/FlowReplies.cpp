@@ -6,17 +6,27 @@
 
 namespace flowreplies {
 
-void readGiven(ReplyCheck& check, const Json::Value& entry, RecordKind kind, Given& given)
+void readGiven(ReplyCheck& check, const Json::Value& entry, RecordKind kind, Given& given, unsigned required)
 {
     check.newUid(entry, "uid", kind, given.uid);
     check.need(entry, "model", given.model);
     // Kept as the player data keeps a hero's level, quality level and experience.
-    check.may(entry, "level", given.level);
-    check.may(entry, "rating", given.rating);
-    check.may(entry, "exp", given.exp);
-    given.attack = QuvJson::intOf(entry, "attack");
-    given.defense = QuvJson::intOf(entry, "defense");
-    given.life = QuvJson::intOf(entry, "life");
+    for (auto [key, out] : {std::pair<const char*, uint32_t*>{"level", &given.level},
+                            {"rating", &given.rating}, {"exp", &given.exp}}) {
+        if (required & kGivenGrowth)
+            check.need(entry, key, *out);
+        else
+            check.may(entry, key, *out);
+    }
+    if (required & kGivenValues) {
+        check.need(entry, "attack", given.attack);
+        check.need(entry, "defense", given.defense);
+        check.need(entry, "life", given.life);
+    } else {
+        given.attack = QuvJson::intOf(entry, "attack");
+        given.defense = QuvJson::intOf(entry, "defense");
+        given.life = QuvJson::intOf(entry, "life");
+    }
 }
 
 namespace {
@@ -74,11 +84,11 @@ int64_t int64Of(const Json::Value& object, const char* key)
     return static_cast<int64_t>(QuvJson::uint64Of(object, key));
 }
 
-// (model, uid) of each new hero or item of a reward list.
+// (model, uid) of each new hero or item of a reward list the reply must carry.
 void readRewards(ReplyCheck& check, const Json::Value& object, const char* key, const char* modelKey, RecordKind kind,
                  std::vector<std::pair<unsigned int, uint64_t>>& out)
 {
-    for (const Json::Value& entry : check.list(object, key, ReplyCaps::kGiven)) {
+    for (const Json::Value& entry : check.needList(object, key, ReplyCaps::kGiven)) {
         uint32_t model = 0;
         uint64_t uid = 0;
         check.need(entry, modelKey, model);
@@ -87,10 +97,10 @@ void readRewards(ReplyCheck& check, const Json::Value& object, const char* key, 
     }
 }
 
-// The model ids of a list of souls or pieces.
+// The model ids of a list of souls or pieces the reply must carry.
 void readModels(ReplyCheck& check, const Json::Value& object, const char* key, std::vector<unsigned int>& out)
 {
-    for (const Json::Value& id : check.list(object, key, ReplyCaps::kGiven)) {
+    for (const Json::Value& id : check.needList(object, key, ReplyCaps::kGiven)) {
         uint32_t model = 0;
         check.entry(id, key, model);
         out.push_back(model);
@@ -144,10 +154,10 @@ bool readFightTeam(const Json::Value& reply, FightTeamReply& out)
 {
     ReplyCheck check(reply, "fight order");
     check.need(reply, "force", out.force);
-    for (const Json::Value& entry : check.first(reply, "characters", ReplyCaps::kHeroes)) {
+    for (const Json::Value& entry : check.needList(reply, "characters", ReplyCaps::kHeroes)) {
         out.heroes.emplace_back();
         check.need(entry, "uid", out.heroes.back().uid);
-        for (const Json::Value& item : check.first(entry, "equipments", ReplyCaps::kGiven)) {
+        for (const Json::Value& item : check.needList(entry, "equipments", ReplyCaps::kGiven)) {
             uint64_t uid = 0;
             check.need(item, "uid", uid);
             out.heroes.back().items.push_back(uid);
@@ -160,8 +170,9 @@ bool readSale(const Json::Value& reply, SaleReply& out)
 {
     ReplyCheck check(reply, "equipment sale");
     check.need(reply, "coppers", out.coppers);
-    const Json::Value& price = QuvJson::member(reply, "price");
-    out.price = QuvJson::uint64Of(price, "amount");
+    // The player is told what the sale brought.
+    const Json::Value& price = check.object(reply, "price");
+    check.need(price, "amount", out.price);
     out.money = QuvJson::stringOf(price, "money");
     return check.ok();
 }
@@ -172,7 +183,7 @@ bool readRecruit(const Json::Value& reply, RecruitReply& out)
     const Json::Value& soul = check.object(reply, "soul");
     check.need(soul, "model", out.soulModel);
     check.needCount(soul, "amount", out.souls);
-    readGiven(check, check.object(reply, "character"), RecordKind::kHero, out.hero);
+    readGiven(check, check.object(reply, "character"), RecordKind::kHero, out.hero, kGivenGrowth);
     return check.ok();
 }
 
@@ -181,9 +192,9 @@ bool readSummon(const Json::Value& reply, SummonReply& out)
     ReplyCheck check(reply, "summoning draw");
     check.need(reply, "golds", out.ingots);
     check.need(reply, "friend", out.friendship);
-    for (const Json::Value& entry : check.list(reply, "characters", ReplyCaps::kGiven)) {
+    for (const Json::Value& entry : check.needList(reply, "characters", ReplyCaps::kGiven)) {
         out.heroes.emplace_back();
-        readGiven(check, entry, RecordKind::kHero, out.heroes.back());
+        readGiven(check, entry, RecordKind::kHero, out.heroes.back(), kGivenGrowth | kGivenValues);
     }
     return check.ok();
 }
@@ -213,8 +224,8 @@ bool readCampaignResult(const Json::Value& reply, CampaignResult& out)
     check.need(reply, "pills", out.pills);
     check.need(reply, "friend", out.friendship);
     check.need(reply, "force", out.force);
-    const Json::Value& awards = QuvJson::member(reply, "awards");
-    const Json::Value& stuffs = QuvJson::member(awards, "stuffs");
+    const Json::Value& awards = check.object(reply, "awards");
+    const Json::Value& stuffs = check.object(awards, "stuffs");
     readRewards(check, stuffs, "characters", "id", RecordKind::kHero, out.heroes);
     readRewards(check, stuffs, "equipments", "id", RecordKind::kItem, out.items);
     readModels(check, stuffs, "souls", out.souls);
@@ -279,7 +290,7 @@ bool readHuntResult(const Json::Value& reply, HuntResult& out)
 {
     ReplyCheck check(reply, "hunt result");
     check.need(reply, "powers", out.stamina);
-    readRewards(check, QuvJson::member(reply, "awards"), "characters", "model", RecordKind::kHero, out.heroes);
+    readRewards(check, check.object(reply, "awards"), "characters", "model", RecordKind::kHero, out.heroes);
     return check.ok();
 }
 

@@ -30,8 +30,11 @@ struct Given {
     uint32_t level = 0, rating = 0, exp = 0;
     int attack = 0, defense = 0, life = 0;
 };
+// What an entry must carry besides its uid and model, where its reply's form says so: the
+// level, quality level and experience; the attack, defence and life.
+enum GivenParts : unsigned { kGivenGrowth = 1, kGivenValues = 2 };
 // A new hero or item of a reply, into a record the caller checks with the reply.
-void readGiven(ReplyCheck& check, const Json::Value& entry, RecordKind kind, Given& given);
+void readGiven(ReplyCheck& check, const Json::Value& entry, RecordKind kind, Given& given, unsigned required = 0);
 
 // The account a sign-in or sign-up reply names.
 struct Identity {

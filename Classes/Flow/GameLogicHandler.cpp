@@ -223,8 +223,16 @@ void GameLogicHandler::downloadGameAchievement()
 {
     NetworkTask* task = NetworkManager::sharedManager()->getPlayerAchievementData(this, false);
     task->setTag(kTagDownload);
+    // A fetch of the state: its own answer brings no fetch of what it finds stale.
+    task->setTellsServerAnswered(false);
     showBusy();
     task->start();
+}
+
+void GameLogicHandler::fetchStageRecords()
+{
+    showBusy();
+    NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this)->setTellsServerAnswered(false);
 }
 
 const char* const GameLogicHandler::kServerStateRefetched = "quvevent_server_state_refetched";
@@ -232,7 +240,7 @@ const char* const GameLogicHandler::kSummonTermsUnknown = "quvevent_dianjiang_te
 
 void GameLogicHandler::fetchServerStateAgain(unsigned state, bool now)
 {
-    m_StaleState |= state;
+    m_Stale.stale |= state;
     if (now)
         fetchStaleServerState();
 }
@@ -269,58 +277,87 @@ void GameLogicHandler::handleMayHaveApplied(int messageType, bool answered)
 
 void GameLogicHandler::handleServerAnswered()
 {
-    if (m_StaleState & ~m_FetchingState)
+    if (m_Stale.stale & ~m_Stale.fetching)
         fetchStaleServerState();
 }
 
 void GameLogicHandler::fetchStaleServerState()
 {
-    const unsigned due = m_StaleState & ~m_FetchingState;
+    const unsigned due = m_Stale.stale & ~m_Stale.fetching;
     if (due == 0)
         return;
-    m_FetchingState |= due;
-    if (due & kPlayerRecord) {
-        NetworkTask* task = NetworkManager::sharedManager()->getPlayerAchievementData(this, false);
+    m_Stale.fetching |= due;
+    // A fetch made again after its last failed holds no tap: the player was told, and
+    // what it would show reads "--" meanwhile.
+    const auto sent = [this](unsigned state, NetworkTask* task) {
         task->setTag(kTagRefetch);
         task->setTellsServerAnswered(false);
-        showBusy();
-        task->start();
-    }
+        if (m_Stale.failed & state)
+            m_QuietTasks.insert(task->getTaskID());
+        else
+            showBusy();
+        return task;
+    };
+    if (due & kPlayerRecord)
+        sent(kPlayerRecord, NetworkManager::sharedManager()->getPlayerAchievementData(this, false))->start();
     if (due & kAccount) {
         // A sign-up that may have made the account: signing in with its identity finds out.
         SignInRP rp;
         rp.deviceKind = 1;
         rp.uid = data()->m_LoginData->getUid();
-        showBusy();
-        NetworkTask* task = NetworkManager::sharedManager()->signIn(this, rp);
-        task->setTag(kTagRefetch);
-        task->setTellsServerAnswered(false);
+        sent(kAccount, NetworkManager::sharedManager()->signIn(this, rp));
     }
-    if (due & kStageRecords) {
-        showBusy();
-        NetworkTask* task = NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this);
-        task->setTag(kTagRefetch);
-        task->setTellsServerAnswered(false);
-    }
+    if (due & kStageRecords)
+        sent(kStageRecords, NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this));
 }
 
-bool GameLogicHandler::settleServerState(unsigned state, const NetworkTaskResult* result, bool read)
+namespace {
+
+// No server (no answer, a gateway's 5xx) or an answer that cannot be read: the state
+// stays stale. A refusal in the server's own words settles it.
+bool leavesStateStale(const NetworkTaskResult* result, bool read)
 {
-    m_FetchingState &= ~state;
-    // Read, or refused in the server's own words: settled, and the screens whose own terms
-    // are stale ask for them now. No server, a gateway's 5xx or an answer that cannot be
-    // read leave it stale, fetched again when the server next answers another request.
     const int status = statusOf(result);
-    if (!read && (status < 400 || status >= 500))
+    return !read && (status < 400 || status >= 500);
+}
+
+} // namespace
+
+bool GameLogicHandler::settleServerState(unsigned state, const NetworkTaskResult* result, bool read, const char* title)
+{
+    m_Stale.fetching &= ~state;
+    if (leavesStateStale(result, read)) {
+        m_Stale.failed |= state;
+        tellStaleFetchFailed(title, result);
+    } else {
+        m_Stale.stale &= ~state;
+        m_Stale.failed &= ~state;
+        m_Stale.settled |= state;
+        if (m_Stale.stale == 0)
+            m_Stale.failureTold = false;
+    }
+    tellServerStateSettled();
+    return !leavesStateStale(result, read);
+}
+
+bool GameLogicHandler::staleAfterFailedFetch(unsigned state, const NetworkTaskResult* result, const char* title)
+{
+    if (!leavesStateStale(result, false))
         return false;
-    m_StaleState &= ~state;
-    // Told once all that was stale is read: a lost campaign action leaves the record and the
-    // stage records stale, and the lists shown read themselves once, not once for each.
-    if (m_StaleState != 0)
-        return true;
-    m_StaleFetchNoAnswerTold = false;
-    CCNotificationCenter::sharedNotificationCenter()->postNotification(kServerStateRefetched);
+    m_Stale.stale |= state;
+    m_Stale.failed |= state;
+    tellStaleFetchFailed(title, result);
     return true;
+}
+
+void GameLogicHandler::tellServerStateSettled()
+{
+    // Once the fetches under way are back: a lost campaign action leaves the record and the
+    // stage records stale, and the lists shown read themselves once, not once for each.
+    if (m_Stale.fetching != 0 || m_Stale.settled == 0)
+        return;
+    m_Stale.settled = 0;
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(kServerStateRefetched);
 }
 
 void GameLogicHandler::loadServerGonggao(bool hintWhenEmpty)
@@ -357,18 +394,15 @@ void GameLogicHandler::respondToSignIn(NetworkTaskResult* result, bool refetch)
         return;
     const int status = statusOf(result);
     const bool read = status == 200 && takeIdentity(replyOf(result));
-    if (refetch && !settleServerState(kAccount, result, read)) {
-        tellStaleFetchFailed("登陆失败", result);
+    if (refetch && !settleServerState(kAccount, result, read, "登陆失败"))
         return;
-    }
     if (read) {
         m_IsSigningIn = true;
         if (refetch)
             m_EnteringAccountMadeBefore = true;
         showBusy();
         NetworkManager::sharedManager()->getPlayerAchievementData(this, true);
-        showBusy();
-        NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this);
+        fetchStageRecords();
         return;
     }
     m_IsSigningIn = false;
@@ -407,23 +441,25 @@ void GameLogicHandler::respondToGetPlayerChuZhengProgress(NetworkTaskResult* res
         return;
     std::vector<flowreplies::StageRecord> records;
     const bool read = statusOf(result) == 200 && flowreplies::readStageRecords(replyOf(result), records);
-    if (refetch && !settleServerState(kStageRecords, result, read)) {
-        tellStaleFetchFailed("获取过关信息失败", result);
-        return;
+    if (read) {
+        GameAchievement* state = account();
+        state->m_ChallengeInfos.clear();
+        for (const flowreplies::StageRecord& record : records) {
+            StageChallengeInfo& stage = state->getStageChallengeInfo(record.chapter, record.section, record.difficulty);
+            stage.state = record.status == "skip" ? StageChallengeInfo::kStateSkipped
+                                                  : StageChallengeInfo::convertStateFromServerString(record.status);
+            stage.count = record.times;
+        }
+        data()->updateChapterChallengeData();
     }
-    if (!read) {
+    // A failure that leaves the records stale is told there; a refusal here.
+    const char* const title = "获取过关信息失败";
+    if (refetch) {
+        if (settleServerState(kStageRecords, result, read, title) && !read)
+            alertFailed("获取过关信息失败\n", result);
+    } else if (!read && !staleAfterFailedFetch(kStageRecords, result, title)) {
         alertFailed("获取过关信息失败\n", result);
-        return;
     }
-    GameAchievement* state = account();
-    state->m_ChallengeInfos.clear();
-    for (const flowreplies::StageRecord& record : records) {
-        StageChallengeInfo& stage = state->getStageChallengeInfo(record.chapter, record.section, record.difficulty);
-        stage.state = record.status == "skip" ? StageChallengeInfo::kStateSkipped
-                                              : StageChallengeInfo::convertStateFromServerString(record.status);
-        stage.count = record.times;
-    }
-    data()->updateChapterChallengeData();
 }
 
 void GameLogicHandler::respondToGetGuideInfo(NetworkTaskResult* result)
@@ -475,8 +511,9 @@ void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
     if (status == 200 && takeIdentity(replyOf(result))) {
         result->markApplied();
         // The account is known now: a sign-up lost before needs no sign-in to find it.
-        m_StaleState &= ~kAccount;
-        m_FetchingState &= ~kAccount;
+        m_Stale.stale &= ~kAccount;
+        m_Stale.fetching &= ~kAccount;
+        m_Stale.failed &= ~kAccount;
         showBusy();
         NetworkTask* task = NetworkManager::sharedManager()->getPlayerAchievementData(this, false);
         task->setTag(kTagAfterSignUp);
@@ -523,7 +560,10 @@ void GameLogicHandler::respondToGetPlayerAchievementAfterSignUp(NetworkTaskResul
 
 void GameLogicHandler::handleDownloadGameAchievement(NetworkTaskResult* result)
 {
-    if (result->isFailed() || !data()->updatePlayerData(result->getJsonData()))
+    if (!result->isFailed() && data()->updatePlayerData(result->getJsonData()))
+        return;
+    // What the action changed is not held: fetched again when the server next answers.
+    if (!staleAfterFailedFetch(kPlayerRecord, result, "获取玩家成就失败，请重新登陆"))
         alertFailed("获取玩家成就失败，请重新登陆\n", result);
 }
 
@@ -533,25 +573,20 @@ void GameLogicHandler::handleRefetchedGameAchievement(NetworkTaskResult* result)
     if (!isFetching(kPlayerRecord))
         return;
     const bool read = !result->isFailed() && data()->updatePlayerData(result->getJsonData());
-    if (!settleServerState(kPlayerRecord, result, read))
-        tellStaleFetchFailed("获取玩家成就失败", result);
-    else if (!read)
+    if (settleServerState(kPlayerRecord, result, read, "获取玩家成就失败") && !read)
         alertFailed("获取玩家成就失败，请重新登陆\n", result);
     m_GuideHandler->accountFetched(read);
 }
 
 void GameLogicHandler::tellStaleFetchFailed(const char* title, const NetworkTaskResult* result)
 {
-    // The player waited for it under the busy indicator: its end is told. No server (no
-    // answer, or a gateway's 5xx) is told once, however often the fetch is made again
-    // before the state is settled; with no answer it is the one alert of no answer.
-    const int status = statusOf(result);
-    if (status < 0 || status >= 500) {
-        CCLog("%s: no answer of the server (%d); asked again when it answers", title, status);
-        if (m_StaleFetchNoAnswerTold)
-            return;
-        m_StaleFetchNoAnswerTold = true;
+    // Told once, however often the fetch is made again before the state settles (each
+    // answer of the server brings one): with no answer in the one alert of no answer.
+    if (m_Stale.failureTold) {
+        CCLog("%s: not read (%d); fetched again when the server next answers", title, statusOf(result));
+        return;
     }
+    m_Stale.failureTold = true;
     alertFailed((std::string(title) + "\n").c_str(), result);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,16 +70,21 @@ public:
     void signUp(const std::string& nickname, int heroModelId);
     void startStartMenu();
     void startHomeMenu();
+    // The record fetched after an action whose reply does not carry what it changed; one
+    // that fails leaves the record stale (fetchServerStateAgain), so that it is fetched
+    // again when the server next answers.
     void downloadGameAchievement();
     // What a request whose outcome is not known may have changed on the server
     // (ReplyReading::ServerState bits), fetched again: at once when `now`, otherwise once
     // the server itself answers another request. It stays stale until a fetch reads it or
-    // the server refuses that fetch in its own words; once nothing is stale any more,
-    // kServerStateRefetched is posted, so that a screen whose own terms are not known asks
-    // for them again.
+    // the server refuses that fetch in its own words; a fetch that fails otherwise is told
+    // once until the state settles, and made again quietly (no busy indicator) on the next
+    // answer. Once the fetches under way are all back and one of them settled its state,
+    // kServerStateRefetched is posted, so that the lists shown and a screen whose own terms
+    // are not known ask for them again; a kind still stale holds back none of that.
     void fetchServerStateAgain(unsigned state, bool now);
     // Some of that state is stale: what a request lost may have changed is not read yet.
-    bool isServerStateStale(unsigned state) const { return (m_StaleState & state) != 0; }
+    bool isServerStateStale(unsigned state) const { return (m_Stale.stale & state) != 0; }
     static const char* const kServerStateRefetched;
     // Posted when a draw of the summoning may have been made without this client hearing
     // of it: the entrance's free draws and prices are not known.
@@ -97,8 +103,9 @@ public:
     void askForRecoverStageChallenge(const StageChallengeInfo& stage);
     void uploadTeamArrange();
     // A fight-order reply (flowreplies::readFightTeam): the combat power, then the order
-    // with each hero's equipment.
-    static void applyFightTeamReply(const flowreplies::FightTeamReply& team);
+    // with each hero's equipment. False when the account lacks a hero or item it names (or
+    // it names a hero twice, or more than the team's places): what it left out is not held.
+    static bool applyFightTeamReply(const flowreplies::FightTeamReply& team);
     void sellEquips(const std::vector<unsigned long long>& uids);
     void zhaomuHero(int modelId);
     void dianjiang(int kind);
@@ -178,13 +185,24 @@ private:
     enum TaskTag { kTagDownload = 200, kTagAfterSignUp = 201, kTagWakeup = 203, kTagRefetch = 204 };
 
     void showBusy();
-    // Sends the fetches of the server state that is stale and not being fetched.
+    // Sends the fetches of the server state that is stale and not being fetched; one made
+    // again after its last failed goes without the busy indicator.
     void fetchStaleServerState();
-    bool isFetching(unsigned state) const { return (m_FetchingState & state) != 0; }
+    bool isFetching(unsigned state) const { return (m_Stale.fetching & state) != 0; }
     // A fetch of the stale state came back, `read` when its reply was read and applied.
     // True when that settles the state: read, or refused in the server's own words.
-    bool settleServerState(unsigned state, const NetworkTaskResult* result, bool read);
-    // A fetch of the stale state that leaves it stale, told: the player waited for it.
+    // Otherwise it stays stale and the failure is told (once until it settles) with title.
+    bool settleServerState(unsigned state, const NetworkTaskResult* result, bool read, const char* title);
+    // A fetch made outside the stale state's own (after sign-in, after an action) failed:
+    // unless the server refused it in its own words, the state is stale from here on, and
+    // the failure told as settleServerState tells it. False when it was told as a refusal.
+    bool staleAfterFailedFetch(unsigned state, const NetworkTaskResult* result, const char* title);
+    // The stage records read (after sign-in, after a campaign battle); a fetch that fails
+    // leaves them stale.
+    void fetchStageRecords();
+    // Posts kServerStateRefetched once the fetches under way are back, if one settled.
+    void tellServerStateSettled();
+    // A fetch of the stale state that leaves it stale, told once until it settles.
     void tellStaleFetchFailed(const char* title, const NetworkTaskResult* result);
     void handleRefetchedGameAchievement(NetworkTaskResult* result);
     // Sign-out or an account bound in its place: the game's state, what was stale and the
@@ -249,13 +267,18 @@ private:
 
     std::unique_ptr<GuideHandler> m_GuideHandler;
     bool m_IsSigningIn = false;
-    // The server state (ReplyReading::ServerState bits) to fetch again, and that being
-    // fetched.
-    unsigned m_StaleState = 0;
-    unsigned m_FetchingState = 0;
-    // A fetch of the stale state found no server, and the player was told: the fetches
-    // made again meanwhile fail quietly until the state is settled.
-    bool m_StaleFetchNoAnswerTold = false;
+    // The server state (ReplyReading::ServerState bits) not known to be what the server
+    // holds, and its fetches.
+    struct StaleState {
+        unsigned stale = 0;     // to fetch again
+        unsigned fetching = 0;  // its fetch under way
+        unsigned failed = 0;    // its last fetch failed: the next goes quietly
+        unsigned settled = 0;   // read since kServerStateRefetched was last posted
+        // A failed fetch was told: the next failures are not, until nothing is stale.
+        bool failureTold = false;
+    } m_Stale;
+    // The ids of the fetches sent without the busy indicator: their replies hide none.
+    std::set<unsigned int> m_QuietTasks;
     // The player's latest sign-up: the name and hero chosen.
     std::string m_SignUpName;
     int m_SignUpHero = 0;

@@ -146,8 +146,9 @@ void GameLogicHandler::networkTaskDidFinished(NetworkTask* task, NetworkTaskResu
     default:
         break;
     }
-    // One hide per reply; a request shown without the indicator hides nothing of another's.
-    IndicatorControl::hideIndicator(this);
+    // One hide per reply, but for a fetch sent quietly: it would end another's wait.
+    if (m_QuietTasks.erase(task->getTaskID()) == 0)
+        IndicatorControl::hideIndicator(this);
 }
 
 // ---- Player actions ----
@@ -265,14 +266,16 @@ void GameLogicHandler::respondToUploadTeamArrange(NetworkTaskResult* result)
         return;
     }
     CCLog("更新上阵武将信息成功");
-    result->markApplied();
-    applyFightTeamReply(team);
+    // What the account lacks of it is left to the record fetched again.
+    if (applyFightTeamReply(team))
+        result->markApplied();
 }
 
-void GameLogicHandler::applyFightTeamReply(const flowreplies::FightTeamReply& team)
+bool GameLogicHandler::applyFightTeamReply(const flowreplies::FightTeamReply& team)
 {
     data()->setPlayerZhandouli(team.force);
     std::vector<unsigned long long> order;
+    bool whole = true;
     // However many heroes a reply names that the account does not hold, it logs a few lines.
     CCRefusalCap refusals("更新上阵武将信息");
     for (const flowreplies::FightTeamReply::Hero& entry : team.heroes) {
@@ -280,25 +283,34 @@ void GameLogicHandler::applyFightTeamReply(const flowreplies::FightTeamReply& te
         // A hero the account does not hold is left out of the order.
         if (!hero) {
             CCLogRefusal("更新上阵武将信息", "no hero %llu", static_cast<unsigned long long>(entry.uid));
+            whole = false;
             continue;
         }
-        if (std::find(order.begin(), order.end(), entry.uid) != order.end())
+        if (std::find(order.begin(), order.end(), entry.uid) != order.end()) {
+            CCLogRefusal("更新上阵武将信息", "hero %llu is named twice", static_cast<unsigned long long>(entry.uid));
+            whole = false;
             continue;
+        }
         if (order.size() == GameAchievement::kFightPlaces) {
             CCLogRefusal("更新上阵武将信息", "the fight team has %zu places; the heroes after them are left out",
                          GameAchievement::kFightPlaces);
+            whole = false;
             break;
         }
         order.push_back(entry.uid);
         for (uint64_t equipUid : entry.items) {
             EquipAttribute* equip = account()->getEquip(equipUid);
-            if (!equip)
+            if (!equip) {
+                CCLogRefusal("更新上阵武将信息", "no item %llu", static_cast<unsigned long long>(equipUid));
+                whole = false;
                 continue;
+            }
             hero->m_EquipSlot.addEquip(equip);
             account()->setEquipHeroRelation(equipUid, entry.uid);
         }
     }
     account()->setHeroFightOrder(order);
+    return whole;
 }
 
 void GameLogicHandler::respondToSellEquips(NetworkTask* task, NetworkTaskResult* result)
@@ -325,9 +337,10 @@ void GameLogicHandler::respondToZhaomuHero(NetworkTaskResult* result)
         tellRefusal(result);
         return;
     }
-    result->markApplied();
     account()->setNPCSoulAmount(recruit.soulModel, recruit.souls);
-    addGivenHero(recruit.hero);
+    // A hero the account cannot take (a model its tables lack) is left to the record.
+    if (addGivenHero(recruit.hero))
+        result->markApplied();
     FlowScreens::open(FlowScreens::shared().presentRecruitedHero, "ZhaomuEffectControl",
                       static_cast<int>(recruit.hero.model));
 }
@@ -345,7 +358,6 @@ void GameLogicHandler::respondToDianjiang(NetworkTaskResult* result)
             centre->postNotification(kSummonTermsUnknown);
         return;
     }
-    result->markApplied();
     GuideModel* guide = GuideModel::sharedModel();
     if (guide->m_CurrentFocusLocation == GuideModel::kLocationSummon) {
         showBusy();
@@ -357,15 +369,21 @@ void GameLogicHandler::respondToDianjiang(NetworkTaskResult* result)
     account()->setYuanbaoAmount(summon.ingots);
     account()->setYouqingdian(summon.friendship);
     std::vector<int> models;
+    bool whole = true;
     for (const Given& given : summon.heroes) {
         if (CharacterAttribute* hero = addGivenHero(given)) {
             hero->setDefaultAttack(static_cast<unsigned int>(given.attack));
             hero->setDefaultDefense(static_cast<unsigned int>(given.defense));
             hero->m_DefaultHealth = static_cast<float>(given.life);
             hero->updateHealthLimitValue();
+        } else {
+            whole = false;
         }
         models.push_back(static_cast<int>(given.model));
     }
+    // A hero the account cannot take is left to the record fetched again.
+    if (whole)
+        result->markApplied();
     if (models.size() >= 2)
         FlowScreens::open(FlowScreens::shared().showSummonEffect, "DianjiangEffectControl", models);
     else if (models.size() == 1)
@@ -491,9 +509,7 @@ void GameLogicHandler::inviteCurrentReinforcement()
 void GameLogicHandler::forgetSession()
 {
     // What the last session left unsettled is the server's business now.
-    m_StaleState = 0;
-    m_FetchingState = 0;
-    m_StaleFetchNoAnswerTold = false;
+    m_Stale = StaleState();
     m_EnteringAccountMadeBefore = false;
     m_GuideHandler->forgetSession();
     data()->resetGameState();

@@ -82,10 +82,11 @@ void GameLogicHandler::respondToFinishChuZhengResult(NetworkTaskResult* result)
     const bool readable =
         status != 200 || !state->isLevelPassed() || flowreplies::readCampaignResult(replyOf(result), won);
     if (status == 200 && readable) {
-        // The stage records are fetched here; a defeat changed nothing else.
-        result->markApplied();
-        showBusy();
-        NetworkManager::sharedManager()->getPlayerAnabasisProgressData(this);
+        // The stage records come with their fetch, which leaves them stale if it fails; a
+        // defeat changed nothing else. A reward the account cannot take is left to the
+        // record fetched again.
+        fetchStageRecords();
+        bool whole = true;
         if (!state->isLevelPassed()) {
             showDefeat();
         } else {
@@ -135,7 +136,7 @@ void GameLogicHandler::respondToFinishChuZhengResult(NetworkTaskResult* result)
                                                   std::to_string(settlement->m_FriendshipGained) + "点友情点";
             settlement->m_Result = won.grade;
 
-            state->applyCurrentBattleAward();
+            whole = state->applyCurrentBattleAward();
             BattleAward* award = state->getBattleAward();
             if (award && award->m_Jiesuan)
                 addToCurrentMenu(FlowScreens::open(FlowScreens::shared().victoryPanel, "JiesuanWinControl",
@@ -147,6 +148,8 @@ void GameLogicHandler::respondToFinishChuZhengResult(NetworkTaskResult* result)
         // A helper who is not yet a friend stays for the home menu's invitation.
         if (!reinforcement || reinforcement->m_IsFriend)
             TeamManager::sharedManager()->clearReinforcementPlayer();
+        if (whole)
+            result->markApplied();
     } else if (status == 204) {
         // The server took the result without rewards: nothing the client holds changed. A
         // won battle is not shown as a defeat: like a quit one, it goes home.
@@ -265,7 +268,6 @@ void GameLogicHandler::respondToFinishXTDWResult(NetworkTaskResult* result)
         startPlainHomeMenu();
         return;
     }
-    result->markApplied();
     GameStateModel* state = battleState();
     JiesuanModel* settlement = new JiesuanModel();
     account()->setPowerValue(finished.stamina);
@@ -277,7 +279,9 @@ void GameLogicHandler::respondToFinishXTDWResult(NetworkTaskResult* result)
         settlement->addReward(hero);
     }
     state->setJiesuan(settlement);
-    state->applyCurrentBattleAward();
+    // A hero the account cannot take is left to the record fetched again.
+    if (state->applyCurrentBattleAward())
+        result->markApplied();
     BattleAward* award = state->getBattleAward();
     GameMenu* menu = FlowScreens::open(FlowScreens::shared().huntResultMenu, "XTDWCompleteMenu",
                                        award ? award->m_Jiesuan : nullptr);

@@ -336,23 +336,23 @@ void GameAchievement::clearAllEquips()
     }
 }
 
-void GameAchievement::applyReward(Reward* reward)
+bool GameAchievement::applyReward(Reward* reward)
 {
     if (!reward)
-        return;
+        return false;
     switch (reward->m_Kind) {
     case Reward::kKindHero: {
         auto* won = static_cast<NPCReward*>(reward);
         if (!takesNewHero(won->m_UID)) {
             cc::CCLogRefusal(kAccount, "a won hero's uid %llu is 0 or held already; it is not added",
                              static_cast<unsigned long long>(won->m_UID));
-            return;
+            return false;
         }
         auto* hero = new CharacterAttribute(CharacterAttribute::kCharacterHero, won->m_ModelID, 1);
         // A model the tables do not know is no hero.
         if (!hero->loadFromObjFile(ResourceManage::sharedResourceMange()->getObjParseEngine())) {
             delete hero;
-            return;
+            return false;
         }
         hero->m_UID = won->m_UID;
         addHero(hero);
@@ -366,11 +366,11 @@ void GameAchievement::applyReward(Reward* reward)
         if (!takesNewEquip(won->m_UID)) {
             cc::CCLogRefusal(kAccount, "a won item's uid %llu is 0 or held already; it is not added",
                              static_cast<unsigned long long>(won->m_UID));
-            return;
+            return false;
         }
         EquipAttribute* item = EquipAttribute::create(won->m_ModelID, 1);
         if (!item)
-            return;
+            return false;
         item->m_UID = won->m_UID;
         m_Equips.push_back(item);
         notifyObservers(kEquips);
@@ -388,6 +388,7 @@ void GameAchievement::applyReward(Reward* reward)
     default:
         break;
     }
+    return true;
 }
 
 void GameAchievement::removeReward(Reward* reward)

@@ -100,8 +100,9 @@ public:
     void removeEquips(const std::vector<unsigned long long>& uids);
     void clearAllEquips();
 
-    // Rewards.
-    void applyReward(Reward* reward);
+    // Rewards. False when the account could not take it (a won hero or item whose uid is
+    // 0 or held, or whose model the tables lack).
+    bool applyReward(Reward* reward);
     void removeReward(Reward* reward);
     void clearUncheckedRewards();
 

@@ -381,13 +381,12 @@ void HeroCardReviewControl::respondToReplaceHero(NetworkTaskResult* result)
     CharacterAttribute* replaced = account()->getHero(m_ReplacedUid);
     CharacterAttribute* newcomer = account()->getHero(pendingUid);
     // A hero gone meanwhile leaves the team to the record fetched again.
-    if (replaced && newcomer) {
+    if (replaced && newcomer)
         data()->replaceFightHero(replaced, newcomer);
-        result->markApplied();
-    } else {
+    else
         CCLog("替换武将: hero %llu or %llu is gone", m_ReplacedUid, pendingUid);
-    }
-    GameLogicHandler::applyFightTeamReply(team);
+    if (GameLogicHandler::applyFightTeamReply(team) && replaced && newcomer)
+        result->markApplied();
 }
 
 // Each item of the request is looked up again: one sold or gone meanwhile is skipped.

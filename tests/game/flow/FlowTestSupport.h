@@ -477,14 +477,15 @@ protected:
     }
 
     // Frames, with the answers ahead of it, until a request of the method and path has
-    // reached the server; its own answer is not taken yet (a frame would take it).
-    void deliverUntilSent(const std::string& method, const std::string& path)
+    // reached the server (the times given, counting those before); its own answer is not
+    // taken yet (a frame would take it).
+    void deliverUntilSent(const std::string& method, const std::string& path, long times = 1)
     {
         QuvHttpClient* client = QuvHttpClient::getInstance();
         const std::string wanted = method + " " + path;
         const auto arrived = [&] {
             const std::vector<std::string> all = sent();
-            return std::find(all.begin(), all.end(), wanted) != all.end();
+            return std::count(all.begin(), all.end(), wanted) >= times;
         };
         for (int frames = 0; frames < 1000; ++frames) {
             if (arrived())
@@ -519,11 +520,14 @@ protected:
         const char* what;
         HttpReply firstRecord;
         int answersNeeded;  // of the server, to other requests, until both are read
+        // Times the state fetched again is told: once for the fetches that settle together,
+        // and again for a kind settled on a later answer.
+        int notices;
     };
     static std::vector<StaleReadOrder> staleReadOrders()
     {
-        return {{"the record read first", HttpReply::json(200, R"({"golds": 100})"), 1},
-                {"the stage records read first", HttpReply::empty(503), 2}};
+        return {{"both read on one answer", HttpReply::json(200, R"({"golds": 100})"), 1, 1},
+                {"the record met by the gateway, read on the next answer", HttpReply::empty(503), 2, 2}};
     }
     // The fetches of the record and the stage records answered in that order, the server
     // answering other requests as often as it takes.

@@ -35,7 +35,8 @@ TEST_F(PlayedBattleTest, CampaignStageIsWonByTheHeroesFighting)
           HttpReply::json(200, R"({"uid": 123, "loots": [{"id": 0, "group": 1, "index": 1, "type": "gold"}]})"));
     reply("DELETE", "anabasis/123", HttpReply::json(200, R"({"coppers": 700, "golds": 0, "powers": 20, "level": 1,
         "prestige": 3, "pills": 0, "friend": 0, "force": 100, "anabasis": {"status": "perfect"},
-        "awards": {"coppers": {"fight": 40, "section": 60}, "prestige": 3}})"));
+        "awards": {"coppers": {"fight": 40, "section": 60}, "prestige": 3,
+        "stuffs": {"characters": [], "equipments": [], "souls": [], "pieces": []}}})"));
     reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
     flow()->startLevel(1, 2, 0);
     GameLayer* field = builtField();

@@ -149,21 +149,48 @@ TEST_F(ReplyDispatchTest, AStagesChallengeCountIsClearedAfterThePriceQuestion)
 }
 
 // The fight order takes the heroes the account holds, in reply order, with their items;
-// a hero it does not hold is left out.
+// a hero or item it does not hold is left out, and the record is fetched again, as the
+// client does not hold all the server did. One that names only held ones is applied.
 TEST_F(ReplyDispatchTest, FightOrderReplyTakesOnlyHeldHeroes)
 {
+    loadEquipTable();
     CharacterAttribute* first = data()->addHero(1001, 11, 1, 2, 0);
     CharacterAttribute* second = data()->addHero(1002, 12, 1, 2, 0);
     ASSERT_TRUE(first && second);
+    ASSERT_NE(data()->addEquip(5, 501, 1), nullptr);
     account()->setHeroFightOrder({1002, 1001});
-    reply("PUT", "characters/battle", HttpReply::json(200, R"({"force": 900, "characters": [
-        {"uid": 1001, "equipments": [{"uid": 5}]}, {"uid": 4242, "equipments": []}, {"uid": 1002}]})"));
-    flow()->uploadTeamArrange();
-    deliverAll();
-    EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 900u);
-    ASSERT_EQ(account()->m_HeroFightOrder.size(), 2u);
-    EXPECT_EQ(account()->m_HeroFightOrder[0], first);
-    EXPECT_EQ(account()->m_HeroFightOrder[1], second);
+    const struct {
+        const char* what;
+        const char* characters;
+        bool fetched;
+    } cases[] = {
+        {"an unheld hero", R"({"uid": 1001, "equipments": [{"uid": 5}]}, {"uid": 4242, "equipments": []},
+            {"uid": 1002, "equipments": []})", true},
+        {"an unheld item", R"({"uid": 1001, "equipments": [{"uid": 5}, {"uid": 6}]}, {"uid": 1002, "equipments": []})",
+         true},
+        {"a hero named twice", R"({"uid": 1001, "equipments": [{"uid": 5}]}, {"uid": 1002, "equipments": []},
+            {"uid": 1001, "equipments": []})", true},
+        {"only held ones", R"({"uid": 1001, "equipments": [{"uid": 5}]}, {"uid": 1002, "equipments": []})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshServer();
+        reply("PUT", "characters/battle",
+              HttpReply::json(200, std::string(R"({"force": 900, "characters": [)") + c.characters + "]}"));
+        // Refused in the server's words: settled, so that each case starts with nothing stale.
+        reply("GET", "players", HttpReply::json(404, error(404, 1, "no")));
+        data()->setPlayerZhandouli(1);
+        flow()->uploadTeamArrange();
+        deliverAll();
+        EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 900u);
+        ASSERT_EQ(account()->m_HeroFightOrder.size(), 2u);
+        EXPECT_EQ(account()->m_HeroFightOrder[0], first);
+        EXPECT_EQ(account()->m_HeroFightOrder[1], second);
+        EXPECT_EQ(account()->m_EquipHeroRelations[5], 1001u);
+        const std::vector<std::string> requests = sent();
+        EXPECT_EQ(std::count(requests.begin(), requests.end(), "GET players"), c.fetched ? 1 : 0);
+        dismissAlerts();
+    }
 }
 
 // A reply naming thousands of heroes the account does not hold logs a few lines, not
@@ -174,9 +201,10 @@ TEST_F(ReplyDispatchTest, FightOrderReplyOfManyUnheldHeroesLogsAFewLines)
     ASSERT_TRUE(held);
     std::string characters;
     for (int i = 0; i < 900; ++i)
-        characters += "{\"uid\": " + std::to_string(50000 + i) + "}, ";
+        characters += "{\"uid\": " + std::to_string(50000 + i) + ", \"equipments\": []}, ";
     reply("PUT", "characters/battle",
-          HttpReply::json(200, "{\"force\": 1, \"characters\": [" + characters + "{\"uid\": 1001}]}"));
+          HttpReply::json(200, "{\"force\": 1, \"characters\": [" + characters + "{\"uid\": 1001, \"equipments\": []}]}"));
+    reply("GET", "players", HttpReply::json(503, error(503, 1, "busy")));
     testsupport::LogCapture log;
     flow()->uploadTeamArrange();
     deliverAll();
@@ -188,7 +216,8 @@ TEST_F(ReplyDispatchTest, FightOrderReplyOfManyUnheldHeroesLogsAFewLines)
     for (size_t at = 0; (at = log.text.find("no hero", at)) != std::string::npos; ++at)
         ++unheld;
     EXPECT_EQ(unheld, size_t(cc::CCRefusalCap::kShownLines));
-    EXPECT_LE(lines, size_t(cc::CCRefusalCap::kShownLines) + 5) << log.text;
+    // The few besides: the task's own, and the record's fetch again for the heroes left out.
+    EXPECT_LE(lines, size_t(cc::CCRefusalCap::kShownLines) + 10) << log.text;
     EXPECT_NE(log.text.find("880 further refusal lines not shown"), std::string::npos) << log.text;
 }
 
@@ -199,10 +228,11 @@ TEST_F(ReplyDispatchTest, FightOrderReplyKeepsToTheTeamsPlaces)
     std::string characters;
     for (int i = 0; i < 8; ++i) {
         ASSERT_NE(data()->addHero(1001 + i, 11, 1, 2, 0), nullptr);
-        characters += std::string(i ? ", " : "") + "{\"uid\": " + std::to_string(1001 + i) + "}";
+        characters += std::string(i ? ", " : "") + "{\"uid\": " + std::to_string(1001 + i) + ", \"equipments\": []}";
     }
     account()->setHeroFightOrder({1001, 1002});
     reply("PUT", "characters/battle", HttpReply::json(200, "{\"force\": 5, \"characters\": [" + characters + "]}"));
+    reply("GET", "players", HttpReply::json(503, error(503, 1, "busy")));
     reply("PUT", "characters/battle", HttpReply::json(500, error(500, 1, "no")));
     flow()->uploadTeamArrange();
     deliverAll();
@@ -210,6 +240,9 @@ TEST_F(ReplyDispatchTest, FightOrderReplyKeepsToTheTeamsPlaces)
     const std::vector<CharacterAttribute*> taken = account()->m_HeroFightOrder;
     EXPECT_EQ(taken.back(), account()->getHero(1005));
     EXPECT_TRUE(logged("the fight team has 5 places"));
+    // The heroes left out are the server's: the record is fetched again.
+    EXPECT_EQ(lastRequest("GET", "players").method, "GET");
+    dismissAlerts();
 
     // The panel writes the new order directly; the refusal puts back the one the server
     // holds.
@@ -758,8 +791,9 @@ TEST_F(ReplyDispatchTest, SaleThatCannotBeReadFetchesTheItemsAgain)
 // After a sale whose answer was lost the account stays stale until the server itself reads
 // it out. A gateway's 503, while the server restarts behind it, neither fetches it nor
 // settles it; a fetch met by a 503 or by words that cannot be read is made again when the
-// server next answers another request, not at once (no loop); the record the server holds
-// ends it, the sold item gone, and nothing is fetched after.
+// server next answers another request, not at once (no loop), and told once, however it
+// fails, until the record the server holds ends it, the sold item gone, and nothing is
+// fetched after.
 TEST_F(ReplyDispatchTest, AStaleRecordWaitsForTheRecordTheServerItselfHolds)
 {
     loadEquipTable();
@@ -772,7 +806,6 @@ TEST_F(ReplyDispatchTest, AStaleRecordWaitsForTheRecordTheServerItselfHolds)
     dismissAlerts();
     Notified refetched(GameLogicHandler::kServerStateRefetched);
 
-    const std::string unreadable = std::string("获取玩家成就失败\n") + ReplyReading::kUnreadableWords + "\nNetworkError(200)";
     const HttpReply answered = HttpReply::json(200, R"({"announcements": []})");
     const struct {
         const char* what;
@@ -786,10 +819,10 @@ TEST_F(ReplyDispatchTest, AStaleRecordWaitsForTheRecordTheServerItselfHolds)
         // The player waited for the record under the busy indicator: its failure is told.
         {"the server answers; its record meets the gateway", answered, HttpReply::empty(503), true, false,
          {"获取玩家成就失败\nNetworkError(503)"}},
-        // Told once: the gateway again is no news, whatever the number of tries.
+        // Told once: the gateway again, or words that cannot be read, are no news.
         {"the server answers; its record meets the gateway again", answered, HttpReply::empty(502), true, false, {}},
         {"the server answers; its record cannot be read", answered, HttpReply::json(200, R"({"golds": )"), true, false,
-         {unreadable}},
+         {}},
         {"the server answers; its record comes", answered,
          HttpReply::json(200, R"({"golds": 160, "equipments": [{"uid": 32, "model_id": 501, "level": 1}]})"), true, true, {}},
         {"the server answers again", answered, HttpReply::empty(404), false, true, {}},
@@ -909,9 +942,10 @@ TEST_F(ReplyDispatchTest, AProxysRefusalNeitherFetchesNorSettlesAStaleRecord)
 }
 
 // A campaign finish whose answer was lost leaves the record and the stage records stale:
-// whichever is read first, the screens hear once that the state was fetched again, when
-// the last of them is read (a record met by the gateway is fetched again on the server's
-// next answer, after the stage records were read).
+// read on one answer, the screens hear once that the state was fetched again, when the
+// last of the two is read, not once for each. A record met by the gateway holds nothing
+// back: the screens hear of the stage records once both fetches are back, and of the
+// record when it is read on the server's next answer.
 TEST_F(ReplyDispatchTest, ALostCampaignFinishIsToldFetchedAgainOnce)
 {
     for (const StaleReadOrder& order : staleReadOrders()) {
@@ -921,13 +955,97 @@ TEST_F(ReplyDispatchTest, ALostCampaignFinishIsToldFetchedAgainOnce)
         ASSERT_TRUE(flow()->isServerStateStale(ReplyReading::kPlayerRecord));
         ASSERT_TRUE(flow()->isServerStateStale(ReplyReading::kStageRecords));
         Notified refetched(GameLogicHandler::kServerStateRefetched);
-        readStaleStateIn(order, [&] { EXPECT_EQ(refetched.told, 0) << "told before the record was read"; });
-        EXPECT_EQ(refetched.told, 1);
+        int answers = 0;
+        readStaleStateIn(order, [&] { EXPECT_EQ(refetched.told, answers++) << "told before its fetches were back"; });
+        EXPECT_EQ(refetched.told, order.notices);
         EXPECT_EQ(requestsTo("GET anabasis"), 1);
         EXPECT_EQ(requestsTo("GET players"), order.answersNeeded);
         EXPECT_FALSE(flow()->isServerStateStale(~0u));
         HintControl::hideHint();
     }
+}
+
+// A lost campaign finish whose stage records keep failing (met by the gateway, or answered
+// in words that cannot be read), answer after answer: the record read is told to the screens
+// at once, held back by nothing; the failure is told once however often the records are
+// fetched again, each time on the server's next answer and without the busy indicator, so
+// that the player's taps are not held; read at last, they are told too.
+TEST_F(ReplyDispatchTest, AStaleKindThatKeepsFailingHoldsBackNothingAndIsToldOnce)
+{
+    const struct {
+        const char* what;
+        HttpReply failing;
+        std::string words;
+    } failures[] = {
+        {"met by the gateway", HttpReply::empty(503), "获取过关信息失败\nNetworkError(503)"},
+        {"answered in words that cannot be read", HttpReply::json(200, R"({"normal": 5})"),
+         std::string("获取过关信息失败\n") + ReplyReading::kUnreadableWords + "\nNetworkError(200)"},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        freshServer();
+        loseACampaignFinish();
+        dismissAlerts();
+        HintControl::hideHint();
+        Notified refetched(GameLogicHandler::kServerStateRefetched);
+        reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
+        reply("GET", "players", HttpReply::json(200, R"({"golds": 100})"));
+        reply("GET", "anabasis", failure.failing);
+        flow()->loadServerGonggao(false);
+        deliverUntilSent("GET", "anabasis");
+        EXPECT_GE(IndicatorControl::getIndicatorCount(), 1) << "the first fetch is waited for";
+        deliverAll();
+        EXPECT_EQ(refetched.told, 1) << "the record read, the stage records failing";
+        EXPECT_FALSE(flow()->isServerStateStale(ReplyReading::kPlayerRecord));
+        EXPECT_TRUE(flow()->isServerStateStale(ReplyReading::kStageRecords));
+        EXPECT_EQ(alerts(), std::vector<std::string>{failure.words});
+        dismissAlerts();
+
+        for (int answer = 2; answer <= 6; ++answer) {
+            flow()->loadServerGonggao(false);
+            deliverUntilSent("GET", "anabasis", answer);
+            EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0) << "a retry holds no tap";
+            deliverAll();
+        }
+        EXPECT_EQ(requestsTo("GET anabasis"), 6);
+        EXPECT_EQ(requestsTo("GET players"), 1);
+        EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
+        EXPECT_EQ(refetched.told, 1);
+
+        freshServer();
+        reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
+        reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
+        flow()->loadServerGonggao(false);
+        deliverAll();
+        EXPECT_EQ(refetched.told, 2);
+        EXPECT_FALSE(flow()->isServerStateStale(~0u));
+        EXPECT_TRUE(alerts().empty());
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+    }
+}
+
+// A fetch sent quietly ends no one else's wait: another wait of the flow's keeps its busy
+// indicator while a retry of the stale record comes and goes.
+TEST_F(ReplyDispatchTest, AQuietRetryEndsNoOtherWait)
+{
+    reply("DELETE", "equipments", HttpReply::closeWithoutAnswer());
+    flow()->sellEquips({31});
+    deliverAll();
+    dismissAlerts();
+    reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
+    reply("GET", "players", HttpReply::empty(503));
+    flow()->loadServerGonggao(false);
+    deliverAll();
+    dismissAlerts();
+    ASSERT_TRUE(flow()->isServerStateStale(ReplyReading::kPlayerRecord));
+
+    IndicatorControl::showIndicator("Loading...", true, flow());  // another wait of the flow's
+    flow()->loadServerGonggao(false);
+    deliverAll();
+    EXPECT_EQ(requestsTo("GET players"), 2);
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 1) << "the other wait goes on";
+    IndicatorControl::hideIndicator(flow());
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
 // The stage records fetched again as stale are told apart from the ordinary fetch of them

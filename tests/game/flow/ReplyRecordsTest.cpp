@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Flow/FlowReplies.h"
 #include "Helper/QuvJson.h"
@@ -41,6 +42,21 @@ Json::Value parsed(const std::string& text)
     return value;
 }
 
+// What a drawn hero carries besides its uid, model and experience; with the experience, what
+// a recruited one carries besides its uid and model.
+const std::string kDrawnRest = R"("level": 1, "rating": 0, "attack": 1, "defense": 1, "life": 1)";
+const std::string kGrowth = R"("level": 1, "rating": 0, "exp": 0)";
+
+// A battle's stuffs: the lists given, and the others empty.
+std::string stuffsOf(const std::string& some)
+{
+    std::string all = some;
+    for (const char* key : {"characters", "equipments", "souls", "pieces"})
+        if (some.find(std::string("\"") + key + "\"") == std::string::npos)
+            all += std::string(all.empty() ? "" : ", ") + "\"" + key + "\": []";
+    return all;
+}
+
 // Every reader takes its reply, and refuses the reply damaged, an empty object (unless the
 // reply is made of lists only), a body that did not parse (null) or nested past the
 // reader's depth, each with one line.
@@ -54,16 +70,20 @@ TEST(ReplyRecordsTest, EachReaderTakesAWholeReplyOrNone)
          R"({"normal": [{"chapter": 1, "section": 2}], "hard": []})", R"({"normal": [{"chapter": 1}]})", true},
         {"stage reset", reader<ResetStageReply>(readResetStage),
          R"({"golds": 7, "chapter": 1, "section": 2, "times": 0})", R"({"chapter": 1, "section": 2, "times": 0})"},
-        {"fight order", reader<FightTeamReply>(readFightTeam), R"({"force": 9, "characters": [{"uid": 1}]})",
+        {"fight order", reader<FightTeamReply>(readFightTeam),
+         R"({"force": 9, "characters": [{"uid": 1, "equipments": [{"uid": 2}]}]})",
          R"({"force": 9, "characters": [{"uid": "1"}]})"},
-        {"sale", reader<SaleReply>(readSale), R"({"coppers": 9})", R"({"coppers": -9})"},
+        {"sale", reader<SaleReply>(readSale), R"({"coppers": 9, "price": {"money": "copper", "amount": 40}})",
+         R"({"coppers": -9, "price": {"money": "copper", "amount": 40}})"},
         {"recruitment", reader<RecruitReply>(readRecruit),
-         R"({"soul": {"model": 11, "amount": 2}, "character": {"uid": 3, "model": 11}})",
-         R"({"soul": {"model": 11}, "character": {"uid": 3, "model": 11}})"},
+         R"({"soul": {"model": 11, "amount": 2}, "character": {"uid": 3, "model": 11, "level": 1, "rating": 0,
+             "exp": 0}})",
+         R"({"soul": {"model": 11}, "character": {"uid": 3, "model": 11, "level": 1, "rating": 0, "exp": 0}})"},
         {"summoning", reader<SummonReply>(readSummon), R"({"golds": 1, "friend": 2, "characters": []})",
          R"({"golds": 1, "friend": 2, "characters": [{"uid": 3}]})"},
         {"campaign result", reader<CampaignResult>(readCampaignResult),
-         R"({"powers": 1, "golds": 2, "coppers": 3, "level": 4, "prestige": 5, "pills": 6, "friend": 7, "force": 8})",
+         R"({"powers": 1, "golds": 2, "coppers": 3, "level": 4, "prestige": 5, "pills": 6, "friend": 7, "force": 8,
+             "awards": {"stuffs": {"characters": [], "equipments": [], "souls": [], "pieces": []}}})",
          R"({"powers": 1, "golds": 2, "coppers": 3, "level": 4, "prestige": 5, "pills": 6, "friend": 7})"},
         {"ladder result", reader<LadderResult>(readLadderResult),
          R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3}, "guoguan": {"tokens": 1, "stage": 2, "score": 3}})",
@@ -112,12 +132,90 @@ TEST(ReplyRecordsTest, EachReaderTakesAWholeReplyOrNone)
     }
 }
 
+// The reply with the member at path taken away: keys joined by '.', a number naming an
+// entry of a list.
+std::string without(const std::string& reply, const std::string& path)
+{
+    Json::Value root = parsed(reply);
+    Json::Value* at = &root;
+    std::string rest = path;
+    for (size_t dot; (dot = rest.find('.')) != std::string::npos; rest = rest.substr(dot + 1)) {
+        const std::string key = rest.substr(0, dot);
+        at = at->isArray() ? &(*at)[Json::ArrayIndex(std::stoul(key))] : &(*at)[key];
+    }
+    EXPECT_TRUE(at->isMember(rest)) << path;
+    at->removeMember(rest);
+    return QuvJson::styled(root);
+}
+
+// Every part an action's reply carries is needed: each taken away in turn refuses the reply
+// with one line, where a reply that lacked one would have been applied in part.
+TEST(ReplyRecordsTest, EveryPartAnActionsReplyCarriesIsNeeded)
+{
+    using namespace flowreplies;
+    const std::string drawn = R"({"uid": 3, "model": 11, "exp": 0, )" + kDrawnRest + "}";
+    const struct {
+        const char* name;
+        Read read;
+        std::string reply;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {"fight order", reader<FightTeamReply>(readFightTeam),
+         R"({"force": 9, "characters": [{"uid": 1, "equipments": [{"uid": 2}]}]})",
+         {"force", "characters", "characters.0.uid", "characters.0.equipments", "characters.0.equipments.0.uid"}},
+        {"summoning", reader<SummonReply>(readSummon), R"({"golds": 1, "friend": 2, "characters": [)" + drawn + "]}",
+         {"golds", "friend", "characters", "characters.0.uid", "characters.0.model", "characters.0.exp",
+          "characters.0.level", "characters.0.rating", "characters.0.attack", "characters.0.defense",
+          "characters.0.life"}},
+        {"recruitment", reader<RecruitReply>(readRecruit),
+         R"({"soul": {"model": 11, "amount": 2}, "character": {"uid": 3, "model": 11, )" + kGrowth + "}}",
+         {"soul", "soul.model", "soul.amount", "character", "character.uid", "character.model", "character.level",
+          "character.rating", "character.exp"}},
+        {"sale", reader<SaleReply>(readSale), R"({"coppers": 9, "price": {"money": "copper", "amount": 40}})",
+         {"coppers", "price", "price.amount"}},
+        {"stage reset", reader<ResetStageReply>(readResetStage),
+         R"({"golds": 7, "chapter": 1, "section": 2, "times": 0, "degree": "hard", "status": "good"})",
+         {"golds", "chapter", "section", "times"}},
+        {"campaign result", reader<CampaignResult>(readCampaignResult),
+         R"({"powers": 1, "golds": 2, "coppers": 3, "level": 4, "prestige": 5, "pills": 6, "friend": 7, "force": 8,
+             "awards": {"stuffs": {"characters": [{"uid": 41, "id": 2}], "equipments": [{"uid": 42, "id": 7}],
+                                   "souls": [3], "pieces": [4]}}})",
+         {"powers", "golds", "coppers", "level", "prestige", "pills", "friend", "force", "awards", "awards.stuffs",
+          "awards.stuffs.characters", "awards.stuffs.characters.0.uid", "awards.stuffs.characters.0.id",
+          "awards.stuffs.equipments", "awards.stuffs.equipments.0.uid", "awards.stuffs.equipments.0.id",
+          "awards.stuffs.souls", "awards.stuffs.pieces"}},
+        {"ladder result", reader<LadderResult>(readLadderResult),
+         R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3}, "guoguan": {"tokens": 1, "stage": 2, "score": 3}})",
+         {"numbers", "numbers.golds", "numbers.coppers", "numbers.talvek", "guoguan", "guoguan.tokens", "guoguan.stage",
+          "guoguan.score"}},
+        {"arena result", reader<ArenaResult>(readArenaResult), R"({"golds": 1, "level": 2, "prestige": 3})",
+         {"golds", "level", "prestige"}},
+        {"invasion result", reader<InvasionResult>(readInvasionResult), R"({"coppers": 1, "powers": 2})",
+         {"coppers", "powers"}},
+        {"hunt result", reader<HuntResult>(readHuntResult),
+         R"({"powers": 2, "awards": {"characters": [{"uid": 1, "model": 2}]}})",
+         {"powers", "awards", "awards.characters", "awards.characters.0.uid", "awards.characters.0.model"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.read(parsed(c.reply))) << c.reply;
+        for (const std::string& part : c.parts) {
+            testsupport::LogCapture log;
+            const std::string lacking = without(c.reply, part);
+            EXPECT_FALSE(c.read(parsed(lacking))) << lacking;
+            EXPECT_EQ(std::count(log.text.begin(), log.text.end(), '\n'), 1) << log.text;
+        }
+    }
+}
+
 // The lists a reply gives the account are refused past their cap, not cut: a gift, draw or
 // result of more than a hundred entries is no real one.
 TEST(ReplyRecordsTest, GivenListsPastTheirCapAreRefused)
 {
     const auto heroes = [](size_t count) {
-        return hostile::list(count, [](size_t i) { return "{\"uid\": " + std::to_string(i + 1) + ", \"model\": 11}"; });
+        return hostile::list(count, [](size_t i) {
+            return "{\"uid\": " + std::to_string(i + 1) + ", \"model\": 11, \"exp\": 0, " + kDrawnRest + "}";
+        });
     };
     flowreplies::SummonReply summon;
     EXPECT_TRUE(flowreplies::readSummon(parsed("{\"golds\": 1, \"friend\": 2, \"characters\": " + heroes(100) + "}"), summon));
@@ -159,7 +257,8 @@ TEST(ReplyRecordsTest, NumbersThePlayerDataRefusesAreRefusedByEveryReader)
     };
     const auto campaign = [](const std::string& level, const std::string& stuffs) {
         return R"({"powers": 1, "golds": 2, "coppers": 3, )" + level +
-               R"(, "prestige": 5, "pills": 6, "friend": 7, "force": 8, "awards": {"stuffs": {)" + stuffs + "}}}";
+               R"(, "prestige": 5, "pills": 6, "friend": 7, "force": 8, "awards": {"stuffs": {)" + stuffsOf(stuffs) +
+               "}}}";
     };
     const auto gift = [](const std::string& level, const std::string& lists) {
         return R"({"numbers": {"golds": 1, "coppers": 2, "powers": 3, )" + level +
@@ -185,18 +284,21 @@ TEST(ReplyRecordsTest, NumbersThePlayerDataRefusesAreRefusedByEveryReader)
         Read read;
         std::string taken, refused;
     } cases[] = {
-        {"a drawn hero's experience", reader<SummonReply>(readSummon), summon(R"("model": 11, "exp": 4294967295)"),
-         summon(R"("model": 11, "exp": -1)")},
-        {"a drawn hero's model", reader<SummonReply>(readSummon), summon(R"("model": 4294967295)"),
-         summon(R"("model": -1)")},
+        {"a drawn hero's experience", reader<SummonReply>(readSummon),
+         summon(R"("model": 11, "exp": 4294967295, )" + kDrawnRest), summon(R"("model": 11, "exp": -1, )" + kDrawnRest)},
+        {"a drawn hero's model", reader<SummonReply>(readSummon), summon(R"("model": 4294967295, "exp": 0, )" + kDrawnRest),
+         summon(R"("model": -1, "exp": 0, )" + kDrawnRest)},
         {"a recruited hero's experience", reader<RecruitReply>(readRecruit),
-         recruit(R"("amount": 2)", R"("model": 11, "exp": 0)"), recruit(R"("amount": 2)", R"("model": 11, "exp": -1)")},
+         recruit(R"("amount": 2)", R"("model": 11, "level": 1, "rating": 0, "exp": 0)"),
+         recruit(R"("amount": 2)", R"("model": 11, "level": 1, "rating": 0, "exp": -1)")},
         {"a recruited hero's level", reader<RecruitReply>(readRecruit),
-         recruit(R"("amount": 2)", R"("model": 11, "level": 0)"), recruit(R"("amount": 2)", R"("model": 11, "level": -5)")},
+         recruit(R"("amount": 2)", R"("model": 11, "level": 0, "rating": 0, "exp": 0)"),
+         recruit(R"("amount": 2)", R"("model": 11, "level": -5, "rating": 0, "exp": 0)")},
         {"a recruited hero's model", reader<RecruitReply>(readRecruit),
-         recruit(R"("amount": 2)", R"("model": 4294967295)"), recruit(R"("amount": 2)", R"("model": -1)")},
+         recruit(R"("amount": 2)", R"("model": 4294967295, )" + kGrowth),
+         recruit(R"("amount": 2)", R"("model": -1, )" + kGrowth)},
         {"the souls after a recruitment", reader<RecruitReply>(readRecruit),
-         recruit(R"("amount": 0)", R"("model": 11)"), recruit(R"("amount": -3)", R"("model": 11)")},
+         recruit(R"("amount": 0)", R"("model": 11, )" + kGrowth), recruit(R"("amount": -3)", R"("model": 11, )" + kGrowth)},
         {"a dismantled hero's level", reader<DismantlingReply>(readDismantling),
          dismantling(R"("level": 0, "exp": 0)", R"("exp": 0)"), dismantling(R"("level": -5, "exp": 0)", R"("exp": 0)")},
         {"a dismantled hero's experience", reader<DismantlingReply>(readDismantling),
@@ -283,7 +385,11 @@ TEST(ReplyRecordsTest, NewHeroesAndItemsNeedAUidNewToTheAccountAndTheReply)
     };
     const auto won = [](const std::string& stuffs) {
         return R"({"powers": 1, "golds": 2, "coppers": 3, "level": 4, "prestige": 5, "pills": 6, "friend": 7,
-                   "force": 8, "awards": {"stuffs": {)" + stuffs + "}}}";
+                   "force": 8, "awards": {"stuffs": {)" + stuffsOf(stuffs) + "}}}";
+    };
+    // A drawn hero of the uid and model given.
+    const auto drawn = [](const std::string& uidAndModel) {
+        return "{" + uidAndModel + R"(, "exp": 0, )" + kDrawnRest + "}";
     };
     const auto bag = [](const std::string& items) {
         return R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3, "pills": 4},
@@ -299,16 +405,22 @@ TEST(ReplyRecordsTest, NewHeroesAndItemsNeedAUidNewToTheAccountAndTheReply)
         std::string reply;
         bool taken;
     } cases[] = {
-        {"a drawn hero", reader<SummonReply>(readSummon), draw(R"({"uid": 9, "model": 11}, {"uid": 8, "model": 11})"), true},
-        {"a drawn hero without a uid", reader<SummonReply>(readSummon), draw(R"({"model": 11})"), false},
-        {"a drawn hero of uid 0", reader<SummonReply>(readSummon), draw(R"({"uid": 0, "model": 11})"), false},
-        {"a drawn hero of a negative uid", reader<SummonReply>(readSummon), draw(R"({"uid": -9, "model": 11})"), false},
-        {"a drawn hero of a uid in text", reader<SummonReply>(readSummon), draw(R"({"uid": "9", "model": 11})"), false},
+        {"a drawn hero", reader<SummonReply>(readSummon),
+         draw(drawn(R"("uid": 9, "model": 11)") + ", " + drawn(R"("uid": 8, "model": 11)")), true},
+        {"a drawn hero without a uid", reader<SummonReply>(readSummon), draw(drawn(R"("model": 11)")), false},
+        {"a drawn hero of uid 0", reader<SummonReply>(readSummon), draw(drawn(R"("uid": 0, "model": 11)")), false},
+        {"a drawn hero of a negative uid", reader<SummonReply>(readSummon), draw(drawn(R"("uid": -9, "model": 11)")),
+         false},
+        {"a drawn hero of a uid in text", reader<SummonReply>(readSummon), draw(drawn(R"("uid": "9", "model": 11)")),
+         false},
         {"two drawn heroes of one uid", reader<SummonReply>(readSummon),
-         draw(R"({"uid": 9, "model": 11}, {"uid": 9, "model": 12})"), false},
-        {"a drawn hero the account holds", reader<SummonReply>(readSummon), draw(R"({"uid": 7, "model": 11})"), false},
+         draw(drawn(R"("uid": 9, "model": 11)") + ", " + drawn(R"("uid": 9, "model": 12)")), false},
+        {"a drawn hero the account holds", reader<SummonReply>(readSummon), draw(drawn(R"("uid": 7, "model": 11)")),
+         false},
         {"a recruited hero the account holds", reader<RecruitReply>(readRecruit),
-         R"({"soul": {"model": 11, "amount": 2}, "character": {"uid": 7, "model": 11}})", false},
+         R"({"soul": {"model": 11, "amount": 2}, "character": {"uid": 7, "model": 11, "level": 1, "rating": 0,
+             "exp": 0}})",
+         false},
         {"a gift's hero and item of one uid", reader<GiftReply>(readGift),
          gift(R"("characters": [{"uid": 9, "model": 11}], "equipments": [{"uid": 9, "model": 501}])"), true},
         {"a gift's two items of one uid", reader<GiftReply>(readGift),

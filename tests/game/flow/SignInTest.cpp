@@ -558,9 +558,12 @@ TEST_F(SignInTest, APlayerDataReloadThatCannotBeReadKeepsTheAccount)
         const int before = loggedLines();
         flow()->downloadGameAchievement();
         deliverAll();
+        // Told once: the record stays stale, fetched again when the server next answers.
         const std::vector<std::string> shownAlerts = alerts();
-        ASSERT_EQ(shownAlerts.size(), 1u);
-        EXPECT_EQ(shownAlerts[0].rfind("获取玩家成就失败，请重新登陆\n", 0), 0u) << shownAlerts[0];
+        ASSERT_EQ(shownAlerts.size(), &c == cases ? 1u : 0u);
+        for (const std::string& shown : shownAlerts)
+            EXPECT_EQ(shown.rfind("获取玩家成就失败，请重新登陆\n", 0), 0u) << shown;
+        EXPECT_TRUE(flow()->isServerStateStale(ReplyReading::kPlayerRecord));
         EXPECT_EQ(account->m_Heroes.size(), 6u);
         EXPECT_EQ(account->m_Equips.size(), 4u);
         EXPECT_EQ(account->m_TongqianAmount, 500u);
@@ -607,12 +610,13 @@ TEST_F(SignInTest, CampaignProgressReplacesTheStageRecords)
         "times": 1}], "hard": "not a list"})"));
     reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [{"chapter": 1, "section": 1, "status": "miss",
         "times": 1}, {"chapter": 1, "section": 2, "status": "odd", "times": 0}], "hard": []})"));
-    NetworkManager::sharedManager()->getPlayerAnabasisProgressData(flow());
+    // Fetched as the flow fetches them, whose own answer brings no fetch of what is stale.
+    NetworkManager::sharedManager()->getPlayerAnabasisProgressData(flow())->setTellsServerAnswered(false);
     deliverAll();
     EXPECT_EQ(account->getStageChallengeInfo(3, 3, 0).state, StageChallengeInfo::kStatePerfect);
     EXPECT_FALSE(account->hasStageChallengeInfo(1, 1, 0));
     EXPECT_TRUE(logged("reply of campaign progress: \"hard\" is not a list"));
-    NetworkManager::sharedManager()->getPlayerAnabasisProgressData(flow());
+    NetworkManager::sharedManager()->getPlayerAnabasisProgressData(flow())->setTellsServerAnswered(false);
     deliverAll();
     EXPECT_FALSE(account->hasStageChallengeInfo(3, 3, 0));
     EXPECT_EQ(account->getStageChallengeInfo(1, 1, 0).state, StageChallengeInfo::kStateOpen);

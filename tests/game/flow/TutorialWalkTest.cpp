@@ -89,7 +89,8 @@ TEST_F(TutorialWalkTest, FreshAccountWalksTheMainTutorial)
     reply("POST", "anabasis", HttpReply::json(200, R"({"uid": 124, "loots": []})"));
     reply("DELETE", "anabasis/124", HttpReply::json(200, R"({"coppers": 300, "golds": 0, "powers": 24, "level": 1,
         "prestige": 5, "pills": 0, "friend": 0, "force": 400, "anabasis": {"status": "perfect"},
-        "awards": {"coppers": {"fight": 20, "section": 30}}})"));
+        "awards": {"coppers": {"fight": 20, "section": 30},
+        "stuffs": {"characters": [], "equipments": [], "souls": [], "pieces": []}}})"));
     reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
 
     // Sign-up of a new player: a hero chosen, a name drawn, the start.
