@@ -1,5 +1,7 @@
 #include "Flow/GameLogicHandler.h"
 
+#include <algorithm>
+
 #include "Battle/BattleInfo.h"
 #include "CCDirector.h"
 #include "cocoa/CCGeometry.h"
@@ -189,6 +191,7 @@ void GameLogicHandler::signUp(const std::string& nickname, int heroModelId)
     }
     m_SignUpName = nickname;
     m_SignUpHero = heroModelId;
+    ++m_SignUpsUnderWay;
     showBusy();
     NetworkManager::sharedManager()->signUp(this, rp);
 }
@@ -507,9 +510,11 @@ void GameLogicHandler::tellAccountMadeBefore()
 
 void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
 {
+    m_SignUpsUnderWay = std::max(m_SignUpsUnderWay - 1, 0);
     const int status = statusOf(result);
     if (status == 200 && takeIdentity(replyOf(result))) {
         result->markApplied();
+        m_NewAccountTaken = true;
         // The account is known now: a sign-up lost before needs no sign-in to find it.
         m_Stale.stale &= ~kAccount;
         m_Stale.fetching &= ~kAccount;
@@ -531,7 +536,8 @@ void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
     case 4015:
         // After a sign-up whose answer was lost this account is the one it made: the
         // sign-in that this answer brings, or that found it already, takes the player in.
-        if (isServerStateStale(kAccount) || m_EnteringAccountMadeBefore)
+        // Another sign-up made it, or its answer is still to come: that one takes them in.
+        if (isServerStateStale(kAccount) || m_EnteringAccountMadeBefore || m_NewAccountTaken || m_SignUpsUnderWay > 0)
             break;
         // Made before, and its record not fetched then: a sign-in takes the player in,
         // where asking again would be refused the same way until the game restarts.
@@ -549,6 +555,7 @@ void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
 void GameLogicHandler::respondToGetPlayerAchievementAfterSignUp(NetworkTaskResult* result)
 {
     if (result->isFailed() || !data()->updatePlayerData(result->getJsonData())) {
+        m_NewAccountTaken = false;
         alertFailed("获取玩家成就失败，请重新登陆\n", result);
         return;
     }

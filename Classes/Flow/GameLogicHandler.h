@@ -285,6 +285,12 @@ private:
     // The sign-in after a sign-up whose answer was lost found the account: the player is
     // on the road into it, and a sign-up sent meanwhile is refused as the account exists.
     bool m_EnteringAccountMadeBefore = false;
+    // A sign-up was answered with the account it made: a refusal as existing speaks of it.
+    // Dropped when its record could not be fetched, which leaves the player on the
+    // new-player menu, where a start signs in to it.
+    bool m_NewAccountTaken = false;
+    // Sign-ups sent and not yet answered.
+    int m_SignUpsUnderWay = 0;
     cc::CCRefPtr<GameResourceLoader> m_ResourceLoader;
     // What the picked stage's battle reads, loaded ahead.
     cc::CCRefPtr<BattlePreload> m_BattlePreload;

@@ -511,6 +511,7 @@ void GameLogicHandler::forgetSession()
     // What the last session left unsettled is the server's business now.
     m_Stale = StaleState();
     m_EnteringAccountMadeBefore = false;
+    m_NewAccountTaken = false;
     m_GuideHandler->forgetSession();
     data()->resetGameState();
 }

@@ -427,6 +427,68 @@ TEST_F(SignInTest, ARetriedSignUpEntersTheAccountTheLostOneMadeAndSaysWhichItIs)
     }
 }
 
+// The start tapped twice before an answer: one sign-up makes the account and the other is
+// refused as it exists. In either order of the answers the player enters the account once:
+// the home opened once, its record and announcements fetched once, no sign-in, and no word
+// that the account exists.
+TEST_F(SignInTest, TwoSignUpsInFlightEnterTheAccountOnce)
+{
+    const HttpReply made = HttpReply::json(200, R"({"uid": 4242, "nickname": "Moss"})");
+    const HttpReply exists = HttpReply::json(403, R"({"error": {"code": 403, "desc": "no",
+                                                     "sub_error": {"code": 4015, "desc": "exists"}}})");
+    const struct {
+        const char* what;
+        HttpReply first, second;
+    } orders[] = {{"made, then refused", made, exists}, {"refused, then made", exists, made}};
+    int homesEntered = 0;
+    struct HomeCount : CCObject {
+        int* count = nullptr;
+        void entered(CCObject*) { ++*count; }
+    } home;
+    home.count = &homesEntered;
+    CCNotificationCenter::sharedNotificationCenter()->addObserver(
+        &home, callfuncO_selector(HomeCount::entered), "quvevent_ui_will_enter_home_menu", nullptr);
+    reply("POST", "signin/ios", HttpReply::json(404, "{}"));
+    splashLoaded()->startLogin();
+    deliverAll();
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.what);
+        freshServer();
+        homesEntered = 0;
+        data()->m_GameAchievement->m_PlayerId = 0;
+        reply("POST", "signup/ios", order.first);
+        reply("POST", "signup/ios", order.second);
+        reply("POST", "signin/ios", HttpReply::json(200, R"({"uid": 4242, "nickname": "Moss"})"));
+        reply("GET", "players", HttpReply::json(200, kPlayerWithHero));
+        reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
+        reply("GET", "accounts/4242/guide", HttpReply::json(200, kFinishedGuide));
+        reply("GET", "system/announcements", HttpReply::json(200, kNoAnnouncements));
+        answerHomeRequests();
+        flow()->startStartMenu();
+        StartMenu* start = currentMenu<StartMenu>();
+        ASSERT_NE(start, nullptr);
+        start->onMenuItem(start->getHeroMenuItems()[0]);
+        start->getEditBox()->setText("Moss");
+        start->onStart(nullptr);
+        start->onStart(nullptr);
+        deliverAll();
+
+        EXPECT_EQ(requestsTo("POST signup/ios"), 2);
+        EXPECT_EQ(requestsTo("POST signin/ios"), 0);
+        EXPECT_EQ(requestsTo("GET players"), 1);
+        EXPECT_EQ(requestsTo("GET system/announcements"), 1);
+        EXPECT_EQ(homesEntered, 1);
+        ASSERT_NE(currentMenu<MainMenu>(), nullptr);
+        EXPECT_EQ(data()->m_GameAchievement->m_PlayerId, 4242u);
+        EXPECT_EQ(hint(), "");
+        EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        dismissAlerts();
+        HintControl::hideHint();
+    }
+    CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(&home);
+}
+
 } // namespace
 
 namespace {
