@@ -186,6 +186,44 @@ TEST_F(BattleFlowTest, WonCampaignReplyFillsTheVictoryPanel)
     }
 }
 
+// What a won campaign battle leaves unread is fetched until read: stage records that no
+// server gave after it are told once and stay stale, fetched again on the server's next
+// answer; a reward the account cannot take (a hero of a model its tables lack) leaves the
+// reply unapplied, and the record is fetched at once.
+TEST_F(BattleFlowTest, WhatAWonCampaignLeftUnreadIsFetchedUntilRead)
+{
+    openCampaign();
+    reply("DELETE", "anabasis/123", HttpReply::json(200, R"({"powers": 40, "golds": 12, "coppers": 9000,
+        "level": 1, "prestige": 7, "pills": 0, "friend": 0, "force": 50, "anabasis": {"status": "good"},
+        "awards": {"coppers": {"fight": 1, "section": 2}, "prestige": 1,
+          "stuffs": {"characters": [{"uid": 41, "id": 9999}], "equipments": [], "souls": [], "pieces": []}}})"));
+    reply("GET", "anabasis", HttpReply::empty(503));
+    reply("GET", "players", HttpReply::json(200, R"({"golds": 9000, "silvers": 12})"));
+    finish(true, false);
+    const auto count = [this](const std::string& request) {
+        const std::vector<std::string> all = sent();
+        return std::count(all.begin(), all.end(), request);
+    };
+    EXPECT_EQ(count("GET players"), 1) << "the hero the account could not take is the server's";
+    EXPECT_EQ(account()->m_TongqianAmount, 9000u);
+    EXPECT_TRUE(flow()->isServerStateStale(ReplyReading::kStageRecords));
+    const std::vector<std::string> told = alerts();
+    EXPECT_EQ(std::count(told.begin(), told.end(), "获取过关信息失败\nNetworkError(503)"), 1)
+        << testing::PrintToString(told);
+    dismissAlerts();
+
+    restartServer();
+    reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
+    reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [{"chapter": 1, "section": 2, "status": "good",
+        "times": 1}], "hard": []})"));
+    flow()->loadServerGonggao(false);
+    deliverAll();
+    EXPECT_EQ(count("GET anabasis"), 1);
+    EXPECT_FALSE(flow()->isServerStateStale(~0u));
+    EXPECT_EQ(account()->getStageChallengeInfo(1, 2, 0).state, StageChallengeInfo::kStatePassed);
+    EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
+}
+
 // A battle's result the player data would refuse (a player level past an int, negative
 // ladder points, a won hero or item whose uid is held, missing or named twice, a negative
 // model id) is refused whole: the account's totals, level, points, heroes and items stay,

@@ -282,6 +282,93 @@ TEST_F(ReplyDispatchTest, SummonsShowTheEffectOfTheirHeroCount)
     EXPECT_EQ(account()->m_Heroes.size(), 11u);
 }
 
+// Each part a flow action's reply carries, missing in turn from a 200: the reply changes
+// nothing, the player reads that it could not be read, and the record is fetched at once.
+// A hero it gives that the account cannot take (a model its tables lack) leaves the reply
+// unapplied too.
+TEST_F(ReplyDispatchTest, AnActionAnswered200WithoutAPartOfItsReplyIsFetchedAgain)
+{
+    loadEquipTable();
+    ASSERT_NE(data()->addHero(1001, 11, 1, 2, 0), nullptr);
+    ASSERT_NE(data()->addEquip(31, 501, 1), nullptr);
+    account()->setHeroFightOrder({1001});
+    const std::string drawn = R"({"uid": 2001, "model": 11, "level": 1, "exp": 0, "rating": 0, "attack": 3,
+                                  "defense": 2, "life": 9})";
+    StageChallengeInfo stage;
+    stage.chapter = 1;
+    stage.stage = 2;
+    const struct {
+        const char* name;
+        const char* method;
+        const char* path;
+        std::string reply;
+        std::vector<std::string> parts;
+        std::function<void()> send;
+    } actions[] = {
+        {"fight order", "PUT", "characters/battle", R"({"force": 9, "characters": [{"uid": 1001, "equipments": [{"uid": 31}]}]})",
+         {"force", "characters", "characters.0.uid", "characters.0.equipments", "characters.0.equipments.0.uid"},
+         [] { flow()->uploadTeamArrange(); }},
+        {"summoning", "POST", "shop/characters", R"({"golds": 9, "friend": 4, "characters": [)" + drawn + "]}",
+         {"golds", "friend", "characters", "characters.0.uid", "characters.0.model", "characters.0.level",
+          "characters.0.exp", "characters.0.rating", "characters.0.attack", "characters.0.defense", "characters.0.life"},
+         [] { flow()->dianjiang(1); }},
+        {"recruit", "POST", "souls/12/character",
+         R"({"soul": {"model": 12, "amount": 0}, "character": {"uid": 2002, "model": 12, "level": 1, "exp": 0,
+             "rating": 0}})",
+         {"soul", "soul.model", "soul.amount", "character", "character.uid", "character.model", "character.level",
+          "character.exp", "character.rating"},
+         [] { flow()->zhaomuHero(12); }},
+        {"sale", "DELETE", "equipments", R"({"coppers": 160, "price": {"money": "copper", "amount": 60}})",
+         {"coppers", "price", "price.amount"}, [] { flow()->sellEquips({31}); }},
+        {"stage reset", "POST", "shop/anabasis",
+         R"({"golds": 7, "chapter": 1, "section": 2, "degree": "normal", "times": 0, "status": "good"})",
+         {"golds", "chapter", "section", "times"},
+         [&stage] {
+             data()->createRecoverStageChallengeOrder(stage, 0);
+             data()->consumeRecoverStageChallengeOrder(flow());
+         }},
+    };
+    const auto unreadableTold = [this] {
+        bool told = hint() == ReplyReading::kUnreadableWords;
+        for (const std::string& alert : alerts())
+            told = told || alert.find(ReplyReading::kUnreadableWords) != std::string::npos;
+        return told;
+    };
+    for (const auto& action : actions) {
+        std::vector<std::pair<std::string, std::string>> replies;
+        for (const std::string& part : action.parts)
+            replies.emplace_back("without \"" + part + "\"", hostile::without(action.reply, part));
+        const std::string known = "\"model\": 11";
+        if (const size_t at = action.reply.find(known); at != std::string::npos)
+            replies.emplace_back("a hero of a model the tables lack",
+                                 std::string(action.reply).replace(at, known.size(), "\"model\": 9999"));
+        for (const auto& answer : replies) {
+            SCOPED_TRACE(std::string(action.name) + ", " + answer.first);
+            freshServer();
+            reply(action.method, action.path, HttpReply::json(200, answer.second));
+            // Refused in the server's words, so that each case starts with nothing stale.
+            reply("GET", "players", HttpReply::json(404, error(404, 1, "no")));
+            account()->setYuanbaoAmount(50);
+            account()->setTongqianAmount(60);
+            const size_t heroes = account()->m_Heroes.size();
+            action.send();
+            deliverAll();
+            EXPECT_EQ(requestsTo("GET players"), 1) << "fetched at once";
+            if (answer.first.rfind("without", 0) == 0) {
+                EXPECT_TRUE(unreadableTold()) << hint() << testing::PrintToString(alerts());
+                EXPECT_EQ(account()->m_YuanbaoAmount, 50u);
+                EXPECT_EQ(account()->m_TongqianAmount, 60u);
+                EXPECT_EQ(account()->m_Heroes.size(), heroes);
+                EXPECT_NE(account()->getEquip(31), nullptr);
+                ASSERT_EQ(account()->m_HeroFightOrder.size(), 1u);
+            }
+            EXPECT_FALSE(flow()->isServerStateStale(~0u));
+            dismissAlerts();
+            HintControl::hideHint();
+        }
+    }
+}
+
 // A summoning draw whose reply cannot be read is refused with a hint that says so: the
 // ingots, friendship points and heroes stay, no effect opens, the entrance is told the draw
 // is over and that its free draws and prices are not known, and the account is fetched

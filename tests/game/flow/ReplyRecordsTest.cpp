@@ -132,22 +132,6 @@ TEST(ReplyRecordsTest, EachReaderTakesAWholeReplyOrNone)
     }
 }
 
-// The reply with the member at path taken away: keys joined by '.', a number naming an
-// entry of a list.
-std::string without(const std::string& reply, const std::string& path)
-{
-    Json::Value root = parsed(reply);
-    Json::Value* at = &root;
-    std::string rest = path;
-    for (size_t dot; (dot = rest.find('.')) != std::string::npos; rest = rest.substr(dot + 1)) {
-        const std::string key = rest.substr(0, dot);
-        at = at->isArray() ? &(*at)[Json::ArrayIndex(std::stoul(key))] : &(*at)[key];
-    }
-    EXPECT_TRUE(at->isMember(rest)) << path;
-    at->removeMember(rest);
-    return QuvJson::styled(root);
-}
-
 // Every part an action's reply carries is needed: each taken away in turn refuses the reply
 // with one line, where a reply that lacked one would have been applied in part.
 TEST(ReplyRecordsTest, EveryPartAnActionsReplyCarriesIsNeeded)
@@ -201,7 +185,8 @@ TEST(ReplyRecordsTest, EveryPartAnActionsReplyCarriesIsNeeded)
         EXPECT_TRUE(c.read(parsed(c.reply))) << c.reply;
         for (const std::string& part : c.parts) {
             testsupport::LogCapture log;
-            const std::string lacking = without(c.reply, part);
+            const std::string lacking = hostile::without(c.reply, part);
+            ASSERT_NE(lacking, c.reply) << part;
             EXPECT_FALSE(c.read(parsed(lacking))) << lacking;
             EXPECT_EQ(std::count(log.text.begin(), log.text.end(), '\n'), 1) << log.text;
         }
