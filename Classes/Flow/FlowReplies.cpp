@@ -145,8 +145,9 @@ bool readResetStage(const Json::Value& reply, ResetStageReply& out)
     check.need(reply, "chapter", out.chapter);
     check.need(reply, "section", out.section);
     check.need(reply, "times", out.times);
-    out.degree = QuvJson::stringOf(reply, "degree");
-    out.status = QuvJson::stringOf(reply, "status");
+    // Which stage's record, and what it becomes.
+    check.need(reply, "degree", out.degree);
+    check.need(reply, "status", out.status);
     return check.ok();
 }
 
@@ -254,7 +255,7 @@ bool readLadderResult(const Json::Value& reply, LadderResult& out)
     check.need(ladder, "stage", out.stage);
     check.needCount(ladder, "score", out.score);
     out.rank = static_cast<int64_t>(QuvJson::uint64Of(ladder, "rank"));  // null reads 0
-    out.group = QuvJson::intOf(ladder, "group");
+    check.need(ladder, "group", out.group);
     const Json::Value& awards = QuvJson::member(reply, "awards");
     out.copperGained = QuvJson::intOf(awards, "coppers");
     out.ingotsGained = QuvJson::intOf(awards, "golds");
@@ -282,7 +283,7 @@ bool readInvasionResult(const Json::Value& reply, InvasionResult& out)
     ReplyCheck check(reply, "invasion result");
     check.need(reply, "coppers", out.copper);
     check.need(reply, "powers", out.stamina);
-    out.mines = QuvJson::intOf(reply, "mines");
+    check.need(reply, "mines", out.mines);
     return check.ok();
 }
 

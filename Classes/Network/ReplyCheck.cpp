@@ -73,6 +73,17 @@ void ReplyCheck::need(const Json::Value& object, const char* key, int& out)
         readNumber(*this, value, key, out, QuvJson::readInt);
 }
 
+void ReplyCheck::need(const Json::Value& object, const char* key, std::string& out)
+{
+    const Json::Value& value = QuvJson::member(object, key);
+    if (!readable(value, key, false))
+        return;
+    if (!value.isString())
+        refuse("\"%s\" is not a text", key);
+    else
+        out = value.asString();
+}
+
 void ReplyCheck::may(const Json::Value& object, const char* key, uint64_t& out)
 {
     const Json::Value& value = QuvJson::member(object, key);

@@ -78,6 +78,8 @@ public:
     void need(const Json::Value& object, const char* key, uint64_t& out);
     void need(const Json::Value& object, const char* key, uint32_t& out);
     void need(const Json::Value& object, const char* key, int& out);
+    // A text the reply must carry: present and a string.
+    void need(const Json::Value& object, const char* key, std::string& out);
     // The same, where the key may be missing: then out keeps its value.
     void may(const Json::Value& object, const char* key, uint64_t& out);
     void may(const Json::Value& object, const char* key, uint32_t& out);

@@ -974,7 +974,7 @@ TEST_F(BattleFlowTest, CampaignLadderAndArenaArePlayedByTheBattleScene)
     } cases[] = {
         {"campaign", [&] { flow()->startLevel(1, 2, 0); }, "anabasis/123", "{}", "defeat 0 0"},
         {"ladder", [&] { flow()->startGGZJ(2, mission); }, "guoguan/31",
-         R"({"numbers": {"golds": 0, "coppers": 0, "talvek": 0}, "guoguan": {"tokens": 0, "stage": 2, "score": 0},
+         R"({"numbers": {"golds": 0, "coppers": 0, "talvek": 0}, "guoguan": {"tokens": 0, "stage": 2, "score": 0, "group": 0},
              "awards": {}})",
          "ladder result"},
         {"arena",

@@ -322,7 +322,7 @@ TEST_F(ReplyDispatchTest, AnActionAnswered200WithoutAPartOfItsReplyIsFetchedAgai
          {"coppers", "price", "price.amount"}, [] { flow()->sellEquips({31}); }},
         {"stage reset", "POST", "shop/anabasis",
          R"({"golds": 7, "chapter": 1, "section": 2, "degree": "normal", "times": 0, "status": "good"})",
-         {"golds", "chapter", "section", "times"},
+         {"golds", "chapter", "section", "times", "degree", "status"},
          [&stage] {
              data()->createRecoverStageChallengeOrder(stage, 0);
              data()->consumeRecoverStageChallengeOrder(flow());

@@ -69,7 +69,8 @@ TEST(ReplyRecordsTest, EachReaderTakesAWholeReplyOrNone)
         {"stage records", reader<std::vector<StageRecord>>(readStageRecords),
          R"({"normal": [{"chapter": 1, "section": 2}], "hard": []})", R"({"normal": [{"chapter": 1}]})", true},
         {"stage reset", reader<ResetStageReply>(readResetStage),
-         R"({"golds": 7, "chapter": 1, "section": 2, "times": 0})", R"({"chapter": 1, "section": 2, "times": 0})"},
+         R"({"golds": 7, "chapter": 1, "section": 2, "times": 0, "degree": "hard", "status": "good"})",
+         R"({"chapter": 1, "section": 2, "times": 0, "degree": "hard", "status": "good"})"},
         {"fight order", reader<FightTeamReply>(readFightTeam),
          R"({"force": 9, "characters": [{"uid": 1, "equipments": [{"uid": 2}]}]})",
          R"({"force": 9, "characters": [{"uid": "1"}]})"},
@@ -86,12 +87,13 @@ TEST(ReplyRecordsTest, EachReaderTakesAWholeReplyOrNone)
              "awards": {"stuffs": {"characters": [], "equipments": [], "souls": [], "pieces": []}}})",
          R"({"powers": 1, "golds": 2, "coppers": 3, "level": 4, "prestige": 5, "pills": 6, "friend": 7})"},
         {"ladder result", reader<LadderResult>(readLadderResult),
-         R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3}, "guoguan": {"tokens": 1, "stage": 2, "score": 3}})",
+         R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3}, "guoguan": {"tokens": 1, "stage": 2, "score": 3,
+             "rank": null, "group": 0}})",
          R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3}, "guoguan": [1]})"},
         {"arena result", reader<ArenaResult>(readArenaResult), R"({"golds": 1, "level": 2, "prestige": 3})",
          R"({"golds": 1, "level": 2, "prestige": "3"})"},
-        {"invasion result", reader<InvasionResult>(readInvasionResult), R"({"coppers": 1, "powers": 2})",
-         R"({"coppers": 1, "powers": 4294967296})"},
+        {"invasion result", reader<InvasionResult>(readInvasionResult), R"({"coppers": 1, "powers": 2, "mines": 0})",
+         R"({"coppers": 1, "powers": 4294967296, "mines": 0})"},
         {"hunt result", reader<HuntResult>(readHuntResult), R"({"powers": 2, "awards": {"characters": []}})",
          R"({"powers": 2, "awards": {"characters": 5}})"},
         {"gift", reader<GiftReply>(readGift),
@@ -159,7 +161,7 @@ TEST(ReplyRecordsTest, EveryPartAnActionsReplyCarriesIsNeeded)
          {"coppers", "price", "price.amount"}},
         {"stage reset", reader<ResetStageReply>(readResetStage),
          R"({"golds": 7, "chapter": 1, "section": 2, "times": 0, "degree": "hard", "status": "good"})",
-         {"golds", "chapter", "section", "times"}},
+         {"golds", "chapter", "section", "times", "degree", "status"}},
         {"campaign result", reader<CampaignResult>(readCampaignResult),
          R"({"powers": 1, "golds": 2, "coppers": 3, "level": 4, "prestige": 5, "pills": 6, "friend": 7, "force": 8,
              "awards": {"stuffs": {"characters": [{"uid": 41, "id": 2}], "equipments": [{"uid": 42, "id": 7}],
@@ -169,13 +171,14 @@ TEST(ReplyRecordsTest, EveryPartAnActionsReplyCarriesIsNeeded)
           "awards.stuffs.equipments", "awards.stuffs.equipments.0.uid", "awards.stuffs.equipments.0.id",
           "awards.stuffs.souls", "awards.stuffs.pieces"}},
         {"ladder result", reader<LadderResult>(readLadderResult),
-         R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3}, "guoguan": {"tokens": 1, "stage": 2, "score": 3}})",
+         R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3}, "guoguan": {"tokens": 1, "stage": 2, "score": 3,
+             "rank": 4, "group": 1}})",
          {"numbers", "numbers.golds", "numbers.coppers", "numbers.talvek", "guoguan", "guoguan.tokens", "guoguan.stage",
-          "guoguan.score"}},
+          "guoguan.score", "guoguan.group"}},
         {"arena result", reader<ArenaResult>(readArenaResult), R"({"golds": 1, "level": 2, "prestige": 3})",
          {"golds", "level", "prestige"}},
-        {"invasion result", reader<InvasionResult>(readInvasionResult), R"({"coppers": 1, "powers": 2})",
-         {"coppers", "powers"}},
+        {"invasion result", reader<InvasionResult>(readInvasionResult), R"({"coppers": 1, "powers": 2, "mines": 3})",
+         {"coppers", "powers", "mines"}},
         {"hunt result", reader<HuntResult>(readHuntResult),
          R"({"powers": 2, "awards": {"characters": [{"uid": 1, "model": 2}]}})",
          {"powers", "awards", "awards.characters", "awards.characters.0.uid", "awards.characters.0.model"}},
@@ -250,8 +253,8 @@ TEST(ReplyRecordsTest, NumbersThePlayerDataRefusesAreRefusedByEveryReader)
                R"(, "prestige": 5, "pills": 6, "friend": 7, "talvek": 8}, )" + lists + "}";
     };
     const auto ladder = [](const std::string& score) {
-        return R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3}, "guoguan": {"tokens": 1, "stage": 2, )" + score +
-               "}}";
+        return R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3}, "guoguan": {"tokens": 1, "stage": 2, "group": 0, )" +
+               score + "}}";
     };
     const auto ladderOpening = [](const Json::Value& reply) {
         OpenReply opened;

@@ -575,6 +575,33 @@ TEST(ReplyCheckTest, ListsTheReplyMustCarryAreRefusedMissing)
     }
 }
 
+// A text the reply must carry: missing, null or of another kind refuses the reply.
+TEST(ReplyCheckTest, TextsTheReplyMustCarryAreRefusedMissing)
+{
+    const struct {
+        const char* json;
+        const char* line;
+    } cases[] = {
+        {R"({"status": "good"})", ""},
+        {R"({"status": ""})", ""},
+        {R"({})", "\"status\" is missing"},
+        {R"({"status": null})", "\"status\" is missing"},
+        {R"({"status": 3})", "\"status\" is not a text"},
+    };
+    for (const auto& c : cases) {
+        testsupport::LogCapture log;
+        Json::Value reply;
+        QuvJson::parse(c.json, reply);
+        ReplyCheck check(reply, "test");
+        std::string status = "kept";
+        check.need(reply, "status", status);
+        EXPECT_EQ(check.ok(), *c.line == 0) << c.json;
+        const std::string line = *c.line ? std::string("Engine: reply of test: ") + c.line + "; nothing of it is applied\n" : "";
+        EXPECT_EQ(log.text, line) << c.json;
+        EXPECT_EQ(status, check.ok() ? reply["status"].asString() : "kept") << c.json;
+    }
+}
+
 // A list shown in part keeps its first entries, with one line; one that is missing is empty.
 TEST(ReplyCheckTest, ListsShownInPartAreCutWithOneLine)
 {
