@@ -1,7 +1,12 @@
 #include "Screens/ScreenReplies.h"
 
+#include "Data/CharacterAttribute.h"
+#include "Data/EquipAttribute.h"
 #include "Helper/QuvJson.h"
+#include "Network/NetworkTaskParameter.h"
 #include "Network/ReplyCheck.h"
+#include "Player/GameDataManager.h"
+#include "support/ccLog.h"
 
 namespace screenreplies {
 
@@ -14,17 +19,35 @@ void readGivenCount(ReplyCheck& check, const Json::Value& entry, Given& given)
     check.need(entry, "amount", given.amount);
 }
 
+// A new hero with its level, quality level and experience, which the reply must carry.
+void readNewHero(ReplyCheck& check, const Json::Value& entry, Given& given)
+{
+    flowreplies::readGiven(check, entry, RecordKind::kHero, given);
+    check.need(entry, "level", given.level);
+    check.need(entry, "rating", given.rating);
+    check.need(entry, "exp", given.exp);
+}
+
+// A new item with its level, which the reply must carry.
+void readNewItem(ReplyCheck& check, const Json::Value& entry, Given& given)
+{
+    flowreplies::readGiven(check, entry, RecordKind::kItem, given);
+    check.need(entry, "level", given.level);
+}
+
 enum class GivenList { kHeroes, kItems, kCounts };
 
+// A list of what the reply gives, which it must carry (an empty one gives nothing).
 void readGivenList(ReplyCheck& check, const Json::Value& reply, const char* key, GivenList kind, std::vector<Given>& out)
 {
-    for (const Json::Value& entry : check.list(reply, key, ReplyCaps::kGiven)) {
+    for (const Json::Value& entry : check.needList(reply, key, ReplyCaps::kGiven)) {
         out.emplace_back();
         if (kind == GivenList::kCounts)
             readGivenCount(check, entry, out.back());
+        else if (kind == GivenList::kHeroes)
+            readNewHero(check, entry, out.back());
         else
-            flowreplies::readGiven(check, entry, kind == GivenList::kHeroes ? RecordKind::kHero : RecordKind::kItem,
-                                   out.back());
+            readNewItem(check, entry, out.back());
     }
 }
 
@@ -33,6 +56,41 @@ void readPieces(ReplyCheck& check, const Json::Value& entry, uint32_t& model, in
 {
     check.need(entry, "model", model);
     check.needCount(entry, "amount", amount);
+}
+
+// A text the reply must carry.
+void needText(ReplyCheck& check, const Json::Value& object, const char* key, std::string& out)
+{
+    if (!check.ok())
+        return;
+    const Json::Value& value = QuvJson::member(object, key);
+    if (value.isNull())
+        check.refuse("\"%s\" is missing", key);
+    else if (!value.isString())
+        check.refuse("\"%s\" is not a text", key);
+    else
+        out = value.asString();
+}
+
+// The first entry of a list the reply must carry with one at least; null once refused.
+const Json::Value& firstOf(ReplyCheck& check, const Json::Value& object, const char* key)
+{
+    const ReplyList list = check.needList(object, key, ReplyCaps::kGiven);
+    if (check.ok() && list.empty())
+        check.refuse("\"%s\" is empty", key);
+    return check.ok() ? list[0] : Json::Value::nullSingleton();
+}
+
+// A uid of a list of uids: a whole number above 0.
+void readListedUid(ReplyCheck& check, const Json::Value& value, const char* list, uint64_t& out)
+{
+    if (!check.ok())
+        return;
+    uint64_t uid = 0;
+    if (value.isBool() || !QuvJson::readUInt64(value, uid) || uid == 0)
+        check.refuse("\"%s\" holds an entry that is not a uid", list);
+    else
+        out = uid;
 }
 
 } // namespace
@@ -55,10 +113,10 @@ bool readGift(const Json::Value& reply, GiftReply& out)
     check.need(numbers, "pills", out.pills);
     check.need(numbers, "friend", out.friendship);
     check.need(numbers, "talvek", out.talvek);
-    const Json::Value& given = QuvJson::member(reply, "gift_numbers");
-    out.ingotsGiven = QuvJson::uint64Of(given, "golds");
-    out.copperGiven = QuvJson::uint64Of(given, "coppers");
-    out.pillsGiven = QuvJson::uint64Of(given, "pills");
+    const Json::Value& given = check.object(reply, "gift_numbers");
+    check.need(given, "golds", out.ingotsGiven);
+    check.need(given, "coppers", out.copperGiven);
+    check.need(given, "pills", out.pillsGiven);
     readGivenList(check, reply, "characters", GivenList::kHeroes, out.heroes);
     readGivenList(check, reply, "souls", GivenList::kCounts, out.souls);
     readGivenList(check, reply, "equipments", GivenList::kItems, out.items);
@@ -74,31 +132,24 @@ bool readBag(const Json::Value& reply, BagReply& out)
     check.need(numbers, "coppers", out.copper);
     check.need(numbers, "talvek", out.talvek);
     check.need(numbers, "pills", out.pills);
-    const Json::Value& box = QuvJson::member(reply, "box");
-    out.type = QuvJson::stringOf(box, "type");
-    if (out.type == "equipment") {
-        const Json::Value& items = QuvJson::arrayMember(box, "equipments");
-        out.itemGiven = !items.empty();
-        if (out.itemGiven)
-            flowreplies::readGiven(check, items[0], RecordKind::kItem, out.item);
-    } else if (out.type == "piece") {
-        const Json::Value& pieces = QuvJson::arrayMember(box, "pieces");
-        out.piecesGiven = !pieces.empty();
-        if (out.piecesGiven)
-            readPieces(check, pieces[0], out.pieceModel, out.pieces);
-    }
+    const Json::Value& box = check.object(reply, "box");
+    needText(check, box, "type", out.type);
+    if (out.type == "copper")
+        check.need(box, "coppers", out.coppersGiven);
+    else if (out.type == "pill")
+        check.need(box, "pills", out.pillsGiven);
+    else if (out.type == "equipment")
+        readNewItem(check, firstOf(check, box, "equipments"), out.item);
+    else if (out.type == "piece")
+        readPieces(check, firstOf(check, box, "pieces"), out.pieceModel, out.pieces);
     return check.ok();
 }
 
 bool readCombination(const Json::Value& reply, CombinationReply& out)
 {
     ReplyCheck check(reply, "combination");
-    out.itemMade = !QuvJson::member(reply, "equipment").isNull();
-    if (out.itemMade)
-        flowreplies::readGiven(check, check.object(reply, "equipment"), RecordKind::kItem, out.item);
-    out.piecesNamed = !QuvJson::member(reply, "piece").isNull();
-    if (out.piecesNamed)
-        readPieces(check, check.object(reply, "piece"), out.pieceModel, out.piecesLeft);
+    readNewItem(check, check.object(reply, "equipment"), out.item);
+    readPieces(check, check.object(reply, "piece"), out.pieceModel, out.piecesLeft);
     return check.ok();
 }
 
@@ -109,9 +160,14 @@ bool readEvolution(const Json::Value& reply, EvolutionReply& out)
     check.need(reply, "force", out.force);
     check.need(reply, "pills", out.pills);
     check.needCount(reply, "souls", out.souls);
-    for (const Json::Value& uid : check.list(QuvJson::member(reply, "characters"), "deleted", ReplyCaps::kGiven))
-        out.given.push_back(QuvJson::toUInt64(uid));
-    check.need(check.object(reply, "character"), "rating", out.rating);
+    for (const Json::Value& uid : check.needList(check.object(reply, "characters"), "deleted", ReplyCaps::kGiven)) {
+        uint64_t given = 0;
+        readListedUid(check, uid, "deleted", given);
+        out.given.push_back(given);
+    }
+    const Json::Value& hero = check.object(reply, "character");
+    check.need(hero, "uid", out.uid);
+    check.need(hero, "rating", out.rating);
     return check.ok();
 }
 
@@ -124,8 +180,8 @@ bool readDismantling(const Json::Value& reply, DismantlingReply& out)
     check.need(reset, "uid", out.uid);
     check.need(reset, "level", out.level);
     check.need(reset, "rating", out.rating);
-    check.may(reset, "exp", out.exp);
-    readGivenList(check, QuvJson::member(reply, "stuffs"), "characters", GivenList::kHeroes, out.heroes);
+    check.need(reset, "exp", out.exp);
+    readGivenList(check, check.object(reply, "stuffs"), "characters", GivenList::kHeroes, out.heroes);
     return check.ok();
 }
 
@@ -148,8 +204,35 @@ bool readStrengthening(const Json::Value& reply, StrengtheningReply& out)
     const Json::Value& equipment = check.object(reply, "equipment");
     check.need(equipment, "uid", out.uid);
     check.need(equipment, "level", out.level);
-    out.value = firstForce(equipment);
+    check.need(firstOf(check, equipment, "force"), "amount", out.value);
     return check.ok();
+}
+
+bool applyEquipmentChange(const UpdateCharacterEquipmentsParameter& request, uint64_t force)
+{
+    GameAchievement* account = GameDataManager::sharedManager()->m_GameAchievement;
+    CharacterAttribute* hero = account->getHero(request.heroId);
+    if (!hero) {
+        cc::CCLog("equipment change: hero %llu is gone; nothing of it is applied",
+                  static_cast<unsigned long long>(request.heroId));
+        return false;
+    }
+    std::vector<EquipAttribute*> items;
+    for (const UpdateCharacterEquipmentsRP::EquipmentInfo& entry : request.rp.equipments) {
+        EquipAttribute* item = account->getEquip(entry.uid);
+        if (!item) {
+            cc::CCLog("equipment change: item %llu is gone; nothing of it is applied",
+                      static_cast<unsigned long long>(entry.uid));
+            return false;
+        }
+        items.push_back(item);
+    }
+    for (EquipAttribute* item : items) {
+        hero->m_EquipSlot.addEquip(item);
+        account->setEquipHeroRelation(item->m_UID, hero->m_UID);
+    }
+    GameDataManager::sharedManager()->setPlayerZhandouli(force);
+    return true;
 }
 
 } // namespace screenreplies

@@ -8,12 +8,14 @@
 
 #include "Flow/FlowReplies.h"
 
+class UpdateCharacterEquipmentsParameter;
+
 // The replies the screens apply to the account, each read whole into a plain record before
 // any of it is applied. A read gives false, with one line, for a reply that cannot be read:
-// a body that did not parse, a total missing or of the wrong kind, a list of the wrong kind
-// or longer than its cap, a number the player data would refuse, a new hero or item whose
-// uid is missing, 0, named twice or held already (as flowreplies). Values only shown are
-// read leniently.
+// a body that did not parse, a part of it missing (a total, an object, a list, or a field
+// of an entry it gives) or of the wrong kind, a list longer than its cap, a number the
+// player data would refuse, a new hero or item whose uid is missing, 0, named twice or held
+// already (as flowreplies).
 namespace screenreplies {
 
 using flowreplies::Given;
@@ -29,33 +31,31 @@ struct GiftReply {
 };
 bool readGift(const Json::Value& reply, GiftReply& out);
 
-// An opened brocade bag: the account's totals after it, and what its box gives the
-// account: an item (the first of "equipments") or pieces (the first of "pieces"), as the
-// box's type says. An empty list gives nothing.
+// An opened brocade bag: the account's totals after it, and what its box gives, as the
+// box's type says: copper, pills, an item (the first of "equipments") or pieces (the first
+// of "pieces"), each of which the box must carry. A box of another type gives nothing the
+// client knows of (known() is false).
 struct BagReply {
     uint64_t ingots = 0, copper = 0, talvek = 0, pills = 0;
     std::string type;
-    bool itemGiven = false;
+    uint64_t coppersGiven = 0, pillsGiven = 0;
     Given item;
-    bool piecesGiven = false;
     uint32_t pieceModel = 0;
     int pieces = 0;
+    bool known() const { return type == "copper" || type == "pill" || type == "equipment" || type == "piece"; }
 };
 bool readBag(const Json::Value& reply, BagReply& out);
 
-// Pieces combined into an item: the item made and the pieces of its model left, each
-// taken when the reply names it.
+// Pieces combined into an item: the item made and the pieces of its model left.
 struct CombinationReply {
-    bool itemMade = false;
     Given item;
-    bool piecesNamed = false;
     uint32_t pieceModel = 0;
     int piecesLeft = 0;
 };
 bool readCombination(const Json::Value& reply, CombinationReply& out);
 
 struct EvolutionReply {
-    uint64_t copper = 0, force = 0, pills = 0;
+    uint64_t copper = 0, force = 0, pills = 0, uid = 0;
     int souls = 0;
     uint32_t rating = 0;
     std::vector<unsigned long long> given;  // the heroes given up
@@ -84,5 +84,11 @@ bool readStrengthening(const Json::Value& reply, StrengtheningReply& out);
 
 // An item's first force, as the strengthening replies give it.
 int firstForce(const Json::Value& equipment);
+
+// A hero's equipment change the server did: every item of the request put on the hero in
+// the request's order (each leaves whoever wore it), then the combat power of the reply.
+// False, changing nothing, when the hero or an item of the request is gone from the
+// account (a reload of the record took it): the record fetched again says what it wears.
+bool applyEquipmentChange(const UpdateCharacterEquipmentsParameter& request, uint64_t force);
 
 } // namespace screenreplies

@@ -17,10 +17,12 @@
 #include "Network/APIDataRecords.h"
 #include "Network/NetworkManager.h"
 #include "Network/NetworkTask.h"
+#include "Network/NetworkTaskParameter.h"
 #include "Network/NetworkTaskResult.h"
 #include "Player/GameDataManager.h"
 #include "Screens/Equipment/EquipCardLargeControl.h"
 #include "Screens/Equipment/EquipUpgradeControl.h"
+#include "Screens/ScreenReplies.h"
 #include "UI/CreateNode.h"
 #include "UI/CustomSprites.h"
 #include "UI/HintControl.h"
@@ -318,22 +320,18 @@ void EquipCardInfoControl::networkTaskDidFinished(NetworkTask* task, NetworkTask
     CCRefPtr<EquipCardInfoControl> hold(this);
     if (task->getType() == kTaskReplace) {
         const uint64_t chosenUid = m_PendingReplacementUid;
-        const uint64_t heroUid = m_PendingHeroUid;
         m_PendingReplacementUid = 0;
         m_PendingHeroUid = 0;
         uint64_t force = 0;
         if (ReplyReading::statusOf(result) == 200 &&
             ReplyReading::readTotal(result, "equipment replacement", "force", force)) {
-            // Both looked up again: the account may have been refreshed meanwhile.
-            EquipAttribute* chosen = account()->getEquip(chosenUid);
-            CharacterAttribute* hero = account()->getHero(heroUid);
-            if (chosen && hero) {
+            // The hero and the items looked up again: the account may have been refreshed
+            // meanwhile, and one gone leaves the change to the record fetched again.
+            const auto* request = dynamic_cast<UpdateCharacterEquipmentsParameter*>(task->getParameter());
+            if (request && screenreplies::applyEquipmentChange(*request, force)) {
                 result->markApplied();
-                hero->m_EquipSlot.addEquip(chosen);
-                updateEquip(chosen);
-                account()->setEquipHeroRelation(chosenUid, heroUid);
+                updateEquip(account()->getEquip(chosenUid));
             }
-            GameDataManager::sharedManager()->setPlayerZhandouli(force);
         } else {
             if (!ReplyReading::tellNoAnswer(result))
                 HintControl::showHint(ReplyReading::errorText("替换装备失败\n", result).c_str());

@@ -81,15 +81,14 @@ void EquipPieceTableResponder::networkTaskDidFinished(NetworkTask* task, Network
         screenreplies::CombinationReply combined;
         if (ReplyReading::statusOf(result) == 200 &&
             screenreplies::readCombination(ReplyReading::replyOf(result), combined)) {
-            result->markApplied();
-            // A reply without its item or its pieces changes nothing of them.
             GameDataManager* data = GameDataManager::sharedManager();
-            if (combined.itemMade &&
-                data->addEquip(combined.item.uid, combined.item.model, combined.item.level))
+            // An item the tables cannot make leaves the pieces too to the record fetched again.
+            if (data->addEquip(combined.item.uid, combined.item.model, combined.item.level)) {
                 if (HechengEffectControl* effect = HechengEffectControl::control())
                     effect->presentEquip(int(combined.item.model));
-            if (combined.piecesNamed && combined.pieceModel > 0)
                 data->m_GameAchievement->setEquippieceAmount(combined.pieceModel, combined.piecesLeft);
+                result->markApplied();
+            }
         } else {
             ReplyReading::tellRefusal(result);
             // Combined, perhaps, into what is not known: the account is fetched again.

@@ -26,6 +26,7 @@
 #include "Screens/ScreenReplies.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSprite.h"
+#include "support/ccLog.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 #include "UI/CreateNode.h"
 #include "UI/CustomSprites.h"
@@ -197,17 +198,20 @@ void EquipUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskR
     CCRefPtr<EquipUpgradeControl> hold(this);
     const int type = task->getType();
     if (type == kTaskPreview || type == kTaskStrengthen) {
-        const bool shown = ReplyReading::statusOf(result) == 200 &&
-                           (type == kTaskPreview ? showPreview(result) : showStrengthened(result));
-        if (shown) {
-            result->markApplied();
-        } else {
+        screenreplies::StrengtheningReply strengthened;
+        const bool read = ReplyReading::statusOf(result) == 200 &&
+                          (type == kTaskPreview
+                               ? showPreview(result)
+                               : screenreplies::readStrengthening(ReplyReading::replyOf(result), strengthened));
+        if (!read) {
             if (result->getErrorCode() == kSubErrorHighestLevel)
                 HintControl::showHint("当前已升至最高等级");
             else
                 ReplyReading::tellRefusal(result);
             // Strengthened, perhaps, to what is not known: the account is fetched again
             // where the task ends.
+        } else if (type == kTaskStrengthen && applyStrengthening(strengthened)) {
+            result->markApplied();
         }
     }
     IndicatorControl::hideIndicator(this);
@@ -245,11 +249,13 @@ bool EquipUpgradeControl::showPreview(const NetworkTaskResult* result)
     return true;
 }
 
-bool EquipUpgradeControl::showStrengthened(const NetworkTaskResult* result)
+bool EquipUpgradeControl::applyStrengthening(const screenreplies::StrengtheningReply& strengthened)
 {
-    screenreplies::StrengtheningReply strengthened;
-    if (!screenreplies::readStrengthening(ReplyReading::replyOf(result), strengthened))
+    // An item gone meanwhile leaves the strengthening to the record fetched again.
+    if (!account()->getEquip(strengthened.uid)) {
+        CCLog("strengthened item %llu is gone; nothing of it is applied", static_cast<unsigned long long>(strengthened.uid));
         return false;
+    }
     account()->setTongqianAmount(strengthened.copper);
     GameDataManager::sharedManager()->setPlayerZhandouli(strengthened.force);
     account()->updateEquip(strengthened.uid, strengthened.level, strengthened.value);

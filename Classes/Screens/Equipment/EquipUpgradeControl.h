@@ -20,6 +20,9 @@ class CCSprite;
 
 class EquipAttribute;
 class EquipCardLargeControl;
+namespace screenreplies {
+struct StrengtheningReply;
+}
 
 // The modal popup that strengthens one owned item for copper: its level and value now,
 // the server's preview of the next step with its price, and the strengthen button. The
@@ -80,9 +83,10 @@ private:
     // The labels of the item, without asking for a preview.
     void fill(EquipAttribute* item);
     void requestPreview();
-    // Each gives false, showing and changing nothing, for a reply that cannot be read.
+    // False, showing nothing, for a reply that cannot be read.
     bool showPreview(const NetworkTaskResult* result);
-    bool showStrengthened(const NetworkTaskResult* result);
+    // A strengthening read whole into the account; false, changing nothing, when its item is gone.
+    bool applyStrengthening(const screenreplies::StrengtheningReply& strengthened);
 
     uint64_t m_EquipUid = 0;
     // The level and value shown, whose next step the preview is of.

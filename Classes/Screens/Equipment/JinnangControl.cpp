@@ -135,8 +135,8 @@ void JinnangControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskResult
         showPrices(ReplyReading::replyOf(result));
         return;
     }
-    result->markApplied();
-    readReward(ReplyReading::replyOf(result), bag);
+    if (takeReward(bag))
+        result->markApplied();
     showReward();
 }
 
@@ -180,7 +180,7 @@ void JinnangControl::gameAchievementUpdated(GameAchievement* changed, GameAchiev
         label->setString(std::to_string(changed->m_TalvekMiling).c_str());
 }
 
-void JinnangControl::readReward(const Json::Value& reply, const screenreplies::BagReply& bag)
+bool JinnangControl::takeReward(const screenreplies::BagReply& bag)
 {
     GameAchievement* account = ReplyReading::account();
     account->setYuanbaoAmount(bag.ingots);
@@ -188,33 +188,27 @@ void JinnangControl::readReward(const Json::Value& reply, const screenreplies::B
     account->setTalvekMiling(bag.talvek);
     account->setJJDAmount(bag.pills);
 
-    const Json::Value& box = QuvJson::member(reply, "box");
     m_Model.rewardType = bag.type;
-    if (m_Model.rewardType == "copper") {
-        m_Model.coppers = QuvJson::uint64Of(box, "coppers");
-    } else if (m_Model.rewardType == "pill") {
-        m_Model.pills = QuvJson::uint64Of(box, "pills");
-    } else if (m_Model.rewardType == "equipment") {
-        EquipAttribute* item = bag.itemGiven ? GameDataManager::sharedManager()->addEquip(
-                                                   bag.item.uid, bag.item.model, bag.item.level)
-                                             : nullptr;
-        // An empty list, or a model the tables lack, adds nothing and shows nothing.
+    if (bag.type == "copper") {
+        m_Model.coppers = bag.coppersGiven;
+    } else if (bag.type == "pill") {
+        m_Model.pills = bag.pillsGiven;
+    } else if (bag.type == "equipment") {
+        EquipAttribute* item = GameDataManager::sharedManager()->addEquip(bag.item.uid, bag.item.model, bag.item.level);
+        // A model the tables lack adds nothing and shows nothing.
         if (!item) {
-            CCLog("JinnangControl: the bag's item is missing or unknown; nothing added");
+            CCLog("JinnangControl: the bag's item of model %u cannot be made; nothing added", bag.item.model);
             m_Model.rewardType.clear();
-        } else {
-            m_Model.equipModel = item->m_ID;
+            return false;
         }
-    } else if (m_Model.rewardType == "piece") {
-        if (!bag.piecesGiven) {
-            CCLog("JinnangControl: the bag's pieces are missing; nothing added");
-            m_Model.rewardType.clear();
-        } else {
-            const long long total = account->getEquippieceAmount(bag.pieceModel) + bag.pieces;
-            account->setEquippieceAmount(bag.pieceModel, int(std::clamp<long long>(total, 0, INT_MAX)));
-            m_Model.pieceModel = bag.pieceModel;
-        }
+        m_Model.equipModel = item->m_ID;
+    } else if (bag.type == "piece") {
+        const long long total = account->getEquippieceAmount(bag.pieceModel) + bag.pieces;
+        account->setEquippieceAmount(bag.pieceModel, int(std::clamp<long long>(total, 0, INT_MAX)));
+        m_Model.pieceModel = bag.pieceModel;
     }
+    // A box of a type not known gave what this client cannot take.
+    return bag.known();
 }
 
 void JinnangControl::showReward()

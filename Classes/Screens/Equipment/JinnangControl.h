@@ -87,8 +87,9 @@ private:
     void requestPrices();
     void open(int kind, int requestType);
     void showPrices(const Json::Value& reply);
-    // What the account takes was read before (screenreplies::readBag): the reply is readable.
-    void readReward(const Json::Value& reply, const screenreplies::BagReply& bag);
+    // The bag's totals and its gift into the account, from a reply read whole
+    // (screenreplies::readBag); false when the account could not take the gift.
+    bool takeReward(const screenreplies::BagReply& bag);
     void showReward();
     void animationDidFinished();
 

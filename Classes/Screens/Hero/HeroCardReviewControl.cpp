@@ -24,6 +24,7 @@
 #include "Network/NetworkTaskResult.h"
 #include "Player/GameDataManager.h"
 #include "Screens/Hero/HeroLinks.h"
+#include "Screens/ScreenReplies.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -389,7 +390,8 @@ void HeroCardReviewControl::respondToReplaceHero(NetworkTaskResult* result)
         result->markApplied();
 }
 
-// Each item of the request is looked up again: one sold or gone meanwhile is skipped.
+// The hero and each item of the request are looked up again: one gone meanwhile leaves
+// the change to the record fetched again.
 void HeroCardReviewControl::respondToEquip(NetworkTask* task, NetworkTaskResult* result)
 {
     uint64_t force = 0;
@@ -399,22 +401,7 @@ void HeroCardReviewControl::respondToEquip(NetworkTask* task, NetworkTaskResult*
         // Taken, perhaps: what the hero wears and the combat power are fetched again.
         return;
     }
-    const UpdateCharacterEquipmentsParameter* request =
-        dynamic_cast<UpdateCharacterEquipmentsParameter*>(task->getParameter());
-    CharacterAttribute* hero = request ? account()->getHero(request->heroId) : nullptr;
-    if (!hero) {
-        CCLog("替换装备: hero %llu is gone", request ? static_cast<unsigned long long>(request->heroId) : 0ull);
-        return;
-    }
-    for (const UpdateCharacterEquipmentsRP::EquipmentInfo& entry : request->rp.equipments) {
-        EquipAttribute* item = account()->getEquip(entry.uid);
-        if (!item) {
-            CCLog("替换装备: item %llu is gone", static_cast<unsigned long long>(entry.uid));
-            continue;
-        }
-        hero->m_EquipSlot.addEquip(item);
-        account()->setEquipHeroRelation(entry.uid, hero->m_UID);
-    }
-    data()->setPlayerZhandouli(force);
-    result->markApplied();
+    const auto* request = dynamic_cast<UpdateCharacterEquipmentsParameter*>(task->getParameter());
+    if (request && screenreplies::applyEquipmentChange(*request, force))
+        result->markApplied();
 }

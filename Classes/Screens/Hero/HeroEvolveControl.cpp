@@ -199,10 +199,10 @@ void HeroEvolveControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
     if (type == kTaskPreview || type == kTaskEvolve) {
         const int status = ReplyReading::statusOf(result);
         const Json::Value& reply = ReplyReading::replyOf(result);
-        const bool shown = status == 200 && (type == kTaskPreview ? showPreview(reply) : applyEvolution(reply));
-        if (shown) {
-            result->markApplied();
-        } else {
+        screenreplies::EvolutionReply evolved;
+        const bool read =
+            status == 200 && (type == kTaskPreview ? showPreview(reply) : screenreplies::readEvolution(reply, evolved));
+        if (!read) {
             if (status == kStatusSameHeroTwice)
                 HintControl::showHint("同一武将只能进阶一张卡");
             else
@@ -211,6 +211,8 @@ void HeroEvolveControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
                 setBusy(false);
                 // Evolved, perhaps, to what is not known: the account is fetched again.
             }
+        } else if (type == kTaskEvolve && applyEvolution(evolved)) {
+            result->markApplied();
         }
     }
     IndicatorControl::hideIndicator(this);
@@ -256,27 +258,28 @@ bool HeroEvolveControl::showPreview(const Json::Value& reply)
     return true;
 }
 
-bool HeroEvolveControl::applyEvolution(const Json::Value& reply)
+bool HeroEvolveControl::applyEvolution(const screenreplies::EvolutionReply& evolved)
 {
-    screenreplies::EvolutionReply evolved;
-    if (!screenreplies::readEvolution(reply, evolved))
-        return false;
     GameAchievement* owner = account();
+    // The hero, or one it gave up, gone meanwhile: the record fetched again tells the rest.
+    CharacterAttribute* hero = evolved.uid == m_HeroUid ? owner->getHero(m_HeroUid) : nullptr;
+    bool held = hero != nullptr;
+    for (unsigned long long given : evolved.given)
+        held = held && given != m_HeroUid && owner->getHero(given);
+    if (!held) {
+        CCLog("evolution of hero %llu: it or a hero it gave up is not among the player's heroes; nothing of it is applied",
+              static_cast<unsigned long long>(evolved.uid));
+        setBusy(false);
+        if (!owner->getHero(m_HeroUid))
+            removeFromParentAndCleanup(true);
+        return false;
+    }
     owner->setTongqianAmount(evolved.copper);
     GameDataManager::sharedManager()->setPlayerZhandouli(evolved.force);
     owner->setJJDAmount(evolved.pills);
     owner->setNPCSoulAmount(m_ModelId, evolved.souls);
     m_ApplyingEvolution = true;
     GameDataManager::sharedManager()->deleteHeroes(evolved.given);
-    CharacterAttribute* hero = owner->getHero(m_HeroUid);
-    if (!hero) {
-        CCLog("evolved hero %llu is gone from the player's heroes; the evolve screen closes",
-              static_cast<unsigned long long>(m_HeroUid));
-        owner->notifyObservers(GameAchievement::kHeroes);
-        m_ApplyingEvolution = false;
-        removeFromParentAndCleanup(true);
-        return true;
-    }
     hero->updateQuality(unsigned(hero->getCurrentQuality()), evolved.rating);
     if (m_BasicInfoPanelBeforeEvolve)
         m_BasicInfoPanelBeforeEvolve->updateHeroInfo(hero);

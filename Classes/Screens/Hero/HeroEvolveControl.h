@@ -23,6 +23,9 @@ namespace Json {
 class Value;
 }
 
+namespace screenreplies {
+struct EvolutionReply;
+}
 class CardLargeControl;
 class CardSmallControl;
 class CharacterAttribute;
@@ -85,9 +88,11 @@ public:
     cc::CCSprite* getCardAnimationSprite() const { return m_CardAnimationSprite; }
 
 private:
-    // Each gives false, showing and changing nothing, for a reply that cannot be read.
+    // False, showing nothing, for a reply that cannot be read.
     bool showPreview(const Json::Value& reply);
-    bool applyEvolution(const Json::Value& reply);
+    // An evolution read whole into the account; false, changing nothing, when the hero or
+    // one it gave up is gone.
+    bool applyEvolution(const screenreplies::EvolutionReply& evolved);
     void animationAfterEvolve();
     void setBusy(bool busy);
 

@@ -21,6 +21,7 @@
 #include "menu_nodes/CCMenuItem.h"
 #include "Network/NetworkManager.h"
 #include "Network/NetworkTask.h"
+#include "Network/NetworkTaskParameter.h"
 #include "Network/NetworkTaskResult.h"
 #include "Screens/Hero/HeroLabels.h"
 #include "Screens/Hero/HeroRefind.h"
@@ -372,15 +373,20 @@ void HeroUpgradeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         else
             refusalHint(result);
         break;
-    case kTaskUpgrade:
-        if (ok && applyUpgrade(reply)) {
-            result->markApplied();
-        } else {
+    case kTaskUpgrade: {
+        screenreplies::UpgradeReply upgraded;
+        if (!ok || !screenreplies::readUpgrade(reply, upgraded)) {
             refusalHint(result);
             setButtonsBusy(false);
             // Upgraded, perhaps, to what is not known: the account is fetched again.
+        } else if (const auto* asked = dynamic_cast<HeroUpgradeParameter*>(task->getParameter());
+                   asked && applyUpgrade(upgraded, asked->materialIds)) {
+            result->markApplied();
+        } else {
+            setButtonsBusy(false);
         }
         break;
+    }
     default:
         break;
     }
@@ -449,27 +455,28 @@ void HeroUpgradeControl::showPreview(const Json::Value& reply)
                                 kCCTextAlignmentLeft);
 }
 
-bool HeroUpgradeControl::applyUpgrade(const Json::Value& reply)
+bool HeroUpgradeControl::applyUpgrade(const screenreplies::UpgradeReply& upgraded, const std::vector<uint64_t>& materials)
 {
-    screenreplies::UpgradeReply upgraded;
-    if (!screenreplies::readUpgrade(reply, upgraded))
+    // The hero, or a material it took, gone meanwhile: the record fetched again tells the rest.
+    CharacterAttribute* hero = getHero();
+    bool held = hero != nullptr;
+    for (uint64_t material : materials)
+        held = held && material != m_HeroUid && account()->getHero(material);
+    if (!held) {
+        CCLog("upgraded hero %llu or a material of it is not among the player's heroes; nothing of it is applied",
+              static_cast<unsigned long long>(m_HeroUid));
         return false;
+    }
     account()->setTongqianAmount(upgraded.copper);
     GameDataManager::sharedManager()->setPlayerZhandouli(upgraded.force);
-    CharacterAttribute* hero = getHero();
-    if (hero) {
-        hero->stashCurrentEXPRation();
-        hero->updateCharacterLevelData(upgraded.level);
-        hero->setExp(upgraded.exp);
-    } else {
-        CCLog("upgraded hero %llu is not among the player's heroes", static_cast<unsigned long long>(m_HeroUid));
-    }
+    hero->stashCurrentEXPRation();
+    hero->updateCharacterLevelData(upgraded.level);
+    hero->setExp(upgraded.exp);
     // The materials go from the account now: the slots must not keep them.
     std::vector<int> filled;
     for (auto& slot : m_Slots)
         if (slot.second)
             filled.push_back(slot.first);
-    const std::vector<uint64_t> materials = getMaterialUids();
     m_ApplyingUpgrade = true;
     GameDataManager::sharedManager()->deleteHeroes(std::vector<unsigned long long>(materials.begin(), materials.end()));
     m_ApplyingUpgrade = false;

@@ -26,6 +26,9 @@ class CCMenuItemImage;
 namespace Json {
 class Value;
 }
+namespace screenreplies {
+struct UpgradeReply;
+}
 
 class CardLargeControl;
 class CharacterAttribute;
@@ -103,8 +106,9 @@ private:
     void setButtonsBusy(bool busy);
     void fillOneKeyMaterials(const Json::Value& reply);
     void showPreview(const Json::Value& reply);
-    // False, changing nothing, for a reply that cannot be read.
-    bool applyUpgrade(const Json::Value& reply);
+    // An upgrade read whole into the account, taking the materials the request named;
+    // false, changing nothing, when the hero or a material is gone.
+    bool applyUpgrade(const screenreplies::UpgradeReply& upgraded, const std::vector<uint64_t>& materials);
     void playUpgradeAniamtion(const std::vector<int>& filledSlots);
 
     // The hero is looked up by uid, so one gone from the account is never touched.

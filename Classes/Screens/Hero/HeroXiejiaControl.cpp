@@ -112,8 +112,13 @@ void HeroXiejiaControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
 {
     CCRefPtr<HeroXiejiaControl> hold(this);
     if (task->getType() == kTaskXiejia) {
-        if (ReplyReading::statusOf(result) == 200 && applyDismantling(ReplyReading::replyOf(result))) {
-            result->markApplied();
+        screenreplies::DismantlingReply dismantled;
+        if (ReplyReading::statusOf(result) == 200 &&
+            screenreplies::readDismantling(ReplyReading::replyOf(result), dismantled)) {
+            if (applyDismantling(dismantled))
+                result->markApplied();
+            // Either way this confirmation's figures are spent: the description behind shows
+            // the hero as the account (or the record fetched again) holds it.
             removeFromParentAndCleanup(true);
             CCNotificationCenter::sharedNotificationCenter()->postNotification(QUVEVENT_HERO_XIEJIA_SUCCESS);
         } else {
@@ -128,25 +133,27 @@ void HeroXiejiaControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRes
     IndicatorControl::hideIndicator(this);
 }
 
-bool HeroXiejiaControl::applyDismantling(const Json::Value& reply)
+bool HeroXiejiaControl::applyDismantling(const screenreplies::DismantlingReply& dismantled)
 {
-    screenreplies::DismantlingReply dismantled;
-    if (!screenreplies::readDismantling(reply, dismantled))
-        return false;
     GameAchievement* account = ReplyReading::account();
+    CharacterAttribute* hero = account->getHero(dismantled.uid);
+    // A hero gone meanwhile leaves the dismantling to the record fetched again.
+    if (!hero) {
+        CCLog("dismantled hero %llu is not among the player's heroes; nothing of it is applied",
+              static_cast<unsigned long long>(dismantled.uid));
+        return false;
+    }
     account->setYuanbaoAmount(dismantled.ingots);
     account->setJJDAmount(dismantled.pills);
-    if (CharacterAttribute* hero = account->getHero(dismantled.uid)) {
-        hero->setExp(dismantled.exp);
-        // The level is set first, so the hero records no level change.
-        hero->m_Level = dismantled.level;
-        hero->updateCharacterLevelData(dismantled.level);
-        hero->updateQuality(unsigned(hero->getCurrentQuality()), dismantled.rating);
-    } else {
-        CCLog("dismantled hero %llu is not among the player's heroes; its reset is skipped",
-              static_cast<unsigned long long>(dismantled.uid));
-    }
+    hero->setExp(dismantled.exp);
+    // The level is set first, so the hero records no level change.
+    hero->m_Level = dismantled.level;
+    hero->updateCharacterLevelData(dismantled.level);
+    hero->updateQuality(unsigned(hero->getCurrentQuality()), dismantled.rating);
+    bool whole = true;
     for (const screenreplies::Given& given : dismantled.heroes)
-        GameDataManager::sharedManager()->addGivenHero(given.uid, given.model, given.level, given.rating, given.exp);
-    return true;
+        whole = GameDataManager::sharedManager()->addGivenHero(given.uid, given.model, given.level, given.rating,
+                                                               given.exp) != nullptr &&
+                whole;
+    return whole;
 }

@@ -13,8 +13,8 @@
 #include "Network/NetworkTaskResponder.h"
 #include "UI/ScreenLoader.h"
 
-namespace Json {
-class Value;
+namespace screenreplies {
+struct DismantlingReply;
 }
 
 namespace cc {
@@ -69,8 +69,9 @@ public:
     cc::CCMenuItemImage* getConfirmMenuItem() const { return m_ConfirmMenuItem; }
 
 private:
-    // False, changing nothing, for a reply that cannot be read.
-    bool applyDismantling(const Json::Value& reply);
+    // A dismantling read whole into the account; false when the hero is gone (nothing is
+    // applied then) or a hero it gives back could not be made.
+    bool applyDismantling(const screenreplies::DismantlingReply& dismantled);
 
     // Not retained: children of the popup's own tree.
     std::map<std::string, cc::CCNode*> m_Members;

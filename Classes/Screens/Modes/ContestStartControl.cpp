@@ -1,6 +1,8 @@
 #include "Screens/Modes/ContestStartControl.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "Network/NetworkManager.h"
 #include "Network/NetworkTask.h"
 #include "Network/NetworkTaskResult.h"
+#include "Network/ReplyCheck.h"
 #include "Screens/Modes/ArenaScreens.h"
 #include "Screens/ScreenTables.h"
 #include "support/CCNotificationCenter.h"
@@ -98,6 +101,48 @@ void fillOpponentTeam(JWCPlayer& opponent, const Json::Value& reply)
         CCLog("--- ---");
         opponent.m_Heroes.push_back(hero);
     }
+}
+
+// The first cap entries of a list a start must carry: those the opponent is made of.
+ReplyList opponentList(ReplyCheck& check, const Json::Value& reply, const char* list, size_t cap)
+{
+    const Json::Value& entries = QuvJson::member(reply, list);
+    if (check.ok() && entries.isNull())
+        check.refuse("\"%s\" is missing", list);
+    else if (check.ok() && !entries.isArray())
+        check.refuse("\"%s\" is not a list", list);
+    if (!check.ok())
+        return ReplyList();
+    return ReplyList(&entries, std::min(entries.size(), Json::ArrayIndex(cap)));
+}
+
+void needNumbers(ReplyCheck& check, const Json::Value& entry, std::initializer_list<const char*> fields)
+{
+    for (const char* field : fields) {
+        uint64_t number = 0;
+        check.need(entry, field, number);
+    }
+}
+
+// A start names its challenge (0 names none: no start that can be finished) and the
+// opponent's team, its items and who wears which: a start without them is no battle this
+// client can fight.
+bool readStartReply(const Json::Value& reply, uint64_t& challenge)
+{
+    ReplyCheck check(reply, "arena challenge");
+    check.need(reply, "challenge_uid", challenge);
+    if (check.ok() && challenge == 0)
+        check.refuse("challenge_uid 0 names no challenge");
+    for (const Json::Value& hero : opponentList(check, reply, "characters", kMaxOpponentHeroes))
+        needNumbers(check, hero, {"uid", "model_id", "level", "quality", "quality_level"});
+    for (const Json::Value& item : opponentList(check, reply, "equipments", kMaxOpponentItems))
+        needNumbers(check, item, {"uid", "model_id", "level"});
+    for (const Json::Value& link : opponentList(check, reply, "equipments_map_characters", kMaxOpponentItems)) {
+        needNumbers(check, link, {"character_uid"});
+        if (check.ok() && !QuvJson::member(link, "equipment_uid").isArray())
+            check.refuse("a link's \"equipment_uid\" is missing or not a list");
+    }
+    return check.ok();
 }
 
 } // namespace
@@ -321,20 +366,12 @@ void ContestStartControl::respondToStartJWC(NetworkTask*, NetworkTaskResult* res
     m_SelectedIndex = -1;
     m_StartPending = false;
     const Json::Value& reply = ReplyReading::replyOf(result);
-    // A start that names no challenge cannot be finished: it is no start.
     uint64_t challenge = 0;
-    const auto readStart = [&] {
-        ReplyCheck check(reply, "arena challenge");
-        check.need(reply, "challenge_uid", challenge);
-        if (check.ok() && challenge == 0)
-            check.refuse("challenge_uid 0 names no challenge");
-        return check.ok();
-    };
     if (status == 409) {
         HintControl::showHint("对方正在挑战中，请稍后再试");
     } else if (status == 412) {
         showAlert("目标排名发生变化", this, 0);
-    } else if (status != 200 || !chosen || !readStart()) {
+    } else if (status != 200 || !chosen || !readStartReply(reply, challenge)) {
         ReplyReading::alertFailure("开启挑战失败\n", result, AlertControl::ControlTypeConfirmCancel);
     } else {
         result->markApplied();

@@ -39,9 +39,11 @@ int grown(long long held, unsigned long long given)
     return total > (unsigned long long)INT_MAX ? INT_MAX : int(total);
 }
 
-// Writes a redeemed gift into the account; the entries it gave, in order.
-LipinJiangliModel applyGift(const screenreplies::GiftReply& reply)
+// Writes a redeemed gift into the account; the entries it gave, in order. Whole is false
+// when a hero or item of it could not be made.
+LipinJiangliModel applyGift(const screenreplies::GiftReply& reply, bool& whole)
 {
+    whole = true;
     GameDataManager* data = ReplyReading::data();
     GameAchievement* account = ReplyReading::account();
     account->setYuanbaoAmount(reply.ingots);
@@ -62,7 +64,7 @@ LipinJiangliModel applyGift(const screenreplies::GiftReply& reply)
         if (currency.amount)
             gift.addLinpin(currency.type, 0, currency.amount);
     for (const screenreplies::Given& hero : reply.heroes) {
-        data->addGivenHero(hero.uid, hero.model, hero.level, hero.rating, hero.exp);
+        whole = data->addGivenHero(hero.uid, hero.model, hero.level, hero.rating, hero.exp) != nullptr && whole;
         gift.addLinpin(kLipinHero, hero.model, 1);
     }
     for (const screenreplies::Given& soul : reply.souls) {
@@ -70,7 +72,7 @@ LipinJiangliModel applyGift(const screenreplies::GiftReply& reply)
         gift.addLinpin(kLipinSoul, soul.model, soul.amount);
     }
     for (const screenreplies::Given& item : reply.items) {
-        data->addEquip(item.uid, item.model, item.level);
+        whole = data->addEquip(item.uid, item.model, item.level) != nullptr && whole;
         gift.addLinpin(kLipinEquip, item.model, 1);
     }
     for (const screenreplies::Given& piece : reply.pieces) {
@@ -176,8 +178,10 @@ void LipinDuihuanControl::networkTaskDidFinished(NetworkTask*, NetworkTaskResult
     CCRefPtr<LipinDuihuanControl> hold(this);
     screenreplies::GiftReply reply;
     if (ReplyReading::statusOf(result) == 200 && screenreplies::readGift(ReplyReading::replyOf(result), reply)) {
-        result->markApplied();
-        const LipinJiangliModel gift = applyGift(reply);
+        bool whole = false;
+        const LipinJiangliModel gift = applyGift(reply, whole);
+        if (whole)
+            result->markApplied();
         if (LipinJiangliControl* popup = LipinJiangliControl::control()) {
             popup->show();
             popup->updateJiangli(gift);

@@ -98,25 +98,30 @@ TEST(ReplyRecordsTest, EachReaderTakesAWholeReplyOrNone)
          R"({"powers": 2, "awards": {"characters": 5}})"},
         {"gift", reader<GiftReply>(readGift),
          R"({"numbers": {"golds": 1, "coppers": 2, "powers": 3, "level": 4, "prestige": 5, "pills": 6, "friend": 7,
-             "talvek": 8}, "souls": [{"model": 11, "amount": 2}]})",
+             "talvek": 8}, "gift_numbers": {"golds": 0, "coppers": 0, "pills": 0}, "characters": [],
+             "souls": [{"model": 11, "amount": 2}], "equipments": [], "pieces": []})",
          R"({"numbers": {"golds": 1, "coppers": 2, "powers": 3, "level": 4, "prestige": 5, "pills": 6, "friend": 7,
-             "talvek": 8}, "souls": [{"model": 11}]})"},
-        {"bag", reader<BagReply>(readBag), R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3, "pills": 4}})",
-         R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3}})"},
+             "talvek": 8}, "gift_numbers": {"golds": 0, "coppers": 0, "pills": 0}, "characters": [],
+             "souls": [{"model": 11}], "equipments": [], "pieces": []})"},
+        {"bag", reader<BagReply>(readBag),
+         R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3, "pills": 4}, "box": {"type": "copper", "coppers": 5}})",
+         R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3}, "box": {"type": "copper", "coppers": 5}})"},
         {"combination", reader<CombinationReply>(readCombination),
-         R"({"equipment": {"uid": 3, "model": 501}, "piece": {"model": 501, "amount": 2}})",
-         R"({"equipment": {"uid": 3, "model": 501}, "piece": [501, 2]})", true},
+         R"({"equipment": {"uid": 3, "model": 501, "level": 1}, "piece": {"model": 501, "amount": 2}})",
+         R"({"equipment": {"uid": 3, "model": 501, "level": 1}, "piece": [501, 2]})"},
         {"evolution", reader<EvolutionReply>(readEvolution),
-         R"({"coppers": 1, "force": 2, "pills": 3, "souls": 4, "character": {"rating": 1}})",
-         R"({"coppers": 1, "force": 2, "pills": 3, "souls": 4, "character": {}})"},
+         R"({"coppers": 1, "force": 2, "pills": 3, "souls": 4, "characters": {"deleted": []},
+             "character": {"uid": 1, "rating": 1}})",
+         R"({"coppers": 1, "force": 2, "pills": 3, "souls": 4, "characters": {"deleted": []}, "character": {}})"},
         {"dismantling", reader<DismantlingReply>(readDismantling),
-         R"({"golds": 1, "pills": 2, "character": {"uid": 3, "level": 1, "rating": 0}})",
-         R"({"golds": 1, "pills": 2, "character": {"uid": 3, "level": 1}})"},
+         R"({"golds": 1, "pills": 2, "character": {"uid": 3, "level": 1, "rating": 0, "exp": 0},
+             "stuffs": {"characters": []}})",
+         R"({"golds": 1, "pills": 2, "character": {"uid": 3, "level": 1, "exp": 0}, "stuffs": {"characters": []}})"},
         {"upgrade", reader<UpgradeReply>(readUpgrade), R"({"coppers": 1, "force": 2, "character": {"level": 3, "exp": 4}})",
          R"({"coppers": 1, "force": 2, "character": {"level": 3}})"},
         {"strengthening", reader<StrengtheningReply>(readStrengthening),
-         R"({"coppers": 1, "force": 2, "equipment": {"uid": 3, "level": 4}})",
-         R"({"coppers": 1, "force": 2, "equipment": {"level": 4}})"},
+         R"({"coppers": 1, "force": 2, "equipment": {"uid": 3, "level": 4, "force": [{"amount": 7}]}})",
+         R"({"coppers": 1, "force": 2, "equipment": {"level": 4, "force": [{"amount": 7}]}})"},
     };
     Json::Value unparsed;
     EXPECT_FALSE(QuvJson::parse(hostile::nestedPastDepth(), unparsed));
@@ -235,22 +240,27 @@ TEST(ReplyRecordsTest, NumbersThePlayerDataRefusesAreRefusedByEveryReader)
     };
     const auto dismantling = [](const std::string& reset, const std::string& given) {
         return R"({"golds": 1, "pills": 2, "character": {"uid": 3, "rating": 0, )" + reset +
-               R"(}, "stuffs": {"characters": [{"uid": 4, "model": 11, )" + given + "}]}}";
+               R"(}, "stuffs": {"characters": [{"uid": 4, "model": 11, "level": 1, )" + given + "}]}}";
     };
     const auto upgrade = [](const std::string& hero) {
         return R"({"coppers": 1, "force": 2, "character": {)" + hero + "}}";
     };
     const auto evolution = [](const std::string& souls, const std::string& rating) {
-        return R"({"coppers": 1, "force": 2, "pills": 3, )" + souls + R"(, "character": {)" + rating + "}}";
+        return R"({"coppers": 1, "force": 2, "pills": 3, )" + souls +
+               R"(, "characters": {"deleted": []}, "character": {"uid": 1, )" + rating + "}}";
     };
     const auto campaign = [](const std::string& level, const std::string& stuffs) {
         return R"({"powers": 1, "golds": 2, "coppers": 3, )" + level +
                R"(, "prestige": 5, "pills": 6, "friend": 7, "force": 8, "awards": {"stuffs": {)" + stuffsOf(stuffs) +
                "}}}";
     };
-    const auto gift = [](const std::string& level, const std::string& lists) {
+    // The gift's four lists, each empty unless given.
+    const auto gift = [](const std::string& level, const std::string& characters, const std::string& souls = "",
+                         const std::string& equipments = "") {
         return R"({"numbers": {"golds": 1, "coppers": 2, "powers": 3, )" + level +
-               R"(, "prestige": 5, "pills": 6, "friend": 7, "talvek": 8}, )" + lists + "}";
+               R"(, "prestige": 5, "pills": 6, "friend": 7, "talvek": 8}, "gift_numbers": {"golds": 0, "coppers": 0,
+               "pills": 0}, "characters": [)" + characters + R"(], "souls": [)" + souls + R"(], "equipments": [)" +
+               equipments + R"(], "pieces": []})";
     };
     const auto ladder = [](const std::string& score) {
         return R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3}, "guoguan": {"tokens": 1, "stage": 2, "group": 0, )" +
@@ -261,7 +271,7 @@ TEST(ReplyRecordsTest, NumbersThePlayerDataRefusesAreRefusedByEveryReader)
         return readOpenReply(reply, "ladder battle", OpenReply::kNone, opened);
     };
     const auto strengthening = [](const std::string& level) {
-        return R"({"coppers": 1, "force": 2, "equipment": {"uid": 3, )" + level + "}}";
+        return R"({"coppers": 1, "force": 2, "equipment": {"uid": 3, "force": [{"amount": 7}], )" + level + "}}";
     };
     const auto bag = [](const std::string& piece) {
         return R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3, "pills": 4},
@@ -288,12 +298,14 @@ TEST(ReplyRecordsTest, NumbersThePlayerDataRefusesAreRefusedByEveryReader)
         {"the souls after a recruitment", reader<RecruitReply>(readRecruit),
          recruit(R"("amount": 0)", R"("model": 11, )" + kGrowth), recruit(R"("amount": -3)", R"("model": 11, )" + kGrowth)},
         {"a dismantled hero's level", reader<DismantlingReply>(readDismantling),
-         dismantling(R"("level": 0, "exp": 0)", R"("exp": 0)"), dismantling(R"("level": -5, "exp": 0)", R"("exp": 0)")},
+         dismantling(R"("level": 0, "exp": 0)", R"("exp": 0, "rating": 0)"),
+         dismantling(R"("level": -5, "exp": 0)", R"("exp": 0, "rating": 0)")},
         {"a dismantled hero's experience", reader<DismantlingReply>(readDismantling),
-         dismantling(R"("level": 1, "exp": 4294967295)", R"("exp": 0)"),
-         dismantling(R"("level": 1, "exp": -1)", R"("exp": 0)")},
+         dismantling(R"("level": 1, "exp": 4294967295)", R"("exp": 0, "rating": 0)"),
+         dismantling(R"("level": 1, "exp": -1)", R"("exp": 0, "rating": 0)")},
         {"a hero a dismantling gives back", reader<DismantlingReply>(readDismantling),
-         dismantling(R"("level": 1)", R"("exp": 7, "rating": 1)"), dismantling(R"("level": 1)", R"("exp": -1)")},
+         dismantling(R"("level": 1, "exp": 0)", R"("exp": 7, "rating": 1)"),
+         dismantling(R"("level": 1, "exp": 0)", R"("exp": -1, "rating": 1)")},
         {"an upgraded hero's level", reader<UpgradeReply>(readUpgrade), upgrade(R"("level": 0, "exp": 4)"),
          upgrade(R"("level": -5, "exp": 4)")},
         {"an upgraded hero's experience", reader<UpgradeReply>(readUpgrade), upgrade(R"("level": 3, "exp": 4294967295)"),
@@ -311,16 +323,16 @@ TEST(ReplyRecordsTest, NumbersThePlayerDataRefusesAreRefusedByEveryReader)
          campaign(R"("level": 4)", R"("souls": [3, 0])"), campaign(R"("level": 4)", R"("souls": [3, -1])")},
         {"the level after an arena battle", reader<ArenaResult>(readArenaResult),
          R"({"golds": 1, "level": 2147483647, "prestige": 3})", R"({"golds": 1, "level": 2147483648, "prestige": 3})"},
-        {"the level after a gift", reader<GiftReply>(readGift), gift(R"("level": 0)", R"("souls": [])"),
-         gift(R"("level": 4294967296)", R"("souls": [])")},
-        {"a gift's soul model", reader<GiftReply>(readGift), gift(R"("level": 4)", R"("souls": [{"model": 11, "amount": 2}])"),
-         gift(R"("level": 4)", R"("souls": [{"model": -1, "amount": 2}])")},
+        {"the level after a gift", reader<GiftReply>(readGift), gift(R"("level": 0)", ""),
+         gift(R"("level": 4294967296)", "")},
+        {"a gift's soul model", reader<GiftReply>(readGift), gift(R"("level": 4)", "", R"({"model": 11, "amount": 2})"),
+         gift(R"("level": 4)", "", R"({"model": -1, "amount": 2})")},
         {"a gift's hero", reader<GiftReply>(readGift),
-         gift(R"("level": 4)", R"("characters": [{"uid": 9, "model": 11, "level": 1, "rating": 0}])"),
-         gift(R"("level": 4)", R"("characters": [{"uid": 9, "model": 11, "level": -5}])")},
+         gift(R"("level": 4)", R"({"uid": 9, "model": 11, "level": 1, "rating": 0, "exp": 0})"),
+         gift(R"("level": 4)", R"({"uid": 9, "model": 11, "level": -5, "rating": 0, "exp": 0})")},
         {"a gift's item", reader<GiftReply>(readGift),
-         gift(R"("level": 4)", R"("equipments": [{"uid": 9, "model": 501, "level": 4294967295}])"),
-         gift(R"("level": 4)", R"("equipments": [{"uid": 9, "model": 501, "level": -1}])")},
+         gift(R"("level": 4)", "", "", R"({"uid": 9, "model": 501, "level": 4294967295})"),
+         gift(R"("level": 4)", "", "", R"({"uid": 9, "model": 501, "level": -1})")},
         {"a strengthened item's level", reader<StrengtheningReply>(readStrengthening),
          strengthening(R"("level": 4294967295)"), strengthening(R"("level": 4294967296)")},
         {"the ladder's points when it opens", ladderOpening, R"({"uid": 31, "score": 0})", R"({"uid": 31, "score": -5})"},
@@ -331,7 +343,8 @@ TEST(ReplyRecordsTest, NumbersThePlayerDataRefusesAreRefusedByEveryReader)
          R"({"powers": 2, "awards": {"characters": [{"uid": 1, "model": -2}]}})"},
         {"a bag's pieces", reader<BagReply>(readBag), bag(R"("amount": 2)"), bag(R"("amount": -2)")},
         {"the pieces left after a combination", reader<CombinationReply>(readCombination),
-         R"({"piece": {"model": 501, "amount": 0}})", R"({"piece": {"model": 501, "amount": -2}})"},
+         R"({"equipment": {"uid": 3, "model": 501, "level": 1}, "piece": {"model": 501, "amount": 0}})",
+         R"({"equipment": {"uid": 3, "model": 501, "level": 1}, "piece": {"model": 501, "amount": -2}})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,9 +380,11 @@ TEST(ReplyRecordsTest, NewHeroesAndItemsNeedAUidNewToTheAccountAndTheReply)
     using namespace screenreplies;
     HeldSevenAndEight held;
     const auto draw = [](const std::string& heroes) { return R"({"golds": 1, "friend": 2, "characters": [)" + heroes + "]}"; };
-    const auto gift = [](const std::string& lists) {
+    const auto gift = [](const std::string& characters, const std::string& equipments) {
         return R"({"numbers": {"golds": 1, "coppers": 2, "powers": 3, "level": 4, "prestige": 5, "pills": 6,
-                   "friend": 7, "talvek": 8}, )" + lists + "}";
+                   "friend": 7, "talvek": 8}, "gift_numbers": {"golds": 0, "coppers": 0, "pills": 0},
+                   "characters": [)" + characters + R"(], "souls": [], "equipments": [)" + equipments +
+               R"(], "pieces": []})";
     };
     const auto won = [](const std::string& stuffs) {
         return R"({"powers": 1, "golds": 2, "coppers": 3, "level": 4, "prestige": 5, "pills": 6, "friend": 7,
@@ -385,7 +400,7 @@ TEST(ReplyRecordsTest, NewHeroesAndItemsNeedAUidNewToTheAccountAndTheReply)
     };
     const auto dismantling = [](uint64_t reset, const std::string& given) {
         return R"({"golds": 1, "pills": 2, "character": {"uid": )" + std::to_string(reset) +
-               R"(, "level": 1, "rating": 0}, "stuffs": {"characters": [)" + given + "]}}";
+               R"(, "level": 1, "rating": 0, "exp": 0}, "stuffs": {"characters": [)" + given + "]}}";
     };
     const struct {
         const char* name;
@@ -410,13 +425,14 @@ TEST(ReplyRecordsTest, NewHeroesAndItemsNeedAUidNewToTheAccountAndTheReply)
              "exp": 0}})",
          false},
         {"a gift's hero and item of one uid", reader<GiftReply>(readGift),
-         gift(R"("characters": [{"uid": 9, "model": 11}], "equipments": [{"uid": 9, "model": 501}])"), true},
+         gift(R"({"uid": 9, "model": 11, "level": 1, "rating": 0, "exp": 0})", R"({"uid": 9, "model": 501, "level": 1})"),
+         true},
         {"a gift's two items of one uid", reader<GiftReply>(readGift),
-         gift(R"("equipments": [{"uid": 9, "model": 501}, {"uid": 9, "model": 502}])"), false},
-        {"a gift's item the account holds", reader<GiftReply>(readGift), gift(R"("equipments": [{"uid": 8, "model": 501}])"),
+         gift("", R"({"uid": 9, "model": 501, "level": 1}, {"uid": 9, "model": 502, "level": 1})"), false},
+        {"a gift's item the account holds", reader<GiftReply>(readGift), gift("", R"({"uid": 8, "model": 501, "level": 1})"),
          false},
         {"a gift's item of the uid of a held hero", reader<GiftReply>(readGift),
-         gift(R"("equipments": [{"uid": 7, "model": 501}])"), true},
+         gift("", R"({"uid": 7, "model": 501, "level": 1})"), true},
         {"a battle's hero without a uid", reader<CampaignResult>(readCampaignResult), won(R"("characters": [{"id": 2}])"),
          false},
         {"a battle's two heroes of one uid", reader<CampaignResult>(readCampaignResult),
@@ -426,17 +442,17 @@ TEST(ReplyRecordsTest, NewHeroesAndItemsNeedAUidNewToTheAccountAndTheReply)
         {"a hunt's two heroes of one uid", reader<HuntResult>(readHuntResult),
          R"({"powers": 2, "awards": {"characters": [{"uid": 1, "model": 2}, {"uid": 1, "model": 2}]}})", false},
         {"a held hero dismantled, heroes given back", reader<DismantlingReply>(readDismantling),
-         dismantling(7, R"({"uid": 80, "model": 11})"), true},
-        {"a held hero given back", reader<DismantlingReply>(readDismantling), dismantling(3, R"({"uid": 7, "model": 11})"),
-         false},
-        {"a bag's item", reader<BagReply>(readBag), bag(R"({"uid": 21, "model": 501})"), true},
-        {"a bag without its item", reader<BagReply>(readBag), bag(""), true},
-        {"a bag's item without a uid", reader<BagReply>(readBag), bag(R"({"model": 501})"), false},
-        {"a bag's item the account holds", reader<BagReply>(readBag), bag(R"({"uid": 8, "model": 501})"), false},
+         dismantling(7, R"({"uid": 80, "model": 11, "level": 1, "rating": 0, "exp": 0})"), true},
+        {"a held hero given back", reader<DismantlingReply>(readDismantling),
+         dismantling(3, R"({"uid": 7, "model": 11, "level": 1, "rating": 0, "exp": 0})"), false},
+        {"a bag's item", reader<BagReply>(readBag), bag(R"({"uid": 21, "model": 501, "level": 1})"), true},
+        {"a bag without its item", reader<BagReply>(readBag), bag(""), false},
+        {"a bag's item without a uid", reader<BagReply>(readBag), bag(R"({"model": 501, "level": 1})"), false},
+        {"a bag's item the account holds", reader<BagReply>(readBag), bag(R"({"uid": 8, "model": 501, "level": 1})"), false},
         {"a combination's item the account holds", reader<CombinationReply>(readCombination),
-         R"({"equipment": {"uid": 8, "model": 501}})", false},
+         R"({"equipment": {"uid": 8, "model": 501, "level": 1}, "piece": {"model": 501, "amount": 0}})", false},
         {"a combination's item of uid 0", reader<CombinationReply>(readCombination),
-         R"({"equipment": {"uid": 0, "model": 501}})", false},
+         R"({"equipment": {"uid": 0, "model": 501, "level": 1}, "piece": {"model": 501, "amount": 0}})", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 // challenge of the entry tapped (also when the list is reloaded meanwhile), the refusals,
 // the purchase of challenges, the busy indicator and the reloads.
 #include "ArenaTestSupport.h"
+#include "ReplyParts.h"
 #include "Flow/ReplyReading.h"
 
 #include "Battle/TeamManager.h"
@@ -277,6 +278,35 @@ TEST_F(ArenaPageTest, RefusedStartsLeaveThePageReady)
         EXPECT_EQ(count("GET challenges"), c.status == 412 || mayHaveStarted ? 1 : 0)
             << "only the rank change and a start that may have been made reload";
         EXPECT_EQ(page->getEntries().size(), 8u);
+    }
+}
+
+// Every part a start's reply carries is needed, down to each field of the opponent's heroes,
+// items and links: a start without one cannot be read. No battle starts, the player reads
+// so, and the record is fetched again at once.
+TEST_F(ArenaPageTest, AStartWithoutAPartOfItsReplyStartsNothingAndFetchesTheRecord)
+{
+    ContestStartControl* page = openArena();
+    ASSERT_NE(page, nullptr);
+    const std::vector<replyparts::Without> cases = replyparts::eachPartMissing(R"({"challenge_uid": 7,
+        "characters": [{"uid": 61, "model_id": 11, "level": 4, "quality": 3, "quality_level": 1}],
+        "equipments": [{"uid": 81, "model_id": 501, "level": 2}],
+        "equipments_map_characters": [{"character_uid": 61, "equipment_uid": [81]}]})");
+    ASSERT_EQ(cases.size(), 14u);
+    for (const replyparts::Without& c : cases) {
+        SCOPED_TRACE(c.part);
+        restartServer();
+        reply("GET", "challenges", HttpReply::json(200, ranking(3)));
+        reply("GET", "players", HttpReply::json(200, R"({"golds": 40})"));
+        reply("POST", "challenges", HttpReply::json(200, c.body));
+        page->onContestTableCellChallenge(row(page, 4));
+        deliverAll();
+        EXPECT_FALSE(page->isStartPending());
+        EXPECT_EQ(TeamManager::sharedManager()->getJWCTarget(), nullptr);
+        EXPECT_EQ(alerts(), std::vector<std::string>{"开启挑战失败\n服务器的回复无法读取\nNetworkError(200)"});
+        EXPECT_EQ(count("GET players"), 1);
+        EXPECT_EQ(SceneManager::sharedManager()->currentGameScene(), nullptr);
+        confirmAlerts();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "EquipmentTestSupport.h"
+#include "ReplyParts.h"
 #include "Flow/ReplyReading.h"
 #include "Network/NetworkError.h"
 #include "Network/ReplyCheck.h"
@@ -279,6 +280,7 @@ TEST_F(EquipmentPageTest, CombineRepliesWithoutTheirPartsOrRefusedChangeNothing)
                  {403, nullptr, "碎片数量不足"}};
     for (const auto& each : cases) {
         freshServer();
+        HintControl::hideHint();
         reply("POST", "pieces/604/equipment",
               HttpReply::json(each.status, each.body ? each.body : error(403, 4071, "碎片数量不足")));
         auto* row = dynamic_cast<EquipPieceInfoControl*>(page->getTables()[3]->cellAtIndex(0));
@@ -293,8 +295,9 @@ TEST_F(EquipmentPageTest, CombineRepliesWithoutTheirPartsOrRefusedChangeNothing)
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
-// A combination whose item takes a uid the account cannot take (held, or 0), or whose
-// pieces left are negative, is refused whole: the items and the pieces stay, no effect.
+// A combination whose item takes a uid the account cannot take (held, or 0), whose
+// pieces left are negative, or whose item's model the tables lack, changes nothing: the
+// items and the pieces stay, no effect, and the record is fetched again.
 TEST_F(EquipmentPageTest, ACombinationTheAccountCannotTakeChangesNothing)
 {
     account()->m_Equippieces = {{kDagger, 9}};
@@ -305,6 +308,7 @@ TEST_F(EquipmentPageTest, ACombinationTheAccountCannotTakeChangesNothing)
         R"({"equipment": {"uid": 1, "model": 604, "level": 1}, "piece": {"model": 604, "amount": 0}})",
         R"({"equipment": {"uid": 0, "model": 604, "level": 1}, "piece": {"model": 604, "amount": 0}})",
         R"({"equipment": {"uid": 78, "model": 604, "level": 1}, "piece": {"model": 604, "amount": -1}})",
+        R"({"equipment": {"uid": 78, "model": 999, "level": 1}, "piece": {"model": 604, "amount": 4}})",
     };
     for (const char* body : refused) {
         SCOPED_TRACE(body);
@@ -318,6 +322,38 @@ TEST_F(EquipmentPageTest, ACombinationTheAccountCannotTakeChangesNothing)
         EXPECT_EQ(account()->m_Equips[0]->m_ID, kSword);
         EXPECT_EQ(account()->getEquippieceAmount(kDagger), 9);
         EXPECT_EQ(shown<HechengEffectControl>(), nullptr);
+        EXPECT_EQ(count("GET", "players"), 1u);
+        dismissAlerts();
+    }
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+// Every part a combination's reply carries is needed: without the item made or the pieces
+// left, or a part of either, the reply cannot be read. Nothing of it is taken, the player
+// reads so, and the record is fetched again at once.
+TEST_F(EquipmentPageTest, ACombinationWithoutAPartOfItsReplyChangesNothingAndFetchesTheRecord)
+{
+    account()->m_Equippieces = {{kDagger, 9}};
+    EquipAssetsTableControl* page = openPage();
+    ASSERT_NE(page, nullptr);
+    const std::vector<replyparts::Without> cases = replyparts::eachPartMissing(
+        R"({"equipment": {"uid": 77, "model": 604, "level": 1}, "piece": {"model": 604, "amount": 4}})");
+    ASSERT_EQ(cases.size(), 7u);
+    for (const replyparts::Without& c : cases) {
+        SCOPED_TRACE(c.part);
+        freshServer();
+        HintControl::hideHint();
+        reply("POST", "pieces/604/equipment", HttpReply::json(200, c.body));
+        auto* row = dynamic_cast<EquipPieceInfoControl*>(page->getTables()[3]->cellAtIndex(0));
+        ASSERT_NE(row, nullptr);
+        row->onHecheng(nullptr);
+        deliverAll();
+        EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
+        EXPECT_TRUE(account()->m_Equips.empty());
+        EXPECT_EQ(account()->getEquippieceAmount(kDagger), 9);
+        EXPECT_EQ(shown<HechengEffectControl>(), nullptr);
+        EXPECT_EQ(count("GET", "players"), 1u);
+        dismissAlerts();
     }
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }

@@ -1,6 +1,8 @@
 // The equipment popups against the loopback server: the large card, the strengthen popup,
 // the info popup with its exclusive heroes and its replace flow, and the replace list.
 #include "EquipmentTestSupport.h"
+#include "Flow/ReplyReading.h"
+#include "ReplyParts.h"
 #include "Screens/Equipment/EquipCardInfoControl.h"
 #include "Screens/Equipment/EquipCardLargeControl.h"
 #include "Screens/Equipment/EquipReplaceTableControl.h"
@@ -176,6 +178,55 @@ TEST_F(EquipmentPopupsTest, AStrengthenReplyForAnotherItemUpdatesTheAccountButNo
     EXPECT_EQ(count("PUT", "equipments/70/level/preview"), 1u);
 }
 
+// Every part a strengthening's reply carries is needed, and the item's new force list
+// holds one at least: a reply without one cannot be read. Nothing of it is taken, the
+// player reads so, and the record is fetched again at once.
+TEST_F(EquipmentPopupsTest, AStrengtheningWithoutAPartOfItsReplyChangesNothingAndFetchesTheRecord)
+{
+    EquipAttribute* sword = item(70, kSword);
+    data()->setPlayerZhandouli(7);
+    EquipUpgradeControl* popup = openUpgrade(sword, previewReply(300, 2, 110));
+    std::vector<replyparts::Without> cases = replyparts::eachPartMissing(
+        R"({"coppers": 4700, "force": 999, "equipment": {"uid": 70, "level": 2, "force": [{"amount": 110}]}})");
+    ASSERT_EQ(cases.size(), 7u);
+    cases.push_back({"an empty force list", R"({"coppers": 4700, "force": 999, "equipment": {"uid": 70, "level": 2, "force": []}})"});
+    for (const replyparts::Without& c : cases) {
+        SCOPED_TRACE(c.part);
+        freshServer();
+        HintControl::hideHint();
+        reply("PUT", "equipments/70/level", HttpReply::json(200, c.body));
+        popup->onQiangHua(nullptr);
+        deliverAll();
+        EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
+        EXPECT_EQ(account()->m_TongqianAmount, 5000u);
+        EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 7u);
+        EXPECT_EQ(sword->m_Level, 1u);
+        EXPECT_EQ(sword->m_Value, 100u);
+        EXPECT_EQ(count("GET", "players"), 1u);
+        dismissAlerts();
+    }
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+// An item sold or taken by a reload before its strengthening's reply comes: nothing of the
+// reply is taken, and the record fetched again says what the server holds.
+TEST_F(EquipmentPopupsTest, AStrengthenedItemGoneMeanwhileIsLeftToTheRecordFetchedAgain)
+{
+    EquipAttribute* sword = item(70, kSword);
+    EquipUpgradeControl* popup = openUpgrade(sword, previewReply(300, 2, 110));
+    reply("PUT", "equipments/70/level",
+          HttpReply::json(200, R"({"coppers": 4700, "force": 999, "equipment": {"uid": 70, "level": 2, "force": [{"amount": 110}]}})"));
+    popup->onQiangHua(nullptr);
+    account()->removeEquip(sword);
+    deliverAll();
+    EXPECT_EQ(account()->m_TongqianAmount, 5000u);
+    EXPECT_NE(data()->getCurrentPlayerZhandouli(), 999u);
+    EXPECT_TRUE(logged("strengthened item 70 is gone"));
+    EXPECT_EQ(count("GET", "players"), 1u);
+    dismissAlerts();
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
 TEST_F(EquipmentPopupsTest, InfoPopupNamesTheKindAndTheExclusiveHeroesInOrderAndColour)
 {
     const struct {
@@ -309,6 +360,54 @@ TEST_F(EquipmentPopupsTest, ARefusedReplacementLeavesTheHeroAsItWas)
     EXPECT_EQ(armour->m_Wearer, archer);
     EXPECT_EQ(other->m_Wearer, nullptr);
     EXPECT_EQ(popup->getEquipment(), armour);
+}
+
+// A replacement answered without its combat power cannot be read; one whose hero, chosen
+// item or another item of the hero's new set is gone before the answer comes is not taken.
+// Either way nothing of it is put on, the popup keeps its item, and the record is fetched
+// again at once.
+TEST_F(EquipmentPopupsTest, AReplacementNotTakenWholeChangesNothingAndFetchesTheRecord)
+{
+    data()->setPlayerZhandouli(7);
+    const std::string readable = R"({"force": 4321})";
+    std::vector<std::pair<std::string, std::string>> cases;  // what is gone or missing, the reply
+    for (const replyparts::Without& each : replyparts::eachPartMissing(readable))
+        cases.push_back({each.part, each.body});
+    for (const char* gone : {"the hero", "the chosen item", "the sword the hero keeps"})
+        cases.push_back({gone, readable});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        freshServer();
+        HintControl::hideHint();
+        CharacterAttribute* archer = hero(1, kHeroA);
+        EquipAttribute* sword = item(10, kSword, 1, archer);
+        EquipAttribute* armour = item(11, kArmour, 1, archer);
+        EquipAttribute* other = item(13, kArmour, 2);
+        EquipCardInfoControl* popup = openInfo(armour);
+        reply("PUT", "characters/1/equipments", HttpReply::json(200, c.second));
+        popup->onEquipReplaceTableClickReplaceEquip(nullptr, other);
+        const bool unreadable = c.second != readable;
+        if (c.first == "the hero")
+            data()->deleteHeroes({1});
+        else if (c.first == "the chosen item")
+            account()->removeEquip(other);
+        else if (!unreadable)
+            account()->removeEquip(sword);
+        deliverAll();
+        EXPECT_EQ(hint(), unreadable ? "替换装备失败\n" + std::string(ReplyReading::kUnreadableWords) + "\nNetworkError(200)"
+                                     : "");
+        EXPECT_EQ(armour->m_Wearer, c.first == "the hero" ? nullptr : archer);
+        if (c.first != "the chosen item") {
+            EXPECT_EQ(other->m_Wearer, nullptr);
+        }
+        EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 7u);
+        EXPECT_EQ(count("GET", "players"), 1u);
+        dismissAlerts();
+        popup->removeFromParentAndCleanup(true);
+        data()->deleteHeroes({1});
+        account()->clearAllEquips();
+    }
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
 TEST_F(EquipmentPopupsTest, ReplaceListRowsByTypeAndItsBlankAreaCloses)

@@ -1,9 +1,11 @@
 // The hero card page over the loopback server: swipes that step through the fight team,
 // the review panel's values and experience bar (drawn and read back), equipping through a
 // slot and replacing the hero, with their replies, refusals and items gone meanwhile.
+#include <algorithm>
 #include <memory>
 
 #include "HeroTestSupport.h"
+#include "ReplyParts.h"
 #include "Flow/ReplyReading.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItem.h"
@@ -139,12 +141,20 @@ TEST_F(CardPageTest, EquipsThroughAnEmptySlot)
     tapAt(kArmourSlot);
     EXPECT_EQ(screens.log.back(), "equip card Coat");
 
-    // The second sword, sold before the reply comes: skipped with a line.
+    // The second sword, sold before the reply comes: nothing of the change is put on, and
+    // the record is fetched again to say what the hero wears.
+    const auto fetches = [this] {
+        const std::vector<std::string> all = this->sent();
+        return std::count(all.begin(), all.end(), std::string("GET players"));
+    };
+    const auto fetched = fetches();
     review->onEquipReplaceTableClickReplaceEquip(account()->getEquip(kSword2));
     account()->removeEquip(account()->getEquip(kSword2));
     deliverAll();
     EXPECT_EQ(hero(kFirst)->m_EquipSlot.getEquip(EquipAttribute::kEquipTypeWeapon), account()->getEquip(kSword));
     EXPECT_TRUE(logged("item 7004 is gone"));
+    EXPECT_EQ(fetches(), fetched + 1);
+    dismissAlerts();
 
     account()->getEquip(kSword)->m_Wearer = nullptr;
     hero(kFirst)->m_EquipSlot.removeEquip(account()->getEquip(kSword));
@@ -172,6 +182,40 @@ TEST_F(CardPageTest, EquipsThroughAnEmptySlot)
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
     deliverAll();
     EXPECT_EQ(server->requestCount(), before);
+}
+
+// An equipment change answered without its combat power cannot be read; one whose item,
+// or an item the hero keeps in the set sent, is gone before the answer comes is not taken.
+// Either way nothing is put on, and the record is fetched again at once.
+TEST_F(CardPageTest, AnEquipmentChangeNotTakenWholeChangesNothingAndFetchesTheRecord)
+{
+    ASSERT_NE(openPage(0), nullptr);
+    const std::string readable = R"({"force": 999})";
+    std::vector<replyparts::Without> cases = replyparts::eachPartMissing(readable);
+    cases.push_back({"the sword put on", readable, kSword});
+    cases.push_back({"the coat the hero keeps", readable, kCoat});
+    for (const replyparts::Without& c : cases) {
+        SCOPED_TRACE(c.part);
+        freshServer();
+        HintControl::hideHint();
+        reply("PUT", "characters/1001/equipments", HttpReply::json(200, c.body));
+        review->onEquipReplaceTableClickReplaceEquip(account()->getEquip(kSword));
+        if (c.gone)
+            account()->removeEquip(account()->getEquip(c.gone));
+        deliverAll();
+        EXPECT_EQ(hint(), c.gone ? "" : "替换装备失败\n" + std::string(ReplyReading::kUnreadableWords) + "\nNetworkError(200)");
+        EXPECT_EQ(hero(kFirst)->m_EquipSlot.getEquip(EquipAttribute::kEquipTypeWeapon), nullptr);
+        EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 1234u);
+        EXPECT_EQ(replyparts::timesSent(sent(), "GET players"), 1u);
+        dismissAlerts();
+        if (c.gone)
+            data()->addEquip(c.gone, c.gone == kSword ? kSwordModel : kCoatModel, 1);
+        if (c.gone == kCoat) {
+            hero(kFirst)->m_EquipSlot.addEquip(account()->getEquip(kCoat));
+            account()->setEquipHeroRelation(kCoat, kFirst);
+        }
+    }
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
 // The replace button offers heroes outside the team; the pick sends the team with this

@@ -1,4 +1,5 @@
 #include "HeroGrowthTestSupport.h"
+#include "ReplyParts.h"
 #include "Flow/ReplyReading.h"
 #include "Screens/Hero/HeroBasicInfoPanel.h"
 #include "Screens/Hero/HeroDescriptionControl.h"
@@ -236,22 +237,61 @@ TEST_F(DescriptionTest, ADismantlingTheAccountCannotTakeChangesNothing)
     }
 }
 
-// A hero gone from the account by the time the reply comes is skipped with a log line,
-// and its description closes.
+// A hero gone from the account by the time the reply comes: nothing of the reply is taken,
+// with a log line, the record is fetched again, and its description closes.
 TEST_F(DescriptionTest, AHeroGoneBeforeTheReplyClosesItsDescription)
 {
+    account()->m_YuanbaoAmount = 100;
     HeroDescriptionControl* popup = present(addHero(7, kWarrior, 40));
     HeroXiejiaControl* confirm = confirmDismantling(popup, "");
     ASSERT_NE(confirm, nullptr);
     data()->deleteHeroes({7});
     reply("PUT", "characters/7/recover",
           HttpReply::json(200, R"({"golds": 0, "pills": 0, "character": {"uid": 7, "exp": 0, "level": 1, "rating": 0},
-                                  "stuffs": {"characters": []}})"));
+                                  "stuffs": {"characters": [{"uid": 80, "model": 100, "exp": 5, "level": 1, "rating": 0}]}})"));
     press(confirm->getConfirmMenuItem());
     deliverAll();
     EXPECT_EQ(onScreen<HeroDescriptionControl>(), nullptr);
     EXPECT_TRUE(logged("dismantled hero 7 is not among the player's heroes"));
     EXPECT_TRUE(logged("hero 7 is gone after its dismantling"));
+    EXPECT_EQ(account()->m_YuanbaoAmount, 100u);
+    EXPECT_EQ(account()->getHero(80), nullptr);
+    EXPECT_EQ(replyparts::timesSent(sent(), "GET players"), 1u);
+}
+
+// Every part a dismantling's reply carries is needed, down to each field of a hero it
+// gives back: a reply without one cannot be read. Nothing of it is taken, the player reads
+// so, the confirmation goes, and the record is fetched again at once.
+TEST_F(DescriptionTest, ADismantlingWithoutAPartOfItsReplyChangesNothingAndFetchesTheRecord)
+{
+    account()->m_YuanbaoAmount = 100;
+    account()->m_JJDAmount = 2;
+    CharacterAttribute* hero = addHero(7, kWarrior, 40, 3, 20);
+    HeroDescriptionControl* popup = present(hero);
+    const std::vector<replyparts::Without> cases = replyparts::eachPartMissing(
+        R"({"golds": 70, "pills": 9, "character": {"uid": 7, "exp": 0, "level": 1, "rating": 0},
+            "stuffs": {"characters": [{"uid": 80, "model": 100, "exp": 5, "level": 1, "rating": 0}]}})");
+    ASSERT_EQ(cases.size(), 14u);
+    for (const replyparts::Without& c : cases) {
+        SCOPED_TRACE(c.part);
+        freshServer();
+        HintControl::hideHint();
+        HeroXiejiaControl* confirm = confirmDismantling(popup, R"({"model": 100, "amount": 1})");
+        ASSERT_NE(confirm, nullptr);
+        reply("PUT", "characters/7/recover", HttpReply::json(200, c.body));
+        press(confirm->getConfirmMenuItem());
+        deliverAll();
+        EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
+        EXPECT_EQ(findUnder<HeroXiejiaControl>(popup), nullptr);
+        EXPECT_EQ(account()->m_YuanbaoAmount, 100u);
+        EXPECT_EQ(account()->m_JJDAmount, 2u);
+        EXPECT_EQ(hero->m_Level, 40u);
+        EXPECT_EQ(hero->getCurrentQualityLevel(), 3u);
+        EXPECT_EQ(account()->getHero(80), nullptr);
+        EXPECT_EQ(replyparts::timesSent(sent(), "GET players"), 1u);
+        dismissAlerts();
+    }
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
 TEST_F(DescriptionTest, MenuPriorityAndHiddenDismantleButtonForModalOpeners)

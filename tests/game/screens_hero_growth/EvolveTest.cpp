@@ -1,4 +1,5 @@
 #include "HeroGrowthTestSupport.h"
+#include "ReplyParts.h"
 #include "Flow/ReplyReading.h"
 #include "Player/GameAchievement.h"
 #include "Screens/Hero/HeroBasicInfoPanel.h"
@@ -196,18 +197,54 @@ TEST_F(EvolveTest, AnEvolutionTheAccountCannotTakeChangesNothing)
     }
 }
 
-TEST_F(EvolveTest, AHeroGoneBeforeTheReplyClosesTheScreen)
+// An evolution answered without a part of its reply cannot be read; one whose hero, or a
+// hero it gives up, is gone before the answer comes (or that names the hero among those it
+// gives up, or another hero as evolved) is not taken. Either way nothing of it is taken, and the record is fetched
+// again at once; the screen closes only when its hero has gone.
+TEST_F(EvolveTest, AnEvolutionNotTakenWholeChangesNothingAndFetchesTheRecord)
 {
-    reply("GET", "characters/1/rating/preview", preview(100, 6, 5, 2, 2));
-    HeroEvolveControl* screen = open();
-    reply("PUT", "characters/1/rating",
-          HttpReply::json(200, R"({"coppers": 400, "force": 1, "pills": 1, "souls": 2,
-                                   "characters": {"deleted": [1]}, "character": {"uid": 1, "rating": 2}})"));
-    press(screen->getEvolveMenuItem());
-    deliverAll();
-    EXPECT_EQ(onScreen<HeroEvolveControl>(), nullptr);
-    EXPECT_TRUE(logged("evolved hero 1 is gone"));
-    EXPECT_EQ(account()->getNPCSoulAmount(kWarrior), 2);
+    data()->setPlayerZhandouli(7);
+    const std::string readable = R"({"coppers": 400, "force": 2222, "pills": 1, "souls": 2,
+                                     "characters": {"deleted": [2, 3]}, "character": {"uid": 1, "rating": 2}})";
+    std::vector<replyparts::Without> cases = replyparts::eachPartMissing(readable);
+    ASSERT_EQ(cases.size(), 9u);
+    const std::string namesTheHero = R"({"coppers": 400, "force": 2222, "pills": 1, "souls": 2,
+                                         "characters": {"deleted": [1, 3]}, "character": {"uid": 1, "rating": 2}})";
+    const std::string namesAnother = R"({"coppers": 400, "force": 2222, "pills": 1, "souls": 2,
+                                         "characters": {"deleted": [2, 3]}, "character": {"uid": 3, "rating": 2}})";
+    cases.push_back({"the hero among those given up", namesTheHero});
+    cases.push_back({"another hero evolved", namesAnother});
+    cases.push_back({"a hero given up gone", readable, 2});
+    cases.push_back({"the hero gone", readable, 1});
+    for (const replyparts::Without& c : cases) {
+        SCOPED_TRACE(c.part);
+        freshServer();
+        HintControl::hideHint();
+        reply("GET", "characters/1/rating/preview", preview(100, 6, 5, 2, 2));
+        HeroEvolveControl* screen = onScreen<HeroEvolveControl>() ? onScreen<HeroEvolveControl>() : open();
+        ASSERT_NE(screen, nullptr);
+        reply("PUT", "characters/1/rating", HttpReply::json(200, c.body));
+        press(screen->getEvolveMenuItem());
+        if (c.gone)
+            data()->deleteHeroes({c.gone});
+        deliverAll();
+        const bool unreadable = !c.gone && c.body != namesTheHero && c.body != namesAnother;
+        EXPECT_EQ(hint(), unreadable ? ReplyReading::kUnreadableWords : "");
+        EXPECT_EQ(account()->m_TongqianAmount, 500u);
+        EXPECT_EQ(account()->m_JJDAmount, 6u);
+        EXPECT_EQ(account()->getNPCSoulAmount(kWarrior), 3);
+        EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 7u);
+        EXPECT_EQ(account()->getHero(3) != nullptr, true);
+        EXPECT_EQ(onScreen<HeroEvolveControl>() != nullptr, c.gone != 1);
+        if (c.gone != 1) {
+            EXPECT_FALSE(screen->isBusy());
+            EXPECT_EQ(hero->getCurrentQualityLevel(), 1u);
+        }
+        EXPECT_EQ(replyparts::timesSent(sent(), "GET players"), 1u);
+        dismissAlerts();
+        if (c.gone == 2)
+            addHero(2, kWarrior);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "HeroGrowthTestSupport.h"
+#include "ReplyParts.h"
 #include "Flow/ReplyReading.h"
 #include "Screens/Hero/HeroConsumeTableControl.h"
 #include "Screens/Hero/HeroDescriptionControl.h"
@@ -26,6 +27,28 @@ protected:
         addHero(14, kPlain, 2);
         data()->appendHeroToFightTeam(addHero(15, kPlain));
         reply("GET", "characters/1/level/full/preview", HttpReply::json(200, R"({"exp": {"full": 1000}})"));
+    }
+
+    // The screen ready again, and the copper (1000), the combat power (77), the hero and the
+    // material as they were.
+    void expectNothingUpgraded(HeroUpgradeControl* screen, uint64_t material)
+    {
+        EXPECT_FALSE(screen->isBusy());
+        EXPECT_EQ(account()->m_TongqianAmount, 1000u);
+        EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 77u);
+        EXPECT_EQ(hero->m_Level, 3u);
+        EXPECT_EQ(hero->m_Exp, 100u);
+        EXPECT_NE(account()->getHero(material), nullptr);
+    }
+
+    // The screen open with the first two candidates in slots 0 and 2.
+    HeroUpgradeControl* openWithTwoMaterials()
+    {
+        answerPreview(200);
+        HeroUpgradeControl* screen = open();
+        fillByHand(screen, 0, 0);
+        fillByHand(screen, 2, 1);
+        return screen;
     }
 
     HeroUpgradeControl* open()
@@ -130,10 +153,7 @@ TEST_F(UpgradeTest, WithoutMaterialsASlotTapOnlyHints)
 // panel's refresh run to the end, and the screen is ready again.
 TEST_F(UpgradeTest, UpgradeByHandChangesTheAccountAsTheReplySays)
 {
-    answerPreview(200);
-    HeroUpgradeControl* screen = open();
-    fillByHand(screen, 0, 0);
-    fillByHand(screen, 2, 1);
+    HeroUpgradeControl* screen = openWithTwoMaterials();
     const std::vector<uint64_t> materials = screen->getMaterialUids();
     ASSERT_EQ(materials.size(), 2u);
     reply("PUT", "characters/1/level",
@@ -268,13 +288,41 @@ TEST_F(UpgradeTest, AnUpgradeTheAccountCannotTakeChangesNothing)
         reply("PUT", "characters/1/level", HttpReply::json(200, body));
         press(screen->getUpgradeMenuItem());
         deliverAll();
-        EXPECT_FALSE(screen->isBusy());
-        EXPECT_EQ(account()->m_TongqianAmount, 1000u);
-        EXPECT_EQ(data()->getCurrentPlayerZhandouli(), 77u);
-        EXPECT_EQ(hero->m_Level, 3u);
-        EXPECT_EQ(hero->m_Exp, 100u);
-        EXPECT_NE(account()->getHero(materials[0]), nullptr);
+        expectNothingUpgraded(screen, materials[0]);
         EXPECT_EQ(screen->getMaterialUids(), materials);
+    }
+}
+
+// An upgrade answered without a part of its reply cannot be read; one whose material is
+// gone before the answer comes is not taken. Either way nothing of it is taken (the copper,
+// the combat power, the hero's level and experience, the materials), and the record is
+// fetched again at once.
+TEST_F(UpgradeTest, AnUpgradeNotTakenWholeChangesNothingAndFetchesTheRecord)
+{
+    data()->setPlayerZhandouli(77);
+    HeroUpgradeControl* screen = openWithTwoMaterials();
+    const std::vector<uint64_t> materials = screen->getMaterialUids();
+    ASSERT_EQ(materials.size(), 2u);
+    const std::string readable = R"({"coppers": 800, "force": 4321, "character": {"level": 4, "exp": 30}})";
+    std::vector<replyparts::Without> cases = replyparts::eachPartMissing(readable);
+    ASSERT_EQ(cases.size(), 5u);
+    cases.push_back({"a material gone", readable});  // last: it leaves its slot empty
+    for (const replyparts::Without& c : cases) {
+        SCOPED_TRACE(c.part);
+        freshServer();
+        reply("GET", "characters/1/level/full/preview", HttpReply::json(200, R"({"exp": {"full": 1000}})"));
+        answerPreview(200);
+        HintControl::hideHint();
+        reply("PUT", "characters/1/level", HttpReply::json(200, c.body));
+        press(screen->getUpgradeMenuItem());
+        const bool gone = c.body == readable;
+        if (gone)
+            data()->deleteHeroes({materials[1]});
+        deliverAll();
+        EXPECT_EQ(hint(), gone ? "" : ReplyReading::kUnreadableWords);
+        expectNothingUpgraded(screen, materials[0]);
+        EXPECT_EQ(replyparts::timesSent(sent(), "GET players"), 1u);
+        dismissAlerts();
     }
 }
 

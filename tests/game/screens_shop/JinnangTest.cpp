@@ -3,6 +3,8 @@
 
 #include "ShopTestSupport.h"
 
+#include "ReplyParts.h"
+
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "Flow/ReplyReading.h"
@@ -149,23 +151,46 @@ TEST_F(JinnangTest, EachRewardKindIsAddedAndShown)
     }
 }
 
-TEST_F(JinnangTest, UnknownOrEmptyRewardsPlayTheEffectAndShowNothing)
+// Every part an opening's reply carries is needed, and a box's item or pieces list holds
+// one at least: a reply without one cannot be read. Nothing of it is taken (totals, item,
+// pieces) and the player reads so. A box of a type this client does not know, or an item
+// whose model the tables lack, has its totals taken and no more. Either way no reward shows
+// and the record is fetched again at once.
+TEST_F(JinnangTest, AnOpeningNotTakenWholeIsLeftToTheRecordFetchedAgain)
 {
-    const char* const boxes[] = {R"({"type": "hat"})", R"({"type": "equipment", "equipments": []})",
-                                 R"({"type": "piece", "pieces": []})", R"({"type": "equipment"})"};
-    for (const char* box : boxes) {
-        SCOPED_TRACE(box);
+    account()->m_TongqianAmount = 5;
+    account()->setEquippieceAmount(kSword, 4);
+    std::vector<replyparts::Without> cases;
+    for (const char* box : {R"({"type": "copper", "coppers": 500})", R"({"type": "pill", "pills": 2})",
+                            R"({"type": "equipment", "equipments": [{"uid": 4242, "model": 501, "level": 3}]})",
+                            R"({"type": "piece", "pieces": [{"model": 501, "amount": 3}]})"})
+        for (const replyparts::Without& each : replyparts::eachPartMissing(bagReply(box)))
+            cases.push_back(each);
+    cases.push_back({"an empty item list", bagReply(R"({"type": "equipment", "equipments": []})")});
+    cases.push_back({"an empty piece list", bagReply(R"({"type": "piece", "pieces": []})")});
+    const std::vector<std::string> readable = {
+        bagReply(R"({"type": "hat"})"),
+        bagReply(R"({"type": "equipment", "equipments": [{"uid": 77, "model": 999, "level": 1}]})")};
+    for (const std::string& body : readable)
+        cases.push_back({"taken in part", body});
+    for (const replyparts::Without& c : cases) {
+        SCOPED_TRACE(c.part + ": " + c.body);
+        const bool read = c.part == "taken in part";
         freshServer();
         JinnangControl* shop = openShop();
         ASSERT_NE(shop, nullptr);
-        const size_t items = account()->m_Equips.size();
-        reply("POST", "shop/boxs", HttpReply::json(200, bagReply(box)));
+        HintControl::hideHint();
+        reply("POST", "shop/boxs", HttpReply::json(200, c.body));
         openBag(shop, false);
-        EXPECT_EQ(account()->m_Equips.size(), items);
-        EXPECT_EQ(account()->m_TongqianAmount, 1234u);
+        EXPECT_EQ(hint(), read ? "" : ReplyReading::kUnreadableWords);
+        EXPECT_EQ(account()->m_TongqianAmount, read ? 1234u : 5u);
+        EXPECT_TRUE(account()->m_Equips.empty());
+        EXPECT_EQ(account()->getEquippieceAmount(kSword), 4);
+        EXPECT_EQ(replyparts::timesSent(sent(), "GET players"), 1u);
         tick(kOpening + 0.05f);
         EXPECT_EQ(shown<JinnangRewardControl>(), nullptr);
         EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        dismissAlerts();
         shop->removeFromParentAndCleanup(true);
     }
 }

@@ -4,6 +4,7 @@
 // codes; the announcements laid out from the top, the version popup's change log, its
 // confirm told to the flow before it goes, and no touch passing under it.
 #include "SocialTestSupport.h"
+#include "ReplyParts.h"
 #include "CompressFixtures.h"
 #include "Data/EquipAttribute.h"
 #include "HostileReplies.h"
@@ -109,7 +110,7 @@ TEST_F(GiftAndNoticeTest, AGivenItemKeepsItsLevelPastAnInt)
     reply("DELETE", "gifts/BLADE",
           HttpReply::json(200, R"({"numbers": {"golds": 300, "coppers": 1200, "powers": 40, "level": 6, "prestige": 77,
         "pills": 4, "friend": 15, "talvek": 2}, "gift_numbers": {"golds": 0, "coppers": 0, "pills": 0},
-        "equipments": [{"uid": 31, "model": 501, "level": 3000000000}]})"));
+        "characters": [], "souls": [], "equipments": [{"uid": 31, "model": 501, "level": 3000000000}], "pieces": []})"));
     redeem(openDialog(), "BLADE");
     ASSERT_NE(account()->getEquip(31), nullptr);
     EXPECT_EQ(account()->getEquip(31)->m_Level, 3000000000u);
@@ -230,6 +231,46 @@ TEST_F(GiftAndNoticeTest, AGiftThatCannotBeReadChangesNothing)
         EXPECT_EQ(account()->m_Equips.size(), 1u);
         EXPECT_EQ(account()->getNPCSoulAmount(kHeroB), 3);
         EXPECT_LE(loggedLines() - before, 10) << "a refusal is a line or two, not one for each entry";
+    }
+}
+
+// Every part a gift's reply carries is needed, down to each field of a hero, soul, item or
+// piece it gives: a reply without one cannot be read. Nothing of it is taken, the player
+// reads so, and the record is fetched again at once. A hero whose model the tables lack is
+// taken with the rest but leaves the gift to the record fetched again.
+TEST_F(GiftAndNoticeTest, AGiftNotTakenWholeIsLeftToTheRecordFetchedAgain)
+{
+    const std::string whole = R"({"numbers": {"golds": 300, "coppers": 1200, "powers": 40, "level": 6, "prestige": 77,
+        "pills": 4, "friend": 15, "talvek": 2}, "gift_numbers": {"golds": 250, "coppers": 10, "pills": 1},
+        "characters": [{"uid": 5, "model": 11, "exp": 0, "level": 1, "rating": 0}], "souls": [{"model": 11, "amount": 3}],
+        "equipments": [{"uid": 6, "model": 501, "level": 2}], "pieces": [{"model": 501, "amount": 4}]})";
+    std::vector<replyparts::Without> cases = replyparts::eachPartMissing(whole);
+    ASSERT_EQ(cases.size(), 29u);
+    cases.push_back({"a hero of a model the tables lack",
+                     R"({"numbers": {"golds": 300, "coppers": 1200, "powers": 40, "level": 6, "prestige": 77, "pills": 4,
+        "friend": 15, "talvek": 2}, "gift_numbers": {"golds": 0, "coppers": 0, "pills": 0},
+        "characters": [{"uid": 5, "model": 999, "exp": 0, "level": 1, "rating": 0}], "souls": [], "equipments": [],
+        "pieces": []})"});
+    account()->setYuanbaoAmount(7);
+    LipinDuihuanControl* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    for (const replyparts::Without& c : cases) {
+        SCOPED_TRACE(c.part);
+        const bool unknownModel = c.part == "a hero of a model the tables lack";
+        freshServer();
+        HintControl::hideHint();
+        reply("DELETE", "gifts/CODE", HttpReply::json(200, c.body));
+        redeem(dialog, "CODE");
+        EXPECT_EQ(hint(), unknownModel ? "" : ReplyReading::kUnreadableWords);
+        EXPECT_EQ(account()->m_YuanbaoAmount, unknownModel ? 300u : 7u);
+        EXPECT_TRUE(account()->m_Heroes.empty());
+        EXPECT_TRUE(account()->m_Equips.empty());
+        EXPECT_EQ(account()->getNPCSoulAmount(kHeroA), 0);
+        EXPECT_EQ(account()->getEquippieceAmount(kSword), 0);
+        EXPECT_EQ(replyparts::timesSent(sent(), "GET players"), 1u);
+        dismissAlerts();
+        if (LipinJiangliControl* popup = onScene<LipinJiangliControl>())
+            popup->onConfirm(nullptr);
     }
 }
 
