@@ -122,12 +122,6 @@ void JJDExchangeControl::requestOffers()
     NetworkManager::sharedManager()->getShopPillsInfo(this);
 }
 
-void JJDExchangeControl::askOffersAgain()
-{
-    requestOffers();
-    CCNotificationCenter::sharedNotificationCenter()->postNotification(kPointsUpdated);
-}
-
 void JJDExchangeControl::onClose(CCObject*) { removeFromParentAndCleanup(true); }
 
 void JJDExchangeControl::onMenuItem(CCObject* sender)
@@ -142,7 +136,7 @@ void JJDExchangeControl::onMenuItem(CCObject* sender)
         return;
     // Nor one that may be the server's no more: the offers are asked for first.
     if (m_StaleOffers.isStale()) {
-        askOffersAgain();
+        requestOffers();
         return;
     }
     IndicatorControl::showIndicator("Loading...", true, this);
@@ -224,8 +218,8 @@ void JJDExchangeControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
         } else {
             ReplyReading::tellRefusal(result);
             // Exchanged, perhaps, for what is not known: the pills are fetched again with the
-            // account, then the points with the offers, and the ladder is told its points
-            // changed.
+            // account, then the points with the offers; the ranking behind reads itself again
+            // once the record is read.
             if (result->mayHaveApplied()) {
                 m_StaleOffers.mark();
                 showOffersNotKnown();

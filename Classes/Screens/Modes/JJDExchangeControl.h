@@ -81,8 +81,6 @@ private:
     T* member(const char* name) const;
     // Asks for the offers, with the points and pills held.
     void requestOffers();
-    // The offers asked for again, and the ladder told its points may have changed.
-    void askOffersAgain();
     void showPlayerInfo(const std::string& points, const std::string& pills);
     // An offer node's pills and points.
     void showPrice(cc::CCNode* offerNode, const std::string& amount, const std::string& price);
@@ -100,7 +98,9 @@ private:
     std::vector<int> m_OfferAmounts;
     // After an exchange whose outcome is not known: the points and offers may be the
     // server's no more, nor the ladder's points, and read as not known until read again.
-    StaleTerms m_StaleOffers{[this] { askOffersAgain(); }};
+    // Asked again after the record is read; the ranking behind reads itself again then, so
+    // the offers asked again tell it nothing.
+    StaleTerms m_StaleOffers{[this] { requestOffers(); }};
 };
 
 typedef ScreenLoader<JJDExchangeControl, cc::extension::CCNodeLoader> JJDExchangeControlLoader;

@@ -12,6 +12,7 @@
 #include "Network/NetworkTaskResult.h"
 #include "Screens/Modes/ContestStartControl.h"
 #include "Screens/Modes/ContestTableCell.h"
+#include "Screens/Modes/JJDExchangeControl.h"
 #include "sprite_nodes/CCSprite.h"
 #include "UI/CardSmallControl.h"
 #include "UI/LoadingMenu.h"
@@ -443,6 +444,35 @@ TEST_F(ArenaPageTest, AFailedRankingSaysSoAndIsReadAgainAfterTheRecord)
     EXPECT_EQ(text(page->getRankLabel()), "--");
     EXPECT_EQ(text(page->getChallengeCountLabel()), "--");
     dismissAlerts();
+}
+
+// A challenge start whose answer is lost leaves the record stale, and the points exchange
+// opened meanwhile shows its offers as not known. Once the record is read, the ranking
+// behind is read again once: the popup's offers asked again tell no change of points.
+TEST_F(ArenaPageTest, ALostStartSettledUnderThePointsExchangeReadsTheRankingOnce)
+{
+    ContestStartControl* page = openArena();
+    ASSERT_NE(page, nullptr);
+    reply("POST", "challenges", HttpReply::closeWithoutAnswer());
+    page->onContestTableCellChallenge(row(page, 4));
+    deliverAll();
+    dismissAlerts();
+    ASSERT_TRUE(flow()->isServerStateStale(ReplyReading::kPlayerRecord));
+
+    reply("GET", "shop/pills", HttpReply::json(200, R"({"score": 300, "pills": 4, "packages": [
+        {"amount": 1, "price": {"amount": 100, "money": "score"}}]})"));
+    reply("GET", "players", HttpReply::json(200, R"({"golds": 40})"));
+    const int ranked = count("GET challenges");
+    JJDExchangeControl* popup = JJDExchangeControl::control();
+    ASSERT_NE(popup, nullptr);
+    popup->show();
+    deliverAll();
+    EXPECT_EQ(count("GET players"), 1);
+    EXPECT_EQ(count("GET shop/pills"), 2) << "the offers asked again once the record is read";
+    EXPECT_EQ(text(popup->getJifenCountLabel()), "当前积分: 300");
+    EXPECT_EQ(count("GET challenges") - ranked, 1);
+    EXPECT_EQ(page->getList().state(), ServerList::kLoaded);
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
 // Asked twice before either answer, the ranking is filled by the newest read alone, the
