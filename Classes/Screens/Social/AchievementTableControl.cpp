@@ -64,6 +64,12 @@ AchievementCellModel readEntry(const Json::Value& info, AchievementType kind)
 
 } // namespace
 
+std::string claimRefusalWords(const NetworkTaskResult* result)
+{
+    const std::string reason = result->getSubErrorDescription();
+    return reason.empty() ? QuvUtils::format("领取奖励失败:%d", ReplyReading::statusOf(result)) : reason;
+}
+
 AchievementTableControl* AchievementTableControl::create() { return createNode<AchievementTableControl>(); }
 
 AchievementTableControl* AchievementTableControl::control()
@@ -198,9 +204,7 @@ void AchievementTableControl::networkTaskDidFinished(NetworkTask* task, NetworkT
             m_List.ask();
             GameLogicHandler::sharedHandler()->downloadGameAchievement();
         } else if (!ReplyReading::tellNoAnswer(result)) {
-            // A refused claim says why.
-            const std::string reason = result->getSubErrorDescription();
-            HintControl::showHint(reason.empty() ? QuvUtils::format("领取奖励失败:%d", status).c_str() : reason.c_str());
+            HintControl::showHint(claimRefusalWords(result).c_str());
         }
     } else if (task->getType() == kTaskList && m_List.answers(task)) {
         ReplyList infos;

@@ -21,6 +21,12 @@ namespace cc {
 class CCSprite;
 }
 
+class NetworkTaskResult;
+
+// What a refused claim of the reward centre or an achievement list tells: the server's
+// reason, or "领取奖励失败:" and the status where it gives none.
+std::string claimRefusalWords(const NetworkTaskResult* result);
+
 // Told when an achievement list closes after a claim was tried.
 class AchievementTableControlResponder {
 public:

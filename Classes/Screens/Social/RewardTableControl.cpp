@@ -302,11 +302,12 @@ void RewardTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
                                               [uid](const RewardCellModel& award) { return award.uid == uid; });
             if (claimed != m_Awards.end()) {
                 m_Awards.erase(claimed);
-                if (m_TableView)
-                    m_TableView->reloadData();
+                // The rows after it move up; the player's place stays.
+                reloadKeepingPlace(m_TableView.get());
             }
         } else if (!ReplyReading::tellNoAnswer(result)) {
-            HintControl::showHint(("领取奖励失败:" + std::to_string(status)).c_str());
+            // A refused claim says why.
+            HintControl::showHint(claimRefusalWords(result).c_str());
         }
         break;
     case kTaskCounts:

@@ -178,6 +178,66 @@ TEST_F(RewardCentreTest, DailyAwardsAreClaimed)
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
+// A refused daily claim tells the server's reason, or the failure with its status where the
+// server gives none; the row stays.
+TEST_F(RewardCentreTest, ARefusedDailyClaimTellsTheServersReason)
+{
+    const int64_t now = local(2027, 6, 15, 10);
+    setNow(now);
+    RewardTableControl* centre = openCentre("{\"awards\": [" + award(12, "alpha", now, "gold", 100) + "]}", kNoCounts);
+    ASSERT_NE(centre, nullptr);
+    const struct {
+        HttpReply answer;
+        const char* told;
+    } cases[] = {
+        {HttpReply::json(404, error(404, 4090, "奖励不存在")), "奖励不存在"},
+        {HttpReply::json(403, error(403, 4091, "")), "领取奖励失败:403"},
+        {HttpReply::json(500, "{}"), "领取奖励失败:500"},
+    };
+    for (const auto& c : cases)
+        reply("DELETE", "awards/12", c.answer);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        HintControl::hideHint();
+        rewardCell(centre, 0)->onAccept(nullptr);
+        deliverAll();
+        EXPECT_EQ(hint(), c.told);
+        EXPECT_EQ(centre->getAwards().size(), 1u);
+        dismissAlerts();
+    }
+}
+
+// A claimed award leaves the list where the player left it: the rows after it move up, the
+// list does not go back to its top.
+TEST_F(RewardCentreTest, AClaimedAwardKeepsThePlayersPlace)
+{
+    QuvUtils::m_ResolutionScale = 2.0f;
+    const int64_t now = local(2027, 6, 15, 10);
+    setNow(now);
+    std::string awards = "{\"awards\": [";
+    for (uint64_t uid = 1; uid <= 20; ++uid)
+        awards += (uid > 1 ? ", " : "") + award(uid, "alpha", now, "gold", 100);
+    RewardTableControl* centre = openCentre(awards + "]}", kNoCounts);
+    ASSERT_NE(centre, nullptr);
+    cc::extension::CCTableView* table = centre->getTableView();
+    const auto fromTop = [table] { return table->getContentOffset().y - table->minContainerOffset().y; };
+    table->setContentOffset(CCPoint(0, table->minContainerOffset().y + 450));
+    ASSERT_FLOAT_EQ(fromTop(), 450);
+    // The first row in sight is claimed.
+    unsigned int shown = 0;
+    while (shown < 20 && !rewardCell(centre, shown))
+        ++shown;
+    ASSERT_GT(shown, 0u);
+    ASSERT_LT(shown, 20u);
+    reply("DELETE", "awards/" + std::to_string(shown + 1), HttpReply::json(200, "{}"));
+    reply("GET", "players", HttpReply::json(200, R"({"level": 3, "golds": 7, "silvers": 9, "powers": 30})"));
+    rewardCell(centre, shown)->onAccept(nullptr);
+    deliverAll();
+    ASSERT_EQ(centre->getAwards().size(), 19u);
+    EXPECT_EQ(centre->getAwards()[shown].uid, shown + 2);
+    EXPECT_FLOAT_EQ(fromTop(), 450);
+}
+
 // No daily award and something to claim: the achievement tab opens, its title mirrored.
 TEST_F(RewardCentreTest, AnEmptyListWithAchievementsOpensTheirTab)
 {
