@@ -22,10 +22,7 @@ void readGivenCount(ReplyCheck& check, const Json::Value& entry, Given& given)
 // A new hero with its level, quality level and experience, which the reply must carry.
 void readNewHero(ReplyCheck& check, const Json::Value& entry, Given& given)
 {
-    flowreplies::readGiven(check, entry, RecordKind::kHero, given);
-    check.need(entry, "level", given.level);
-    check.need(entry, "rating", given.rating);
-    check.need(entry, "exp", given.exp);
+    flowreplies::readGiven(check, entry, RecordKind::kHero, given, flowreplies::kGivenGrowth);
 }
 
 // A new item with its level, which the reply must carry.

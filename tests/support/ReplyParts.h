@@ -2,13 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <json/reader.h>
 #include <json/value.h>
-#include <json/writer.h>
+
+#include "Helper/QuvJson.h"
 
 // A good reply of the server with each of its parts taken away in turn, to show that a
 // reader requires every part the reply carries: every member of every object, and the
@@ -54,27 +53,17 @@ inline void collect(const Json::Value& value, const std::string& path, std::vect
 
 } // namespace detail
 
-inline std::string text(const Json::Value& value)
-{
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    return Json::writeString(writer, value);
-}
-
 // The good reply (JSON text) without each of its parts in turn; empty when it does not parse.
 inline std::vector<Without> eachPartMissing(const std::string& good)
 {
     Json::Value reply;
-    Json::CharReaderBuilder reader;
-    std::string errors;
-    std::istringstream in(good);
-    if (!Json::parseFromStream(reader, in, &reply, &errors))
+    if (!QuvJson::parse(good, reply))
         return {};
     std::vector<std::pair<std::string, Json::Value>> variants;
     detail::collect(reply, "", variants);
     std::vector<Without> out;
     for (const auto& each : variants)
-        out.push_back({each.first, text(each.second), 0});
+        out.push_back({each.first, QuvJson::styled(each.second), 0});
     return out;
 }
 
