@@ -3,6 +3,7 @@
 // asks before spending a grown hero and then forces, the rows rebuilt when states change,
 // and the member cards' taps.
 #include "ArenaTestSupport.h"
+#include "../screens_social/RecordReadAgain.h"
 #include "Flow/ReplyReading.h"
 
 #include "cocoa/CCAutoreleasePool.h"
@@ -25,11 +26,11 @@ using namespace arenatest;
 
 const unsigned int kHeld = bf::kPlain, kHeldBefore = bf::kFighter, kNever = bf::kHealer, kOther = bf::kArcher;
 
-class CollectionBookTest : public ArenaTest {
+class CollectionBookTest : public RecordReadAgain<ArenaTest> {
 protected:
     void SetUp() override
     {
-        ArenaTest::SetUp();
+        RecordReadAgain<ArenaTest>::SetUp();
         OpenInfo& open = data()->m_GameConfig->m_ScriptConfig.m_OpenInfo;
         open.m_Functions = {{1, kFeatureJXLFirstVolume}, {16, kFeatureJXLSecondVolume}};
         account()->setPlayerLevel(10);
@@ -246,6 +247,33 @@ TEST_F(CollectionBookTest, ActivationAsksThenForcesAndTheRowsFollowTheStates)
     deliverAll();
     EXPECT_EQ(panelOnHome<JXLMainControl>(), nullptr);
     EXPECT_FALSE(lastRequest("GET", "players").path.empty());
+}
+
+// The record fetched as the page goes after an activation meets no server (no answer, a
+// gateway's 503, or a 200 that cannot be read): it stays stale, and once the server answers
+// any request it is read, so the top bar shows the copper and ingots the server holds.
+TEST_F(CollectionBookTest, AnActivationsRecordNotReadIsReadWhenTheServerNextAnswers)
+{
+    for (const Failure& failure : fetchFailures()) {
+        SCOPED_TRACE(failure.what);
+        restartServer();
+        reply("GET", "groups/character_model_ids", HttpReply::json(200, owned({kHeld, kOther}, {kHeld, kOther})));
+        reply("GET", "groups/han", HttpReply::json(200, table()));
+        reply("PUT", "groups/4", HttpReply::json(204, ""));
+        JXLMainControl* page = openVolume();
+        ASSERT_NE(page, nullptr);
+        page->onJXLGroupCellClickActivate(cell(page, 0));
+        deliverAll();
+        ASSERT_TRUE(page->hasActivated());
+
+        answerRecordFetches(failure);
+        MainMenu* home = SceneManager::sharedManager()->getHomeMenu();
+        home->popTransitionView();
+        settle();
+        cc::CCPoolManager::sharedPoolManager()->pop();
+        deliverAll();
+        expectTheRecordReadOnTheNextAnswer(home);
+    }
 }
 
 // The confirmation after a refusal activates the refused group, wherever the rows have

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "SocialTestSupport.h"
+#include "RecordReadAgain.h"
 #include "host/Clock.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "Screens/Social/AchievementTableControl.h"
@@ -37,7 +38,7 @@ std::string award(uint64_t uid, const std::string& type, int64_t created, const 
            "\", \"amount\": " + std::to_string(amount) + "}, \"data\": " + data + "}";
 }
 
-class RewardCentreTest : public SocialTest {
+class RewardCentreTest : public RecordReadAgain<SocialTest> {
 protected:
     void SetUp() override
     {
@@ -46,11 +47,11 @@ protected:
         m_HadZone = zone != nullptr;
         setenv("TZ", "CST-8", 1);
         tzset();
-        SocialTest::SetUp();
+        RecordReadAgain<SocialTest>::SetUp();
     }
     void TearDown() override
     {
-        SocialTest::TearDown();
+        RecordReadAgain<SocialTest>::TearDown();
         if (m_HadZone)
             setenv("TZ", m_SavedZone.c_str(), 1);
         else
@@ -393,6 +394,41 @@ TEST_F(RewardCentreTest, AShortListStaysAndAnUntouchedListReturnsQuietly)
 } // namespace
 
 namespace {
+
+// A daily or an achievement claim answered 200 whose record, fetched after it, meets no
+// server (no answer, a gateway's 503, or a 200 that cannot be read): the record stays
+// stale, and once the server answers any request it is read, so the top bar shows the
+// copper and ingots the server holds.
+TEST_F(RewardCentreTest, AClaimsRecordNotReadIsReadWhenTheServerNextAnswers)
+{
+    const int64_t now = local(2027, 6, 15, 10);
+    setNow(now);
+    for (bool daily : {true, false})
+        for (const Failure& failure : fetchFailures()) {
+            SCOPED_TRACE(std::string(daily ? "daily: " : "achievement: ") + failure.what);
+            freshServer();
+            answerHomeRequests();
+            RewardTableControl* centre =
+                openCentre("{\"awards\": [" + award(12, "alpha", now, "gold", 100) + "]}", kNoCounts);
+            ASSERT_NE(centre, nullptr);
+            reply("DELETE", "awards/12", HttpReply::json(200, "{}"));
+            reply("DELETE", "awards/achievement", HttpReply::json(200, "{}"));
+            reply("POST", "awards/achievement", HttpReply::json(200, "{\"infos\": [" + entry("canget", 10) + "]}"));
+            if (daily) {
+                rewardCell(centre, 0)->onAccept(nullptr);
+            } else {
+                centre->onAchievementEntry(centre->getEntry(1));
+                settle();
+                deliverAll();
+                AchievementTableControl* list = panelOnHome<AchievementTableControl>();
+                ASSERT_NE(list, nullptr);
+                dynamic_cast<AchievementCell*>(list->getTableView()->cellAtIndex(0))->onAccept(nullptr);
+            }
+            answerRecordFetches(failure);
+            deliverAll();
+            expectTheRecordReadOnTheNextAnswer(home);
+        }
+}
 
 // A daily claim and an achievement claim out together share the server's message type; each
 // reply reaches only the screen that asked: the refused daily claim keeps its row although
