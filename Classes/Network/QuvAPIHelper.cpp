@@ -43,9 +43,9 @@ struct NamedOperation {
     int type;
     bool readsReply;
     void (*deliver)(IQuvAPIHelper& target, bool ok, int status, const Json::Value* reply, QuvHttpResponse& response);
-    // The totals its reply must carry, which the account takes: a reply without them, or
-    // one whose record stays at its defaults, is refused rather than read as 0.
-    std::array<const char*, 2> totals = {};
+    // The numbers its reply must carry, which the account or the screen takes: a reply
+    // without them, or one whose record stays at its defaults, is refused rather than read as 0.
+    std::array<const char*, 5> totals = {};
 };
 
 template <void (IQuvAPIHelper::*Callback)(bool, int)>
@@ -133,12 +133,13 @@ const NamedOperation kNamedOperations[] = {
      &deliverGroupDraw<PointSeveralGroupsCharactersResult, &IQuvAPIHelper::QuvCallbackPointSeveralGroupsCharacters>},
     {"get_shop_coppers_info", QUV_MSG_GET_SHOP_COPPERS_INFO, true,
      QUV_RECORD(GetShopCoppersInfoResult, QuvReplyReader::readShopCoppers, QuvCallbackGetShopCoppersInfo),
-     {"silvers", "coppers"}},
+     {"silvers", "coppers", "price", "amount", "times"}},
     {"deal_shop_coppers", QUV_MSG_DEAL_SHOP_COPPERS, true,
-     QUV_RECORD(DealShopCoppersResult, readDealtShopCoppers, QuvCallbackDealShopCoppers), {"silvers", "coppers"}},
+     QUV_RECORD(DealShopCoppersResult, readDealtShopCoppers, QuvCallbackDealShopCoppers),
+     {"silvers", "coppers", "price", "amount", "times"}},
     {"buy_challenge_times", QUV_MSG_BUY_CHALLENGE_TIMES, true,
      QUV_RECORD(BuyChallengeTimesResult, QuvReplyReader::readBuyChallengeTimes, QuvCallbackBuyChallengeTimes),
-     {"silvers", "remain_times"}},
+     {"silvers", "remain_times", "purchasable_times"}},
     {"get_buy_available_challenge_times", QUV_MSG_GET_BUY_AVAILABLE_CHALLENGE_TIMES, true,
      QUV_RECORD(GetBuyAvailableChallengeTimesResult, QuvReplyReader::readBuyAvailableChallengeTimes,
                 QuvCallbackGetBuyAvailableChallengeTimes)},

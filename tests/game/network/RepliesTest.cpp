@@ -622,8 +622,9 @@ TEST(ReplyCheckTest, ListsShownInPartAreCutWithOneLine)
     EXPECT_EQ(log.text, "Engine: reply of ranking: \"rows\" holds 1200 entries; the first 500 are taken\n");
 }
 
-// Named replies whose records carry the account's totals are refused without them, so a
-// stamina purchase never sets the ingots to 0; lists are cut at what a screen shows.
+// Named replies whose records carry the account's totals (and the terms a screen takes with
+// them) are refused without them, so a stamina purchase never sets the ingots to 0, nor a
+// copper draw the draws left; lists are cut at what a screen shows.
 TEST_F(RepliesDispatchTest, NamedRepliesWithTotalsAreRefusedWithoutThem)
 {
     struct Case {
@@ -640,11 +641,16 @@ TEST_F(RepliesDispatchTest, NamedRepliesWithTotalsAreRefusedWithoutThem)
         {38, "buy_power", 204, "", false},
         {38, "buy_power", 200, hostile::truncated(R"({"powers": 40, "silvers": 5})"), false},
         {38, "buy_power", 200, hostile::nestedPastDepth(), false},
-        {44, "deal_shop_coppers", 200, R"({"silvers": 1, "coppers": 2})", true},
-        {44, "deal_shop_coppers", 200, R"({"silvers": 1, "coppers": -2})", false},
+        {44, "deal_shop_coppers", 200, R"({"silvers": 1, "coppers": 2, "price": 3, "amount": 4, "times": 5})", true},
+        {44, "deal_shop_coppers", 200, R"({"silvers": 1, "coppers": -2, "price": 3, "amount": 4, "times": 5})", false},
+        // The next draw's terms, which the copper draw's screen takes with the totals.
+        {44, "deal_shop_coppers", 200, R"({"silvers": 1, "coppers": 2, "price": 3, "amount": 4})", false},
+        {44, "deal_shop_coppers", 200, R"({"silvers": 1, "coppers": 2, "price": 3, "times": 5})", false},
+        {44, "deal_shop_coppers", 200, R"({"silvers": 1, "coppers": 2, "amount": 4, "times": 5})", false},
         {43, "get_shop_coppers_info", 200, R"({"silvers": 1})", false},
-        {45, "buy_challenge_times", 200, R"({"silvers": 1, "remain_times": 2})", true},
-        {45, "buy_challenge_times", 200, R"({"remain_times": 2})", false},
+        {45, "buy_challenge_times", 200, R"({"silvers": 1, "remain_times": 2, "purchasable_times": 3})", true},
+        {45, "buy_challenge_times", 200, R"({"remain_times": 2, "purchasable_times": 3})", false},
+        {45, "buy_challenge_times", 200, R"({"silvers": 1, "remain_times": 2})", false},
         {37, "get_power_info", 200, R"({"silvers": 9})", false},
         {8, "get_settings", 200, "{}", true},
     };

@@ -348,9 +348,10 @@ TEST_F(RequestBuildersTest, EveryBuilderSendsItsExactRequest)
 {
     RecordedFight fight;
     QuvAPIHelper::setFightDataSource(&fight);
-    // An answer every operation takes: with the totals the purchases' replies must carry.
+    // An answer every operation takes: with the numbers the purchases' replies must carry.
     server->otherwise(
-        HttpReply::json(200, R"({"silvers": 0, "coppers": 0, "powers": 0, "points": 0, "remain_times": 0})"));
+        HttpReply::json(200, R"({"silvers": 0, "coppers": 0, "powers": 0, "points": 0, "remain_times": 0,
+                                 "purchasable_times": 0, "price": 0, "amount": 0, "times": 0})"));
     QuvAPIHelper* api = QuvAPIHelper::getSharedInstance();
     for (const Golden& golden : goldenRequests()) {
         SCOPED_TRACE(golden.target);

@@ -307,9 +307,10 @@ class TaskTableTest : public NetworkFixture {
 protected:
     void run(const std::vector<Row>& rows)
     {
-        // An answer every operation takes: with the totals the purchases' replies must carry.
+        // An answer every operation takes: with the numbers the purchases' replies must carry.
         server->otherwise(
-            HttpReply::json(200, R"({"silvers": 0, "coppers": 0, "powers": 0, "points": 0, "remain_times": 0})"));
+            HttpReply::json(200, R"({"silvers": 0, "coppers": 0, "powers": 0, "points": 0, "remain_times": 0,
+                                 "purchasable_times": 0, "price": 0, "amount": 0, "times": 0})"));
         NetworkManager* manager = NetworkManager::sharedManager();
         for (const Row& row : rows) {
             SCOPED_TRACE(row.target);
