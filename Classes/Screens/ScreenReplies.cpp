@@ -55,20 +55,6 @@ void readPieces(ReplyCheck& check, const Json::Value& entry, uint32_t& model, in
     check.needCount(entry, "amount", amount);
 }
 
-// A text the reply must carry.
-void needText(ReplyCheck& check, const Json::Value& object, const char* key, std::string& out)
-{
-    if (!check.ok())
-        return;
-    const Json::Value& value = QuvJson::member(object, key);
-    if (value.isNull())
-        check.refuse("\"%s\" is missing", key);
-    else if (!value.isString())
-        check.refuse("\"%s\" is not a text", key);
-    else
-        out = value.asString();
-}
-
 // The first entry of a list the reply must carry with one at least; null once refused.
 const Json::Value& firstOf(ReplyCheck& check, const Json::Value& object, const char* key)
 {
@@ -130,7 +116,7 @@ bool readBag(const Json::Value& reply, BagReply& out)
     check.need(numbers, "talvek", out.talvek);
     check.need(numbers, "pills", out.pills);
     const Json::Value& box = check.object(reply, "box");
-    needText(check, box, "type", out.type);
+    check.need(box, "type", out.type);
     if (out.type == "copper")
         check.need(box, "coppers", out.coppersGiven);
     else if (out.type == "pill")
