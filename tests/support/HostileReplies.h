@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <string>
 
-#include "Helper/QuvJson.h"
-
 // Server reply bodies a hostile or broken server could send, built at test time.
 namespace hostile {
 
@@ -25,25 +23,6 @@ std::string list(size_t count, Entry entry)
         text += entry(i);
     }
     return text + "]";
-}
-
-// The JSON body with the member at path taken away (keys joined by '.', a number naming
-// an entry of a list); the body unchanged when it names nothing.
-inline std::string without(const std::string& body, const std::string& path)
-{
-    Json::Value root;
-    if (!QuvJson::parse(body, root))
-        return body;
-    Json::Value* at = &root;
-    std::string rest = path;
-    for (size_t dot; (dot = rest.find('.')) != std::string::npos; rest = rest.substr(dot + 1)) {
-        const std::string key = rest.substr(0, dot);
-        at = at->isArray() ? &(*at)[Json::ArrayIndex(std::stoul(key))] : &(*at)[key];
-    }
-    if (!at->isObject() || !at->isMember(rest))
-        return body;
-    at->removeMember(rest);
-    return QuvJson::styled(root);
 }
 
 } // namespace hostile

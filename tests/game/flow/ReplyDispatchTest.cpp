@@ -7,6 +7,7 @@
 #include "FlowTestSupport.h"
 #include "HostileReplies.h"
 #include "LogCapture.h"
+#include "ReplyParts.h"
 #include "ScopedEnvironment.h"
 #include "Data/CharacterAttribute.h"
 #include "Data/HumanPlayer.h"
@@ -301,28 +302,20 @@ TEST_F(ReplyDispatchTest, AnActionAnswered200WithoutAPartOfItsReplyIsFetchedAgai
         const char* name;
         const char* method;
         const char* path;
-        std::string reply;
-        std::vector<std::string> parts;
+        std::string reply;  // every part of it needed
         std::function<void()> send;
     } actions[] = {
         {"fight order", "PUT", "characters/battle", R"({"force": 9, "characters": [{"uid": 1001, "equipments": [{"uid": 31}]}]})",
-         {"force", "characters", "characters.0.uid", "characters.0.equipments", "characters.0.equipments.0.uid"},
          [] { flow()->uploadTeamArrange(); }},
         {"summoning", "POST", "shop/characters", R"({"golds": 9, "friend": 4, "characters": [)" + drawn + "]}",
-         {"golds", "friend", "characters", "characters.0.uid", "characters.0.model", "characters.0.level",
-          "characters.0.exp", "characters.0.rating", "characters.0.attack", "characters.0.defense", "characters.0.life"},
          [] { flow()->dianjiang(1); }},
         {"recruit", "POST", "souls/12/character",
          R"({"soul": {"model": 12, "amount": 0}, "character": {"uid": 2002, "model": 12, "level": 1, "exp": 0,
              "rating": 0}})",
-         {"soul", "soul.model", "soul.amount", "character", "character.uid", "character.model", "character.level",
-          "character.exp", "character.rating"},
          [] { flow()->zhaomuHero(12); }},
-        {"sale", "DELETE", "equipments", R"({"coppers": 160, "price": {"money": "copper", "amount": 60}})",
-         {"coppers", "price", "price.amount"}, [] { flow()->sellEquips({31}); }},
+        {"sale", "DELETE", "equipments", R"({"coppers": 160, "price": {"amount": 60}})", [] { flow()->sellEquips({31}); }},
         {"stage reset", "POST", "shop/anabasis",
          R"({"golds": 7, "chapter": 1, "section": 2, "degree": "normal", "times": 0, "status": "good"})",
-         {"golds", "chapter", "section", "times", "degree", "status"},
          [&stage] {
              data()->createRecoverStageChallengeOrder(stage, 0);
              data()->consumeRecoverStageChallengeOrder(flow());
@@ -336,8 +329,8 @@ TEST_F(ReplyDispatchTest, AnActionAnswered200WithoutAPartOfItsReplyIsFetchedAgai
     };
     for (const auto& action : actions) {
         std::vector<std::pair<std::string, std::string>> replies;
-        for (const std::string& part : action.parts)
-            replies.emplace_back("without \"" + part + "\"", hostile::without(action.reply, part));
+        for (const replyparts::Without& lacking : replyparts::eachPartMissing(action.reply))
+            replies.emplace_back("without " + lacking.part, lacking.body);
         const std::string known = "\"model\": 11";
         if (const size_t at = action.reply.find(known); at != std::string::npos)
             replies.emplace_back("a hero of a model the tables lack",

@@ -12,6 +12,7 @@
 #include "HostileReplies.h"
 #include "LogCapture.h"
 #include "Network/IHeldRecords.h"
+#include "ReplyParts.h"
 #include "Screens/ScreenReplies.h"
 
 namespace {
@@ -139,8 +140,9 @@ TEST(ReplyRecordsTest, EachReaderTakesAWholeReplyOrNone)
     }
 }
 
-// Every part an action's reply carries is needed: each taken away in turn refuses the reply
-// with one line, where a reply that lacked one would have been applied in part.
+// Every part an action's reply carries is needed: each taken away in turn (every member,
+// and the parts of a list's first entry) refuses the reply with one line, where a reply that
+// lacked one would have been applied in part.
 TEST(ReplyRecordsTest, EveryPartAnActionsReplyCarriesIsNeeded)
 {
     using namespace flowreplies;
@@ -149,53 +151,33 @@ TEST(ReplyRecordsTest, EveryPartAnActionsReplyCarriesIsNeeded)
         const char* name;
         Read read;
         std::string reply;
-        std::vector<std::string> parts;
     } cases[] = {
         {"fight order", reader<FightTeamReply>(readFightTeam),
-         R"({"force": 9, "characters": [{"uid": 1, "equipments": [{"uid": 2}]}]})",
-         {"force", "characters", "characters.0.uid", "characters.0.equipments", "characters.0.equipments.0.uid"}},
-        {"summoning", reader<SummonReply>(readSummon), R"({"golds": 1, "friend": 2, "characters": [)" + drawn + "]}",
-         {"golds", "friend", "characters", "characters.0.uid", "characters.0.model", "characters.0.exp",
-          "characters.0.level", "characters.0.rating", "characters.0.attack", "characters.0.defense",
-          "characters.0.life"}},
+         R"({"force": 9, "characters": [{"uid": 1, "equipments": [{"uid": 2}]}]})"},
+        {"summoning", reader<SummonReply>(readSummon), R"({"golds": 1, "friend": 2, "characters": [)" + drawn + "]}"},
         {"recruitment", reader<RecruitReply>(readRecruit),
-         R"({"soul": {"model": 11, "amount": 2}, "character": {"uid": 3, "model": 11, )" + kGrowth + "}}",
-         {"soul", "soul.model", "soul.amount", "character", "character.uid", "character.model", "character.level",
-          "character.rating", "character.exp"}},
-        {"sale", reader<SaleReply>(readSale), R"({"coppers": 9, "price": {"money": "copper", "amount": 40}})",
-         {"coppers", "price", "price.amount"}},
+         R"({"soul": {"model": 11, "amount": 2}, "character": {"uid": 3, "model": 11, )" + kGrowth + "}}"},
+        {"sale", reader<SaleReply>(readSale), R"({"coppers": 9, "price": {"amount": 40}})"},
         {"stage reset", reader<ResetStageReply>(readResetStage),
-         R"({"golds": 7, "chapter": 1, "section": 2, "times": 0, "degree": "hard", "status": "good"})",
-         {"golds", "chapter", "section", "times", "degree", "status"}},
+         R"({"golds": 7, "chapter": 1, "section": 2, "times": 0, "degree": "hard", "status": "good"})"},
         {"campaign result", reader<CampaignResult>(readCampaignResult),
          R"({"powers": 1, "golds": 2, "coppers": 3, "level": 4, "prestige": 5, "pills": 6, "friend": 7, "force": 8,
              "awards": {"stuffs": {"characters": [{"uid": 41, "id": 2}], "equipments": [{"uid": 42, "id": 7}],
-                                   "souls": [3], "pieces": [4]}}})",
-         {"powers", "golds", "coppers", "level", "prestige", "pills", "friend", "force", "awards", "awards.stuffs",
-          "awards.stuffs.characters", "awards.stuffs.characters.0.uid", "awards.stuffs.characters.0.id",
-          "awards.stuffs.equipments", "awards.stuffs.equipments.0.uid", "awards.stuffs.equipments.0.id",
-          "awards.stuffs.souls", "awards.stuffs.pieces"}},
+                                   "souls": [3], "pieces": [4]}}})"},
         {"ladder result", reader<LadderResult>(readLadderResult),
          R"({"numbers": {"golds": 1, "coppers": 2, "talvek": 3}, "guoguan": {"tokens": 1, "stage": 2, "score": 3,
-             "rank": 4, "group": 1}})",
-         {"numbers", "numbers.golds", "numbers.coppers", "numbers.talvek", "guoguan", "guoguan.tokens", "guoguan.stage",
-          "guoguan.score", "guoguan.group"}},
-        {"arena result", reader<ArenaResult>(readArenaResult), R"({"golds": 1, "level": 2, "prestige": 3})",
-         {"golds", "level", "prestige"}},
-        {"invasion result", reader<InvasionResult>(readInvasionResult), R"({"coppers": 1, "powers": 2, "mines": 3})",
-         {"coppers", "powers", "mines"}},
+             "group": 1}})"},
+        {"arena result", reader<ArenaResult>(readArenaResult), R"({"golds": 1, "level": 2, "prestige": 3})"},
+        {"invasion result", reader<InvasionResult>(readInvasionResult), R"({"coppers": 1, "powers": 2, "mines": 3})"},
         {"hunt result", reader<HuntResult>(readHuntResult),
-         R"({"powers": 2, "awards": {"characters": [{"uid": 1, "model": 2}]}})",
-         {"powers", "awards", "awards.characters", "awards.characters.0.uid", "awards.characters.0.model"}},
+         R"({"powers": 2, "awards": {"characters": [{"uid": 1, "model": 2}]}})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(c.read(parsed(c.reply))) << c.reply;
-        for (const std::string& part : c.parts) {
+        for (const replyparts::Without& lacking : replyparts::eachPartMissing(c.reply)) {
             testsupport::LogCapture log;
-            const std::string lacking = hostile::without(c.reply, part);
-            ASSERT_NE(lacking, c.reply) << part;
-            EXPECT_FALSE(c.read(parsed(lacking))) << lacking;
+            EXPECT_FALSE(c.read(parsed(lacking.body))) << lacking.part;
             EXPECT_EQ(std::count(log.text.begin(), log.text.end(), '\n'), 1) << log.text;
         }
     }
