@@ -203,20 +203,59 @@ bool clippedAway(CCNode* node)
     return box.size.width > 0 && box.size.height > 0 && (shown.size.width <= 0 || shown.size.height <= 0);
 }
 
-// The list that scrolled the node out of sight: the innermost scroll view that clips and
-// shows none of it, else the innermost that clips.
-CCScrollView* listHiding(CCNode* node)
+// Where a list comes to rest along one axis it scrolls: between its limits, or at the one
+// its relocation keeps when its content is shorter than its view.
+void restingRange(float low, float high, bool keepsLow, float& from, float& to)
 {
-    const CCRect box = screenBox(node);
-    CCScrollView* innermost = nullptr;
+    from = low <= high ? low : (keepsLow ? low : high);
+    to = low <= high ? high : from;
+}
+
+// The most two spans can share once the first is shifted by some amount in [from, to]:
+// the nearer to centred on the second, the more.
+float mostShared(float min, float max, float otherMin, float otherMax, float from, float to)
+{
+    const float shift = std::clamp((otherMin + otherMax) / 2 - (min + max) / 2, from, to);
+    return std::min(max + shift, otherMax) - std::max(min + shift, otherMin);
+}
+
+// Whether the player can bring `part` (on screen) into sight by dragging the list, along
+// its direction and within its content, where `around` (on screen) is what the views
+// holding the list show of it.
+bool bringsIntoSight(CCScrollView* list, const CCRect& part, const CCRect& around)
+{
+    const CCScrollViewDirection direction = list->getDirection();
+    if (!list->isTouchEnabled() || direction == kCCScrollViewDirectionNone || part.size.width <= 0 || part.size.height <= 0)
+        return false;
+    // In the list's space, where dragging moves its content by the change of its offset.
+    const CCAffineTransform toList = list->worldToNodeTransform();
+    const CCRect node = CCRectApplyAffineTransform(part, toList);
+    const CCSize& size = list->getViewSize();
+    const CCRect view = overlap(CCRect(0, 0, size.width, size.height), CCRectApplyAffineTransform(around, toList));
+    if (view.size.width <= 0 || view.size.height <= 0)
+        return false;
+    const CCPoint offset = list->getContentOffset(), low = list->minContainerOffset(), high = list->maxContainerOffset();
+    float fromX = offset.x, toX = offset.x, fromY = offset.y, toY = offset.y;
+    if (direction != kCCScrollViewDirectionVertical)
+        restingRange(low.x, high.x, false, fromX, toX);
+    if (direction != kCCScrollViewDirectionHorizontal)
+        restingRange(low.y, high.y, true, fromY, toY);
+    return mostShared(node.getMinX(), node.getMaxX(), view.getMinX(), view.getMaxX(), fromX - offset.x, toX - offset.x) > kHair &&
+           mostShared(node.getMinY(), node.getMaxY(), view.getMinY(), view.getMaxY(), fromY - offset.y, toY - offset.y) > kHair;
+}
+
+// The list whose drag can bring the node, scrolled out of sight, back: the innermost
+// clipping scroll view that can, with the views inside it moving along; null when none can.
+CCScrollView* listBringingBack(CCNode* node, const CCRect& screen)
+{
+    CCRect part = screenBox(node);
     for (CCNode* up = node->getParent(); up; up = up->getParent())
-        if (auto* scroll = dynamic_cast<CCScrollView*>(up); scroll && scroll->isClippingToBounds()) {
-            const CCRect shown = overlap(box, shownBy(scroll));
-            if (shown.size.width <= 0 || shown.size.height <= 0)
-                return scroll;
-            innermost = innermost ? innermost : scroll;
+        if (auto* list = dynamic_cast<CCScrollView*>(up); list && list->isClippingToBounds()) {
+            if (bringsIntoSight(list, part, shownArea(list, screen)))
+                return list;
+            part = overlap(part, shownBy(list));
         }
-    return innermost;
+    return nullptr;
 }
 
 // Shown, and every ancestor up to the running scene shown. A button held down is on the
@@ -561,7 +600,7 @@ bool GuideSpotLightControl::isLit() const
 CCScrollView* GuideSpotLightControl::hidingList() const
 {
     CCNode* node = m_HighlightNode.get();
-    return node && onRunningScreen(node) && clippedAway(node) ? listHiding(node) : nullptr;
+    return node && onRunningScreen(node) && clippedAway(node) ? listBringingBack(node, screenRect()) : nullptr;
 }
 
 bool GuideSpotLightControl::holdsTouches() const { return isLit() || hidingList() || m_UnlitTime < kOpeningTime; }

@@ -36,10 +36,11 @@ class CCSprite;
 // It holds the screen only while it lights something: while its node is on the running
 // screen it is drawn and swallows every touch outside the node; while the node's button is
 // held down it stays as it was until the tap ends. A node its list scrolled out of sight
-// is not lit, but still holds the screen: the shade is drawn without a hole or an arrow,
-// and a finger on the list that hides it scrolls that list and nothing else, so that the
-// player can bring the node back. Without a node (none offered yet, or a node no screen
-// shows) it draws nothing and, once the screen that offers it has had kOpeningTime to open
+// is not lit, but still holds the screen while a drag of that list, along its direction
+// and within its content, can bring it back: the shade is drawn without a hole or an
+// arrow, and a finger on that list scrolls it and nothing else. Without a node (none
+// offered yet, a node no screen shows, or one out of sight that no drag brings back) it
+// draws nothing and, once the screen that offers it has had kOpeningTime to open
 // since the spotlight was shown or given a node, takes no touch: a spotlight waiting for a
 // screen that never comes never locks the player out.
 class GuideSpotLightControl : public cc::CCLayer,
@@ -121,7 +122,8 @@ private:
     cc::CCRect drawnWithin(cc::CCRenderTexture* stencil, const cc::CCRect& box) const;
     // The layer's rect: the screen.
     cc::CCRect screenRect() const;
-    // The list that scrolled the node, on the running screen, out of sight; else null.
+    // The list whose drag, along its direction and within its content, can bring the node,
+    // on the running screen and scrolled out of sight, back into it; else null.
     cc::extension::CCScrollView* hidingList() const;
     // The arrow and words faded in where they were laid out, or hidden.
     void setPointing(bool pointing);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "UILayouts.h"
@@ -730,6 +731,64 @@ TEST_F(GuideTest, WhatAScrollViewClipsOfTheNodeIsNotLit)
     EXPECT_TRUE(nearPixel(readPixel(int(middle.x), int(middle.y)), kRed, 8)) << readPixel(int(middle.x), int(middle.y));
     EXPECT_FALSE(claims(spotlight, middle.x, middle.y));
     EXPECT_TRUE(claims(spotlight, 520, 120));
+}
+
+// The screen is held for a node out of sight only while the player can bring it back by
+// scrolling the list that hides it, along the list's direction and within its content.
+// Where no drag ever shows it (past the side of a vertical list, past the end of the
+// content, below a horizontal list's row, in a list that takes no finger), the spotlight
+// lets go once the screen has had its opening, as for a node no screen shows: nothing is
+// drawn and every touch passes. Where a drag can show it, the screen stays held.
+TEST_F(GuideTest, ANodeItsListCanNeverShowLetsGoOfTheScreen)
+{
+    const struct {
+        const char* what;
+        bool vertical;
+        CCPoint at;          // the disc's middle in the list's content
+        bool takesFingers;
+        bool comesBack;
+    } cases[] = {{"past the right edge of a vertical list", true, CCPoint(700, 300), true, false},
+                 {"past the end of a vertical list's content", true, CCPoint(200, 800), true, false},
+                 {"below a horizontal list's row", false, CCPoint(300, -60), true, false},
+                 {"in a list that takes no finger", true, CCPoint(200, 100), false, false},
+                 {"below the view, within the content", true, CCPoint(200, 100), true, true},
+                 {"past the view's side, within a horizontal list's content", false, CCPoint(1000, 100), true, true}};
+    const float opening = GuideSpotLightControl::kOpeningTime;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // 640 x 200 at (0, 300), the content 600 along the list; showing its top (or left).
+        extension::CCScrollView* view = extension::CCScrollView::create(CCSize(640, 200));
+        view->setDirection(c.vertical ? extension::kCCScrollViewDirectionVertical : extension::kCCScrollViewDirectionHorizontal);
+        view->setPosition(CCPoint(0, 300));
+        view->setContentSize(c.vertical ? CCSize(640, 600) : CCSize(1280, 200));
+        view->setContentOffset(c.vertical ? CCPoint(0, -400) : CCPointZero);
+        view->setTouchEnabled(c.takesFingers);
+        scene->addChild(view);
+        CCSprite* disc = CCSprite::createWithSpriteFrameName("disc.png");
+        disc->setPosition(c.at);
+        view->getContainer()->addChild(disc);
+        Taps elsewhere;
+        CCMenuItemImage* other = tappableItem(scene, "disc.png", 500, 100, &elsewhere);
+        GuideSpotLightControl* spotlight = GuideSpotLightControl::control();
+        ASSERT_NE(spotlight, nullptr);
+        spotlight->setHighlightNode(disc);
+        spotlight->setHintString("点这里");
+        spotlight->show();
+        ASSERT_FALSE(spotlight->isLit()) << "in sight";
+
+        tick(opening / 2);
+        EXPECT_TRUE(spotlight->holdsTouches()) << "let go while its screen may still be opening";
+        tick(opening / 2 + 0.1f);
+        tick(3.0f);
+        EXPECT_EQ(spotlight->holdsTouches(), c.comesBack);
+        tap(500, 100);
+        EXPECT_EQ(elsewhere.count, c.comesBack ? 0 : 1);
+        render(scene);
+        EXPECT_TRUE(nearPixel(readPixel(600, 900), c.comesBack ? kShaded : kWhite, 8)) << readPixel(600, 900);
+        spotlight->removeFromParent();
+        other->getParent()->removeFromParent();
+        view->removeFromParent();
+    }
 }
 
 // The arrow points at what the node draws, not at a touch area widened around its picture
