@@ -500,6 +500,8 @@ void GuideSpotLightControl::setHighlightNode(CCNode* node)
     m_HighlightNode.reset(node);
     // A node given: its screen may still be opening, and the node coming with it.
     m_UnlitTime = 0;
+    m_RestlessTime = 0;
+    m_Following = false;
     setPointing(false);
     if (!bake())
         return;
@@ -622,7 +624,8 @@ void GuideSpotLightControl::update(float dt)
 {
     // A node its list scrolled out of sight still holds the screen, and is followed so
     // that no hole stays where it was.
-    if (!isLit() && !hidingList()) {
+    const bool lit = isLit();
+    if (!lit && !hidingList()) {
         m_UnlitTime += dt;
         return;
     }
@@ -649,14 +652,21 @@ void GuideSpotLightControl::update(float dt)
     const bool standsThere = standsWhereBaked(m_BakedTransform, now, size) && samePlace(placeOf(m_HighlightNode.get()), m_BakedPlace);
     m_AwayTime = standsThere ? 0 : m_AwayTime + dt;
     // The arrow and words show only on the node where it stands: not while its screen
-    // brings it in, nor while it is away from where they were laid out.
-    if (!standsThere)
+    // brings it in, nor while it is away from where they were laid out. A node lit for a
+    // screen's opening without resting anywhere may never rest: they show where it was
+    // last baked and follow it, until it rests where it was baked.
+    m_RestlessTime = m_StillTime >= kRestTime ? 0 : m_RestlessTime + (lit ? dt : 0);
+    if (m_RestlessTime >= kOpeningTime)
+        m_Following = true;
+    else if (standsThere && m_StillTime >= kRestTime)
+        m_Following = false;
+    if (!standsThere && !m_Following)
         setPointing(false);
     if ((m_StillTime >= kRestTime && !sameTransform(now, m_BakedTransform, size)) || m_AwayTime >= kFollowTime) {
         bakeAgain();
         return;
     }
-    if (standsThere)
+    if (standsThere || m_Following)
         setPointing(true);
     // The screens under it may still be opening or leaving around it: once what they show
     // has come to rest where the arrow and words were not laid out for, they are laid out

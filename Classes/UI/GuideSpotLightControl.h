@@ -30,8 +30,9 @@ class CCSprite;
 // within kFollowTime of the node's moving from where they were made, however it animates
 // meanwhile, but not for a node that only breathes or turns where they were made. The arrow
 // and hint fade in once the node stands where they were made (not while its screen brings
-// it in) and are hidden while it stands away. What a scroll view clips of the node is
-// neither lit nor let through.
+// it in) and are hidden while it stands away; but a node lit for kOpeningTime without
+// resting anywhere is pointed at where it was last made, and followed. What a scroll view
+// clips of the node is neither lit nor let through.
 //
 // It holds the screen only while it lights something: while its node is on the running
 // screen it is drawn and swallows every touch outside the node; while the node's button is
@@ -175,8 +176,12 @@ private:
     float m_SinceBaked = 0;
     KeepClear m_LaidOutAround;
     KeepClear m_LastKeepClear;
-    // The arrow and words shown: the node has stood where they were laid out since.
+    // The arrow and words shown: the node has stood where they were laid out since, or
+    // it is followed. How long it has been lit without resting; followed, as a node that
+    // has not rested for a screen's opening, until it rests where it was baked.
     bool m_Pointing = false;
+    float m_RestlessTime = 0;
+    bool m_Following = false;
     cc::CCSprite* m_ArrowSprite = nullptr;
     cc::CCNode* m_HintNode = nullptr;
     cc::CCLabelTTF* m_HintLabel = nullptr;

@@ -64,6 +64,30 @@ protected:
         return spotlight;
     }
 
+    // A spotlight on the node, shown, whose arrow has its tip at its foot, as the arrow
+    // stands on the edge of what it points at.
+    GuideSpotLightControl* footedSpotlightOn(CCNode* node, const char* hint)
+    {
+        GuideSpotLightControl* spotlight = GuideSpotLightControl::control();
+        EXPECT_NE(spotlight, nullptr);
+        if (!spotlight)
+            return nullptr;
+        spotlight->getArrowSprite()->setAnchorPoint(CCPoint(0.5f, 0));
+        spotlight->setHighlightNode(node);
+        spotlight->setHintString(hint);
+        spotlight->show();
+        return spotlight;
+    }
+
+    // Where a footed arrow points: its lower edge's middle pointing down, its upper edge's
+    // pointing up.
+    static CCPoint arrowTip(GuideSpotLightControl* spotlight)
+    {
+        CCSprite* arrow = spotlight->getArrowSprite();
+        const CCRect box = arrow->boundingBox();
+        return CCPoint(box.getMinX() + box.size.width / 2, arrow->isFlipY() ? box.getMaxY() : box.getMinY());
+    }
+
     bool claims(GuideSpotLightControl* spotlight, float x, float y)
     {
         CCRefPtr<CCTouch> touch = CCRefPtr<CCTouch>::adopt(new CCTouch());
@@ -599,13 +623,8 @@ TEST_F(GuideTest, ArrowAndWordsAppearOnceWhereTheNodeStands)
         panel->setPosition(c.from);
         if (c.lasts > 0)
             panel->runAction(CCEaseOut::create(CCMoveTo::create(c.lasts, CCPointZero), 2));
-        GuideSpotLightControl* spotlight = GuideSpotLightControl::control();
+        GuideSpotLightControl* spotlight = footedSpotlightOn(item->getNormalImage(), "点这里");
         ASSERT_NE(spotlight, nullptr);
-        // Its tip at its foot, as the arrow stands on the edge of what it points at.
-        spotlight->getArrowSprite()->setAnchorPoint(CCPoint(0.5f, 0));
-        spotlight->setHighlightNode(item->getNormalImage());
-        spotlight->setHintString("点这里");
-        spotlight->show();
         CCSprite* arrow = spotlight->getArrowSprite();
         bool shown = false;
         CCPoint at;
@@ -616,8 +635,7 @@ TEST_F(GuideTest, ArrowAndWordsAppearOnceWhereTheNodeStands)
             if (arrow->getOpacity() == 0 && !words)
                 continue;
             const CCRect node = CCRectApplyAffineTransform(CCRect(0, 0, 40, 40), item->getNormalImage()->nodeToWorldTransform());
-            const CCRect box = arrow->boundingBox();
-            const CCPoint tip(box.getMinX() + box.size.width / 2, arrow->isFlipY() ? box.getMaxY() : box.getMinY());
+            const CCPoint tip = arrowTip(spotlight);
             EXPECT_TRUE(node.containsPoint(tip) || std::fabs(tip.y - node.getMaxY()) < 1 || std::fabs(tip.y - node.getMinY()) < 1)
                 << "at " << i * frame << " s the arrow points at (" << tip.x << "," << tip.y << "), the node stands at ("
                 << node.getMinX() << "," << node.getMinY() << ")";
@@ -791,6 +809,64 @@ TEST_F(GuideTest, ANodeItsListCanNeverShowLetsGoOfTheScreen)
     }
 }
 
+// The back and forth of a panel that never rests.
+CCAction* bobbing(const CCPoint& by, float each)
+{
+    return CCRepeatForever::create(CCSequence::createWithTwoActions(CCEaseInOut::create(CCMoveBy::create(each, by), 2),
+                                                                    CCEaseInOut::create(CCMoveBy::create(each, CCPointZero - by), 2)));
+}
+
+// A node that moves for ever (a panel that bobs, one that sways quickly, a breathing button
+// on a bobbing panel) is pointed at all the same: once its screen has had its opening, the
+// arrow and the words show in every frame, fully faded in, the arrow's tip on the node or
+// no further from it than the node travels in the follow time.
+TEST_F(GuideTest, ANodeThatNeverRestsIsPointedAt)
+{
+    const struct {
+        const char* what;
+        CCPoint by;
+        float each;
+        bool breathes;
+    } cases[] = {{"a panel bobbing up and down", CCPoint(0, 30), 1, false},
+                 {"a panel swaying quickly from side to side", CCPoint(24, 0), 0.3f, false},
+                 {"a breathing button on a bobbing panel", CCPoint(0, 30), 1, true}};
+    const float frame = 1.0f / 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCMenuItemImage* item = button("disc.png", 300, 300);
+        CCNode* panel = item->getParent();
+        panel->runAction(bobbing(c.by, c.each));
+        if (c.breathes)
+            item->runAction(breathing());
+        GuideSpotLightControl* spotlight = footedSpotlightOn(item->getNormalImage(), "点这里");
+        ASSERT_NE(spotlight, nullptr);
+        CCSprite* arrow = spotlight->getArrowSprite();
+        // How far the node goes in the follow time and a frame, at most.
+        const float reach = std::hypot(c.by.x, c.by.y) * std::min(1.0f, 2 * (GuideSpotLightControl::kFollowTime + frame) / c.each) + 1;
+        int frames = 0, pointed = 0, whole = 0;
+        for (int i = 0; i < 300; ++i) {
+            tick(frame);
+            if (i * frame < GuideSpotLightControl::kOpeningTime + GuideSpotLightControl::kFollowTime)
+                continue;
+            ++frames;
+            if (arrow->getOpacity() == 0 || spotlight->getHintLabel()->getOpacity() == 0 || !spotlight->getHintNode()->isVisible())
+                continue;
+            ++pointed;
+            whole += arrow->getOpacity() == 255 && spotlight->getHintLabel()->getOpacity() == 255;
+            const CCRect node = CCRectApplyAffineTransform(CCRect(0, 0, 40, 40), item->getNormalImage()->nodeToWorldTransform());
+            const CCPoint tip = arrowTip(spotlight);
+            const float dx = std::max({0.0f, node.getMinX() - tip.x, tip.x - node.getMaxX()});
+            const float dy = std::max({0.0f, node.getMinY() - tip.y, tip.y - node.getMaxY()});
+            EXPECT_LE(std::hypot(dx, dy), reach) << "at " << i * frame << " s the arrow points at (" << tip.x << "," << tip.y
+                                                 << "), the node stands at (" << node.getMinX() << "," << node.getMinY() << ")";
+        }
+        EXPECT_EQ(pointed, frames) << "frames without the arrow and words";
+        EXPECT_GT(whole, frames / 2) << "never fully faded in";
+        spotlight->removeFromParent();
+        panel->removeFromParent();
+    }
+}
+
 // The arrow points at what the node draws, not at a touch area widened around its picture
 // (a button easier to hit than its face): on each side, and beside its words.
 TEST_F(GuideTest, ArrowPointsAtThePictureOfAWidenedButton)
@@ -816,19 +892,11 @@ TEST_F(GuideTest, ArrowPointsAtThePictureOfAWidenedButton)
             words->setPosition(CCPoint(0, c.y + 40));
             scene->addChild(words);
         }
-        GuideSpotLightControl* spotlight = GuideSpotLightControl::control();
+        GuideSpotLightControl* spotlight = footedSpotlightOn(area, "点「不要助战」出征");
         ASSERT_NE(spotlight, nullptr);
-        // Its tip at its foot, as the arrow stands on the edge of what it points at.
-        spotlight->getArrowSprite()->setAnchorPoint(CCPoint(0.5f, 0));
-        spotlight->setHighlightNode(area);
-        spotlight->setHintString("点「不要助战」出征");
-        spotlight->show();
         const CCRect face = CCRectApplyAffineTransform(CCRect(0, 0, picture->getContentSize().width, picture->getContentSize().height),
                                                        picture->nodeToWorldTransform());
-        CCSprite* arrow = spotlight->getArrowSprite();
-        const CCRect shown = arrow->boundingBox();
-        // The tip: the arrow's lower edge pointing down, its upper edge pointing up.
-        const CCPoint tip(shown.getMinX() + shown.size.width / 2, arrow->isFlipY() ? shown.getMaxY() : shown.getMinY());
+        const CCPoint tip = arrowTip(spotlight);
         EXPECT_GE(tip.x, face.getMinX());
         EXPECT_LE(tip.x, face.getMaxX());
         EXPECT_GE(tip.y, face.getMinY() - 1) << tip.y;
