@@ -195,6 +195,15 @@ CCMenuItem* heldButton(CCNode* node)
     return nullptr;
 }
 
+// A finger drags a list that holds the node.
+bool draggedByFinger(CCNode* node)
+{
+    for (CCNode* up = node->getParent(); up; up = up->getParent())
+        if (auto* list = dynamic_cast<CCScrollView*>(up); list && list->isDragging() && list->isTouchMoved())
+            return true;
+    return false;
+}
+
 // Scrolled out of all that the scroll views holding it show.
 bool clippedAway(CCNode* node)
 {
@@ -630,8 +639,10 @@ void GuideSpotLightControl::update(float dt)
         return;
     }
     m_UnlitTime = 0;
-    // Its button held down: all stays as it was until the tap ends.
-    if (heldButton(m_HighlightNode.get()))
+    // Its button held down: all stays as it was until the tap ends; but a finger that drags
+    // the list holding it moves it, whatever it landed on.
+    const bool dragged = draggedByFinger(m_HighlightNode.get());
+    if (heldButton(m_HighlightNode.get()) && !dragged)
         return;
     // Taps go where the node stands in every frame. The shade and the arrow follow it once
     // it has come to rest otherwise than it was baked (its screen laid out, a breath that
@@ -655,18 +666,21 @@ void GuideSpotLightControl::update(float dt)
     // brings it in, nor while it is away from where they were laid out. A node lit for a
     // screen's opening without resting anywhere may never rest: they show where it was
     // last baked and follow it, until it rests where it was baked.
-    m_RestlessTime = m_StillTime >= kRestTime ? 0 : m_RestlessTime + (lit ? dt : 0);
+    // Nor while a finger drags its list: it stands nowhere until the list lets go, and
+    // pointed at where it halts under the finger, partly clipped, they would stand over
+    // the rows beside it.
+    m_RestlessTime = m_StillTime >= kRestTime || dragged ? 0 : m_RestlessTime + (lit ? dt : 0);
     if (m_RestlessTime >= kOpeningTime)
         m_Following = true;
-    else if (standsThere && m_StillTime >= kRestTime)
+    else if ((standsThere && m_StillTime >= kRestTime) || dragged)
         m_Following = false;
-    if (!standsThere && !m_Following)
+    if (dragged || (!standsThere && !m_Following))
         setPointing(false);
     if ((m_StillTime >= kRestTime && !sameTransform(now, m_BakedTransform, size)) || m_AwayTime >= kFollowTime) {
         bakeAgain();
         return;
     }
-    if (standsThere || m_Following)
+    if (!dragged && (standsThere || m_Following))
         setPointing(true);
     // The screens under it may still be opening or leaving around it: once what they show
     // has come to rest where the arrow and words were not laid out for, they are laid out

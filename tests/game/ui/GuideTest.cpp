@@ -867,6 +867,73 @@ TEST_F(GuideTest, ANodeThatNeverRestsIsPointedAt)
     }
 }
 
+// While a finger drags the list that holds the lit node (by a row, or by a button on the
+// row, as a map is dragged by its castle), the arrow and words are hidden, however long
+// the finger halts with the row partly clipped: pointed at there they would stand over the
+// rows beside it. Once the list lets go, they show on the node where it rests.
+TEST_F(GuideTest, TheArrowAndWordsWaitWhileAFingerDragsTheNodesList)
+{
+    for (bool button : {false, true}) {
+        SCOPED_TRACE(button ? "dragged by a button on the row" : "dragged by the row");
+        // 640 x 300 at (0, 300), rows 100 high from the content's top; the middle row shown
+        // in the middle of the view, with a row above and below it.
+        extension::CCScrollView* view = extension::CCScrollView::create(CCSize(640, 300));
+        view->setDirection(extension::kCCScrollViewDirectionVertical);
+        view->setPosition(CCPoint(0, 300));
+        view->setContentSize(CCSize(640, 900));
+        view->setContentOffset(CCPoint(0, -400));
+        scene->addChild(view);
+        CCNode* lit = nullptr;
+        for (int row = 0; row < 9; ++row) {
+            auto* cell = extension::CCTableViewCell::create();
+            cell->setContentSize(CCSize(600, 96));
+            cell->setPosition(CCPoint(20, 800 - 100 * row));
+            CCSprite* frame = CCSprite::create();
+            frame->setTextureRect(CCRect(0, 0, 600, 96));
+            frame->setAnchorPoint(CCPointZero);
+            cell->addChild(frame);
+            view->getContainer()->addChild(cell);
+            if (row == 3)
+                lit = cell;
+        }
+        if (button) {
+            // A button under the list's touches, as the map's castles are.
+            CCMenuItemImage* item = tappableItem(lit, "disc.png", 300, 48, taps.get());
+            static_cast<CCMenu*>(item->getParent())->setTouchPriority(1);
+            lit = item->getNormalImage();
+        }
+        GuideSpotLightControl* spotlight = spotlightOn(lit);
+        ASSERT_NE(spotlight, nullptr);
+        ASSERT_GT(spotlight->getArrowSprite()->getOpacity(), 0);
+        const CCPoint middle = lit->convertToWorldSpace(CCPoint(lit->getContentSize().width / 2, lit->getContentSize().height / 2));
+
+        // Dragged down until the row stands half under the view's bottom, held there.
+        CCRefPtr<CCTouch> finger = touchDown(middle.x, middle.y);
+        float y = middle.y;
+        for (int i = 0; i < 20; ++i) {
+            touchMove(finger.get(), middle.x, y -= 7);
+            tick(1.0f / 60);
+        }
+        int shown = 0;
+        for (int i = 0; i < 120; ++i) {
+            tick(1.0f / 60);
+            shown += spotlight->getArrowSprite()->getOpacity() > 0 || spotlight->getHintLabel()->getOpacity() > 0;
+        }
+        EXPECT_EQ(shown, 0) << "frames pointing while the finger drags the list";
+        touchUp(finger.get());
+        tick(2.0f);
+        EXPECT_EQ(spotlight->getArrowSprite()->getOpacity(), 255);
+        EXPECT_EQ(spotlight->getHintLabel()->getOpacity(), 255);
+        const CCRect node = CCRectApplyAffineTransform(CCRect(0, 0, lit->getContentSize().width, lit->getContentSize().height),
+                                                       lit->nodeToWorldTransform());
+        const CCPoint tip = spotlight->getArrowSprite()->getPosition();
+        EXPECT_GE(tip.x, node.getMinX());
+        EXPECT_LE(tip.x, node.getMaxX());
+        spotlight->removeFromParent();
+        view->removeFromParent();
+    }
+}
+
 // The arrow points at what the node draws, not at a touch area widened around its picture
 // (a button easier to hit than its face): on each side, and beside its words.
 TEST_F(GuideTest, ArrowPointsAtThePictureOfAWidenedButton)
