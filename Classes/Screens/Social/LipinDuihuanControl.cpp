@@ -6,6 +6,7 @@
 #include "Flow/ReplyReading.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "GUI/CCEditBox/CCEditBox.h"
+#include "GUI/CCEditBox/CustomUITextField.h"
 #include "Helper/QuvJson.h"
 #include "Helper/QuvUtils.h"
 #include "menu_nodes/CCMenu.h"
@@ -149,6 +150,7 @@ void LipinDuihuanControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
             const int fontSize = int(15 * QuvUtils::getResolutionScale());
             m_EditBox->setPlaceholderFont("Helvetica-Bold", fontSize);
             m_EditBox->setFont("Helvetica-Bold", fontSize);
+            m_EditBox->getEditBoxImpl()->setMaxLength(kMaxCodeLength);
             if (m_BlankMenu)
                 m_EditBox->setTouchPriority(m_BlankMenu->getTouchPriority() - 1);
         }
@@ -157,10 +159,16 @@ void LipinDuihuanControl::onNodeLoaded(CCNode*, extension::CCNodeLoader*)
 
 void LipinDuihuanControl::onDuihuan(CCObject*)
 {
-    // A typed code goes out as one path segment, never an empty one.
-    const std::string code = typedPathText(m_EditBox ? m_EditBox->getText() : "", kMaxCodeBytes);
+    // A typed code goes out whole as one path segment, never an empty one: a code longer
+    // than the box takes (set from outside the keyboard) is refused, not cut.
+    const std::string typed = m_EditBox ? m_EditBox->getText() : "";
+    const std::string code = typedPathText(typed, typed.size());
     if (code.empty()) {
         HintControl::showHint("请输入兑换码");
+        return;
+    }
+    if (extension::utf8Length(code) > size_t(kMaxCodeLength)) {
+        HintControl::showHint("兑换码过长");
         return;
     }
     IndicatorControl::showIndicator("Loading...", true, this);

@@ -25,8 +25,9 @@ class LipinDuihuanControl : public cc::CCNode,
                             public cc::extension::CCNodeLoaderListener,
                             public NetworkTaskResponder {
 public:
-    // The longest code sent, in bytes.
-    static constexpr size_t kMaxCodeBytes = 32;
+    // The longest code, in characters: the box takes no more, so what it shows is what
+    // is sent.
+    static constexpr int kMaxCodeLength = 32;
 
     static LipinDuihuanControl* create();
     static const char* className() { return "LipinDuihuanControl"; }

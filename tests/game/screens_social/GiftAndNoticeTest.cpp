@@ -12,6 +12,7 @@
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "host/WebPage.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "text_input_node/CCIMEDispatcher.h"
 #include "Flow/ReplyReading.h"
 #include "Screens/Social/GonggaoControl.h"
 #include "Screens/Social/LipinDuihuanControl.h"
@@ -68,6 +69,74 @@ TEST_F(GiftAndNoticeTest, ATypedCodeIsOneEncodedPathSegment)
     redeem(dialog, " \t ");
     EXPECT_EQ(server->requestCount(), before);
     EXPECT_EQ(hint(), "请输入兑换码");
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+// What the player types is what is sent: the box takes a code of up to 32 characters,
+// letters or Chinese alike, whole characters only, and refuses typing past it; the request
+// carries exactly what the box holds and shows. A longer code set from outside the
+// keyboard is refused in words, and nothing is sent.
+TEST_F(GiftAndNoticeTest, WhatTheBoxShowsIsWhatIsSent)
+{
+    server->otherwise(HttpReply::json(404, error(404, 3001, "no")));
+    LipinDuihuanControl* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    extension::CCEditBox* box = dialog->getEditBox();
+    ASSERT_NE(box, nullptr);
+    auto decoded = [](const std::string& path) {
+        std::string text;
+        for (size_t i = 0; i < path.size(); ++i)
+            if (path[i] == '%' && i + 2 < path.size()) {
+                text += char(std::stoi(path.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                text += path[i];
+            }
+        return text;
+    };
+    auto repeated = [](const std::string& unit, int times) {
+        std::string text;
+        while (times-- > 0)
+            text += unit;
+        return text;
+    };
+    const std::string forty = repeated("ABCDEFGHIJ", 4);
+    const struct {
+        const char* what;
+        std::string typed;  // a character at a time
+        std::string held;
+    } cases[] = {
+        {"forty letters", forty, forty.substr(0, 32)},
+        {"a Chinese code", "「礼包兑换码测试中文长文本输入」", "「礼包兑换码测试中文长文本输入」"},
+        {"forty Chinese characters", repeated("码", 40), repeated("码", 32)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        box->setText("");
+        box->touchDownAction(nullptr, 0);
+        ASSERT_TRUE(box->getEditBoxImpl()->isEditing());
+        for (size_t i = 0; i < c.typed.size();) {
+            size_t end = i + 1;
+            while (end < c.typed.size() && (static_cast<unsigned char>(c.typed[end]) & 0xc0) == 0x80)
+                ++end;
+            CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(c.typed.data() + i, int(end - i));
+            i = end;
+        }
+        CCIMEDispatcher::sharedDispatcher()->dispatchInsertText("\n", 1);
+        ASSERT_FALSE(box->getEditBoxImpl()->isEditing());
+        EXPECT_EQ(std::string(box->getText()), c.held);
+        EXPECT_EQ(std::string(box->getEditBoxImpl()->textLabel()->getString()), c.held) << "the box shows another text";
+        dialog->onDuihuan(nullptr);
+        deliverAll();
+        EXPECT_EQ(decoded(sent().back()), "DELETE gifts/" + c.held);
+        EXPECT_EQ(hint(), "该兑换码不存在");
+    }
+    const size_t before = server->requestCount();
+    box->setText(forty.substr(0, 33).c_str());
+    dialog->onDuihuan(nullptr);
+    deliverAll();
+    EXPECT_EQ(server->requestCount(), before);
+    EXPECT_EQ(hint(), "兑换码过长");
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
 
