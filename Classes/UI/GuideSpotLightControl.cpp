@@ -12,6 +12,7 @@
 #include "CCProtocols.h"
 #include "Data/ResourceManage.h"
 #include "GUI/CCControlExtension/CCControl.h"
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -45,6 +46,8 @@ const float kCutWeight = 1000;
 // What a unit of area of a word or a button costs against one of a list row's bare frame:
 // an arrow on the empty corner of the next row hides less than one on a line of words.
 const float kWordWeight = 4;
+// What a unit of the words lying across a panel's edge costs, as much as one over a row.
+const float kEdgeWeight = 1;
 // The arrow's places along the edge of what it points at, besides its middle; the step by
 // which the words stand further beyond it, where nearer they would cover what is read.
 const int kArrowPlaces = 8;
@@ -178,7 +181,7 @@ bool sameBoxes(const GuideSpotLightControl::KeepClear& a, const GuideSpotLightCo
     const float kNear = 0.5f;
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [kNear](const auto& p, const auto& q) {
-               const CCRect &x = p.first, &y = q.first;
+               const CCRect &x = p.box, &y = q.box;
                return std::fabs(x.getMinX() - y.getMinX()) < kNear && std::fabs(x.getMinY() - y.getMinY()) < kNear &&
                       std::fabs(x.size.width - y.size.width) < kNear && std::fabs(x.size.height - y.size.height) < kNear;
            });
@@ -284,14 +287,20 @@ bool onRunningScreen(CCNode* node)
     return false;
 }
 
+// A picture or colour that shows.
+bool isPicture(CCNode* node)
+{
+    CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(node);
+    const bool picture = (dynamic_cast<CCSprite*>(node) && !dynamic_cast<CCLabelProtocol*>(node)) ||
+                         dynamic_cast<CCLayerColor*>(node) || dynamic_cast<CCScale9Sprite*>(node);
+    return picture && !(rgba && rgba->getDisplayedOpacity() == 0);
+}
+
 // A picture or colour drawn all over the screen: what lies under it (a screen's ground, a
 // dialog's dimming) is not what the player reads.
 bool coversScreen(CCNode* node, const CCRect& screen)
 {
-    CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(node);
-    const bool picture = (dynamic_cast<CCSprite*>(node) && !dynamic_cast<CCLabelProtocol*>(node)) ||
-                         dynamic_cast<CCLayerColor*>(node);
-    if (!picture || (rgba && rgba->getDisplayedOpacity() == 0))
+    if (!isPicture(node))
         return false;
     const CCRect box = screenBox(node);
     return box.getMinX() <= screen.getMinX() + kHair && box.getMinY() <= screen.getMinY() + kHair &&
@@ -301,8 +310,9 @@ bool coversScreen(CCNode* node, const CCRect& screen)
 // What the player reads or presses under the spotlight, in the order it is drawn: every
 // word, button and list row, but for the highlight and what holds it, and but for what a
 // picture or colour covering the whole screen is drawn over; each with what covering a
-// unit of it costs.
-void collectKeepClear(CCNode* node, CCNode* highlight, const CCRect& screen, CCRect view,
+// unit of it costs. And the panels: pictures the words could lie within (at least as large
+// as `panel` each way), whose edge they should not lie across.
+void collectKeepClear(CCNode* node, CCNode* highlight, const CCRect& screen, CCRect view, const CCSize& panel,
                       GuideSpotLightControl::KeepClear& boxes)
 {
     if (!node->isVisible() || within(node, highlight))
@@ -318,6 +328,11 @@ void collectKeepClear(CCNode* node, CCNode* highlight, const CCRect& screen, CCR
             const CCRect box = screenBox(node);
             if (sharedArea(box, view) > 0)
                 boxes.push_back({box, dynamic_cast<CCTableViewCell*>(node) ? 1 : kWordWeight});
+        }
+        if (isPicture(node)) {
+            const CCRect box = overlap(screenBox(node), view);
+            if (box.size.width >= panel.width && box.size.height >= panel.height)
+                boxes.push_back({box, kEdgeWeight, true});
         }
     };
     if (label) {
@@ -336,7 +351,7 @@ void collectKeepClear(CCNode* node, CCNode* highlight, const CCRect& screen, CCR
             drawSelf();
             selfDrawn = true;
         }
-        collectKeepClear(child, highlight, screen, view, boxes);
+        collectKeepClear(child, highlight, screen, view, panel, boxes);
     }
     if (!selfDrawn)
         drawSelf();
@@ -759,6 +774,16 @@ GuideSpotLightControl::Placement GuideSpotLightControl::besideArrow(const CCRect
 
 void GuideSpotLightControl::furtherPlaces(const CCRect& area, bool above, std::vector<Placement>& places) const
 {
+    // Beside the arrow, the words a step or more from the node's edge, as far as the arrow
+    // reaches: clear of a border that runs close by the node.
+    const float arrowHeight = m_ArrowSprite->getContentSize().height;
+    for (float further = kFurtherStep; further <= arrowHeight; further += kFurtherStep)
+        for (bool side : {above, !above})
+            for (bool hintRight : {true, false}) {
+                Placement place = besideArrow(area, side, hintRight);
+                place.hint.y += side ? further : -further;
+                places.push_back(place);
+            }
     // Where the places at the node's edge all cover what the player reads (a list whose
     // rows lie close above and below the node's): the arrow anywhere along the edge, the
     // words further beyond it, nearest first, on the side toward the middle first.
@@ -791,9 +816,18 @@ float GuideSpotLightControl::covered(const Placement& placement, const KeepClear
     for (const CCRect& box : shown) {
         // Words the screen's edge cuts cannot be read at all: any place on the screen is better.
         total += kCutWeight * (box.size.width * box.size.height - sharedArea(box, screen, 0));
-        for (const auto& [clear, weight] : keepClear)
-            total += weight * sharedArea(box, clear);
+        for (const Clear& clear : keepClear)
+            if (!clear.panel)
+                total += clear.weight * sharedArea(box, clear.box);
     }
+    // The words lying across a panel's edge (half in a list's frame, half over the bar
+    // below it): what would have to move for them to lie wholly in or out.
+    if (shown.size() > 1)
+        for (const Clear& clear : keepClear)
+            if (clear.panel) {
+                const float inside = sharedArea(shown[1], clear.box, 0);
+                total += clear.weight * std::min(inside, shown[1].size.width * shown[1].size.height - inside);
+            }
     return total;
 }
 
@@ -807,13 +841,14 @@ GuideSpotLightControl::KeepClear GuideSpotLightControl::keepClearNow() const
         return keepClear;
     const CCSize& size = getContentSize();
     const CCRect screen(0, 0, size.width, size.height);
+    const CCSize panel = m_HintNode ? m_HintNode->getContentSize() : CCSize(size.width + 1, size.height + 1);
     running->sortAllChildren();
     CCArray* children = running->getChildren();
     for (unsigned int i = 0; children && i < children->count(); ++i) {
         CCNode* child = static_cast<CCNode*>(children->objectAtIndex(i));
         if (child == this || child->getZOrder() > kSpotLightZOrder)
             break;
-        collectKeepClear(child, m_HighlightNode.get(), screen, screen, keepClear);
+        collectKeepClear(child, m_HighlightNode.get(), screen, screen, panel, keepClear);
     }
     return keepClear;
 }

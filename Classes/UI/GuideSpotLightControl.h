@@ -49,8 +49,14 @@ class GuideSpotLightControl : public cc::CCLayer,
                               public cc::extension::CCBMemberVariableAssigner {
 public:
     // What the arrow and words should cover least: boxes the screen shows under the
-    // spotlight, each with what covering a unit of it costs.
-    using KeepClear = std::vector<std::pair<cc::CCRect, float>>;
+    // spotlight, each with what covering a unit of it costs; and panels, across whose edge
+    // the words should not lie, with what a unit lying across costs.
+    struct Clear {
+        cc::CCRect box;
+        float weight = 0;
+        bool panel = false;
+    };
+    using KeepClear = std::vector<Clear>;
 
     static GuideSpotLightControl* create();
     static const char* className() { return "GuideSpotLightControl"; }
@@ -143,13 +149,14 @@ private:
     Placement farSide(const cc::CCRect& area, bool above) const;
     // The arrow at the highlight's edge, the hint beside it, to its right or its left.
     Placement besideArrow(const cc::CCRect& area, bool above, bool hintRight) const;
-    // The arrow along the highlight's edge, the hint further beyond it, on both sides.
+    // The hint beside the arrow a step or more from the highlight's edge; the arrow along
+    // the highlight's edge, the hint further beyond it; on both sides.
     void furtherPlaces(const cc::CCRect& area, bool above, std::vector<Placement>& places) const;
     // How much of the screen under the spotlight (its words, buttons and list rows, each
     // box with what a unit of it weighs) the placement's arrow and hint cover, or leave off
-    // the screen.
+    // the screen, and how much of the hint lies across a panel's edge.
     float covered(const Placement& placement, const KeepClear& keepClear) const;
-    // The words, buttons and list rows the running scene shows under the spotlight.
+    // The words, buttons, list rows and panels the running scene shows under the spotlight.
     KeepClear keepClearNow() const;
 
     cc::CCRefPtr<cc::CCNode> m_HighlightNode;

@@ -41,7 +41,7 @@ constexpr int kSwitchHeight = 48;
 constexpr int kHintWidth = 480;
 constexpr int kHintHeight = 84;
 // The tutorial's hint beside its arrow, and its tip's panel.
-constexpr int kGuideHintWidth = 420;
+constexpr int kGuideHintWidth = 380;
 constexpr int kGuideHintHeight = 72;
 constexpr int kGuideTipWidth = 560;
 constexpr int kGuideTipHeight = 300;

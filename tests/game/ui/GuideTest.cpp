@@ -272,6 +272,73 @@ TEST_F(GuideTest, HintBesideAListRowCoversNoOtherRow)
     }
 }
 
+// A picture of the size of a panel, its lower left corner at (x, y).
+CCSprite* panelAt(CCNode* parent, float x, float y, float width, float height)
+{
+    CCSprite* panel = CCSprite::create();
+    panel->setTextureRect(CCRect(0, 0, width, height));
+    panel->setAnchorPoint(CCPointZero);
+    panel->setPosition(CCPoint(x, y));
+    parent->addChild(panel);
+    return panel;
+}
+
+// The words lie wholly within a panel or wholly outside it, where a place beside the arrow
+// allows: not half in a list's frame and half over the bar below it, nor past a panel's
+// side; and they still cover no row or word.
+TEST_F(GuideTest, TheWordsLieAcrossNoPanelsEdge)
+{
+    const struct {
+        const char* what;
+        std::vector<CCRect> panels;
+        std::vector<CCRect> rows;    // list rows on the panels
+        std::vector<CCRect> words;   // lines of words
+        CCPoint button;              // the lit button's lower left corner, 40 x 40
+    } cases[] = {
+        {"a bar's button under a list's rows", {CCRect(0, 0, 640, 50), CCRect(20, 60, 600, 500)},
+         {CCRect(40, 440, 560, 100), CCRect(40, 320, 560, 100), CCRect(40, 100, 560, 200)}, {}, CCPoint(20, 5)},
+        {"a button by a panel's side between words", {CCRect(20, 200, 400, 400)}, {},
+         {CCRect(40, 365, 360, 35), CCRect(40, 225, 360, 50)}, CCPoint(350, 300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCLayer* screen = CCLayer::create();
+        scene->addChild(screen);
+        for (const CCRect& panel : c.panels)
+            panelAt(screen, panel.origin.x, panel.origin.y, panel.size.width, panel.size.height);
+        std::vector<CCRect> clear = c.rows;
+        for (const CCRect& box : c.rows) {
+            auto* row = extension::CCTableViewCell::create();
+            row->setContentSize(box.size);
+            row->setPosition(box.origin);
+            screen->addChild(row);
+        }
+        for (const CCRect& box : c.words) {
+            CCLabelTTF* words = CCLabelTTF::create("第二关", "", 20, box.size, kCCTextAlignmentCenter);
+            words->setAnchorPoint(CCPointZero);
+            words->setPosition(box.origin);
+            screen->addChild(words);
+            clear.push_back(box);
+        }
+        CCMenuItemImage* item = button("disc.png", c.button.x, c.button.y);
+        GuideSpotLightControl* spotlight = spotlightOn(item->getNormalImage());
+        ASSERT_NE(spotlight, nullptr);
+        const CCRect hint = spotlight->getHintNode()->boundingBox();
+        for (const CCRect& panel : c.panels) {
+            const bool inside = hint.getMinX() >= panel.getMinX() - 1 && hint.getMaxX() <= panel.getMaxX() + 1 &&
+                                hint.getMinY() >= panel.getMinY() - 1 && hint.getMaxY() <= panel.getMaxY() + 1;
+            EXPECT_TRUE(inside || !covers(hint, panel))
+                << "the words (" << hint.getMinX() << "," << hint.getMinY() << " " << hint.size.width << "x" << hint.size.height
+                << ") lie across the edge of the panel at (" << panel.getMinX() << "," << panel.getMinY() << ")";
+        }
+        for (const CCRect& other : clear)
+            EXPECT_FALSE(covers(hint, other)) << "the words cover a row or words";
+        spotlight->removeFromParent();
+        item->getParent()->removeFromParent();
+        screen->removeFromParent();
+    }
+}
+
 TEST_F(GuideTest, EverythingFadesInOverSevenTenths)
 {
     CCMenuItemImage* item = button("disc.png", 200, 200);
