@@ -63,6 +63,17 @@ CCNode* entryPicture(const LipinModel& entry, std::string& name)
     }
 }
 
+// Puts the picture in the middle of its holder, whatever its anchor: a card is laid out
+// from its corner, a currency's picture about its middle.
+void centreIn(CCNode* holder, CCNode* picture)
+{
+    picture->setPosition(CCPointZero);
+    const CCRect box = picture->boundingBox();
+    const CCSize& room = holder->getContentSize();
+    picture->setPosition(CCPoint(room.width / 2 - (box.getMinX() + box.size.width / 2),
+                                 room.height / 2 - (box.getMinY() + box.size.height / 2)));
+}
+
 } // namespace
 
 LipinJiangliControl* LipinJiangliControl::create() { return createNode<LipinJiangliControl>(); }
@@ -135,11 +146,15 @@ void LipinJiangliControl::updateJiangli(const LipinJiangliModel& model)
         std::string name;
         CCNode* picture = entryPicture(entry, name);
         if (CCNode* holder = cell->getChildByTag(1)) {
-            if (picture)
+            if (picture) {
                 holder->addChild(picture);
+                centreIn(holder, picture);
+            }
             if (entry.type == kLipinPiece)
                 if (CCSprite* mark = CCSprite::createWithSpriteFrameName("QUV_UI_Equip_Fragment1.png")) {
+                    // At the card's corner, as on a piece's card elsewhere.
                     mark->setScale(0.7f);
+                    mark->setPosition(picture ? picture->boundingBox().origin : CCPointZero);
                     holder->addChild(mark);
                 }
         }

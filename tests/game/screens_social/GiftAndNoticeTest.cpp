@@ -169,6 +169,22 @@ TEST_F(GiftAndNoticeTest, AGiftIsWrittenAndListed)
         static_cast<CCNode*>(souls->getChildByTag(1)->getChildren()->objectAtIndex(0)));
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(drawnWithin(worldBox(souls->getChildByTag(1)), uitest::kRed)) << "the hero's pose on the soul card";
+    // Each picture stands in the middle of its place, over its name, inside the list: the
+    // ingots' picture drawn about its middle, the card from its corner.
+    const CCRect list = worldBox(popup->getScrollView());
+    for (CCNode* cell : {ingots, souls}) {
+        CCNode* holder = cell->getChildByTag(1);
+        ASSERT_GT(holder->getChildrenCount(), 0u);
+        CCNode* picture = static_cast<CCNode*>(holder->getChildren()->objectAtIndex(0));
+        const CCRect box = CCRectApplyAffineTransform(picture->boundingBox(), holder->nodeToWorldTransform());
+        const CCRect room = worldBox(holder);
+        EXPECT_NEAR(box.getMinX() + box.size.width / 2, room.getMinX() + room.size.width / 2, 0.5f);
+        EXPECT_NEAR(box.getMinY() + box.size.height / 2, room.getMinY() + room.size.height / 2, 0.5f);
+        EXPECT_NEAR(box.getMinX() + box.size.width / 2, cell->getChildByTag(2)->convertToWorldSpace(CCPointZero).x +
+                                                            cell->getChildByTag(2)->getContentSize().width / 2, 1)
+            << "not over its name";
+        EXPECT_GT(box.getMinX(), list.getMinX()) << "at the list's edge";
+    }
     popup->onConfirm(nullptr);
     EXPECT_EQ(onScene<LipinJiangliControl>(), nullptr);
 }

@@ -99,8 +99,11 @@ protected:
         }
         writeSheet("cards.plist", uitest::cardFrames());
         frames_()->addSpriteFramesWithFile("cards.plist");
-        // The kit's frames these screens name: tab grounds and titles, icons, the fragment mark.
+        // The kit's frames these screens name: tab grounds and titles, icons, the currencies'
+        // pictures, the fragment mark.
         loadSheet("kit.plist", {{"QUV_UI_Tab_Grey.png", 140, 56, uitest::kGrey},
+                                {"QUV_UI_Award_Coin.png", 48, 48, uitest::kGreen},
+                                {"QUV_UI_Award_Copper.png", 48, 48, uitest::kGreen},
                                 {"QUV_UI_Button_Friend.png", 100, 40, uitest::kBlue},
                                 {"QUV_UI_Friend_Button_Add.png", 40, 40, uitest::kGreen},
                                 {"QUV_UI_Title_Richang.png", 100, 40, uitest::kBlue},
