@@ -89,7 +89,7 @@ std::vector<Picture> pictures()
     return {
         {"QUV_UI_Result_Panel.png", [] { return sampleart::panel(560, 760); }},
         {"QUV_UI_Result_PopupPanel.png", [] { return sampleart::panel(440, 560); }},
-        {"QUV_UI_Result_LevelPanel.png", [] { return sampleart::panel(480, 300); }},
+        {"QUV_UI_Result_LevelPanel.png", [] { return sampleart::panel(480, 240); }},
         {"QUV_UI_Result_TitleWin.png", [] { return sampleart::plate("战斗胜利", 300, 70, palette::kGold.shade(-0.3f), 36); }},
         {"QUV_UI_Result_TitleLose.png", [] { return sampleart::plate("战斗失败", 300, 70, kDefeat.shade(-0.2f), 36); }},
         {"QUV_UI_Result_TitleLevel.png", [] { return sampleart::plate("主公升级", 260, 64, palette::kGold.shade(-0.3f), 32); }},
@@ -294,6 +294,8 @@ lw::Node itemReward()
                                          "QUV_UI_Face_Close.png", 190, 250)));
 }
 
+// The confirm button answers while the panel is still hidden behind the rising light, so it
+// stands below the panel, a button of its own, not on a frame that is not drawn yet.
 lw::Node levelUp()
 {
     return sized(lw::Node("PlayerUpgradeRewardControl"), 640, 960)
@@ -305,12 +307,12 @@ lw::Node levelUp()
                        .withChild(own("QUV_UI_Result_Glow.png", 50, 190).with(lw::integer("tag", 6))))
         .withChild(own("QUV_UI_Result_LevelPanel.png", 320, 520)
                        .member(lw::kDocumentRoot, "m_MainBody")
-                       .withChild(own("QUV_UI_Result_TitleLevel.png", 240, 270))
-                       .withChild(text(nullptr, 150, 180, 26, "等级"))
-                       .withChild(text("m_LevelLabel", 300, 180, 30))
-                       .withChild(text(nullptr, 150, 120, 26, "奖励元宝"))
-                       .withChild(text("m_YuanbaoLabel", 300, 120, 30)))
-        .withChild(menu().withChild(confirm("m_ConfirmMenuItem", 320, 400)));
+                       .withChild(own("QUV_UI_Result_TitleLevel.png", 240, 210))
+                       .withChild(text(nullptr, 150, 130, 26, "等级"))
+                       .withChild(text("m_LevelLabel", 300, 130, 30))
+                       .withChild(text(nullptr, 150, 70, 26, "奖励元宝"))
+                       .withChild(text("m_YuanbaoLabel", 300, 70, 30)))
+        .withChild(menu().withChild(confirm("m_ConfirmMenuItem", 320, 352)));
 }
 
 void writeLayout(const std::string& root, const std::string& name, const lw::Node& node,
