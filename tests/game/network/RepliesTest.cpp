@@ -546,47 +546,24 @@ TEST(ReplyCheckTest, StrictReadsRefuseWithOneLine)
     }
 }
 
-// A list the reply must carry: missing is refused, where a list that may be missing reads as empty.
-TEST(ReplyCheckTest, ListsTheReplyMustCarryAreRefusedMissing)
-{
-    struct Case {
-        const char* json;
-        size_t entries;
-        const char* line;
-    };
-    const Case cases[] = {
-        {R"({"rows": [1, 2]})", 2, ""},
-        {R"({"rows": []})", 0, ""},
-        {R"({})", 0, "\"rows\" is missing"},
-        {R"({"rows": null})", 0, "\"rows\" is missing"},
-        {R"({"rows": {"a": 1}})", 0, "\"rows\" is not a list"},
-        {R"({"rows": [1, 2, 3]})", 0, "\"rows\" holds 3 entries, more than 2"},
-    };
-    for (const Case& c : cases) {
-        testsupport::LogCapture log;
-        Json::Value reply;
-        QuvJson::parse(c.json, reply);
-        ReplyCheck check(reply, "test");
-        const ReplyList rows = check.needList(reply, "rows", 2);
-        EXPECT_EQ(check.ok(), *c.line == 0) << c.json;
-        EXPECT_EQ(rows.size(), c.entries) << c.json;
-        const std::string line = *c.line ? std::string("Engine: reply of test: ") + c.line + "; nothing of it is applied\n" : "";
-        EXPECT_EQ(log.text, line) << c.json;
-    }
-}
-
-// A text the reply must carry: missing, null or of another kind refuses the reply.
-TEST(ReplyCheckTest, TextsTheReplyMustCarryAreRefusedMissing)
+// A text and a list the reply must carry: missing, null or of another kind is refused, where
+// a list that may be missing reads as empty; an empty text or list is taken.
+TEST(ReplyCheckTest, TextsAndListsTheReplyMustCarryAreRefusedMissing)
 {
     const struct {
         const char* json;
+        size_t entries;
         const char* line;
     } cases[] = {
-        {R"({"status": "good"})", ""},
-        {R"({"status": ""})", ""},
-        {R"({})", "\"status\" is missing"},
-        {R"({"status": null})", "\"status\" is missing"},
-        {R"({"status": 3})", "\"status\" is not a text"},
+        {R"({"status": "good", "rows": [1, 2]})", 2, ""},
+        {R"({"status": "", "rows": []})", 0, ""},
+        {R"({"rows": [1]})", 0, "\"status\" is missing"},
+        {R"({"status": null, "rows": [1]})", 0, "\"status\" is missing"},
+        {R"({"status": 3, "rows": [1]})", 0, "\"status\" is not a text"},
+        {R"({"status": "good"})", 0, "\"rows\" is missing"},
+        {R"({"status": "good", "rows": null})", 0, "\"rows\" is missing"},
+        {R"({"status": "good", "rows": {"a": 1}})", 0, "\"rows\" is not a list"},
+        {R"({"status": "good", "rows": [1, 2, 3]})", 0, "\"rows\" holds 3 entries, more than 2"},
     };
     for (const auto& c : cases) {
         testsupport::LogCapture log;
@@ -595,10 +572,14 @@ TEST(ReplyCheckTest, TextsTheReplyMustCarryAreRefusedMissing)
         ReplyCheck check(reply, "test");
         std::string status = "kept";
         check.need(reply, "status", status);
+        const ReplyList rows = check.needList(reply, "rows", 2);
         EXPECT_EQ(check.ok(), *c.line == 0) << c.json;
+        EXPECT_EQ(rows.size(), c.entries) << c.json;
+        if (check.ok()) {
+            EXPECT_EQ(status, reply["status"].asString()) << c.json;
+        }
         const std::string line = *c.line ? std::string("Engine: reply of test: ") + c.line + "; nothing of it is applied\n" : "";
         EXPECT_EQ(log.text, line) << c.json;
-        EXPECT_EQ(status, check.ok() ? reply["status"].asString() : "kept") << c.json;
     }
 }
 
