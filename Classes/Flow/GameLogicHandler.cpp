@@ -329,7 +329,8 @@ bool leavesStateStale(const NetworkTaskResult* result, bool read)
 bool GameLogicHandler::settleServerState(unsigned state, const NetworkTaskResult* result, bool read, const char* title)
 {
     m_Stale.fetching &= ~state;
-    if (leavesStateStale(result, read)) {
+    const bool settled = !leavesStateStale(result, read);
+    if (!settled) {
         m_Stale.failed |= state;
         tellStaleFetchFailed(title, result);
     } else {
@@ -340,7 +341,7 @@ bool GameLogicHandler::settleServerState(unsigned state, const NetworkTaskResult
             m_Stale.failureTold = false;
     }
     tellServerStateSettled();
-    return !leavesStateStale(result, read);
+    return settled;
 }
 
 bool GameLogicHandler::staleAfterFailedFetch(unsigned state, const NetworkTaskResult* result, const char* title)

@@ -56,6 +56,32 @@ protected:
         return start;
     }
 
+    // A sign-up refused because the account exists.
+    static HttpReply accountExists()
+    {
+        return HttpReply::json(403, R"({"error": {"code": 403, "desc": "no",
+                                        "sub_error": {"code": 4015, "desc": "exists"}}})");
+    }
+
+    // The splash's sign-in finds no account for this device: the new-player menu is next.
+    void signInFindingNoAccount()
+    {
+        reply("POST", "signin/ios", HttpReply::json(404, "{}"));
+        splashLoaded()->startLogin();
+        deliverAll();
+    }
+
+    // Account 4242 ("Moss", with a hero, its tutorial done) found by signing in with this
+    // device's identity, up to the home menu; the announcements are the caller's.
+    void answerAccountMade()
+    {
+        reply("POST", "signin/ios", HttpReply::json(200, R"({"uid": 4242, "nickname": "Moss"})"));
+        reply("GET", "players", HttpReply::json(200, kPlayerWithHero));
+        reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
+        reply("GET", "accounts/4242/guide", HttpReply::json(200, kFinishedGuide));
+        answerHomeRequests();
+    }
+
     int requestsTo(const std::string& methodAndPath) const
     {
         int count = 0;
@@ -366,24 +392,17 @@ TEST_F(SignInTest, ARetriedSignUpEntersTheAccountTheLostOneMadeAndSaysWhichItIs)
         announcements = CCNode::create();
         CCDirector::sharedDirector()->getRunningScene()->addChild(announcements, 10);  // as their popup
     };
-    reply("POST", "signin/ios", HttpReply::json(404, "{}"));
-    splashLoaded()->startLogin();
-    deliverAll();
+    signInFindingNoAccount();
     for (const auto& retry : retries) {
         SCOPED_TRACE(retry.what);
         freshServer();
         data()->m_GameAchievement->m_PlayerId = 0;
         reply("POST", "signup/ios", HttpReply::closeWithoutAnswer());
-        reply("POST", "signup/ios", HttpReply::json(403, R"({"error": {"code": 403, "desc": "no",
-                                                           "sub_error": {"code": 4015, "desc": "exists"}}})"));
+        reply("POST", "signup/ios", accountExists());
         reply("POST", "nicknames", HttpReply::json(200, R"({"nickname": "Drawn"})"));
-        reply("POST", "signin/ios", HttpReply::json(200, R"({"uid": 4242, "nickname": "Moss"})"));
-        reply("GET", "players", HttpReply::json(200, kPlayerWithHero));
-        reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
-        reply("GET", "accounts/4242/guide", HttpReply::json(200, kFinishedGuide));
+        answerAccountMade();
         reply("GET", "system/announcements",
               HttpReply::json(200, R"({"announcements": [{"title": "News", "content": ")" + fixtures::base64("Hi") + R"("}]})"));
-        answerHomeRequests();
         StartMenu* start = signUpAsMoss();
         ASSERT_NE(start, nullptr);
         ASSERT_TRUE(flow()->isServerStateStale(ReplyReading::kAccount));
@@ -434,8 +453,7 @@ TEST_F(SignInTest, ARetriedSignUpEntersTheAccountTheLostOneMadeAndSaysWhichItIs)
 TEST_F(SignInTest, TwoSignUpsInFlightEnterTheAccountOnce)
 {
     const HttpReply made = HttpReply::json(200, R"({"uid": 4242, "nickname": "Moss"})");
-    const HttpReply exists = HttpReply::json(403, R"({"error": {"code": 403, "desc": "no",
-                                                     "sub_error": {"code": 4015, "desc": "exists"}}})");
+    const HttpReply exists = accountExists();
     const struct {
         const char* what;
         HttpReply first, second;
@@ -448,9 +466,7 @@ TEST_F(SignInTest, TwoSignUpsInFlightEnterTheAccountOnce)
     home.count = &homesEntered;
     CCNotificationCenter::sharedNotificationCenter()->addObserver(
         &home, callfuncO_selector(HomeCount::entered), "quvevent_ui_will_enter_home_menu", nullptr);
-    reply("POST", "signin/ios", HttpReply::json(404, "{}"));
-    splashLoaded()->startLogin();
-    deliverAll();
+    signInFindingNoAccount();
     for (const auto& order : orders) {
         SCOPED_TRACE(order.what);
         freshServer();
@@ -458,12 +474,8 @@ TEST_F(SignInTest, TwoSignUpsInFlightEnterTheAccountOnce)
         data()->m_GameAchievement->m_PlayerId = 0;
         reply("POST", "signup/ios", order.first);
         reply("POST", "signup/ios", order.second);
-        reply("POST", "signin/ios", HttpReply::json(200, R"({"uid": 4242, "nickname": "Moss"})"));
-        reply("GET", "players", HttpReply::json(200, kPlayerWithHero));
-        reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
-        reply("GET", "accounts/4242/guide", HttpReply::json(200, kFinishedGuide));
+        answerAccountMade();
         reply("GET", "system/announcements", HttpReply::json(200, kNoAnnouncements));
-        answerHomeRequests();
         flow()->startStartMenu();
         StartMenu* start = currentMenu<StartMenu>();
         ASSERT_NE(start, nullptr);
@@ -511,25 +523,18 @@ TEST_F(SignInTest, ASignUpRefusedAsExistingEntersTheAccountWhoseRecordWasNotFetc
         {"the sign-up lost, found by the sign-in", HttpReply::closeWithoutAnswer(),
          "获取玩家成就失败\nNetworkError(500)"},
     };
-    reply("POST", "signin/ios", HttpReply::json(404, "{}"));
-    splashLoaded()->startLogin();
-    deliverAll();
+    signInFindingNoAccount();
     for (const auto& road : made) {
         SCOPED_TRACE(road.what);
         freshServer();
         data()->m_GameAchievement->m_PlayerId = 0;
         // The start refused as existing only the second time.
         reply("POST", "signup/ios", road.signUp);
-        reply("POST", "signup/ios", HttpReply::json(403, R"({"error": {"code": 403, "desc": "no",
-                                                           "sub_error": {"code": 4015, "desc": "exists"}}})"));
+        reply("POST", "signup/ios", accountExists());
         reply("POST", "nicknames", HttpReply::json(200, R"({"nickname": "Drawn"})"));
-        reply("POST", "signin/ios", HttpReply::json(200, signedUp));
         reply("GET", "players", HttpReply::empty(500));
-        reply("GET", "players", HttpReply::json(200, kPlayerWithHero));
-        reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
-        reply("GET", "accounts/4242/guide", HttpReply::json(200, kFinishedGuide));
+        answerAccountMade();
         reply("GET", "system/announcements", HttpReply::json(200, kNoAnnouncements));
-        answerHomeRequests();
         StartMenu* start = signUpAsMoss();
         ASSERT_NE(start, nullptr);
         start->onRandomName(nullptr);  // an answer that brings the lost sign-up's sign-in
