@@ -634,15 +634,6 @@ ServerReply GameServer::broadcast(Call&)
     return json(200, body);
 }
 
-ServerReply GameServer::reinforcements(Call&)
-{
-    // No one lends heroes here: empty lists under the keys of both readers of this reply.
-    Json::Value body(Json::objectValue);
-    for (const char* key : {"reinforcements", "friends", "players", "invites"})
-        body[key] = Json::Value(Json::arrayValue);
-    return json(200, body);
-}
-
 ServerReply GameServer::powerShop(Call& call)
 {
     std::optional<Account> account = m_store.accountById(call.account);
@@ -766,8 +757,12 @@ ServerReply GameServer::openCampaignBattle(Call& call)
     StageKey key;
     if (!readStageKey(fields, key))
         return badRequest(fields.reason());
-    // The stand-in lends no heroes: any reinforcement named is unknown.
-    if (fields.has("reinforcement"))
+    // The lent hero, when one is named, must be one the picker was offered.
+    uint64_t reinforcement = 0;
+    if (fields.has("reinforcement") && !fields.unsignedId("reinforcement", reinforcement))
+        return badRequest(fields.reason());
+    const uint64_t lender = reinforcement ? reinforcementLender(call.account, reinforcement) : 0;
+    if (reinforcement && !lender)
         return refuse(403, kUnknownReinforcement, "这位援军不存在");
     const int degree = key.degree;
     const sample::Stage* stage = sample::findStage(key.chapter, key.section);
@@ -801,8 +796,11 @@ ServerReply GameServer::openCampaignBattle(Call& call)
     battle.degree = degree;
     battle.chapter = stage->chapter;
     battle.section = stage->section;
+    const uint64_t battleId = m_store.openBattle(battle);
+    if (lender)
+        noteReinforcement(battleId, reinforcement, lender);
     Json::Value body(Json::objectValue);
-    body["uid"] = uint64Json(m_store.openBattle(battle));
+    body["uid"] = uint64Json(battleId);
     Json::Value loots(Json::arrayValue);
     for (const sample::Drop& drop : stage->drops) {
         Json::Value entry(Json::objectValue);

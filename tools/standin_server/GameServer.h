@@ -82,7 +82,6 @@ private:
     // Home menu.
     ServerReply announcements(Call& call);
     ServerReply broadcast(Call& call);
-    ServerReply reinforcements(Call& call);
     ServerReply powerShop(Call& call);
     // Campaign.
     ServerReply campaignProgress(Call& call);
@@ -168,6 +167,13 @@ private:
     ServerReply achievementList(Call& call);
     ServerReply achievementClaim(Call& call);
     ServerReply giftRedeem(Call& call);
+    // Reinforcements: each friend's best hero and a few sample players' lent before a
+    // campaign battle; the heroes offered are kept until the next list, and the one a
+    // battle opens with is kept with the battle.
+    std::optional<Hero> bestHero(uint64_t account);
+    ServerReply reinforcements(Call& call);
+    uint64_t reinforcementLender(uint64_t account, uint64_t hero);
+    void noteReinforcement(uint64_t battle, uint64_t hero, uint64_t lender);
 
     // Shop (ShopRoutes.cpp): summoning, brocade bags and the copper draw; the account's
     // talvek orders.

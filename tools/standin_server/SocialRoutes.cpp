@@ -6,9 +6,11 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "SampleCampaign.h"
 #include "SampleGifts.h"
+#include "SampleGrowth.h"
 #include "SamplePlayers.h"
 #include "ServerCall.h"
 #include "StoreStatement.h"
@@ -41,6 +43,11 @@ CREATE TABLE IF NOT EXISTS achievement_claims (
     PRIMARY KEY (account, kind, param));
 CREATE TABLE IF NOT EXISTS gift_redemptions (
     account INTEGER NOT NULL, code TEXT NOT NULL, PRIMARY KEY (account, code));
+CREATE TABLE IF NOT EXISTS reinforcement_offers (
+    account INTEGER NOT NULL, hero INTEGER NOT NULL, lender INTEGER NOT NULL,
+    PRIMARY KEY (account, hero));
+CREATE TABLE IF NOT EXISTS battle_reinforcements (
+    battle INTEGER PRIMARY KEY, hero INTEGER NOT NULL, lender INTEGER NOT NULL);
 )";
 
 enum SocialError {
@@ -65,6 +72,8 @@ enum SocialError {
 constexpr int64_t kFriendLimit = 30;
 constexpr int64_t kGiftsReceivedPerDay = 10;
 constexpr size_t kRecommendations = 5;
+// Sample players lending a hero beside the friends.
+constexpr size_t kLendingStrangers = 3;
 constexpr size_t kSearchResults = 20;
 constexpr size_t kMaxSearchBytes = 64;
 constexpr size_t kMaxCodeBytes = 32;
@@ -418,6 +427,132 @@ ServerReply GameServer::friendScenarios(Call& call)
     body["characters"] = characters;
     body["scenarios"] = scenarios;
     return json(200, body);
+}
+
+// ---- Reinforcements ----
+
+// A player's best hero, the one lent: the highest level, then the better colour and the
+// further evolution step (the "rating" the picker reads), then the stronger attack with what
+// it wears; the oldest of equals. None for a player without heroes.
+std::optional<Hero> GameServer::bestHero(uint64_t account)
+{
+    auto rank = [](const Hero& hero) { return std::make_tuple(hero.level, hero.quality, hero.qualityLevel); };
+    std::vector<Hero> tied;
+    for (const Hero& hero : m_store.heroes(account)) {
+        if (!tied.empty() && rank(hero) < rank(tied.front()))
+            continue;
+        if (!tied.empty() && rank(tied.front()) < rank(hero))
+            tied.clear();
+        tied.push_back(hero);
+    }
+    // Only the tied are valued: what each wears is read per hero.
+    std::optional<Hero> best;
+    int bestAttack = 0;
+    for (const Hero& hero : tied) {
+        const int attack = shownValues(account, hero, hero.level, hero.qualityLevel).attack;
+        if (!best || attack > bestAttack || (attack == bestAttack && hero.uid < best->uid)) {
+            best = hero;
+            bestAttack = attack;
+        }
+    }
+    return best;
+}
+
+// The picker's list: every friend with a hero, then the sample players nearest the player's
+// level who are not friends. The heroes listed replace those offered before, so a battle may
+// be opened only with one of the latest list.
+ServerReply GameServer::reinforcements(Call& call)
+{
+    const std::optional<Account> self = m_store.accountById(call.account);
+    if (!self)
+        return noSession();
+    StoreStatement strangers(m_store.database(),
+                             "SELECT id FROM accounts WHERE substr(device, 1, ?2) = ?3 AND id != ?1"
+                             " AND id NOT IN (SELECT friend FROM friendships WHERE account = ?1)"
+                             " ORDER BY ABS(level - ?4), id LIMIT ?5");
+    strangers.bind(1, call.account).bind(2, static_cast<int64_t>(std::strlen(kSamplePrefix)));
+    strangers.bind(3, std::string(kSamplePrefix)).bind(4, self->level).bind(5, static_cast<int64_t>(kLendingStrangers));
+    std::vector<uint64_t> others;
+    while (strangers.step())
+        others.push_back(static_cast<uint64_t>(strangers.integer(0)));
+    std::set<uint64_t> invited;
+    StoreStatement pending(m_store.database(), "SELECT receiver FROM friend_requests WHERE sender = ?1 ORDER BY receiver");
+    pending.bind(1, call.account);
+    Json::Value invites(Json::arrayValue);
+    while (pending.step()) {
+        invited.insert(static_cast<uint64_t>(pending.integer(0)));
+        invites.append(uint64Json(static_cast<uint64_t>(pending.integer(0))));
+    }
+    StoreStatement forget(m_store.database(), "DELETE FROM reinforcement_offers WHERE account = ?1");
+    forget.bind(1, call.account);
+    forget.run();
+
+    Json::Value body(Json::objectValue);
+    body["friends"] = Json::Value(Json::arrayValue);
+    body["players"] = Json::Value(Json::arrayValue);
+    body["invites"] = invites;
+    // The same heroes under the older reader's key and names.
+    body["reinforcements"] = Json::Value(Json::arrayValue);
+    const std::pair<const char*, std::vector<uint64_t>> lists[] = {{"friends", friendIds(call.account)},
+                                                                    {"players", others}};
+    for (const auto& list : lists)
+        for (uint64_t id : list.second) {
+            const std::optional<Account> lender = m_store.accountById(id);
+            const std::optional<Hero> hero = lender ? bestHero(id) : std::nullopt;
+            if (!hero)
+                continue;
+            StoreStatement offer(m_store.database(),
+                                 "INSERT OR REPLACE INTO reinforcement_offers(account, hero, lender) VALUES (?1, ?2, ?3)");
+            offer.bind(1, call.account).bind(2, hero->uid).bind(3, id);
+            offer.run();
+            const sample::UnitValues values = shownValues(id, *hero, hero->level, hero->qualityLevel);
+            Json::Value character(Json::objectValue);
+            character["uid"] = uint64Json(hero->uid);
+            character["model"] = hero->model;
+            character["level"] = hero->level;
+            character["rating"] = hero->qualityLevel;
+            character["attack"] = values.attack;
+            character["defense"] = values.defence;
+            character["life"] = values.health;
+            Json::Value row(Json::objectValue);
+            row["uid"] = uint64Json(id);
+            row["nickname"] = lender->nickname;
+            row["character"] = character;
+            body[list.first].append(row);
+
+            Json::Value older(Json::objectValue);
+            older["player_uid"] = uint64Json(id);
+            older["player_nickname"] = lender->nickname;
+            older["is_friend"] = list.first == std::string("friends");
+            older["is_invite"] = invited.count(id) > 0;
+            older["character_uid"] = uint64Json(hero->uid);
+            older["character_model_id"] = hero->model;
+            older["character_level"] = hero->level;
+            older["character_experience"] = int64Json(hero->experience);
+            older["character_quality"] = hero->quality;
+            older["character_quality_level"] = hero->qualityLevel;
+            body["reinforcements"].append(older);
+        }
+    return json(200, body);
+}
+
+// The lender of the hero when it was in the player's latest list and is still theirs; 0
+// otherwise.
+uint64_t GameServer::reinforcementLender(uint64_t account, uint64_t hero)
+{
+    StoreStatement query(m_store.database(),
+                         "SELECT o.lender FROM reinforcement_offers AS o"
+                         " JOIN heroes AS h ON h.uid = o.hero AND h.account = o.lender WHERE o.account = ?1 AND o.hero = ?2");
+    query.bind(1, account).bind(2, hero);
+    return query.step() ? static_cast<uint64_t>(query.integer(0)) : 0;
+}
+
+void GameServer::noteReinforcement(uint64_t battle, uint64_t hero, uint64_t lender)
+{
+    StoreStatement insert(m_store.database(),
+                          "INSERT INTO battle_reinforcements(battle, hero, lender) VALUES (?1, ?2, ?3)");
+    insert.bind(1, battle).bind(2, hero).bind(3, lender);
+    insert.run();
 }
 
 // ---- Stamina gifts ----

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Network/NetworkTaskResult.h"
+#include "SampleGrowth.h"
 #include "SamplePlayers.h"
 #include "StandInServerFixture.h"
 
@@ -112,6 +113,122 @@ TEST_F(SocialRoutesTest, SamplePlayersAreFoundInvitedAndShowTheirTeams)
     ASSERT_FALSE(signIn("device-one").failed);
     EXPECT_EQ(nicknames(friends()), std::vector<std::string>{"Moss Lantern"});
     EXPECT_EQ(findPlayer("Moss Lantern"), moss);  // seeded once
+}
+
+// The picker's list lends each friend's best hero and a few sample players'; a battle opens
+// only with a hero of the player's own latest list, and a helping stranger invited becomes
+// a friend as one invited from the friends screen does.
+TEST_F(SocialRoutesTest, ReinforcementsLendBestHeroesAndOnlyThoseOfferedOpenABattle)
+{
+    newPlayer("device-two", "阿乙");
+    newPlayer("device-three", "阿丙");
+    newPlayer("device-one", "阿甲");
+    const uint64_t second = findPlayer("阿乙"), third = findPlayer("阿丙");
+    const uint64_t rock = findPlayer("石敢当"), elder = findPlayer("南山翁"), firefly = findPlayer("流萤");
+    // A friend who is a client, one who ties on level, colour and step, and one a sample
+    // player; an invitation still waits on another client.
+    for (uint64_t other : {second, rock, elder, third})
+        EXPECT_EQ(run([&](NetworkTaskResponder* r) { return manager()->addFriend(r, other); }).statusCode, 204);
+    ASSERT_FALSE(signIn("device-two").failed);
+    GetSystemMessageTaskResult messages;
+    run([](NetworkTaskResponder* r) { return manager()->getSystemMessages(r); },
+        [&](NetworkTaskResult* result) { messages = *dynamic_cast<GetSystemMessageTaskResult*>(result); });
+    ASSERT_EQ(messages.now.size(), 1u);
+    const Message& asked = messages.now[0];
+    EXPECT_EQ(run([&](NetworkTaskResponder* r) {
+                  return manager()->acceptFriendRequest(r, asked.message_uid, asked.friendData.uid, asked.friendData.request_uid);
+              }).statusCode,
+              204);
+    // 阿乙's heroes beyond the starting one, none in the fight order: the best by level,
+    // then colour, then step.
+    stopServer();
+    uint64_t secondBest = 0;
+    {
+        standin::AccountStore store;
+        std::string error;
+        ASSERT_TRUE(store.open(database, error)) << error;
+        for (const standin::Hero& hero : std::vector<standin::Hero>{
+                 {0, 103, 20, 0, 2, 0}, {0, 101, 20, 0, 3, 0}, {0, 105, 20, 0, 3, 1}, {0, 102, 19, 0, 4, 3}}) {
+            const uint64_t uid = store.addHero(second, hero);
+            if (hero.model == 105)
+                secondBest = uid;
+        }
+    }
+    startServer();
+    ASSERT_FALSE(signIn("device-one").failed);
+
+    const Json::Value list = reply([](NetworkTaskResponder* r) { return manager()->getReinforcementPlayers(r); });
+    std::map<uint64_t, Json::Value> lent;
+    std::vector<std::string> friendNames, strangerNames;
+    for (const char* key : {"friends", "players"})
+        for (const Json::Value& row : list[key]) {
+            (key == std::string("friends") ? friendNames : strangerNames).push_back(row["nickname"].asString());
+            lent[row["uid"].asUInt64()] = row["character"];
+        }
+    EXPECT_EQ(friendNames, (std::vector<std::string>{"石敢当", "南山翁", "阿乙"}));
+    EXPECT_EQ(strangerNames, (std::vector<std::string>{"流萤", "Moss Lantern", "晚晴"})) << "those nearest level 1";
+    ASSERT_EQ(list["invites"].size(), 1u);
+    EXPECT_EQ(list["invites"][0].asUInt64(), third);
+    EXPECT_EQ(list["reinforcements"].size(), 6u) << "the same heroes under the older key";
+    // 石敢当 lends the lead of level 15, 阿乙 the hero of level 20 with the better colour and
+    // step, 南山翁 the stronger of two of level 11, colour 2 and step 1.
+    EXPECT_EQ(lent[rock]["model"].asInt(), 102);
+    EXPECT_EQ(lent[rock]["level"].asInt(), 15);
+    EXPECT_EQ(lent[rock]["rating"].asInt(), 1);
+    const sample::UnitValues rockValues = sample::heroShownValues(*sample::unitModel(102), 15, 1, {});
+    EXPECT_EQ(lent[rock]["attack"].asInt(), rockValues.attack);
+    EXPECT_EQ(lent[rock]["defense"].asInt(), rockValues.defence);
+    EXPECT_EQ(lent[rock]["life"].asInt(), rockValues.health);
+    EXPECT_EQ(lent[second]["uid"].asUInt64(), secondBest);
+    const int attack106 = sample::heroShownValues(*sample::unitModel(106), 11, 1, {}).attack;
+    const int attack107 = sample::heroShownValues(*sample::unitModel(107), 11, 1, {}).attack;
+    ASSERT_NE(attack106, attack107);
+    EXPECT_EQ(lent[elder]["model"].asInt(), attack106 > attack107 ? 106 : 107);
+    EXPECT_EQ(lent[firefly]["model"].asInt(), 104);
+
+    auto openWith = [&](uint64_t hero) {
+        return run([&](NetworkTaskResponder* r) { return manager()->createAnabasis(r, 0, 0, 1, 1, hero); });
+    };
+    const uint64_t rockHero = lent[rock]["uid"].asUInt64(), fireflyHero = lent[firefly]["uid"].asUInt64();
+    uint64_t rockOther = 0;
+    const Json::Value rockTeam = reply([&](NetworkTaskResponder* r) { return manager()->getFriendDetailInfo(r, rock); });
+    for (const Json::Value& hero : rockTeam["characters"])
+        if (hero["uid"].asUInt64() != rockHero)
+            rockOther = hero["uid"].asUInt64();
+    ASSERT_NE(rockOther, 0u);
+    struct Case {
+        const char* what;
+        uint64_t hero;
+        int status;
+    };
+    const Case cases[] = {{"a friend's hero", rockHero, 200},
+                          {"a stranger's hero", fireflyHero, 200},
+                          {"a friend's hero not lent", rockOther, 403},
+                          {"nobody's hero", 987654, 403}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome opened = openWith(c.hero);
+        EXPECT_EQ(opened.statusCode, c.status) << opened.subDescription;
+        if (c.status == 403) {
+            EXPECT_EQ(opened.subCode, 4033);
+            EXPECT_EQ(opened.subDescription, "这位援军不存在");
+        }
+    }
+    // Another player was never offered these; the offers outlive a restart.
+    ASSERT_FALSE(signIn("device-three").failed);
+    EXPECT_EQ(openWith(rockHero).subCode, 4033);
+    stopServer();
+    startServer();
+    ASSERT_FALSE(signIn("device-one").failed);
+    EXPECT_EQ(openWith(fireflyHero).statusCode, 200);
+
+    // The helping stranger, invited, answers at once and lends as a friend from then on.
+    EXPECT_EQ(run([&](NetworkTaskResponder* r) { return manager()->addFriend(r, firefly); }).statusCode, 204);
+    EXPECT_EQ(nicknames(friends()), (std::vector<std::string>{"石敢当", "流萤", "南山翁", "阿乙"})) << "by when, then by id";
+    const Json::Value after = reply([](NetworkTaskResponder* r) { return manager()->getReinforcementPlayers(r); });
+    EXPECT_EQ(after["friends"].size(), 4u);
+    for (const Json::Value& row : after["players"])
+        EXPECT_NE(row["uid"].asUInt64(), firefly);
 }
 
 TEST_F(SocialRoutesTest, RequestsAreAnsweredFromMessagesAndStaminaGoesBothWays)

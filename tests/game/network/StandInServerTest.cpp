@@ -124,7 +124,7 @@ TEST_F(StandInServerTest, RefusalsCarryTheErrorObjectTheClientReads)
         {"no such stage", [&] { return open(0, 9, 9); }, 403, 4030},
         {"unknown difficulty", [&] { return open(5, 1, 2); }, 400, 4001},
         {"chapter as text", [&] { return raw(POST, "anabasis", R"({"degree": "normal", "chapter": "1", "section": 2})"); }, 400, 4001},
-        {"reinforcement nobody lends", [&] { return run([](NetworkTaskResponder* r) { return manager()->createAnabasis(r, 0, 0, 1, 2, 77); }); }, 403, 4033},
+        {"reinforcement never offered", [&] { return run([](NetworkTaskResponder* r) { return manager()->createAnabasis(r, 0, 0, 1, 2, 77); }); }, 403, 4033},
         {"battle finished twice", [&] { return finish(battle, 3); }, 409, 4041},
         {"unknown battle", [&] { return finish(123456, 3); }, 404, 4040},
         {"unknown result", [&] { return finish(battle, 7); }, 400, 4001},
@@ -331,10 +331,11 @@ TEST_F(StandInServerTest, HomeMenuRepliesReachTheClientsRecords)
     EXPECT_NE(std::string(reinterpret_cast<char*>(decoded), length).find("灰林关"), std::string::npos);
     delete[] decoded;
 
-    // The reinforcement picker's list: nobody lends here, under every key the client reads.
+    // The reinforcement picker's list, under every key the client reads (who lends is the
+    // social routes' test's).
     const Json::Value helpers = json(run([](NetworkTaskResponder* r) { return manager()->getReinforcementPlayers(r); }));
     for (const char* key : {"friends", "players", "invites", "reinforcements"})
-        EXPECT_TRUE(helpers[key].isArray() && helpers[key].empty()) << key;
+        EXPECT_TRUE(helpers[key].isArray()) << key;
 
     // The four badge counts.
     GameMessageManager* counters = GameMessageManager::sharedManager();
