@@ -259,8 +259,8 @@ Xtdw_Guide_Table = {{type = 1, text = "围猎开放了：在限定时间内尽�
 
 // The tutorial's words: type 1 is a tip, type 2 a spotlight on a screen spot (1 the home
 // button, 2 the campaign button, 4 the first chapter, 5, 12 and 29 the first three stages,
-// 6 the reinforcement picker's first choice, 7 and 8 the defeat and victory panels' confirm,
-// 10 and 26 the fight team's first and second empty slot, 11 the first hero's button in the
+// 6 the reinforcement picker's first row's help button (the stand-in always lends a hero),
+// 7 and 8 the defeat and victory panels' confirm, 10 and 26 the fight team's first and second empty slot, 11 the first hero's button in the
 // list of heroes that may join). Each list leads by spotlights to the next battle, or to the
 // team where a stage's recruit joins the line and on to the next battle: a spotlight used
 // leaves the others' buttons asleep until the next spotlight, and a spotlight whose node is
@@ -269,7 +269,8 @@ Xtdw_Guide_Table = {{type = 1, text = "围猎开放了：在限定时间内尽�
 // restart never leads to an empty slot that is no longer there. A spotlight's words name
 // what it points at, as the screen shows it, so the words and the light always agree on
 // the next step: the pick's words name no hero, as the list's first row that it lights is
-// the best hero ready to join, the recruit or one drawn since.
+// the best hero ready to join, the recruit or one drawn since; nor do the reinforcement's,
+// as the lenders change with the player's level and friends.
 struct GuideStep {
     int type;
     std::string text;
@@ -298,12 +299,12 @@ std::string guideScript()
     auto stageWords = [&](const char* verb, int stage) {
         return std::string(verb) + "第" + kNumbers[stage] + "关「" + sample::findStage(1, stage + 1)->name + "」";
     };
-    const GuideStep setOut{2, "点「不要助战」出征", 6};
+    const GuideStep setOut{2, "点「助战」，带上援军出征", 6};
     std::string s = guideTable("Pass1_Before_Table",
                                {{2, "欢迎你，主公！雾沼一带匪患不绝，点「征战」出征。", 2},
                                 {2, chapter, 4},
                                 {2, stageWords("选择", 0), kStageSpots[0]},
-                                {2, "这次先独自出征：点「不要助战」", 6},
+                                {2, "有人愿意借你武将：点「助战」，带上援军出征", 6},
                                 {1, "在屏幕上滑动手指，队伍就会朝那个方向转弯。别让队首撞上墙壁！", 0}});
     const char* const kBefore[] = {nullptr, "第二关在等你：点「征战」出发。", "第三关的哨塔里有弓手，小心远处的泥弹。点「征战」出发。"};
     for (int stage = 0; stage < sample::kTutorialStages; ++stage) {

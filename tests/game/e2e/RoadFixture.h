@@ -33,6 +33,7 @@
 #include "Battle/GameScene.h"
 #include "Battle/GameStateModel.h"
 #include "Battle/Team.h"
+#include "Battle/TeamManager.h"
 #include "Flow/GuideHandler.h"
 #include "Flow/GuideModel.h"
 #include "Flow/MainMenu.h"
@@ -661,8 +662,8 @@ protected:
     }
 
     // From the home menu under the tutorial to the first stage's battle, tapping where the
-    // spotlights point: the campaign button, the first chapter, its first stage, and setting
-    // out alone (the stand-in lends no heroes). Returns the battle scene, or null.
+    // spotlights point: the campaign button, the first chapter, its first stage, and the
+    // first hero the stand-in lends. Returns the battle scene, or null.
     GameScene* followTutorialToFirstBattle()
     {
         EXPECT_NE(spotlightText().find("欢迎"), std::string::npos) << spotlightText();
@@ -671,7 +672,8 @@ protected:
 
     // From the home menu under the tutorial to the battle of the first chapter's stage, as
     // the spotlights lead: the campaign button, the chapter, the stage (the last open one)
-    // and setting out alone. Returns the battle scene, or null.
+    // and the picker's first row, a stranger's hero for a newcomer without friends. Returns
+    // the battle scene, or null.
     GameScene* followTutorialToBattle(int section)
     {
         MainMenu* home = currentMenu<MainMenu>();
@@ -703,10 +705,13 @@ protected:
         EXPECT_NE(picker, nullptr) << testing::PrintToString(missingFileLines(m_Log->text));
         if (!picker)
             return nullptr;
-        EXPECT_TRUE(picker->getPlayers().empty());
-        EXPECT_NE(spotlightText().find("不要助战"), std::string::npos) << spotlightText();
+        EXPECT_FALSE(picker->getPlayers().empty()) << "the stand-in lends heroes";
+        EXPECT_NE(spotlightText().find("「助战」"), std::string::npos) << spotlightText();
         if (!tapSpotlight())
             return nullptr;
+        const HumanPlayer* lent = TeamManager::sharedManager()->getReinforcementPlayer();
+        EXPECT_TRUE(lent && !picker->getPlayers().empty() && lent->m_UID == picker->getPlayers().front().m_UID)
+            << "the first row's hero joins the battle";
         if (section == 1) {
             EXPECT_EQ(GuideModel::sharedModel()->m_Step, 4) << "the tutorial waits for the battle";
         }

@@ -114,7 +114,7 @@ TEST_F(ServerGoneTest, AStageFinishTakenAfterItsAnswerWasLostLeavesTheTutorialGo
 
     // The way to the stage again, as the tutorial leads; the server answers, and what it
     // holds comes back with it, the recruit among it.
-    const std::vector<std::string> way = {"征战", "第一章", sample::findStage(1, 2)->name, "不要助战"};
+    const std::vector<std::string> way = {"征战", "第一章", sample::findStage(1, 2)->name, "「助战」"};
     for (const std::string& words : way)
         ASSERT_TRUE(tapSpotlightSaying(words)) << words << ": " << spotlightText();
     tick(1.0f / 60);

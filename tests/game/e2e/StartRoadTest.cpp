@@ -59,13 +59,19 @@ TEST_F(StartRoadTest, NewPlayerPlaysTheWholeTutorialBySwipesAndSignsInAgainAfter
     EXPECT_GT(m_Swipes, 0);
     ASSERT_NE(currentMenu<BattleCompleteLoadingMenu>(), nullptr) << "the result lies over the after-battle view";
     // The after-battle view keeps the battle's last frame, dimmed: the field's grass darker
-    // than it was drawn in the battle.
+    // than it was drawn in the battle, wherever the line (with the lent hero, longer) left
+    // grass showing among the frame's corners.
     CCArray* afterBattle = currentMenu<BattleCompleteLoadingMenu>()->getChildren();
     ASSERT_TRUE(afterBattle && afterBattle->count() > 0);
     render(static_cast<CCNode*>(afterBattle->objectAtIndex(0)));
-    const testsupport::Pixel dimmed = readPixel(560, 300);
-    EXPECT_TRUE(dimmed.g > dimmed.r && dimmed.g > dimmed.b && dimmed.g < m_Grass.g * 3 / 4)
-        << dimmed << " from " << m_Grass;
+    std::vector<testsupport::Pixel> corners;
+    bool dimmedGrass = false;
+    for (const CCPoint& at : {CCPoint(560, 300), CCPoint(80, 300), CCPoint(560, 700), CCPoint(80, 700)}) {
+        const testsupport::Pixel dimmed = readPixel(int(at.x), int(at.y));
+        corners.push_back(dimmed);
+        dimmedGrass = dimmedGrass || (dimmed.g > dimmed.r && dimmed.g > dimmed.b && dimmed.g < m_Grass.g * 3 / 4);
+    }
+    EXPECT_TRUE(dimmedGrass) << testing::PrintToString(corners) << " from " << m_Grass;
 
     ASSERT_NO_FATAL_FAILURE(confirmVictory());
     // The tutorial leads the stage's recruit into the line, from the home button.

@@ -1197,10 +1197,12 @@ TEST_F(SampleLayoutFitTest, CampaignAndBattles)
     settleAll();
     FriendHelpTableControl* picker = panelOnHome<FriendHelpTableControl>();
     ASSERT_NE(picker, nullptr);
-    // The stand-in lends nobody: the tutorial lights skip.
-    ASSERT_NO_FATAL_FAILURE(spotlight(picker->getSkipMenuItem()->getNormalImage(),
-                                      FriendHelpTableControl::kGuideReinforcement, "reinforcement picker spotlight"));
-    // The sample players as reinforcements, as a server lending heroes would list them.
+    // The stand-in lends heroes: the tutorial lights the first row's help button.
+    FriendHelpCell* firstRow = dynamic_cast<FriendHelpCell*>(picker->getTableView()->cellAtIndex(0));
+    ASSERT_NE(firstRow, nullptr) << "the stand-in lent nobody";
+    ASSERT_NO_FATAL_FAILURE(spotlight(firstRow->getHelpButtonNode(), FriendHelpTableControl::kGuideReinforcement,
+                                      "reinforcement picker spotlight"));
+    // Every sample player as a reinforcement, a longer list than the stand-in lends a player.
     Json::Value reply(Json::objectValue);
     for (const sample::SamplePlayer& player : sample::samplePlayers()) {
         Json::Value entry(Json::objectValue);

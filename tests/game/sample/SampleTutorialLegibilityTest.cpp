@@ -259,7 +259,7 @@ TEST_F(SampleTutorialLegibilityTest, SpotlightWordsNameWhatTheyLight)
     ASSERT_NE(guide, nullptr);
     // The fight team's empty slots show "将", the list of heroes' buttons "上阵".
     std::map<int, std::vector<std::string>> named = {
-        {1, {"主城"}}, {2, {"征战"}}, {4, {sample::campaign().front().name}}, {6, {"不要助战"}}, {7, {"确定"}},
+        {1, {"主城"}}, {2, {"征战"}}, {4, {sample::campaign().front().name}}, {6, {"「助战」"}}, {7, {"确定"}},
         {8, {"确定"}}, {10, {"将"}},   {11, {"上阵"}}, {26, {"将"}}};
     const int stageSpots[] = {5, 12, 29};
     for (int stage = 0; stage < 3; ++stage)
