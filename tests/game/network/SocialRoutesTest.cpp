@@ -57,6 +57,14 @@ protected:
                      nickname);
     }
     Json::Value friends() { return reply([](NetworkTaskResponder* r) { return manager()->getFriendsList(r); }); }
+    // The signed-in player's messages waiting now.
+    std::vector<Message> messagesNow()
+    {
+        GetSystemMessageTaskResult messages;
+        run([](NetworkTaskResponder* r) { return manager()->getSystemMessages(r); },
+            [&](NetworkTaskResult* result) { messages = *dynamic_cast<GetSystemMessageTaskResult*>(result); });
+        return messages.now;
+    }
     Badges badges()
     {
         GameMessageManager* counters = GameMessageManager::sharedManager();
@@ -130,11 +138,9 @@ TEST_F(SocialRoutesTest, ReinforcementsLendBestHeroesAndOnlyThoseOfferedOpenABat
     for (uint64_t other : {second, rock, elder, third})
         EXPECT_EQ(run([&](NetworkTaskResponder* r) { return manager()->addFriend(r, other); }).statusCode, 204);
     ASSERT_FALSE(signIn("device-two").failed);
-    GetSystemMessageTaskResult messages;
-    run([](NetworkTaskResponder* r) { return manager()->getSystemMessages(r); },
-        [&](NetworkTaskResult* result) { messages = *dynamic_cast<GetSystemMessageTaskResult*>(result); });
-    ASSERT_EQ(messages.now.size(), 1u);
-    const Message& asked = messages.now[0];
+    std::vector<Message> messages = messagesNow();
+    ASSERT_EQ(messages.size(), 1u);
+    const Message asked = messages[0];
     EXPECT_EQ(run([&](NetworkTaskResponder* r) {
                   return manager()->acceptFriendRequest(r, asked.message_uid, asked.friendData.uid, asked.friendData.request_uid);
               }).statusCode,
@@ -240,11 +246,9 @@ TEST_F(SocialRoutesTest, RequestsAreAnsweredFromMessagesAndStaminaGoesBothWays)
     EXPECT_EQ(run([&](NetworkTaskResponder* r) { return manager()->addFriend(r, second); }).statusCode, 204);
 
     ASSERT_FALSE(signIn("device-two").failed);
-    GetSystemMessageTaskResult messages;
-    run([](NetworkTaskResponder* r) { return manager()->getSystemMessages(r); },
-        [&](NetworkTaskResult* result) { messages = *dynamic_cast<GetSystemMessageTaskResult*>(result); });
-    ASSERT_EQ(messages.now.size(), 1u);
-    const Message& invitation = messages.now[0];
+    std::vector<Message> messages = messagesNow();
+    ASSERT_EQ(messages.size(), 1u);
+    const Message invitation = messages[0];
     EXPECT_EQ(invitation.sub_type, 2);
     EXPECT_EQ(invitation.friendData.type, 5);
     EXPECT_EQ(invitation.friendData.nickname, "阿甲");
@@ -274,11 +278,10 @@ TEST_F(SocialRoutesTest, RequestsAreAnsweredFromMessagesAndStaminaGoesBothWays)
     EXPECT_EQ(waiting["received"][0].asUInt64(), second);
     EXPECT_EQ(run([&](NetworkTaskResponder* r) { return manager()->receivePowerFromFriend(r, second); }).statusCode, 404);
     // The acceptance left its notice, which a confirm deletes.
-    run([](NetworkTaskResponder* r) { return manager()->getSystemMessages(r); },
-        [&](NetworkTaskResult* result) { messages = *dynamic_cast<GetSystemMessageTaskResult*>(result); });
-    ASSERT_EQ(messages.now.size(), 1u);
-    EXPECT_EQ(messages.now[0].friendData.type, 2);
-    const int notice = messages.now[0].message_uid;
+    messages = messagesNow();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].friendData.type, 2);
+    const int notice = messages[0].message_uid;
     EXPECT_FALSE(run([&](NetworkTaskResponder* r) { return manager()->deleteSystemMessage(r, notice); }).failed);
     EXPECT_TRUE(run([&](NetworkTaskResponder* r) { return manager()->deleteSystemMessage(r, notice); }).failed);
 }
@@ -342,11 +345,9 @@ TEST_F(SocialRoutesTest, BadgeCountsFollowWhatWaitsForThePlayer)
 
     ASSERT_FALSE(signIn("device-two").failed);
     EXPECT_EQ(badges().messages, 1);  // the invitation
-    GetSystemMessageTaskResult messages;
-    run([](NetworkTaskResponder* r) { return manager()->getSystemMessages(r); },
-        [&](NetworkTaskResult* result) { messages = *dynamic_cast<GetSystemMessageTaskResult*>(result); });
-    ASSERT_EQ(messages.now.size(), 1u);
-    const Message& invitation = messages.now[0];
+    std::vector<Message> messages = messagesNow();
+    ASSERT_EQ(messages.size(), 1u);
+    const Message invitation = messages[0];
     const uint64_t first = invitation.friendData.uid;
     ASSERT_EQ(run([&](NetworkTaskResponder* r) {
                   return manager()->acceptFriendRequest(r, invitation.message_uid, first, invitation.friendData.request_uid);
