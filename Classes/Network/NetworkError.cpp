@@ -2,7 +2,7 @@
 
 namespace {
 
-// The server is not there: what the player can do about it follows.
+// That the server is not reached; a request that never left adds what to do about it.
 const char* const kNoServerWords = "无法连接服务器";
 
 const std::string& unreachableWords()
