@@ -334,14 +334,20 @@ bool GameLogicHandler::settleServerState(unsigned state, const NetworkTaskResult
         m_Stale.failed |= state;
         tellStaleFetchFailed(title, result);
     } else {
-        m_Stale.stale &= ~state;
-        m_Stale.failed &= ~state;
+        knownAgain(state);
         m_Stale.settled |= state;
-        if (m_Stale.stale == 0)
-            m_Stale.failureTold = false;
     }
     tellServerStateSettled();
     return settled;
+}
+
+void GameLogicHandler::knownAgain(unsigned state)
+{
+    m_Stale.stale &= ~state;
+    m_Stale.failed &= ~state;
+    // However it settled: a failure met while nothing is stale is news again.
+    if (m_Stale.stale == 0)
+        m_Stale.failureTold = false;
 }
 
 bool GameLogicHandler::staleAfterFailedFetch(unsigned state, const NetworkTaskResult* result, const char* title)
@@ -517,9 +523,8 @@ void GameLogicHandler::respondToSignUp(NetworkTaskResult* result)
         result->markApplied();
         m_NewAccountTaken = true;
         // The account is known now: a sign-up lost before needs no sign-in to find it.
-        m_Stale.stale &= ~kAccount;
         m_Stale.fetching &= ~kAccount;
-        m_Stale.failed &= ~kAccount;
+        knownAgain(kAccount);
         showBusy();
         NetworkTask* task = NetworkManager::sharedManager()->getPlayerAchievementData(this, false);
         task->setTag(kTagAfterSignUp);
@@ -571,7 +576,7 @@ void GameLogicHandler::handleDownloadGameAchievement(NetworkTaskResult* result)
     if (!result->isFailed() && data()->updatePlayerData(result->getJsonData()))
         return;
     // What the action changed is not held: fetched again when the server next answers.
-    if (!staleAfterFailedFetch(kPlayerRecord, result, "获取玩家成就失败，请重新登陆"))
+    if (!staleAfterFailedFetch(kPlayerRecord, result, "获取玩家成就失败"))
         alertFailed("获取玩家成就失败，请重新登陆\n", result);
 }
 
@@ -595,7 +600,10 @@ void GameLogicHandler::tellStaleFetchFailed(const char* title, const NetworkTask
         return;
     }
     m_Stale.failureTold = true;
-    alertFailed((std::string(title) + "\n").c_str(), result);
+    // One button: it is fetched again whatever the player answers.
+    if (!tellNoAnswer(result))
+        AlertControl::showAlert(readAgainText(title, result).c_str(), AlertControl::ControlTypeConfirm,
+                                kCCTextAlignmentCenter);
 }
 
 void GameLogicHandler::handleUpdateGameAchievementForWakeup(NetworkTaskResult* result)

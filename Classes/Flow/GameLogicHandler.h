@@ -193,6 +193,8 @@ private:
     // True when that settles the state: read, or refused in the server's own words.
     // Otherwise it stays stale and the failure is told (once until it settles) with title.
     bool settleServerState(unsigned state, const NetworkTaskResult* result, bool read, const char* title);
+    // The state is what the server holds, by whatever road: stale no longer.
+    void knownAgain(unsigned state);
     // A fetch made outside the stale state's own (after sign-in, after an action) failed:
     // unless the server refused it in its own words, the state is stale from here on, and
     // the failure told as settleServerState tells it. False when it was told as a refusal.
@@ -202,7 +204,8 @@ private:
     void fetchStageRecords();
     // Posts kServerStateRefetched once the fetches under way are back, if one settled.
     void tellServerStateSettled();
-    // A fetch of the stale state that leaves it stale, told once until it settles.
+    // A fetch of the stale state that leaves it stale, told once until it settles: with no
+    // answer in the one alert of no answer, otherwise as ReplyReading::readAgainText says.
     void tellStaleFetchFailed(const char* title, const NetworkTaskResult* result);
     void handleRefetchedGameAchievement(NetworkTaskResult* result);
     // Sign-out or an account bound in its place: the game's state, what was stale and the

@@ -7,6 +7,7 @@
 namespace ReplyReading {
 
 const char* const kUnreadableWords = "服务器的回复无法读取";
+const char* const kReadAgainWords = "稍后会自动重新读取";
 
 namespace {
 
@@ -49,6 +50,17 @@ std::string errorText(const char* title, const NetworkTaskResult* result)
     if (unreadable(result) && error.info.subDescription.empty())
         return std::string(title) + kUnreadableWords + "\n" + error.getError();
     return std::string(title) + error.getError();
+}
+
+std::string readAgainText(const char* title, const NetworkTaskResult* result)
+{
+    const NetworkError& error = result->getError();
+    std::string why = error.info.subDescription;
+    if (why.empty() && unreadable(result))
+        why = kUnreadableWords;
+    if (why.empty() && NetworkError::unavailableWords(error.code))
+        why = NetworkError::unavailableWords(error.code);
+    return std::string(title) + "\n" + (why.empty() ? "" : why + "\n") + kReadAgainWords + "\n" + error.codeText();
 }
 
 AlertControl* alertFailure(const char* title, const NetworkTaskResult* result, AlertControl::ControlType type,

@@ -47,6 +47,8 @@ inline bool readRows(const NetworkTaskResult* result, const char* what, const ch
 // What the player reads when the server said it did what was asked (2xx) but its answer
 // could not be read.
 extern const char* const kUnreadableWords;
+// That what failed to be read is read again without the player's asking.
+extern const char* const kReadAgainWords;
 
 // What of the server's state a request may have changed, to be fetched again: the player
 // record, the stage records, or the account a sign-up may have made (fetched by signing
@@ -75,6 +77,12 @@ void tellRefusal(const NetworkTaskResult* result);
 // The action's title, then the error text; a 2xx that could not be read says so before
 // the code.
 std::string errorText(const char* title, const NetworkTaskResult* result);
+
+// What the player reads when a fetch of what a lost request left stale failed short of the
+// server's own refusal, and is made again by itself: the title, why (the server's words, that
+// its answer could not be read, or that the server is not there), that it is read again, then
+// the code.
+std::string readAgainText(const char* title, const NetworkTaskResult* result);
 
 // A refusal told in an alert: one that got no answer in the one alert of no answer
 // (tellNoAnswer, null then), any other with errorText.

@@ -2,7 +2,15 @@
 
 namespace {
 
-const char* const kUnreachableWords = "无法连接服务器，请检查网络后再试";
+// That the server is not reached; a request that never left adds what to do about it.
+const char* const kNoServerWords = "无法连接服务器";
+
+const std::string& unreachableWords()
+{
+    static const std::string words = std::string(kNoServerWords) + "，请检查网络后再试";
+    return words;
+}
+
 // Asking again is safe: nothing was changed.
 const char* const kReadLostWords = "服务器没有及时回应，请稍后再试";
 // What was asked reached the server, which may have done it: asking again could do it twice.
@@ -20,11 +28,13 @@ std::string NetworkError::proxyRefusalWords(const std::string& proxyWords)
 const char* NetworkError::noAnswerWords(int code, bool changesServerState)
 {
     if (code == -1)
-        return kUnreachableWords;
+        return unreachableWords().c_str();
     if (code == -2)
         return changesServerState ? kActionLostWords : kReadLostWords;
     return nullptr;
 }
+
+const char* NetworkError::unavailableWords(int code) { return code >= 500 && code < 600 ? kNoServerWords : nullptr; }
 
 NetworkError::NoAnswer NetworkError::noAnswer() const
 {
@@ -51,9 +61,11 @@ std::string NetworkError::noAnswerText() const
     return words ? words : std::string();
 }
 
+std::string NetworkError::codeText() const { return "NetworkError(" + std::to_string(code) + ")"; }
+
 std::string NetworkError::getError() const
 {
-    const std::string error = "NetworkError(" + std::to_string(code) + ")";
+    const std::string error = codeText();
     // What the player can act on comes first; the code stays for reports.
     if (!info.subDescription.empty())
         return info.subDescription + "\n" + error;

@@ -17,6 +17,8 @@ public:
     std::string getError() const;
     // title, a newline, then getError().
     std::string getErrorWithTitle(const char* title) const;
+    // "NetworkError(" + code + ")", kept for reports after the player's words.
+    std::string codeText() const;
 
     // What the player reads of a request the server did not answer: it never left (-1),
     // or it went out and its answer was lost (-2), when what was asked only read (the
@@ -26,6 +28,10 @@ public:
     // What the player reads of a proxy that refused in the server's place (-3), with the
     // proxy's own words when it gave some; it begins with kProxyRefusedWords.
     static std::string proxyRefusalWords(const std::string& proxyWords);
+    // What the player reads of a gateway's 5xx, the server not there to answer
+    // (NetworkTask::isServersAnswer): the first words of a request that never left, without
+    // their advice; null for any other code.
+    static const char* unavailableWords(int code);
     static const char* const kProxyRefusedWords;
 
     // Of a request the server did not answer, which kind, weakest first: the words of a

@@ -70,6 +70,16 @@ std::string claimRefusalWords(const NetworkTaskResult* result)
     return reason.empty() ? QuvUtils::format("领取奖励失败:%d", ReplyReading::statusOf(result)) : reason;
 }
 
+void claimRefused(const NetworkTaskResult* result, ServerList& list)
+{
+    if (ReplyReading::tellNoAnswer(result))
+        return;
+    HintControl::showHint(claimRefusalWords(result).c_str());
+    // A gateway's 5xx says nothing of the list, and its read would likely meet the same.
+    if (NetworkTask::isServersAnswer(ReplyReading::statusOf(result)))
+        list.ask();
+}
+
 AchievementTableControl* AchievementTableControl::create() { return createNode<AchievementTableControl>(); }
 
 AchievementTableControl* AchievementTableControl::control()
@@ -203,8 +213,8 @@ void AchievementTableControl::networkTaskDidFinished(NetworkTask* task, NetworkT
             }
             m_List.ask();
             GameLogicHandler::sharedHandler()->downloadGameAchievement();
-        } else if (!ReplyReading::tellNoAnswer(result)) {
-            HintControl::showHint(claimRefusalWords(result).c_str());
+        } else {
+            claimRefused(result, m_List);
         }
     } else if (task->getType() == kTaskList && m_List.answers(task)) {
         ReplyList infos;

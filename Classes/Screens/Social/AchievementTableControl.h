@@ -26,6 +26,10 @@ class NetworkTaskResult;
 // What a refused claim of the reward centre or an achievement list tells: the server's
 // reason, or "领取奖励失败:" and the status where it gives none.
 std::string claimRefusalWords(const NetworkTaskResult* result);
+// A claim of the list not made: the refusal told (with no answer in the one alert of no
+// answer, otherwise claimRefusalWords), and one the server itself refused reads the list
+// again, which ends as the server holds it (an award gone, or claimed already, leaves it).
+void claimRefused(const NetworkTaskResult* result, ServerList& list);
 
 // Told when an achievement list closes after a claim was tried.
 class AchievementTableControlResponder {

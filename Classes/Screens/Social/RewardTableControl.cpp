@@ -305,9 +305,8 @@ void RewardTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTaskRe
                 // The rows after it move up; the player's place stays.
                 reloadKeepingPlace(m_TableView.get());
             }
-        } else if (!ReplyReading::tellNoAnswer(result)) {
-            // A refused claim says why.
-            HintControl::showHint(claimRefusalWords(result).c_str());
+        } else {
+            claimRefused(result, m_DailyList);
         }
         break;
     case kTaskCounts:

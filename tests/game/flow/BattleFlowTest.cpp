@@ -208,7 +208,10 @@ TEST_F(BattleFlowTest, WhatAWonCampaignLeftUnreadIsFetchedUntilRead)
     EXPECT_EQ(account()->m_TongqianAmount, 9000u);
     EXPECT_TRUE(flow()->isServerStateStale(ReplyReading::kStageRecords));
     const std::vector<std::string> told = alerts();
-    EXPECT_EQ(std::count(told.begin(), told.end(), "获取过关信息失败\nNetworkError(503)"), 1)
+    EXPECT_EQ(std::count(told.begin(), told.end(),
+                         std::string("获取过关信息失败\n无法连接服务器\n") + ReplyReading::kReadAgainWords +
+                             "\nNetworkError(503)"),
+              1)
         << testing::PrintToString(told);
     dismissAlerts();
 

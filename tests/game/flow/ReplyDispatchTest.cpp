@@ -898,7 +898,7 @@ TEST_F(ReplyDispatchTest, AStaleRecordWaitsForTheRecordTheServerItselfHolds)
         {"the gateway answers 503", HttpReply::empty(503), HttpReply::empty(404), false, false, {}},
         // The player waited for the record under the busy indicator: its failure is told.
         {"the server answers; its record meets the gateway", answered, HttpReply::empty(503), true, false,
-         {"获取玩家成就失败\nNetworkError(503)"}},
+         {std::string("获取玩家成就失败\n无法连接服务器\n") + ReplyReading::kReadAgainWords + "\nNetworkError(503)"}},
         // Told once: the gateway again, or words that cannot be read, are no news.
         {"the server answers; its record meets the gateway again", answered, HttpReply::empty(502), true, false, {}},
         {"the server answers; its record cannot be read", answered, HttpReply::json(200, R"({"golds": )"), true, false,
@@ -954,6 +954,58 @@ TEST_F(ReplyDispatchTest, AStaleRecordIsNotFetchedOnARefusedVersionAndSettlesOnA
     flow()->loadServerGonggao(false);
     deliverAll();
     EXPECT_EQ(requestsTo("GET players"), 1) << "settled by the refusal";
+}
+
+// The record fetched after an action whose reply does not carry what it changed (as a
+// claim's) failing short of the server's own refusal stays stale and is fetched again by
+// itself: the player reads why (a gateway's 5xx as the server not there, never a bare code),
+// that it is read again, and no call to sign in again, with one button, as there is no
+// choice; with no answer, in the one alert of no answer. Refused in the server's own words,
+// it settles and is told as a failed fetch, with both buttons.
+TEST_F(ReplyDispatchTest, AFollowUpRecordFetchThatFailedSaysItIsReadAgain)
+{
+    const std::string readAgain = std::string("\n") + ReplyReading::kReadAgainWords + "\n";
+    const struct {
+        const char* what;
+        HttpReply answer;
+        std::string told;
+        bool cancel;
+        bool stale;
+    } cases[] = {
+        {"met by the gateway", HttpReply::empty(503), "获取玩家成就失败\n无法连接服务器" + readAgain + "NetworkError(503)",
+         false, true},
+        {"the server down in its own words", HttpReply::json(503, error(503, 1, "busy")),
+         "获取玩家成就失败\nbusy" + readAgain + "NetworkError(503)", false, true},
+        {"an answer that cannot be read", HttpReply::json(200, R"({"golds": )"),
+         std::string("获取玩家成就失败\n") + ReplyReading::kUnreadableWords + readAgain + "NetworkError(200)", false,
+         true},
+        {"no answer", HttpReply::closeWithoutAnswer(), NetworkError::noAnswerWords(-2, false), false, true},
+        {"refused in the server's own words", HttpReply::json(403, error(403, 9, "not yours")),
+         "获取玩家成就失败，请重新登陆\nnot yours\nNetworkError(403)", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshServer();
+        reply("GET", "players", c.answer);
+        reply("GET", "players", HttpReply::json(200, R"({"golds": 160})"));
+        flow()->downloadGameAchievement();
+        deliverAll();
+        EXPECT_EQ(alerts(), std::vector<std::string>{c.told});
+        ASSERT_NE(shownAlert(), nullptr);
+        EXPECT_EQ(shownAlert()->getCancelMenuItem()->isVisible(), c.cancel);
+        EXPECT_EQ(flow()->isServerStateStale(ReplyReading::kPlayerRecord), c.stale);
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        dismissAlerts();
+
+        // Read on the server's next answer, quietly.
+        reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));
+        flow()->loadServerGonggao(false);
+        deliverAll();
+        EXPECT_EQ(requestsTo("GET players"), c.stale ? 2 : 1);
+        EXPECT_FALSE(flow()->isServerStateStale(ReplyReading::kPlayerRecord));
+        EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
+        dismissAlerts();
+    }
 }
 
 // The home asks for its broadcast and counters as it opens: behind a forward proxy that
@@ -1057,9 +1109,11 @@ TEST_F(ReplyDispatchTest, AStaleKindThatKeepsFailingHoldsBackNothingAndIsToldOnc
         HttpReply failing;
         std::string words;
     } failures[] = {
-        {"met by the gateway", HttpReply::empty(503), "获取过关信息失败\nNetworkError(503)"},
+        {"met by the gateway", HttpReply::empty(503),
+         std::string("获取过关信息失败\n无法连接服务器\n") + ReplyReading::kReadAgainWords + "\nNetworkError(503)"},
         {"answered in words that cannot be read", HttpReply::json(200, R"({"normal": 5})"),
-         std::string("获取过关信息失败\n") + ReplyReading::kUnreadableWords + "\nNetworkError(200)"},
+         std::string("获取过关信息失败\n") + ReplyReading::kUnreadableWords + "\n" + ReplyReading::kReadAgainWords +
+             "\nNetworkError(200)"},
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.what);
@@ -1141,7 +1195,9 @@ TEST_F(ReplyDispatchTest, OnlyTheStageRecordsRefetchSettlesThem)
     flow()->fetchServerStateAgain(ReplyReading::kStageRecords, true);
     deliverAll();
     EXPECT_EQ(requestsTo("GET anabasis"), 2);
-    EXPECT_EQ(alerts(), std::vector<std::string>{"获取过关信息失败\nNetworkError(503)"}) << "the ordinary fetch's own failure";
+    EXPECT_EQ(alerts(), std::vector<std::string>{std::string("获取过关信息失败\n无法连接服务器\n") +
+                                                  ReplyReading::kReadAgainWords + "\nNetworkError(503)"})
+        << "the ordinary fetch's own failure";
     EXPECT_EQ(refetched.told, 1) << "settled by the refetch";
     dismissAlerts();
     reply("GET", "system/announcements", HttpReply::json(200, R"({"announcements": []})"));

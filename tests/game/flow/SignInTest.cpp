@@ -505,8 +505,6 @@ TEST_F(SignInTest, TwoSignUpsInFlightEnterTheAccountOnce)
 
 namespace {
 
-// Coming back to the foreground restarts the frames; on the home menu it also fetches the
-// player data once, under the busy indicator, and takes only the stamina from it.
 // An account made whose record could not be fetched then (its sign-up answered, or a lost
 // one found by the sign-in): the player is left on the new-player menu, and a start there is
 // refused as the account exists. That refusal signs in and takes the player into the account,
@@ -563,6 +561,74 @@ TEST_F(SignInTest, ASignUpRefusedAsExistingEntersTheAccountWhoseRecordWasNotFetc
     }
 }
 
+// A sign-up whose answer was lost, and the sign-in that looks for its account met by the
+// gateway (told once, as a failure of the stale account is until it settles). The account
+// then known, by a sign-up answered with it or by the sign-in reading it, nothing is stale:
+// a record fetched after an action that meets the gateway later in the game is told again.
+TEST_F(SignInTest, AFailureAfterTheStaleAccountIsKnownIsToldAgain)
+{
+    const std::string gatewayWords = std::string("\n无法连接服务器\n") + ReplyReading::kReadAgainWords + "\nNetworkError(503)";
+    const struct {
+        const char* what;
+        bool signsUpAgain;  // or signs in on the server's next answer
+    } roads[] = {{"a sign-up answered with the account", true}, {"the sign-in reading it", false}};
+    signInFindingNoAccount();
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        freshServer();
+        data()->m_GameAchievement->m_PlayerId = 0;
+        const HttpReply account = HttpReply::json(200, R"({"uid": 4242, "nickname": "Moss"})");
+        reply("POST", "signup/ios", HttpReply::closeWithoutAnswer());
+        reply("POST", "signup/ios", account);
+        reply("POST", "nicknames", HttpReply::json(200, R"({"nickname": "Drawn"})"));
+        reply("POST", "signin/ios", HttpReply::empty(503));
+        reply("POST", "signin/ios", account);
+        reply("GET", "players", HttpReply::json(200, kPlayerWithHero));
+        reply("GET", "players", HttpReply::empty(503));
+        reply("GET", "anabasis", HttpReply::json(200, R"({"normal": [], "hard": []})"));
+        reply("GET", "accounts/4242/guide", HttpReply::json(200, kFinishedGuide));
+        reply("PUT", "accounts/4242/guide", HttpReply::empty(204));
+        reply("GET", "system/announcements", HttpReply::json(200, kNoAnnouncements));
+        answerHomeRequests();
+        StartMenu* start = signUpAsMoss();
+        ASSERT_NE(start, nullptr);
+        dismissAlerts();
+        start->onRandomName(nullptr);  // an answer that brings the lost sign-up's sign-in
+        deliverAll();
+        EXPECT_EQ(alerts(), std::vector<std::string>{"登陆失败" + gatewayWords});
+        ASSERT_TRUE(flow()->isServerStateStale(ReplyReading::kAccount));
+        dismissAlerts();
+
+        if (road.signsUpAgain)
+            start->onStart(nullptr);
+        else
+            start->onRandomName(nullptr);
+        deliverAll();
+        ASSERT_NE(currentMenu<MainMenu>(), nullptr);
+        EXPECT_EQ(data()->m_GameAchievement->m_PlayerId, 4242u);
+        EXPECT_FALSE(flow()->isServerStateStale(~0u));
+        dismissAlerts();
+
+        flow()->downloadGameAchievement();  // as after a claimed reward
+        deliverAll();
+        EXPECT_EQ(alerts(), std::vector<std::string>{"获取玩家成就失败" + gatewayWords});
+        dismissAlerts();
+
+        // Read at last on the server's next answer: nothing stale for the next road.
+        freshServer();
+        answerHomeRequests();
+        reply("GET", "system/announcements", HttpReply::json(200, kNoAnnouncements));
+        reply("GET", "players", HttpReply::json(200, kPlayerWithHero));
+        flow()->loadServerGonggao(false);
+        deliverAll();
+        ASSERT_FALSE(flow()->isServerStateStale(~0u));
+        dismissAlerts();
+        HintControl::hideHint();
+    }
+}
+
+// Coming back to the foreground restarts the frames; on the home menu it also fetches the
+// player data once, under the busy indicator, and takes only the stamina from it.
 TEST_F(SignInTest, ForegroundRefreshesTheStaminaOnlyOnTheHomeMenu)
 {
     reply("GET", "players", HttpReply::json(200, R"({"powers": 21, "golds": 999, "level": 9})"));
@@ -629,7 +695,8 @@ TEST_F(SignInTest, APlayerDataReloadThatCannotBeReadKeepsTheAccount)
         const std::vector<std::string> shownAlerts = alerts();
         ASSERT_EQ(shownAlerts.size(), &c == cases ? 1u : 0u);
         for (const std::string& shown : shownAlerts)
-            EXPECT_EQ(shown.rfind("获取玩家成就失败，请重新登陆\n", 0), 0u) << shown;
+            EXPECT_EQ(shown, std::string("获取玩家成就失败\n") + ReplyReading::kUnreadableWords + "\n" +
+                                 ReplyReading::kReadAgainWords + "\nNetworkError(200)");
         EXPECT_TRUE(flow()->isServerStateStale(ReplyReading::kPlayerRecord));
         EXPECT_EQ(account->m_Heroes.size(), 6u);
         EXPECT_EQ(account->m_Equips.size(), 4u);

@@ -180,31 +180,71 @@ TEST_F(RewardCentreTest, DailyAwardsAreClaimed)
 }
 
 // A refused daily claim tells the server's reason, or the failure with its status where the
-// server gives none; the row stays.
-TEST_F(RewardCentreTest, ARefusedDailyClaimTellsTheServersReason)
+// server gives none. Refused by the server itself, the list is read again and ends as the
+// server holds it, where the player left it: an award gone leaves it, the rows after it move
+// up. A gateway's 5xx says nothing of the list: nothing is read, the row stays.
+TEST_F(RewardCentreTest, ARefusedDailyClaimLeavesTheListAsTheServerHoldsIt)
 {
+    QuvUtils::m_ResolutionScale = 2.0f;
     const int64_t now = local(2027, 6, 15, 10);
     setNow(now);
-    RewardTableControl* centre = openCentre("{\"awards\": [" + award(12, "alpha", now, "gold", 100) + "]}", kNoCounts);
-    ASSERT_NE(centre, nullptr);
+    const auto awards = [now](uint64_t left) {
+        std::string list = "{\"awards\": [";
+        for (uint64_t uid = 1; uid <= 20; ++uid)
+            if (uid != left)
+                list += (list.back() == '[' ? "" : ", ") + award(uid, "alpha", now, "gold", 100);
+        return list + "]}";
+    };
     const struct {
+        const char* what;
         HttpReply answer;
         const char* told;
+        bool held;  // the server still lists the award
+        bool readAgain;
     } cases[] = {
-        {HttpReply::json(404, error(404, 4090, "奖励不存在")), "奖励不存在"},
-        {HttpReply::json(403, error(403, 4091, "")), "领取奖励失败:403"},
-        {HttpReply::json(500, "{}"), "领取奖励失败:500"},
+        {"gone", HttpReply::json(404, error(404, 4090, "奖励不存在")), "奖励不存在", false, true},
+        {"refused without a reason", HttpReply::json(403, error(403, 4091, "")), "领取奖励失败:403", true, true},
+        {"met by the gateway", HttpReply::json(500, "{}"), "领取奖励失败:500", true, false},
     };
-    for (const auto& c : cases)
-        reply("DELETE", "awards/12", c.answer);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.told);
-        HintControl::hideHint();
-        rewardCell(centre, 0)->onAccept(nullptr);
+        SCOPED_TRACE(c.what);
+        freshServer();
+        answerHomeRequests();
+        RewardTableControl* centre = openCentre(awards(0), kNoCounts);
+        ASSERT_NE(centre, nullptr);
+        cc::extension::CCTableView* table = centre->getTableView();
+        const auto fromTop = [table] { return table->getContentOffset().y - table->minContainerOffset().y; };
+        table->setContentOffset(CCPoint(0, table->minContainerOffset().y + 450));
+        unsigned int shown = 0;
+        while (shown < 20 && !rewardCell(centre, shown))
+            ++shown;
+        ASSERT_GT(shown, 0u);
+        ASSERT_LT(shown, 19u);
+        const uint64_t claimed = shown + 1;
+        freshServer();  // the list the server holds from here on
+        answerHomeRequests();
+        reply("DELETE", "awards/" + std::to_string(claimed), c.answer);
+        reply("GET", "awards", HttpReply::json(200, awards(c.held ? 0 : claimed)));
+        const auto reads = [this] {
+            int count = 0;
+            for (const auto& request : server->requests())
+                count += request.method == "GET" && request.path == api("awards");
+            return count;
+        };
+        const int readBefore = reads();
+        rewardCell(centre, shown)->onAccept(nullptr);
         deliverAll();
         EXPECT_EQ(hint(), c.told);
-        EXPECT_EQ(centre->getAwards().size(), 1u);
+        EXPECT_EQ(reads() - readBefore, c.readAgain ? 1 : 0);
+        ASSERT_EQ(centre->getAwards().size(), c.held ? 20u : 19u);
+        EXPECT_EQ(centre->getAwards()[shown].uid, c.held ? claimed : claimed + 1);
+        ASSERT_NE(rewardCell(centre, shown), nullptr);
+        EXPECT_EQ(rewardCell(centre, shown)->getIdx(), shown);
+        EXPECT_FLOAT_EQ(fromTop(), 450);
+        EXPECT_EQ(centre->getDailyList().state(), ServerList::kLoaded);
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
         dismissAlerts();
+        HintControl::hideHint();
     }
 }
 
@@ -350,6 +390,9 @@ TEST_F(RewardCentreTest, AchievementsAreClaimedFromTheirList)
     deliverAll();
     EXPECT_EQ(hint(), "还没有达到领取条件");
 
+    // The refusal read the list again: its row is drawn anew.
+    ready = dynamic_cast<AchievementCell*>(list->getTableView()->cellAtIndex(1));
+    ASSERT_NE(ready, nullptr);
     list->getTableView()->setContentOffset(CCPoint(0, -200));
     ready->onAccept(nullptr);
     deliverAll();
@@ -367,6 +410,56 @@ TEST_F(RewardCentreTest, AchievementsAreClaimedFromTheirList)
         asked = asked || server->requests()[i].path == api("awards/achievement");
     EXPECT_TRUE(asked);
     EXPECT_TRUE(centre->getBadge(1)->isVisible());
+}
+
+// A refused achievement claim, as one claimed already: refused by the server itself, the
+// list is read again and its row shows the award taken, with no claim left to tap; met by a
+// gateway's 5xx, nothing is read and the row stays as it was.
+TEST_F(RewardCentreTest, ARefusedAchievementClaimLeavesTheListAsTheServerHoldsIt)
+{
+    const struct {
+        const char* what;
+        HttpReply answer;
+        const char* told;
+        bool readAgain;
+    } cases[] = {
+        {"claimed already", HttpReply::json(403, error(403, 4082, "奖励已领取")), "奖励已领取", true},
+        {"met by the gateway", HttpReply::empty(502), "领取奖励失败:502", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshServer();
+        answerHomeRequests();
+        RewardTableControl* centre = openCentre(R"({"awards": []})", kNoCounts);
+        ASSERT_NE(centre, nullptr);
+        reply("POST", "awards/achievement",
+              HttpReply::json(200, "{\"infos\": [" + entry("canget", 10) + ", " + entry("none", 15) + "]}"));
+        reply("POST", "awards/achievement",
+              HttpReply::json(200, "{\"infos\": [" + entry("got", 10) + ", " + entry("none", 15) + "]}"));
+        reply("DELETE", "awards/achievement", c.answer);
+        centre->onAchievementEntry(centre->getEntry(1));
+        settle();
+        deliverAll();
+        AchievementTableControl* list = panelOnHome<AchievementTableControl>();
+        ASSERT_NE(list, nullptr);
+        const auto row = [list] { return dynamic_cast<AchievementCell*>(list->getTableView()->cellAtIndex(0)); };
+        ASSERT_NE(row(), nullptr);
+        ASSERT_TRUE(row()->getAcceptMenuItem()->isVisible());
+        row()->onAccept(nullptr);
+        deliverAll();
+        EXPECT_EQ(hint(), c.told);
+        int reads = 0;
+        for (const auto& request : server->requests())
+            reads += request.method == "POST" && request.path == api("awards/achievement");
+        EXPECT_EQ(reads, c.readAgain ? 2 : 1);
+        ASSERT_EQ(list->getEntries().size(), 2u);
+        EXPECT_EQ(list->getEntries()[0].status, c.readAgain ? "got" : "canget");
+        ASSERT_NE(row(), nullptr);
+        EXPECT_EQ(row()->getAcceptMenuItem()->isVisible(), !c.readAgain);
+        EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+        dismissAlerts();
+        HintControl::hideHint();
+    }
 }
 
 // Fewer than four entries never scroll; returning without any try asks nothing.
