@@ -242,7 +242,7 @@ TEST_F(SummonShopLayoutsTest, ShopScreensReadTheirMembersAndDraw)
         EXPECT_NE(popup->getContent()->getChildByTag(1), nullptr);
         const std::vector<std::string> shown = labelTexts(popup->getContent());
         for (const std::string& word : show.words)
-            EXPECT_NE(std::find(shown.begin(), shown.end(), word), shown.end()) << word;
+            EXPECT_TRUE(std::find(shown.begin(), shown.end(), word) != shown.end()) << word << " is not shown";
         EXPECT_GT(drawnPixels(scene), 150);
         popup->onClose(nullptr);
     }
