@@ -59,6 +59,19 @@ protected:
             names.push_back(row.nickname);
         return names;
     }
+    // The panel with no friends, its add-friend tab open with no recommendations.
+    SearchFriendControl* openSearchTab()
+    {
+        FriendTableControl* panel = openPanel(HttpReply::json(200, rows({})),
+                                              HttpReply::json(200, R"({"friends": [], "received": []})"),
+                                              HttpReply::json(200, R"({"friends": []})"));
+        if (!panel)
+            return nullptr;
+        reply("GET", "friends/recommendation", HttpReply::json(200, R"({"friends": []})"));
+        panel->onMenuItem(panel->getAddMenuItem());
+        deliverAll();
+        return panel->getSearchPanel();
+    }
     static FriendInfoCell* cell(FriendTableControl* panel, unsigned int index)
     {
         return dynamic_cast<FriendInfoCell*>(panel->getTableView()->cellAtIndex(index));
@@ -279,14 +292,8 @@ TEST_F(FriendListTest, SearchSendsOneSegmentAndInvitesByPlayerId)
 // keyboard is refused in words, and nothing is sent.
 TEST_F(FriendListTest, WhatTheSearchBoxShowsIsWhatIsSearched)
 {
-    FriendTableControl* panel = openPanel(HttpReply::json(200, rows({})),
-                                          HttpReply::json(200, R"({"friends": [], "received": []})"),
-                                          HttpReply::json(200, R"({"friends": []})"));
-    ASSERT_NE(panel, nullptr);
-    reply("GET", "friends/recommendation", HttpReply::json(200, R"({"friends": []})"));
-    panel->onMenuItem(panel->getAddMenuItem());
-    deliverAll();
-    SearchFriendControl* search = panel->getSearchPanel();
+    SearchFriendControl* search = openSearchTab();
+    ASSERT_NE(search, nullptr);
     extension::CCEditBox* box = search->getNameBox();
     ASSERT_NE(box, nullptr);
     server->otherwise(HttpReply::json(200, rows({})));
@@ -309,14 +316,7 @@ TEST_F(FriendListTest, WhatTheSearchBoxShowsIsWhatIsSearched)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        typeInto(box, c.typed);
-        if (HasFatalFailure())
-            return;
-        EXPECT_EQ(std::string(box->getText()), c.held);
-        EXPECT_EQ(std::string(box->getEditBoxImpl()->textLabel()->getString()), c.held) << "the box shows another text";
-        search->onSearchMenuItem(nullptr);
-        deliverAll();
-        EXPECT_EQ(decodedPath(sent().back()), "GET friends/search/" + c.held);
+        expectSentAsHeld(box, c.typed, c.held, [search] { search->onSearchMenuItem(nullptr); }, "GET friends/search/");
         EXPECT_EQ(hint(), "该玩家不存在");
     }
     const size_t before = server->requestCount();
@@ -332,14 +332,8 @@ TEST_F(FriendListTest, WhatTheSearchBoxShowsIsWhatIsSearched)
 // in it cannot start lines of its own.
 TEST_F(FriendListTest, TypedSearchTextCannotForgeLogLines)
 {
-    FriendTableControl* panel = openPanel(HttpReply::json(200, rows({})),
-                                          HttpReply::json(200, R"({"friends": [], "received": []})"),
-                                          HttpReply::json(200, R"({"friends": []})"));
-    ASSERT_NE(panel, nullptr);
-    reply("GET", "friends/recommendation", HttpReply::json(200, R"({"friends": []})"));
-    panel->onMenuItem(panel->getAddMenuItem());
-    deliverAll();
-    SearchFriendControl* search = panel->getSearchPanel();
+    SearchFriendControl* search = openSearchTab();
+    ASSERT_NE(search, nullptr);
     ASSERT_NE(search->getNameBox(), nullptr);
 
     const std::string typed = std::string("青岚") + '\r' + '\n' + "X-Injected: 1" + '\n' + "GET /1/players";

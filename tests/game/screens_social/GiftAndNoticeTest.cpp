@@ -94,14 +94,7 @@ TEST_F(GiftAndNoticeTest, WhatTheBoxShowsIsWhatIsSent)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        typeInto(box, c.typed);
-        if (HasFatalFailure())
-            return;
-        EXPECT_EQ(std::string(box->getText()), c.held);
-        EXPECT_EQ(std::string(box->getEditBoxImpl()->textLabel()->getString()), c.held) << "the box shows another text";
-        dialog->onDuihuan(nullptr);
-        deliverAll();
-        EXPECT_EQ(decodedPath(sent().back()), "DELETE gifts/" + c.held);
+        expectSentAsHeld(box, c.typed, c.held, [dialog] { dialog->onDuihuan(nullptr); }, "DELETE gifts/");
         EXPECT_EQ(hint(), "该兑换码不存在");
     }
     const size_t before = server->requestCount();

@@ -163,6 +163,21 @@ protected:
 
     static GameAchievement* account() { return data()->m_GameAchievement; }
 
+    // Types the text into the box, which must then hold and show `held`, and sends it with
+    // `send`: the last request must carry exactly that after `request`.
+    void expectSentAsHeld(cc::extension::CCEditBox* box, const std::string& typed, const std::string& held,
+                          const std::function<void()>& send, const std::string& request)
+    {
+        typeInto(box, typed);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(std::string(box->getText()), held);
+        EXPECT_EQ(std::string(box->getEditBoxImpl()->textLabel()->getString()), held) << "the box shows another text";
+        send();
+        deliverAll();
+        EXPECT_EQ(decodedPath(sent().back()), request + held);
+    }
+
     // The last node of the class on the running scene, or null.
     template <class T>
     static T* onScene()
