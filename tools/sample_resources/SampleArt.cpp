@@ -333,8 +333,10 @@ std::map<std::string, std::vector<UiFrame>> interfaceFrames()
     ui2.insert(ui2.end(), more.begin(), more.end());
 
     auto& ui3 = sheets["QUV_Texture_UI_3"];
-    static const char* const kAwards[][2] = {{"Coin", "元"}, {"Copper", "铜"}, {"Get_Success", "成"}, {"Jwc", "武"},
-                                             {"Kaifu", "开"},  {"Level", "级"},  {"Stage", "关"}};
+    // The currencies' pictures. The achievement lists' titles and claimed mark, also named
+    // "QUV_UI_Award_", are the social sheet's alone: a frame of the same name here, loaded
+    // first, would stand in for them.
+    static const char* const kAwards[][2] = {{"Coin", "元"}, {"Copper", "铜"}};
     for (const auto& award : kAwards) {
         const std::string word = award[1];
         ui3.push_back({std::string("QUV_UI_Award_") + award[0] + ".png",

@@ -270,10 +270,12 @@ lw::Node jinnangReward()
         .withChild(menu().withChild(item("m_CloseButtonMenuItem", "onClose:", "QUV_UI_Summon_Return.png", 488, 628)));
 }
 
-// The reward nodes, drawn around their origin on the popup's panel.
-lw::Node amountReward(const char* picture)
+// The reward nodes, drawn around their origin on the popup's panel. The screen fills only an
+// amount's number: what it counts is named here, where an item's name stands.
+lw::Node amountReward(const char* picture, const char* name)
 {
     return placed("CCNode", 0, 0)
+        .withChild(text(nullptr, 0, 120, 28, name))
         .withChild(own(picture, 0, 40))
         .withChild(text(nullptr, 0, -50, 30).with(lw::integer("tag", 1)));
 }
@@ -356,8 +358,8 @@ void writeSummonShopLayouts(const std::string& root, std::vector<std::string>& f
         {"QUV_UIControl_Zhaocai", zhaocai()},
         {"QUV_UIControl_Jinnang", jinnang()},
         {"QUV_UIControl_JinnangReward", jinnangReward()},
-        {"QUV_Node_JinnangReward_Tongqian", amountReward("QUV_UI_Jinnang_Copper.png")},
-        {"QUV_Node_JinnangReward_JJD", amountReward("QUV_UI_Jinnang_Pill.png")},
+        {"QUV_Node_JinnangReward_Tongqian", amountReward("QUV_UI_Jinnang_Copper.png", "铜钱")},
+        {"QUV_Node_JinnangReward_JJD", amountReward("QUV_UI_Jinnang_Pill.png", "进阶丹")},
         {"QUV_Node_JinnangReward_Equip", equipReward()},
         {"QUV_Node_JinnangReward_EquipPiece", equipReward()},
     };

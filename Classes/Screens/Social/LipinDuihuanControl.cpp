@@ -162,7 +162,7 @@ void LipinDuihuanControl::onDuihuan(CCObject*)
     // A typed code goes out whole as one path segment, never an empty one: a code longer
     // than the box takes (set from outside the keyboard) is refused, not cut.
     const std::string typed = m_EditBox ? m_EditBox->getText() : "";
-    const std::string code = typedPathText(typed, typed.size());
+    const std::string code = typedPathText(typed);
     if (code.empty()) {
         HintControl::showHint("请输入兑换码");
         return;

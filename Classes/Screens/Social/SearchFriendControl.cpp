@@ -96,6 +96,7 @@ void SearchFriendControl::enterAnimationComplete()
             m_NameBox->setPlaceholderFontColor(ccColor3B{233, 195, 118});
             m_NameBox->setPlaceholderFont("Helvetica-Bold", fontSize);
             m_NameBox->setFont("Helvetica-Bold", fontSize);
+            m_NameBox->getEditBoxImpl()->setMaxBytes(kMaxSearchBytes);
         }
     }
     m_AskedName.clear();
@@ -135,9 +136,15 @@ void SearchFriendControl::onMoreMenuItem(CCObject*)
 
 void SearchFriendControl::onSearchMenuItem(CCObject*)
 {
-    const std::string name = typedPathText(m_NameBox ? m_NameBox->getText() : "", kMaxSearchBytes);
+    // Sent whole: a name longer than the box takes (set from outside the keyboard) is
+    // refused, not cut.
+    const std::string name = typedPathText(m_NameBox ? m_NameBox->getText() : "");
     if (name.empty()) {
         HintControl::showHint("请输入搜索关键字");
+        return;
+    }
+    if (name.size() > size_t(kMaxSearchBytes)) {
+        HintControl::showHint("搜索关键字过长");
         return;
     }
     m_AskedName = name;

@@ -54,8 +54,9 @@ class SearchFriendControl : public cc::CCNode,
                             public NetworkTaskResponder,
                             public TransitionDelegate {
 public:
-    // The longest name searched, in bytes.
-    static constexpr size_t kMaxSearchBytes = 48;
+    // The longest name searched, in bytes, as the server reads it: the box takes no more,
+    // whole characters only, so what it shows is what is sent.
+    static constexpr int kMaxSearchBytes = 64;
 
     static SearchFriendControl* create();
     static const char* className() { return "SearchFriendControl"; }

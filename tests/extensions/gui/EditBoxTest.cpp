@@ -211,6 +211,42 @@ TEST_F(EditBoxTest, TheMaximumLengthRefusesTypingPastItButAllowsAFittingReplacem
     EXPECT_TRUE(control->shouldChangeCharactersInRange(field(box), 10, 0, std::string(500, 'a')));
 }
 
+// The maximum in bytes takes whole characters only. A mark stays with its letter: one that
+// a maximum refuses takes its letter (and the letter's other marks) out too, and one with
+// no letter before it is not taken.
+TEST_F(EditBoxTest, TheMaximumInBytesAndMarksKeepCharactersWhole)
+{
+    const char* const accent = "\xcc\x81";  // combining, two bytes
+    CCEditBox* box = makeBox(320, 700);
+    box->getEditBoxImpl()->setMaxBytes(8);
+    tap(box);
+    pushText(SDL_TEXTINPUT, accent);
+    pushText(SDL_TEXTINPUT, "ab\xe4\xb8\xad");
+    pushText(SDL_TEXTINPUT, "e");
+    pushText(SDL_TEXTINPUT, accent);
+    pushText(SDL_TEXTINPUT, "\xe4\xb8\xad");  // would be eleven bytes
+    events().pump();
+    EXPECT_STREQ(box->getText(), "ab\xe4\xb8\xad" "e\xcc\x81");
+    pushText(SDL_TEXTINPUT, accent);  // a second mark past the maximum
+    events().pump();
+    EXPECT_STREQ(box->getText(), "ab\xe4\xb8\xad");
+    pushText(SDL_TEXTINPUT, "xyz");
+    events().pump();
+    EXPECT_STREQ(box->getText(), "ab\xe4\xb8\xadxyz");
+
+    EditBoxImplIOS* control = box->getEditBoxImpl()->systemControl();
+    EXPECT_TRUE(control->shouldChangeCharactersInRange(field(box), 2, 1, "\xe4\xb8\xad"));  // over the three bytes of one
+    EXPECT_FALSE(control->shouldChangeCharactersInRange(field(box), 3, 1, "\xe4\xb8\xad"));
+
+    // The maximum length alike, in characters.
+    box->getEditBoxImpl()->setMaxBytes(-1);
+    box->getEditBoxImpl()->setMaxLength(7);
+    pushText(SDL_TEXTINPUT, "e");
+    pushText(SDL_TEXTINPUT, accent);
+    events().pump();
+    EXPECT_STREQ(box->getText(), "ab\xe4\xb8\xadxyz");
+}
+
 TEST_F(EditBoxTest, AKeyboardCoveringTheBoxSlidesTheViewUpByTheOverlapPlusFourPoints)
 {
     CCEditBox* low = makeBox(320, 100);  // 80 to 120

@@ -1,9 +1,13 @@
 // The sample resource set, written by its tool once for this suite and read back through the
 // game's and the engine's own loaders: data scripts, design tables, sprite sheets, animation
 // lists, fonts, particle lists, tile maps and sounds; its art drawn offscreen.
+#include <algorithm>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "CCDirector.h"
 #include "Data/AITable.h"
@@ -249,6 +253,42 @@ TEST_F(SampleResourcesTest, SheetsAnimationsFontsParticlesAndSoundsLoad)
     }
     host::SoundFile button;
     EXPECT_TRUE(button.open(path(ResourceManage::getButtonSoundName())));
+}
+
+// A frame's name is one picture: the frame cache keeps the first sheet's picture of a name,
+// so a sheet painting another under it would never show it where its screen asks for it.
+// Each name held by two sheets is drawn from each and read back.
+TEST_F(SampleResourcesTest, AFrameOfOneNameIsOnePictureInEverySheet)
+{
+    std::map<std::string, std::vector<std::string>> sheetsOf;
+    for (const auto& entry : std::filesystem::directory_iterator(s_folders->resources()))
+        if (entry.path().extension() == ".plist")
+            for (const std::string& name : keysOf(entry.path().filename().string(), "frames"))
+                sheetsOf[name].push_back(entry.path().filename().string());
+    EXPECT_GT(sheetsOf.size(), 100u);
+    std::map<std::string, std::vector<std::string>> sharedIn;
+    for (const auto& [name, sheets] : sheetsOf)
+        for (size_t i = 0; sheets.size() > 1 && i < sheets.size(); ++i)
+            sharedIn[sheets[i]].push_back(name);
+
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    std::map<std::string, std::vector<uint8_t>> pictures;
+    for (const auto& [sheet, names] : sharedIn) {
+        frames->addSpriteFramesWithFile(sheet.c_str());
+        for (const std::string& name : names) {
+            CCSprite* sprite = CCSprite::createWithSpriteFrameName(name.c_str());
+            ASSERT_NE(sprite, nullptr) << sheet << ": " << name;
+            sprite->setAnchorPoint(CCPoint(0, 0));
+            draw(sprite);
+            const int width = std::min(640, int(sprite->getContentSize().width));
+            const int height = std::min(960, int(sprite->getContentSize().height));
+            std::vector<uint8_t> pixels(size_t(width) * height * 4);
+            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            const auto [first, fresh] = pictures.emplace(name, pixels);
+            EXPECT_TRUE(fresh || first->second == pixels) << name << " is another picture in " << sheet;
+        }
+        frames->removeSpriteFramesFromFile(sheet.c_str());
+    }
 }
 
 TEST_F(SampleResourcesTest, UnitsAndPickUpsDrawInTheirColours)

@@ -1,7 +1,10 @@
 // The sample set's social screens on their own (not entered, so they ask no server): the
 // reward centre's open tab stands out from the closed one, drawn offscreen and read back;
-// the gift-code box has room for every sample code and the caret after it.
+// the gift-code box has room for every sample code and the caret after it; each achievement
+// list shows its own title.
+#include <set>
 #include <string>
+#include <utility>
 
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "GUI/CCEditBox/CustomUITextField.h"
@@ -9,9 +12,12 @@
 #include "LayoutFit.h"
 #include "SampleGifts.h"
 #include "SampleSetTest.h"
+#include "Data/GameResourceLoader.h"
+#include "Screens/Social/AchievementTableControl.h"
 #include "Screens/Social/LipinDuihuanControl.h"
 #include "Screens/Social/RewardTableControl.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "sprite_nodes/CCSprite.h"
 
 using namespace cc;
 
@@ -82,6 +88,28 @@ TEST_F(SampleSocialLayoutsTest, TheGiftCodeBoxHasRoomForEverySampleCode)
                                    << " wide";
         impl->closeKeyboard();
     }
+}
+
+// Each achievement list's header shows its kind's title, over the sheets the game
+// preloads: a plate wider than it is tall, one per kind, not another picture of the same
+// name that a preloaded sheet holds.
+TEST_F(SampleSocialLayoutsTest, EachAchievementListShowsItsTitle)
+{
+    for (const std::string& sheet : GameResourceLoader::spriteFrameFiles())
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet.c_str());
+    AchievementTableControl* list = AchievementTableControl::control();
+    ASSERT_NE(list, nullptr);
+    CCSprite* title = list->getTitleSprite();
+    ASSERT_NE(title, nullptr);
+    std::set<std::pair<float, float>> frames;
+    for (AchievementType kind = 1; kind <= 4; ++kind) {
+        SCOPED_TRACE(kind);
+        list->setAchievementType(kind);
+        const CCSize size = title->getContentSize();
+        EXPECT_GT(size.width, 3 * size.height);
+        frames.insert({title->getTextureRect().origin.x, title->getTextureRect().origin.y});
+    }
+    EXPECT_EQ(frames.size(), 4u) << "the kinds share a title";
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // The sample set's layouts of the summoning and shop screens, read by the screens
 // themselves with every member bound, filled from a scripted server and drawn offscreen.
+#include <algorithm>
+
 #include "SampleSetTest.h"
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "cocoa/CCArray.h"
+#include "Data/ObjParseEngine.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "sprite_nodes/CCAnimation.h"
@@ -85,6 +88,22 @@ protected:
     {
         for (; seconds > 1e-6f; seconds -= 1.0f / 60)
             director->getScheduler()->update(1.0f / 60);
+    }
+
+    // The words of the labels under a node that show any.
+    static std::vector<std::string> labelTexts(CCNode* node)
+    {
+        std::vector<std::string> texts;
+        CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            CCNode* child = static_cast<CCNode*>(children->objectAtIndex(i));
+            CCLabelTTF* label = dynamic_cast<CCLabelTTF*>(child);
+            if (label && label->isVisible() && *label->getString())
+                texts.push_back(label->getString());
+            const std::vector<std::string> under = labelTexts(child);
+            texts.insert(texts.end(), under.begin(), under.end());
+        }
+        return texts;
     }
 
     testsupport::LoopbackHttpServer server;
@@ -199,21 +218,31 @@ TEST_F(SummonShopLayoutsTest, ShopScreensReadTheirMembersAndDraw)
     EXPECT_GT(drawnPixels(bags.get()), 200);
     ASSERT_NE(CCAnimationCache::sharedAnimationCache()->animationByName("QUV_Effect_Dianjiang_Update"), nullptr);
 
-    // Each reward node of the popup.
-    const std::function<void(JinnangRewardControl*)> shows[] = {
-        [](JinnangRewardControl* p) { p->showMoneyReward(1500); },
-        [](JinnangRewardControl* p) { p->showJJDReward(3); },
-        [](JinnangRewardControl* p) { p->showEquipReward(501); },
-        [](JinnangRewardControl* p) { p->showEquipPieceReward(501); },
+    // Each reward node of the popup names what was given, with the amount of copper or pills.
+    const EquipBase* item = ResourceManage::sharedResourceMange()->getEquipBaseDataForModel(501);
+    ASSERT_NE(item, nullptr);
+    const std::string sword = item->name;
+    const struct {
+        std::function<void(JinnangRewardControl*)> show;
+        std::vector<std::string> words;
+    } shows[] = {
+        {[](JinnangRewardControl* p) { p->showMoneyReward(1500); }, {"铜钱", "1500"}},
+        {[](JinnangRewardControl* p) { p->showJJDReward(3); }, {"进阶丹", "3"}},
+        {[](JinnangRewardControl* p) { p->showEquipReward(501); }, {sword}},
+        {[](JinnangRewardControl* p) { p->showEquipPieceReward(501); }, {sword}},
     };
     for (const auto& show : shows) {
+        SCOPED_TRACE(show.words.front());
         JinnangRewardControl* popup = JinnangRewardControl::control();
         ASSERT_NE(popup, nullptr);
         EXPECT_NE(popup->getBody(), nullptr);
         EXPECT_NE(popup->getCloseButtonMenuItem(), nullptr);
-        show(popup);
+        show.show(popup);
         ASSERT_NE(popup->getContent(), nullptr);
         EXPECT_NE(popup->getContent()->getChildByTag(1), nullptr);
+        const std::vector<std::string> shown = labelTexts(popup->getContent());
+        for (const std::string& word : show.words)
+            EXPECT_TRUE(std::find(shown.begin(), shown.end(), word) != shown.end()) << word << " is not shown";
         EXPECT_GT(drawnPixels(scene), 150);
         popup->onClose(nullptr);
     }

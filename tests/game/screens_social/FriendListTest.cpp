@@ -59,6 +59,19 @@ protected:
             names.push_back(row.nickname);
         return names;
     }
+    // The panel with no friends, its add-friend tab open with no recommendations.
+    SearchFriendControl* openSearchTab()
+    {
+        FriendTableControl* panel = openPanel(HttpReply::json(200, rows({})),
+                                              HttpReply::json(200, R"({"friends": [], "received": []})"),
+                                              HttpReply::json(200, R"({"friends": []})"));
+        if (!panel)
+            return nullptr;
+        reply("GET", "friends/recommendation", HttpReply::json(200, R"({"friends": []})"));
+        panel->onMenuItem(panel->getAddMenuItem());
+        deliverAll();
+        return panel->getSearchPanel();
+    }
     static FriendInfoCell* cell(FriendTableControl* panel, unsigned int index)
     {
         return dynamic_cast<FriendInfoCell*>(panel->getTableView()->cellAtIndex(index));
@@ -272,18 +285,55 @@ TEST_F(FriendListTest, SearchSendsOneSegmentAndInvitesByPlayerId)
     EXPECT_EQ(search->getRows().size(), 1u);
 }
 
+// What the player types is what is searched: the box takes a name of up to the 64 bytes the
+// server reads, whole characters only, each letter with the marks typed on it (a mark the
+// box cannot take takes its letter out, a mark with no letter is not taken), and the
+// request carries exactly what the box holds and shows. A longer name set from outside the
+// keyboard is refused in words, and nothing is sent.
+TEST_F(FriendListTest, WhatTheSearchBoxShowsIsWhatIsSearched)
+{
+    SearchFriendControl* search = openSearchTab();
+    ASSERT_NE(search, nullptr);
+    extension::CCEditBox* box = search->getNameBox();
+    ASSERT_NE(box, nullptr);
+    server->otherwise(HttpReply::json(200, rows({})));
+
+    const std::string accent = "\xcc\x81", diaeresis = "\xcc\x88";  // combining, two bytes each
+    const std::string emoji = "\xf0\x9f\x90\x89";                  // four bytes
+    const struct {
+        const char* what;
+        std::string typed;  // a character at a time
+        std::string held;
+    } cases[] = {
+        {"seventeen Chinese characters", repeated("岚", 17), repeated("岚", 17)},
+        {"a letter with a combining accent", repeated("a", 45) + "Zoe" + diaeresis, repeated("a", 45) + "Zoe" + diaeresis},
+        {"twelve emoji and a letter", repeated(emoji, 12) + "x", repeated(emoji, 12) + "x"},
+        {"plain letters at the limit", repeated("abcdefgh", 8), repeated("abcdefgh", 8)},
+        {"letters over the limit", repeated("abcdefgh", 9), repeated("abcdefgh", 8)},
+        {"Chinese characters over the limit", repeated("岚", 22), repeated("岚", 21)},
+        {"an accent past the limit", repeated("a", 63) + "e" + accent, repeated("a", 63)},
+        {"an accent with no letter", accent + "Moss", "Moss"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectSentAsHeld(box, c.typed, c.held, [search] { search->onSearchMenuItem(nullptr); }, "GET friends/search/");
+        EXPECT_EQ(hint(), "该玩家不存在");
+    }
+    const size_t before = server->requestCount();
+    box->setText(repeated("a", 65).c_str());
+    search->onSearchMenuItem(nullptr);
+    deliverAll();
+    EXPECT_EQ(server->requestCount(), before);
+    EXPECT_EQ(hint(), "搜索关键字过长");
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
 // A typed name is logged on the search's one line, whatever it holds: a CR or LF typed
 // in it cannot start lines of its own.
 TEST_F(FriendListTest, TypedSearchTextCannotForgeLogLines)
 {
-    FriendTableControl* panel = openPanel(HttpReply::json(200, rows({})),
-                                          HttpReply::json(200, R"({"friends": [], "received": []})"),
-                                          HttpReply::json(200, R"({"friends": []})"));
-    ASSERT_NE(panel, nullptr);
-    reply("GET", "friends/recommendation", HttpReply::json(200, R"({"friends": []})"));
-    panel->onMenuItem(panel->getAddMenuItem());
-    deliverAll();
-    SearchFriendControl* search = panel->getSearchPanel();
+    SearchFriendControl* search = openSearchTab();
+    ASSERT_NE(search, nullptr);
     ASSERT_NE(search->getNameBox(), nullptr);
 
     const std::string typed = std::string("青岚") + '\r' + '\n' + "X-Injected: 1" + '\n' + "GET /1/players";
@@ -305,17 +355,15 @@ TEST_F(FriendListTest, TypedSearchTextCannotForgeLogLines)
     }
 }
 
-TEST(TypedPathTextTest, TrimsCapsAndKeepsCharactersWhole)
+TEST(TypedPathTextTest, TrimsTheEndsOnly)
 {
     const struct {
         const char* typed;
-        size_t cap;
         const char* text;
-    } cases[] = {{"  a b  ", 10, "a b"}, {"\t\n", 10, ""}, {"", 10, ""}, {"abcdef", 4, "abcd"},
-                 {"青岚青岚", 7, "青岚"},  // a three-byte character is not split
-                 {" ../x ", 10, "../x"}};
+    } cases[] = {{"  a b  ", "a b"}, {"\t\n", ""}, {"", ""}, {" 青岚青岚青岚青岚青岚青岚青岚青岚青岚 ", "青岚青岚青岚青岚青岚青岚青岚青岚青岚"},
+                 {" ../x ", "../x"}};
     for (const auto& c : cases)
-        EXPECT_EQ(typedPathText(c.typed, c.cap), c.text) << c.typed;
+        EXPECT_EQ(typedPathText(c.typed), c.text) << c.typed;
 }
 
 // Deleting from a friend's popup sends the uid and runs the whole chain again.

@@ -12,7 +12,6 @@
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "host/WebPage.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "text_input_node/CCIMEDispatcher.h"
 #include "Flow/ReplyReading.h"
 #include "Screens/Social/GonggaoControl.h"
 #include "Screens/Social/LipinDuihuanControl.h"
@@ -83,23 +82,6 @@ TEST_F(GiftAndNoticeTest, WhatTheBoxShowsIsWhatIsSent)
     ASSERT_NE(dialog, nullptr);
     extension::CCEditBox* box = dialog->getEditBox();
     ASSERT_NE(box, nullptr);
-    auto decoded = [](const std::string& path) {
-        std::string text;
-        for (size_t i = 0; i < path.size(); ++i)
-            if (path[i] == '%' && i + 2 < path.size()) {
-                text += char(std::stoi(path.substr(i + 1, 2), nullptr, 16));
-                i += 2;
-            } else {
-                text += path[i];
-            }
-        return text;
-    };
-    auto repeated = [](const std::string& unit, int times) {
-        std::string text;
-        while (times-- > 0)
-            text += unit;
-        return text;
-    };
     const std::string forty = repeated("ABCDEFGHIJ", 4);
     const struct {
         const char* what;
@@ -112,23 +94,7 @@ TEST_F(GiftAndNoticeTest, WhatTheBoxShowsIsWhatIsSent)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        box->setText("");
-        box->touchDownAction(nullptr, 0);
-        ASSERT_TRUE(box->getEditBoxImpl()->isEditing());
-        for (size_t i = 0; i < c.typed.size();) {
-            size_t end = i + 1;
-            while (end < c.typed.size() && (static_cast<unsigned char>(c.typed[end]) & 0xc0) == 0x80)
-                ++end;
-            CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(c.typed.data() + i, int(end - i));
-            i = end;
-        }
-        CCIMEDispatcher::sharedDispatcher()->dispatchInsertText("\n", 1);
-        ASSERT_FALSE(box->getEditBoxImpl()->isEditing());
-        EXPECT_EQ(std::string(box->getText()), c.held);
-        EXPECT_EQ(std::string(box->getEditBoxImpl()->textLabel()->getString()), c.held) << "the box shows another text";
-        dialog->onDuihuan(nullptr);
-        deliverAll();
-        EXPECT_EQ(decoded(sent().back()), "DELETE gifts/" + c.held);
+        expectSentAsHeld(box, c.typed, c.held, [dialog] { dialog->onDuihuan(nullptr); }, "DELETE gifts/");
         EXPECT_EQ(hint(), "该兑换码不存在");
     }
     const size_t before = server->requestCount();

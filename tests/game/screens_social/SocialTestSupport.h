@@ -14,10 +14,12 @@
 #include "Data/ChapterTable.h"
 #include "Data/GameConfig.h"
 #include "Flow/MainMenu.h"
+#include "GUI/CCEditBox/CCEditBox.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "Screens/Social/SocialScreens.h"
 #include "SocialLayouts.h"
+#include "text_input_node/CCIMEDispatcher.h"
 
 namespace socialtest {
 
@@ -41,6 +43,47 @@ inline std::string rows(const std::vector<std::string>& list)
     for (size_t i = 0; i < list.size(); ++i)
         out += (i ? ", " : "") + list[i];
     return out + "]}";
+}
+
+inline std::string repeated(const std::string& unit, int times)
+{
+    std::string text;
+    while (times-- > 0)
+        text += unit;
+    return text;
+}
+
+// A request path with its percent escapes undone.
+inline std::string decodedPath(const std::string& path)
+{
+    std::string text;
+    for (size_t i = 0; i < path.size(); ++i)
+        if (path[i] == '%' && i + 2 < path.size()) {
+            text += char(std::stoi(path.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            text += path[i];
+        }
+    return text;
+}
+
+// Empties the box and types the text into it a character at a time, then the return key,
+// which ends the editing.
+inline void typeInto(cc::extension::CCEditBox* box, const std::string& text)
+{
+    box->setText("");
+    box->touchDownAction(nullptr, 0);
+    ASSERT_TRUE(box->getEditBoxImpl()->isEditing());
+    cc::CCIMEDispatcher* keyboard = cc::CCIMEDispatcher::sharedDispatcher();
+    for (size_t i = 0; i < text.size();) {
+        size_t end = i + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
+            ++end;
+        keyboard->dispatchInsertText(text.data() + i, int(end - i));
+        i = end;
+    }
+    keyboard->dispatchInsertText("\n", 1);
+    ASSERT_FALSE(box->getEditBoxImpl()->isEditing());
 }
 
 class SocialTest : public FlowTest {
@@ -119,6 +162,21 @@ protected:
     }
 
     static GameAchievement* account() { return data()->m_GameAchievement; }
+
+    // Types the text into the box, which must then hold and show `held`, and sends it with
+    // `send`: the last request must carry exactly that after `request`.
+    void expectSentAsHeld(cc::extension::CCEditBox* box, const std::string& typed, const std::string& held,
+                          const std::function<void()>& send, const std::string& request)
+    {
+        typeInto(box, typed);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(std::string(box->getText()), held);
+        EXPECT_EQ(std::string(box->getEditBoxImpl()->textLabel()->getString()), held) << "the box shows another text";
+        send();
+        deliverAll();
+        EXPECT_EQ(decodedPath(sent().back()), request + held);
+    }
 
     // The last node of the class on the running scene, or null.
     template <class T>

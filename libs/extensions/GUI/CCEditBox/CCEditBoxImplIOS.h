@@ -56,7 +56,8 @@ public:
     virtual void setPlaceholderFontColor(const ccColor3B& color);
     virtual void setInputMode(EditBoxInputMode inputMode);
     virtual void setInputFlag(EditBoxInputFlag inputFlag);
-    // In characters; negative (the default, -1) is no limit.
+    // In characters; negative (the default, -1) is no limit. A mark typed past it, or past the
+    // maximum in bytes, takes the letter it belongs to out too.
     virtual void setMaxLength(int maxLength);
     virtual int getMaxLength();
     virtual void setReturnType(KeyboardReturnType returnType);
@@ -78,6 +79,11 @@ public:
     virtual void onEnter();
     // The field hides; the text or the placeholder shows again.
     virtual void onEndEditing();
+
+    // The most UTF-8 bytes the text takes, for text a server reads in bytes, whole characters
+    // only; negative (the default, -1) is no limit.
+    void setMaxBytes(int maxBytes) { m_nMaxTextBytes = maxBytes; }
+    int getMaxBytes() const { return m_nMaxTextBytes; }
 
     CCEditBox* getCCEditBox() const { return m_pEditBox; }
     EditBoxImplIOS* systemControl() const { return m_systemControl.get(); }
@@ -101,6 +107,7 @@ private:
     CCPoint m_obAnchorPoint;
     std::unique_ptr<EditBoxImplIOS> m_systemControl;
     int m_nMaxTextLength;
+    int m_nMaxTextBytes = -1;
     bool m_bInRetinaMode;
 };
 

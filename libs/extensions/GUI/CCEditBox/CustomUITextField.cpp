@@ -1,5 +1,6 @@
 #include "GUI/CCEditBox/CustomUITextField.h"
 
+#include "GUI/CCEditBox/CombiningMarks.h"
 #include "GUI/CCEditBox/EditBoxImplIOS.h"
 #include "platform/linux/CCEGLView.h"
 #include "text_input_node/CCIMEDispatcher.h"
@@ -27,6 +28,15 @@ size_t utf8Length(const std::string& text)
             ++count;
     }
     return count;
+}
+
+size_t utf8Offset(const std::string& text, size_t characters)
+{
+    size_t at = 0;
+    for (; at < text.size(); ++at)
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && characters-- == 0)
+            break;
+    return at;
 }
 
 std::string passwordDots(const std::string& text)
@@ -182,9 +192,15 @@ void CustomUITextField::insertText(const char* text, int len)
     const size_t newline = typed.find('\n');
     const bool returned = newline != std::string::npos;
     typed.resize(returned ? newline : typed.size());
-    if (!typed.empty() &&
-        (!m_delegate || m_delegate->shouldChangeCharactersInRange(this, utf8Length(m_text), 0, typed))) {
-        m_text += typed;
+    // A mark is drawn on the character before it: with none it is not taken, and one the
+    // field's maximum refuses takes that character out with it, so the field never holds a
+    // letter without the marks typed on it.
+    const bool mark = startsWithCombiningMark(typed);
+    if (!typed.empty() && !(mark && m_text.empty())) {
+        if (!m_delegate || m_delegate->shouldChangeCharactersInRange(this, utf8Length(m_text), 0, typed))
+            m_text += typed;
+        else if (mark)
+            m_text.erase(lastCharacterStart(m_text));
         refreshDisplay();
     }
     if (returned && m_delegate)

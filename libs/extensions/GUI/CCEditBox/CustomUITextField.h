@@ -102,6 +102,9 @@ private:
 
 // Characters (not bytes) of UTF-8 text.
 size_t utf8Length(const std::string& text);
+// The byte where the character after the first `characters` of UTF-8 text starts; the
+// text's size past its end.
+size_t utf8Offset(const std::string& text, size_t characters);
 // One byte of a password becomes one dot.
 std::string passwordDots(const std::string& text);
 // Cuts a label to `maxWidth`, keeping its left or its right end.

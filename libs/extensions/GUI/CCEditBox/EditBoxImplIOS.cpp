@@ -70,12 +70,19 @@ bool EditBoxImplIOS::textFieldShouldReturn(CustomUITextField* field)
 bool EditBoxImplIOS::shouldChangeCharactersInRange(CustomUITextField* field, size_t location, size_t length,
                                                    const std::string& replacement)
 {
-    (void)location;
-    const int maxLength = m_editBox ? m_editBox->getMaxLength() : -1;
-    if (maxLength < 0)
+    if (!m_editBox)
         return true;
-    const long after = static_cast<long>(utf8Length(field->text()) + utf8Length(replacement)) - static_cast<long>(length);
-    return maxLength >= after;
+    const std::string& text = field->text();
+    const int maxLength = m_editBox->getMaxLength();
+    const long after = static_cast<long>(utf8Length(text) + utf8Length(replacement)) - static_cast<long>(length);
+    if (maxLength >= 0 && maxLength < after)
+        return false;
+    const int maxBytes = m_editBox->getMaxBytes();
+    if (maxBytes < 0)
+        return true;
+    const size_t from = utf8Offset(text, location);
+    const size_t replaced = utf8Offset(text, location + length) - from;
+    return static_cast<size_t>(maxBytes) >= text.size() - replaced + replacement.size();
 }
 
 } // namespace extension

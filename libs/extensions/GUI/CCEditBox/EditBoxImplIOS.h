@@ -38,7 +38,8 @@ public:
     bool textFieldShouldEndEditing(CustomUITextField* field);
     // The return key ends the editing and is not typed.
     bool textFieldShouldReturn(CustomUITextField* field);
-    // Within the maximum length (in characters) of the box, if it has one.
+    // Within the maximum length (in characters) and the maximum in bytes of the box, where it
+    // has them; `location` and `length` in characters.
     bool shouldChangeCharactersInRange(CustomUITextField* field, size_t location, size_t length,
                                        const std::string& replacement);
 
