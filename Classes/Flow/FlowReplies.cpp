@@ -171,10 +171,10 @@ bool readSale(const Json::Value& reply, SaleReply& out)
 {
     ReplyCheck check(reply, "equipment sale");
     check.need(reply, "coppers", out.coppers);
-    // The player is told what the sale brought.
+    // The player is told what the sale brought, and in what.
     const Json::Value& price = check.object(reply, "price");
     check.need(price, "amount", out.price);
-    out.money = QuvJson::stringOf(price, "money");
+    check.need(price, "money", out.money);
     return check.ok();
 }
 
@@ -205,7 +205,8 @@ bool readOpenReply(const Json::Value& reply, const char* what, OpenReply::Loots 
     ReplyCheck check(reply, what);
     if (needsUid)
         check.need(reply, "uid", out.uid);
-    check.mayCount(reply, "score", out.score);
+    if (loots == OpenReply::kLadderPoints)
+        check.needCount(reply, "score", out.score);
     if (loots == OpenReply::kLootObjects || loots == OpenReply::kLootArrays)
         for (const Json::Value& entry : check.first(reply, "loots", ReplyCaps::kRows))
             out.loots.push_back(loots == OpenReply::kLootObjects ? lootFromObject(entry) : lootFromArray(entry));

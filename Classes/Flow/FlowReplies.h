@@ -87,12 +87,12 @@ struct SummonReply {
 };
 bool readSummon(const Json::Value& reply, SummonReply& out);
 
-// A battle's open reply: its id, and its loots (objects of the campaign, arrays of the
-// hunt) or invasion waves.
+// A battle's open reply: its id, and the ladder's points after the start, its loots
+// (objects of the campaign, arrays of the hunt) or invasion waves.
 struct OpenReply {
-    enum Loots { kNone, kLootObjects, kLootArrays, kWaves };
+    enum Loots { kLadderPoints, kLootObjects, kLootArrays, kWaves };
     uint64_t uid = 0;
-    int score = 0;  // the ladder's, when the reply has one
+    int score = 0;  // the ladder's points
     std::vector<ItemLoot> loots;
     std::vector<std::vector<NanmanNpcInfo>> waves;
 };

@@ -119,9 +119,9 @@ public:
     // Battles: each start drops the record of the previous one and asks the server to
     // open the battle (the arena's contest is already open).
     void startLevel(int chapter, int section, int difficulty);
-    // The ladder's bonus percents and their price in ladder points are sent with the
-    // start; the points are spent and the bonuses kept only when the server accepts it.
-    void startGGZJ(int stage, MissionRushTable& mission, int attack = 0, int defence = 0, int64_t price = 0);
+    // The ladder's bonus percents are sent with the start; the bonuses are kept, and the
+    // points the server leaves taken, only when the server accepts it.
+    void startGGZJ(int stage, MissionRushTable& mission, int attack = 0, int defence = 0);
     void startJWC(JWCPlayer& opponent);
     void startNMRQ();
     void startXTDW();
@@ -306,6 +306,5 @@ private:
     struct LadderPurchase {
         int attack = 0;
         int defence = 0;
-        int64_t price = 0;
     } m_LadderPurchase;
 };

@@ -236,7 +236,7 @@ void GameLogicHandler::startLevel(int chapter, int section, int difficulty)
     NetworkManager::sharedManager()->createAnabasis(this, 0, difficulty, chapter, section, reinforcementUid);
 }
 
-void GameLogicHandler::startGGZJ(int stage, MissionRushTable& mission, int attack, int defence, int64_t price)
+void GameLogicHandler::startGGZJ(int stage, MissionRushTable& mission, int attack, int defence)
 {
     BattleInfo* battle = stashNewBattle(kGameModeLadder);
     GameStateModel* state = battleState();
@@ -249,8 +249,8 @@ void GameLogicHandler::startGGZJ(int stage, MissionRushTable& mission, int attac
     battle->m_LadderGroupID = mission.npc_id;
     battle->m_LadderWaves = mission.teams;
     m_LadderMission = mission;
-    // Paid for and stored only once the server accepts the start.
-    m_LadderPurchase = {attack, defence, price};
+    // Kept for the battle only once the server accepts the start.
+    m_LadderPurchase = {attack, defence};
     OpenNewGuoGuanActivityRP buffs;
     buffs.attack = attack;
     buffs.defense = defence;
@@ -319,7 +319,7 @@ void GameLogicHandler::respondToOpenGGZJ(NetworkTaskResult* result)
     GameStateModel* state = battleState();
     OpenReply opened;
     if (statusOf(result) != 200 || !m_StashedBattle ||
-        !flowreplies::readOpenReply(replyOf(result), "ladder battle", OpenReply::kNone, opened)) {
+        !flowreplies::readOpenReply(replyOf(result), "ladder battle", OpenReply::kLadderPoints, opened)) {
         m_LadderPurchase = LadderPurchase();
         startHomeMenu();
         state->m_LadderMissionID = 0;
@@ -328,15 +328,10 @@ void GameLogicHandler::respondToOpenGGZJ(NetworkTaskResult* result)
         return;
     }
     result->markApplied();
-    const Json::Value& reply = replyOf(result);
     m_StashedBattle->m_BattleUID = opened.uid;
     state->m_LadderMissionID = m_StashedBattle->m_BattleUID;
     state->storeGGZJMissionID();
-    GGZJChallengeInfo* ladder = data()->m_GGZJChallengeInfo;
-    if (reply.isMember("score"))
-        ladder->score = static_cast<int64_t>(opened.score);
-    else
-        ladder->score -= m_LadderPurchase.price;
+    data()->m_GGZJChallengeInfo->score = static_cast<int64_t>(opened.score);
     TeamManager::sharedManager()->setGGZJPlayerTeamBuffAttack(m_LadderPurchase.attack);
     TeamManager::sharedManager()->setGGZJPlayerTeamBuffDefence(m_LadderPurchase.defence);
     m_LadderPurchase = LadderPurchase();

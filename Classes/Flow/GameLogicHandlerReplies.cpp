@@ -321,13 +321,16 @@ void GameLogicHandler::respondToSellEquips(NetworkTask* task, NetworkTaskResult*
         // Sold, perhaps, but which items and for how much is not known: fetched again.
         return;
     }
-    result->markApplied();
     account()->setTongqianAmount(sale.coppers);
     const char* unit = sale.money == "copper" ? "铜钱" : sale.money == "gold" ? "元宝" : "";
     HintControl::showHint(
         QuvUtils::format("出售装备共得%s%llu", unit, static_cast<unsigned long long>(sale.price)).c_str());
-    if (const SaleEquipmentsParameter* sold = dynamic_cast<SaleEquipmentsParameter*>(task->getParameter()))
+    const SaleEquipmentsParameter* sold = dynamic_cast<SaleEquipmentsParameter*>(task->getParameter());
+    if (sold)
         account()->removeEquips(std::vector<unsigned long long>(sold->equipmentIds.begin(), sold->equipmentIds.end()));
+    // The reply's only total is copper: what a sale paid in anything else is left to the record.
+    if (sold && sale.money == "copper")
+        result->markApplied();
 }
 
 void GameLogicHandler::respondToZhaomuHero(NetworkTaskResult* result)

@@ -127,15 +127,30 @@ void ReplyCheck::mayCount(const Json::Value& object, const char* key, int& out)
         readNumber(*this, value, key, out, readCount);
 }
 
-void ReplyCheck::entry(const Json::Value& value, const char* list, uint32_t& out)
+namespace {
+
+template <class Number, class Read>
+void readEntry(ReplyCheck& check, const Json::Value& value, const char* list, Number& out, Read read)
 {
-    if (!m_ok)
+    if (!check.ok())
         return;
-    uint32_t number = 0;
-    if (value.isNull() || value.isBool() || !QuvJson::readUInt32(value, number))
-        refuse("\"%s\" holds an entry that is not a number the reply may hold", list);
+    Number number = 0;
+    if (value.isNull() || value.isBool() || !read(value, number))
+        check.refuse("\"%s\" holds an entry that is not a number the reply may hold", list);
     else
         out = number;
+}
+
+} // namespace
+
+void ReplyCheck::entry(const Json::Value& value, const char* list, uint32_t& out)
+{
+    readEntry(*this, value, list, out, QuvJson::readUInt32);
+}
+
+void ReplyCheck::entry(const Json::Value& value, const char* list, uint64_t& out)
+{
+    readEntry(*this, value, list, out, QuvJson::readUInt64);
 }
 
 void ReplyCheck::uid(const Json::Value& object, const char* key, RecordKind kind, uint64_t& out)

@@ -88,8 +88,9 @@ public:
     // as the player data takes it: read as need(int) or may(int), and not negative.
     void needCount(const Json::Value& object, const char* key, int& out);
     void mayCount(const Json::Value& object, const char* key, int& out);
-    // A number of a list of numbers (model ids), as need(uint32_t) reads one; list names it.
+    // A number of a list of numbers (model ids, uids), as need() reads one; list names it.
     void entry(const Json::Value& value, const char* list, uint32_t& out);
+    void entry(const Json::Value& value, const char* list, uint64_t& out);
     // The uid of a hero or item: present, a whole number above 0 (0 names none), and not
     // named by another hero (item) of this reply, so that one uid names one record.
     void uid(const Json::Value& object, const char* key, RecordKind kind, uint64_t& out);

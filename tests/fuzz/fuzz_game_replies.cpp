@@ -62,7 +62,7 @@ void readWhole(const Json::Value& reply)
     SummonReply summon;
     if (readSummon(reply, summon))
         checkCap(summon.heroes.size(), ReplyCaps::kGiven);
-    for (OpenReply::Loots loots : {OpenReply::kNone, OpenReply::kLootObjects, OpenReply::kLootArrays, OpenReply::kWaves}) {
+    for (OpenReply::Loots loots : {OpenReply::kLadderPoints, OpenReply::kLootObjects, OpenReply::kLootArrays, OpenReply::kWaves}) {
         OpenReply opened;
         readOpenReply(reply, "battle", loots, opened);
         checkCap(opened.loots.size(), ReplyCaps::kRows);

@@ -9,11 +9,17 @@
 
 namespace sample {
 
+struct SampleItem {
+    unsigned model;
+    int level;
+};
+
 struct SampleHero {
     unsigned model;
     int level;
     int quality;       // 1 white to 4 purple
     int qualityLevel;  // evolution step
+    std::vector<SampleItem> wears;  // one of a kind at most
 };
 
 struct SamplePlayer {

@@ -3,7 +3,6 @@
 // entry above, their results swapping ranks, the day's challenges and their purchase, and
 // the points shop that trades the points each rank pays for evolution pills.
 #include <algorithm>
-#include <map>
 
 #include "GameServer.h"
 #include "SampleArena.h"
@@ -133,8 +132,17 @@ bool GameServer::openArena(std::string& error)
                      [](const sample::SamplePlayer* a, const sample::SamplePlayer* b) { return a->prestige > b->prestige; });
     m_store.begin();
     for (const sample::SamplePlayer* player : players)
-        if (const std::optional<Account> account = m_store.accountByDevice(player->device))
+        if (const std::optional<Account> account = m_store.accountByDevice(player->device)) {
             arenaEntry(m_store, account->id, now(), today());
+            // Their teams wear their items, so that a start brings an equipped opponent;
+            // given once, to an account that holds none yet.
+            if (!items(account->id).empty())
+                continue;
+            const std::vector<uint64_t> order = m_store.fightOrder(account->id);
+            for (size_t place = 0; place < order.size() && place < player->team.size(); ++place)
+                for (const sample::SampleItem& item : player->team[place].wears)
+                    addItem(account->id, item.model, item.level, order[place]);
+        }
     m_store.commit();
     return true;
 }
@@ -243,7 +251,7 @@ ServerReply GameServer::arenaChallenge(Call& call)
     body["characters"] = heroes;
     // The items the team wears, and who wears which.
     Json::Value worn(Json::arrayValue);
-    std::map<uint64_t, Json::Value> byHero;
+    Json::Value links(Json::arrayValue);
     const std::vector<uint64_t> order = m_store.fightOrder(target);
     for (const Item& item : items(target)) {
         if (std::find(order.begin(), order.end(), item.hero) == order.end())
@@ -253,14 +261,11 @@ ServerReply GameServer::arenaChallenge(Call& call)
         entry["model_id"] = item.model;
         entry["level"] = item.level;
         worn.append(entry);
-        byHero[item.hero].append(uint64Json(item.uid));
-    }
-    Json::Value links(Json::arrayValue);
-    for (const auto& link : byHero) {
-        Json::Value entry(Json::objectValue);
-        entry["character_uid"] = uint64Json(link.first);
-        entry["equipment_uid"] = link.second;
-        links.append(entry);
+        // One link an item, as the player data gives them.
+        Json::Value link(Json::objectValue);
+        link["character_uid"] = uint64Json(item.hero);
+        link["equipment_uid"] = uint64Json(item.uid);
+        links.append(link);
     }
     body["equipments"] = worn;
     body["equipments_map_characters"] = links;

@@ -56,17 +56,24 @@ void showAlert(const std::string& text, AlertControlResponder* responder, int ta
     }
 }
 
-// The opponent's team from the start reply: its items, then its heroes wearing them.
 // What a team can field: more heroes than a team holds, or items than they can wear, are
 // not made (each a hero's tables and six log lines).
 const size_t kMaxOpponentHeroes = Team::kMaxMembers;
 const size_t kMaxOpponentItems = kMaxOpponentHeroes * 3;
 
-void fillOpponentTeam(JWCPlayer& opponent, const Json::Value& reply)
+// A start's reply, read whole: its challenge, the opponent's heroes and items (those a team
+// can field) and which items each hero wears.
+struct StartReply {
+    uint64_t challenge = 0;
+    ReplyList heroes, items;
+    std::map<uint64_t, std::vector<uint64_t>> worn;
+};
+
+// The opponent's team from the start reply: its items, then its heroes wearing them.
+void fillOpponentTeam(JWCPlayer& opponent, const StartReply& start)
 {
     std::map<uint64_t, EquipAttribute*> items;
-    for (const Json::Value& entry :
-         firstEntries(QuvJson::member(reply, "equipments"), kMaxOpponentItems, "arena opponent", "equipments")) {
+    for (const Json::Value& entry : start.items) {
         EquipAttribute* item = EquipAttribute::create(unsigned(QuvJson::intOf(entry, "model_id")),
                                                       unsigned(std::max(1, QuvJson::intOf(entry, "level"))));
         if (!item)
@@ -75,24 +82,19 @@ void fillOpponentTeam(JWCPlayer& opponent, const Json::Value& reply)
         opponent.m_Equips.push_back(item);
         items[item->m_UID] = item;
     }
-    std::map<uint64_t, std::vector<uint64_t>> worn;
-    for (const Json::Value& link : firstEntries(QuvJson::member(reply, "equipments_map_characters"), kMaxOpponentItems,
-                                                "arena opponent", "equipments_map_characters"))
-        for (const Json::Value& uid :
-             firstEntries(QuvJson::member(link, "equipment_uid"), kMaxOpponentItems, "arena opponent", "equipment_uid"))
-            worn[QuvJson::uint64Of(link, "character_uid")].push_back(QuvJson::toUInt64(uid));
     ObjParseEngine* tables = ResourceManage::sharedResourceMange()->getObjParseEngine();
-    for (const Json::Value& entry :
-         firstEntries(QuvJson::member(reply, "characters"), kMaxOpponentHeroes, "arena opponent", "characters")) {
+    for (const Json::Value& entry : start.heroes) {
         auto* hero = new CharacterAttribute(CharacterAttribute::kCharacterEnemy,
                                             unsigned(QuvJson::intOf(entry, "model_id")),
                                             unsigned(std::max(1, QuvJson::intOf(entry, "level"))));
         hero->m_UID = QuvJson::uint64Of(entry, "uid");
         hero->loadFromObjFile(tables);
         hero->updateQuality(unsigned(QuvJson::intOf(entry, "quality")), unsigned(QuvJson::intOf(entry, "quality_level")));
-        for (uint64_t itemUid : worn[hero->m_UID])
-            if (EquipAttribute* item = items.count(itemUid) ? items[itemUid] : nullptr)
-                hero->m_EquipSlot.addEquip(item);
+        const auto worn = start.worn.find(hero->m_UID);
+        if (worn != start.worn.end())
+            for (uint64_t itemUid : worn->second)
+                if (EquipAttribute* item = items.count(itemUid) ? items[itemUid] : nullptr)
+                    hero->m_EquipSlot.addEquip(item);
         CCLog("$$$ JWC Player $$$");
         CCLog("ModelID:%d", int(hero->m_ID));
         CCLog("HP:%u", hero->getCurrentHealthLimit());
@@ -113,7 +115,7 @@ ReplyList opponentList(ReplyCheck& check, const Json::Value& reply, const char* 
         check.refuse("\"%s\" is not a list", list);
     if (!check.ok())
         return ReplyList();
-    return ReplyList(&entries, std::min(entries.size(), Json::ArrayIndex(cap)));
+    return firstEntries(entries, cap, "arena opponent", list);
 }
 
 void needNumbers(ReplyCheck& check, const Json::Value& entry, std::initializer_list<const char*> fields)
@@ -124,24 +126,42 @@ void needNumbers(ReplyCheck& check, const Json::Value& entry, std::initializer_l
     }
 }
 
+// Who wears what: a link names one item, as the player data's links do, or a list of them.
+void readWorn(ReplyCheck& check, const Json::Value& link, std::map<uint64_t, std::vector<uint64_t>>& worn)
+{
+    uint64_t hero = 0;
+    check.need(link, "character_uid", hero);
+    std::vector<uint64_t>& items = worn[hero];
+    if (!QuvJson::member(link, "equipment_uid").isArray()) {
+        uint64_t item = 0;
+        check.need(link, "equipment_uid", item);
+        items.push_back(item);
+        return;
+    }
+    for (const Json::Value& each : check.first(link, "equipment_uid", kMaxOpponentItems)) {
+        uint64_t item = 0;
+        check.entry(each, "equipment_uid", item);
+        items.push_back(item);
+    }
+}
+
 // A start names its challenge (0 names none: no start that can be finished) and the
 // opponent's team, its items and who wears which: a start without them is no battle this
 // client can fight.
-bool readStartReply(const Json::Value& reply, uint64_t& challenge)
+bool readStartReply(const Json::Value& reply, StartReply& out)
 {
     ReplyCheck check(reply, "arena challenge");
-    check.need(reply, "challenge_uid", challenge);
-    if (check.ok() && challenge == 0)
+    check.need(reply, "challenge_uid", out.challenge);
+    if (check.ok() && out.challenge == 0)
         check.refuse("challenge_uid 0 names no challenge");
-    for (const Json::Value& hero : opponentList(check, reply, "characters", kMaxOpponentHeroes))
+    out.heroes = opponentList(check, reply, "characters", kMaxOpponentHeroes);
+    for (const Json::Value& hero : out.heroes)
         needNumbers(check, hero, {"uid", "model_id", "level", "quality", "quality_level"});
-    for (const Json::Value& item : opponentList(check, reply, "equipments", kMaxOpponentItems))
+    out.items = opponentList(check, reply, "equipments", kMaxOpponentItems);
+    for (const Json::Value& item : out.items)
         needNumbers(check, item, {"uid", "model_id", "level"});
-    for (const Json::Value& link : opponentList(check, reply, "equipments_map_characters", kMaxOpponentItems)) {
-        needNumbers(check, link, {"character_uid"});
-        if (check.ok() && !QuvJson::member(link, "equipment_uid").isArray())
-            check.refuse("a link's \"equipment_uid\" is missing or not a list");
-    }
+    for (const Json::Value& link : opponentList(check, reply, "equipments_map_characters", kMaxOpponentItems))
+        readWorn(check, link, out.worn);
     return check.ok();
 }
 
@@ -366,20 +386,20 @@ void ContestStartControl::respondToStartJWC(NetworkTask*, NetworkTaskResult* res
     m_SelectedIndex = -1;
     m_StartPending = false;
     const Json::Value& reply = ReplyReading::replyOf(result);
-    uint64_t challenge = 0;
+    StartReply start;
     if (status == 409) {
         HintControl::showHint("对方正在挑战中，请稍后再试");
     } else if (status == 412) {
         showAlert("目标排名发生变化", this, 0);
-    } else if (status != 200 || !chosen || !readStartReply(reply, challenge)) {
+    } else if (status != 200 || !chosen || !readStartReply(reply, start)) {
         ReplyReading::alertFailure("开启挑战失败\n", result, AlertControl::ControlTypeConfirmCancel);
     } else {
         result->markApplied();
         TeamManager* teams = TeamManager::sharedManager();
         teams->setJWCTarget(*chosen);
         JWCPlayer* opponent = teams->getJWCTarget();
-        opponent->m_ChallengeID = challenge;
-        fillOpponentTeam(*opponent, reply);
+        opponent->m_ChallengeID = start.challenge;
+        fillOpponentTeam(*opponent, start);
         m_RemainingChallenges -= 1;
         updateRemainTimeLabel(m_RemainingChallenges);
         GameLogicHandler::sharedHandler()->startJWC(*opponent);

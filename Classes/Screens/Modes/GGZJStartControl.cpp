@@ -131,8 +131,7 @@ void GGZJStartControl::onStart(CCObject*)
     if (m_RushTable)
         mission = *m_RushTable;
     GameLogicHandler::sharedHandler()->startGGZJ(data()->m_GGZJChallengeInfo->stage, mission,
-                                                 sliderPercent(m_AttackSlider), sliderPercent(m_DefenceSlider),
-                                                 chosenPrice());
+                                                 sliderPercent(m_AttackSlider), sliderPercent(m_DefenceSlider));
 }
 
 void GGZJStartControl::onRank(CCObject*) { modescreens::pushPanel(GGZJRankTableControl::control()); }

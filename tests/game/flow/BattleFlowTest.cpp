@@ -27,6 +27,7 @@
 #include "Flow/SystemMenuControl.h"
 #include "Helper/QuvJson.h"
 #include "ImageFixtures.h"
+#include "ReplyParts.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "misc_nodes/CCRenderTexture.h"
 #include "Network/NetworkError.h"
@@ -682,10 +683,11 @@ TEST_F(BattleFlowTest, LadderBattlePostsAndShowsItsResult)
     EXPECT_EQ(battle(), nullptr);
 }
 
-// The ladder's bonuses go with the start request; the points are spent and the bonuses
-// kept for the battle only when the server accepts it (its points count when it sends
-// them, else the price is taken here). A refused start changes neither, and no bonus
-// reaches a later battle of another mode.
+// The ladder's bonuses go with the start request; the points become the server's count and
+// the bonuses are kept for the battle only when the server accepts it. A refused start, or
+// one whose reply lacks its points or holds a count the ladder cannot take, changes neither;
+// a 200 not taken has the record fetched again. No bonus reaches a later battle of another
+// mode.
 TEST_F(BattleFlowTest, LadderBonusesArePaidOnlyWhenTheServerAcceptsTheStart)
 {
     const struct {
@@ -693,11 +695,12 @@ TEST_F(BattleFlowTest, LadderBonusesArePaidOnlyWhenTheServerAcceptsTheStart)
         HttpReply answer;
         int64_t score;
         int attack, defence;
+        bool fetched;
     } cases[] = {
-        {"accepted with the server's points", HttpReply::json(200, R"({"uid": 31, "score": 35})"), 35, 20, 50},
-        {"accepted without points", HttpReply::json(200, R"({"uid": 31})"), 70, 20, 50},
-        {"refused", HttpReply::json(403, error(403, 4070, "no tries")), 100, 0, 0},
-        {"accepted with negative points", HttpReply::json(200, R"({"uid": 31, "score": -5})"), 100, 0, 0},
+        {"accepted with the server's points", HttpReply::json(200, R"({"uid": 31, "score": 35})"), 35, 20, 50, false},
+        {"accepted without points", HttpReply::json(200, R"({"uid": 31})"), 100, 0, 0, true},
+        {"refused", HttpReply::json(403, error(403, 4070, "no tries")), 100, 0, 0, false},
+        {"accepted with negative points", HttpReply::json(200, R"({"uid": 31, "score": -5})"), 100, 0, 0, true},
     };
     MissionRushTable mission;
     for (const auto& c : cases) {
@@ -705,21 +708,26 @@ TEST_F(BattleFlowTest, LadderBonusesArePaidOnlyWhenTheServerAcceptsTheStart)
         restartServer();
         reply("POST", "guoguan", c.answer);
         data()->m_GGZJChallengeInfo->score = 100;
-        flow()->startGGZJ(4, mission, 20, 50, 30);
+        flow()->startGGZJ(4, mission, 20, 50);
         EXPECT_EQ(data()->m_GGZJChallengeInfo->score, 100) << "nothing is spent before the answer";
         EXPECT_EQ(TeamManager::sharedManager()->getGGZJPlayerTeamBuffAttack(), 0);
         deliverAll();
-        const Json::Value sent = body("POST", "guoguan");
-        EXPECT_EQ(QuvJson::intOf(sent, "attack"), 20);
-        EXPECT_EQ(QuvJson::intOf(sent, "defense"), 50);
+        const Json::Value asked = body("POST", "guoguan");
+        EXPECT_EQ(QuvJson::intOf(asked, "attack"), 20);
+        EXPECT_EQ(QuvJson::intOf(asked, "defense"), 50);
         EXPECT_EQ(data()->m_GGZJChallengeInfo->score, c.score);
         EXPECT_EQ(TeamManager::sharedManager()->getGGZJPlayerTeamBuffAttack(), c.attack);
         EXPECT_EQ(TeamManager::sharedManager()->getGGZJPlayerTeamBuffDefence(), c.defence);
+        EXPECT_EQ(replyparts::timesSent(sent(), "GET players"), c.fetched ? 1u : 0u);
+        if (c.fetched) {
+            EXPECT_EQ(hint(), ReplyReading::kUnreadableWords);
+        }
+        dismissAlerts();
     }
     // Bonuses still held (their battle never built) do not reach an invasion.
     restartServer();
-    reply("POST", "guoguan", HttpReply::json(200, R"({"uid": 31})"));
-    flow()->startGGZJ(4, mission, 100, 100, 0);
+    reply("POST", "guoguan", HttpReply::json(200, R"({"uid": 31, "score": 70})"));
+    flow()->startGGZJ(4, mission, 100, 100);
     deliverAll();
     ASSERT_EQ(TeamManager::sharedManager()->getGGZJPlayerTeamBuffAttack(), 100);
     reply("POST", "nanman", HttpReply::json(403, error(403, 1, "no stamina")));

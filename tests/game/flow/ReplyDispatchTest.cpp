@@ -303,19 +303,21 @@ TEST_F(ReplyDispatchTest, AnActionAnswered200WithoutAPartOfItsReplyIsFetchedAgai
         const char* method;
         const char* path;
         std::string reply;  // every part of it needed
+        size_t parts;       // its parts, each missing in turn
         std::function<void()> send;
     } actions[] = {
         {"fight order", "PUT", "characters/battle", R"({"force": 9, "characters": [{"uid": 1001, "equipments": [{"uid": 31}]}]})",
-         [] { flow()->uploadTeamArrange(); }},
-        {"summoning", "POST", "shop/characters", R"({"golds": 9, "friend": 4, "characters": [)" + drawn + "]}",
+         5, [] { flow()->uploadTeamArrange(); }},
+        {"summoning", "POST", "shop/characters", R"({"golds": 9, "friend": 4, "characters": [)" + drawn + "]}", 11,
          [] { flow()->dianjiang(1); }},
         {"recruit", "POST", "souls/12/character",
          R"({"soul": {"model": 12, "amount": 0}, "character": {"uid": 2002, "model": 12, "level": 1, "exp": 0,
              "rating": 0}})",
-         [] { flow()->zhaomuHero(12); }},
-        {"sale", "DELETE", "equipments", R"({"coppers": 160, "price": {"amount": 60}})", [] { flow()->sellEquips({31}); }},
+         9, [] { flow()->zhaomuHero(12); }},
+        {"sale", "DELETE", "equipments", R"({"coppers": 160, "price": {"amount": 60, "money": "copper"}})", 4,
+         [] { flow()->sellEquips({31}); }},
         {"stage reset", "POST", "shop/anabasis",
-         R"({"golds": 7, "chapter": 1, "section": 2, "degree": "normal", "times": 0, "status": "good"})",
+         R"({"golds": 7, "chapter": 1, "section": 2, "degree": "normal", "times": 0, "status": "good"})", 6,
          [&stage] {
              data()->createRecoverStageChallengeOrder(stage, 0);
              data()->consumeRecoverStageChallengeOrder(flow());
@@ -331,6 +333,7 @@ TEST_F(ReplyDispatchTest, AnActionAnswered200WithoutAPartOfItsReplyIsFetchedAgai
         std::vector<std::pair<std::string, std::string>> replies;
         for (const replyparts::Without& lacking : replyparts::eachPartMissing(action.reply))
             replies.emplace_back("without " + lacking.part, lacking.body);
+        ASSERT_EQ(replies.size(), action.parts) << action.name;
         const std::string known = "\"model\": 11";
         if (const size_t at = action.reply.find(known); at != std::string::npos)
             replies.emplace_back("a hero of a model the tables lack",
@@ -495,6 +498,42 @@ TEST_F(ReplyDispatchTest, ASaleThatCannotBeReadKeepsTheItem)
     EXPECT_EQ(account()->m_TongqianAmount, 160u);
     EXPECT_EQ(account()->getEquip(31), nullptr);
     EXPECT_EQ(hint(), "出售装备共得铜钱60");
+}
+
+// A sale is taken as applied only when its reply carries the total of what it paid, which
+// it does for copper alone: a sale paid in ingots, or in money this client does not know,
+// is told and applied as far as the reply goes, and the record brings the rest.
+TEST_F(ReplyDispatchTest, ASalePaidInAnythingButCopperIsLeftToTheRecord)
+{
+    loadEquipTable();
+    const struct {
+        const char* money;
+        const char* hint;
+        bool fetched;
+    } cases[] = {
+        {"copper", "出售装备共得铜钱60", false},
+        {"gold", "出售装备共得元宝60", true},
+        {"talvek", "出售装备共得60", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.money);
+        freshServer();
+        ASSERT_NE(data()->addEquip(31, 501, 1), nullptr);
+        account()->setTongqianAmount(100);
+        account()->setYuanbaoAmount(5);
+        reply("DELETE", "equipments", HttpReply::json(200, std::string(R"({"coppers": 160, "price": {"amount": 60, "money": ")") +
+                                                            c.money + "\"}}"));
+        reply("GET", "players", HttpReply::json(200, R"({"golds": 160, "silvers": 65})"));
+        flow()->sellEquips({31});
+        deliverAll();
+        EXPECT_EQ(hint(), c.hint);
+        EXPECT_EQ(account()->getEquip(31), nullptr);
+        EXPECT_EQ(account()->m_TongqianAmount, 160u);
+        EXPECT_EQ(requestsTo("GET players"), c.fetched ? 1 : 0);
+        EXPECT_EQ(account()->m_YuanbaoAmount, c.fetched ? 65u : 5u) << "the ingots the record holds";
+        EXPECT_FALSE(flow()->isServerStateStale(~0u));
+        HintControl::hideHint();
+    }
 }
 
 // A refused action says why in words, never in an empty box: the server's reason when it

@@ -157,7 +157,13 @@ TEST(ReplyRecordsTest, EveryPartAnActionsReplyCarriesIsNeeded)
         {"summoning", reader<SummonReply>(readSummon), R"({"golds": 1, "friend": 2, "characters": [)" + drawn + "]}"},
         {"recruitment", reader<RecruitReply>(readRecruit),
          R"({"soul": {"model": 11, "amount": 2}, "character": {"uid": 3, "model": 11, )" + kGrowth + "}}"},
-        {"sale", reader<SaleReply>(readSale), R"({"coppers": 9, "price": {"amount": 40}})"},
+        {"sale", reader<SaleReply>(readSale), R"({"coppers": 9, "price": {"amount": 40, "money": "gold"}})"},
+        {"ladder opening",
+         [](const Json::Value& reply) {
+             OpenReply opened;
+             return readOpenReply(reply, "ladder battle", OpenReply::kLadderPoints, opened);
+         },
+         R"({"uid": 31, "score": 4})"},
         {"stage reset", reader<ResetStageReply>(readResetStage),
          R"({"golds": 7, "chapter": 1, "section": 2, "times": 0, "degree": "hard", "status": "good"})"},
         {"campaign result", reader<CampaignResult>(readCampaignResult),
@@ -250,7 +256,7 @@ TEST(ReplyRecordsTest, NumbersThePlayerDataRefusesAreRefusedByEveryReader)
     };
     const auto ladderOpening = [](const Json::Value& reply) {
         OpenReply opened;
-        return readOpenReply(reply, "ladder battle", OpenReply::kNone, opened);
+        return readOpenReply(reply, "ladder battle", OpenReply::kLadderPoints, opened);
     };
     const auto strengthening = [](const std::string& level) {
         return R"({"coppers": 1, "force": 2, "equipment": {"uid": 3, "force": [{"amount": 7}], )" + level + "}}";

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
 
 #include "SampleArena.h"
 #include "SamplePlayers.h"
@@ -59,6 +60,42 @@ protected:
         return players;
     }
 
+    // A start's opponent wears the items of the sample player's team, hero by hero, each
+    // named in a link of its own by a uid, as the player data names them.
+    static void expectDressedAs(const Json::Value& contest, const sample::SamplePlayer& player)
+    {
+        std::map<uint64_t, size_t> places;
+        for (const Json::Value& hero : contest["characters"])
+            places.emplace(hero["uid"].asUInt64(), places.size());
+        std::map<uint64_t, unsigned> models;
+        for (const Json::Value& item : contest["equipments"])
+            models[item["uid"].asUInt64()] = item["model_id"].asUInt();
+        std::vector<std::vector<unsigned>> worn(player.team.size()), wanted(player.team.size());
+        for (const Json::Value& link : contest["equipments_map_characters"]) {
+            ASSERT_TRUE(link["equipment_uid"].isUInt64()) << link.toStyledString();
+            ASSERT_EQ(places.count(link["character_uid"].asUInt64()), 1u) << link.toStyledString();
+            ASSERT_EQ(models.count(link["equipment_uid"].asUInt64()), 1u) << link.toStyledString();
+            worn[places[link["character_uid"].asUInt64()]].push_back(models[link["equipment_uid"].asUInt64()]);
+        }
+        EXPECT_EQ(contest["equipments_map_characters"].size(), models.size()) << "one link an item";
+        for (size_t place = 0; place < player.team.size(); ++place) {
+            for (const sample::SampleItem& item : player.team[place].wears)
+                wanted[place].push_back(item.model);
+            std::sort(worn[place].begin(), worn[place].end());
+            std::sort(wanted[place].begin(), wanted[place].end());
+        }
+        EXPECT_EQ(worn, wanted) << player.nickname;
+    }
+
+    static const sample::SamplePlayer& sampleNamed(const std::string& nickname)
+    {
+        for (const sample::SamplePlayer& player : sample::samplePlayers())
+            if (nickname == player.nickname)
+                return player;
+        ADD_FAILURE() << "no sample player " << nickname;
+        return sample::samplePlayers().front();
+    }
+
     static std::vector<int> rankList(const Json::Value& list)
     {
         std::vector<int> out;
@@ -111,7 +148,8 @@ TEST_F(ArenaBookRoutesTest, SamplePlayersRankFirstAndAWinSwapsRanks)
     ASSERT_EQ(contest["characters"].size(), opponent.team.size());
     EXPECT_EQ(contest["characters"][0]["model_id"].asUInt(), opponent.team[0].model);
     EXPECT_EQ(contest["characters"][0]["level"].asInt(), opponent.team[0].level);
-    EXPECT_TRUE(contest["equipments"].isArray());
+    expectDressedAs(contest, opponent);
+    EXPECT_FALSE(contest["equipments"].empty()) << "the opponent wears something";
 
     // Another player cannot challenge the same entry while the contest is open.
     newPlayer("device-b", "石溪");
@@ -135,8 +173,9 @@ TEST_F(ArenaBookRoutesTest, SamplePlayersRankFirstAndAWinSwapsRanks)
     EXPECT_EQ(list["remain_times"].asInt(), sample::arenaRules().challengesPerDay - 1);
     ASSERT_EQ(rankList(list["back"]), (std::vector<int>{last + 1}));
     EXPECT_EQ(list["back"][0]["nickname"].asString(), opponent.nickname);
-    // A loss keeps the rank.
+    // A loss keeps the rank. The restart dressed no one twice.
     const Json::Value second = json(challenge(list["front"][0], list["front"][0]["rank"].asInt()));
+    expectDressedAs(second, sampleNamed(list["front"][0]["nickname"].asString()));
     EXPECT_EQ(finishChallenge(second["challenge_uid"].asUInt64(), false)["challenge"]["rank"].asInt(), last);
 }
 

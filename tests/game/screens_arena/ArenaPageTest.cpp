@@ -5,8 +5,13 @@
 #include "ReplyParts.h"
 #include "Flow/ReplyReading.h"
 
+#include <algorithm>
+
 #include "Battle/TeamManager.h"
 #include "Data/CharacterAttribute.h"
+#include "Data/EquipAttribute.h"
+#include "Data/ResourceManage.h"
+#include "DataFixtures.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "Network/NetworkTaskResult.h"
@@ -308,6 +313,83 @@ TEST_F(ArenaPageTest, AStartWithoutAPartOfItsReplyStartsNothingAndFetchesTheReco
         EXPECT_EQ(count("GET players"), 1);
         EXPECT_EQ(SceneManager::sharedManager()->currentGameScene(), nullptr);
         confirmAlerts();
+    }
+}
+
+// Who wears which comes an item a link, as the player data gives it, or a list of items a
+// link, or both in one reply: either way the opponent's heroes wear what the start names.
+// A link whose item is no uid, in either shape, cannot be read: no battle, the record
+// fetched again.
+TEST_F(ArenaPageTest, TheOpponentWearsWhatEitherShapeOfLinkNames)
+{
+    datafixtures::EquipBaseRecord sword, armour;
+    sword.id = 501;
+    sword.type = EquipAttribute::kEquipTypeWeapon;
+    armour.id = 502;
+    armour.type = EquipAttribute::kEquipTypeArmour;
+    m_Folders->writeResource("EquipBase.obj", datafixtures::objTable({sword.bytes(), armour.bytes()}, EquipBase::kSize));
+    ASSERT_TRUE(ResourceManage::sharedResourceMange()->getObjParseEngine()->loadEquipBase("EquipBase.obj"));
+    const auto start = [](const std::string& links) {
+        return R"({"challenge_uid": 7,
+            "characters": [{"uid": 61, "model_id": 11, "level": 4, "quality": 3, "quality_level": 1},
+                           {"uid": 62, "model_id": 12, "level": 5, "quality": 2, "quality_level": 0}],
+            "equipments": [{"uid": 81, "model_id": 501, "level": 2}, {"uid": 82, "model_id": 502, "level": 1},
+                           {"uid": 5000000083, "model_id": 501, "level": 1}],
+            "equipments_map_characters": [)" +
+               links + "]}";
+    };
+    const std::vector<std::vector<uint64_t>> dressed = {{81, 82}, {5000000083}};
+    const struct {
+        const char* name;
+        std::string reply;
+        bool read;
+    } cases[] = {
+        {"an item a link",
+         start(R"({"character_uid": 61, "equipment_uid": 81}, {"character_uid": 61, "equipment_uid": 82},
+                  {"character_uid": 62, "equipment_uid": 5000000083})"),
+         true},
+        {"a list a link",
+         start(R"({"character_uid": 61, "equipment_uid": [81, 82]}, {"character_uid": 62, "equipment_uid": [5000000083]})"),
+         true},
+        {"both shapes",
+         start(R"({"character_uid": 61, "equipment_uid": [81]}, {"character_uid": 61, "equipment_uid": 82},
+                  {"character_uid": 62, "equipment_uid": 5000000083})"),
+         true},
+        {"a text", start(R"({"character_uid": 61, "equipment_uid": "81"})"), false},
+        {"a flag", start(R"({"character_uid": 61, "equipment_uid": true})"), false},
+        {"a negative number", start(R"({"character_uid": 61, "equipment_uid": -81})"), false},
+        {"a text in a list", start(R"({"character_uid": 61, "equipment_uid": [81, "82"]})"), false},
+        {"a flag in a list", start(R"({"character_uid": 61, "equipment_uid": [true]})"), false},
+        {"an object", start(R"({"character_uid": 61, "equipment_uid": {"uid": 81}})"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartServer();
+        TeamManager::sharedManager()->clearJWCTarget();
+        ContestStartControl* page = openArena();
+        ASSERT_NE(page, nullptr);
+        reply("GET", "players", HttpReply::json(200, R"({"golds": 40})"));
+        reply("POST", "challenges", HttpReply::json(200, c.reply));
+        page->onContestTableCellChallenge(row(page, 4));
+        deliverAll();
+        EXPECT_EQ(count("GET players"), c.read ? 0 : 1);
+        JWCPlayer* opponent = TeamManager::sharedManager()->getJWCTarget();
+        if (!c.read) {
+            EXPECT_EQ(opponent, nullptr);
+            EXPECT_EQ(alerts(), std::vector<std::string>{"开启挑战失败\n服务器的回复无法读取\nNetworkError(200)"});
+            confirmAlerts();
+            continue;
+        }
+        EXPECT_TRUE(alerts().empty()) << testing::PrintToString(alerts());
+        ASSERT_NE(opponent, nullptr);
+        ASSERT_EQ(opponent->m_Heroes.size(), 2u);
+        for (size_t place = 0; place < 2; ++place) {
+            std::vector<uint64_t> worn;
+            for (EquipAttribute* item : opponent->m_Heroes[place]->m_EquipSlot.getAllEquips())
+                worn.push_back(item->m_UID);
+            std::sort(worn.begin(), worn.end());
+            EXPECT_EQ(worn, dressed[place]) << "hero " << place;
+        }
     }
 }
 

@@ -373,6 +373,7 @@ TEST_F(EquipmentPopupsTest, AReplacementNotTakenWholeChangesNothingAndFetchesThe
     std::vector<std::pair<std::string, std::string>> cases;  // what is gone or missing, the reply
     for (const replyparts::Without& each : replyparts::eachPartMissing(readable))
         cases.push_back({each.part, each.body});
+    ASSERT_EQ(cases.size(), 1u);
     for (const char* gone : {"the hero", "the chosen item", "the sword the hero keeps"})
         cases.push_back({gone, readable});
     for (const auto& c : cases) {

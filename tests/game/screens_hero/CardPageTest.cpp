@@ -192,6 +192,7 @@ TEST_F(CardPageTest, AnEquipmentChangeNotTakenWholeChangesNothingAndFetchesTheRe
     ASSERT_NE(openPage(0), nullptr);
     const std::string readable = R"({"force": 999})";
     std::vector<replyparts::Without> cases = replyparts::eachPartMissing(readable);
+    ASSERT_EQ(cases.size(), 1u);
     cases.push_back({"the sword put on", readable, kSword});
     cases.push_back({"the coat the hero keeps", readable, kCoat});
     for (const replyparts::Without& c : cases) {

@@ -347,7 +347,7 @@ TEST_F(LadderTest, SlidersSnapToFourSteps)
     }
     GGZJStartControl* page = enterLadder<GGZJStartControl>(kLadderState);
     ASSERT_NE(page, nullptr);
-    reply("POST", "guoguan", HttpReply::json(200, R"({"uid": 31})"));
+    reply("POST", "guoguan", HttpReply::json(200, R"({"uid": 31, "score": 100})"));
     tapNode(page->getStartMenuItem());
     deliverAll();
     EXPECT_EQ(QuvJson::intOf(body("POST", "guoguan"), "attack"), 0);

@@ -166,6 +166,7 @@ TEST_F(JinnangTest, AnOpeningNotTakenWholeIsLeftToTheRecordFetchedAgain)
                             R"({"type": "piece", "pieces": [{"model": 501, "amount": 3}]})"})
         for (const replyparts::Without& each : replyparts::eachPartMissing(bagReply(box)))
             cases.push_back(each);
+    ASSERT_EQ(cases.size(), 37u);
     cases.push_back({"an empty item list", bagReply(R"({"type": "equipment", "equipments": []})")});
     cases.push_back({"an empty piece list", bagReply(R"({"type": "piece", "pieces": []})")});
     const std::vector<std::string> readable = {
