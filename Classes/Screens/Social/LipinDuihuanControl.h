@@ -48,6 +48,7 @@ public:
     void onNodeLoaded(cc::CCNode* node, cc::extension::CCNodeLoader* loader) override;
 
     cc::extension::CCEditBox* getEditBox() const { return m_EditBox; }
+    cc::CCMenuItemImage* getDuihuanMenuItem() const { return m_DuihuanMenuItem; }
 
 private:
     LayoutMembers m_Members;

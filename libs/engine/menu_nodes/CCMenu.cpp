@@ -4,6 +4,7 @@
 #include "cocoa/CCArray.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "touch_dispatcher/CCTouchClip.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 namespace cc {
@@ -125,7 +126,9 @@ CCMenuItem* CCMenu::itemForTouch(CCTouch* touch) {
     const unsigned int count = children ? children->count() : 0;
     for (unsigned int i = 0; i < count; ++i) {
         CCMenuItem* item = dynamic_cast<CCMenuItem*>(children->objectAtIndex(i));
-        if (!item || !item->isVisible() || !item->isEnabled())
+        // An item scrolled or clipped out of sight at the point leaves the touch to what
+        // is drawn there.
+        if (!item || !item->isEnabled() || !ccIsNodeShownAt(item, location))
             continue;
         const CCPoint local = item->convertToNodeSpace(location);
         CCRect r = item->rect();

@@ -144,6 +144,22 @@ void CCClippingNode::onExit()
     CCNode::onExit();
 }
 
+bool CCClippingNode::showsChildrenAt(const CCPoint& worldPoint)
+{
+    if (s_stencilBits < 1)
+        return true;
+    CCNode* stencil = m_pStencil.get();
+    if (!stencil || !stencil->isVisible())
+        return m_bInverted;
+    const CCSize& size = stencil->getContentSize();
+    if (m_bInverted || stencil->getChildrenCount() > 0 || size.width <= 0 || size.height <= 0)
+        return true;
+    // The stencil is drawn in this node's space, as a child would be.
+    const CCPoint local =
+        __CCPointApplyAffineTransform(convertToNodeSpace(worldPoint), stencil->parentToNodeTransform());
+    return CCRect(0, 0, size.width, size.height).containsPoint(local);
+}
+
 void CCClippingNode::visit()
 {
     if (s_stencilBits < 1) {

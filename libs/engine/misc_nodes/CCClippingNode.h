@@ -2,6 +2,7 @@
 
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCRefPtr.h"
+#include "touch_dispatcher/CCTouchClip.h"
 
 namespace cc {
 
@@ -10,7 +11,7 @@ namespace cc {
 // The stencil is not a child: it follows the node's enter and exit events and is
 // drawn, into the stencil buffer only, by the node's visit. Without a stencil buffer,
 // or nested deeper than its bits, the children are drawn unclipped.
-class CCClippingNode : public CCNode {
+class CCClippingNode : public CCNode, public CCTouchClip {
 public:
     // Autoreleased, or null when init fails.
     static CCClippingNode* create();
@@ -26,6 +27,11 @@ public:
     void onExitTransitionDidStart() override;
     void onExit() override;
     void visit() override;
+    // Hidden where nothing is drawn: outside a stencil that draws alone within its own
+    // box, or everywhere without a stencil. A stencil's shape within its box (a sprite
+    // cut by alpha, a drawn polygon) and inverted holes are not told apart: the point counts
+    // as shown there.
+    bool showsChildrenAt(const CCPoint& worldPoint) override;
 
     // Set it before the node enters the stage: a new stencil gets no enter call.
     CCNode* getStencil() const { return m_pStencil.get(); }

@@ -139,7 +139,9 @@ public:
     int resigned = 0;
 };
 
-TEST_F(TouchPath, WhileTheKeyboardIsUpATapOnlyClosesTheTextField)
+// A tap while the keyboard is up ends the typing and still lands, whole, though the
+// keyboard is told gone only later; a finger from before the keyboard is cancelled.
+TEST_F(TouchPath, WhileTheKeyboardIsUpATapClosesTheTextFieldAndStillLands)
 {
     TouchRecorder& touches = recordTouches();
     FakeTextField other;
@@ -163,17 +165,16 @@ TEST_F(TouchPath, WhileTheKeyboardIsUpATapOnlyClosesTheTextField)
     events().pump();
     EXPECT_EQ(field.resigned, 1);
     EXPECT_EQ(other.resigned, 0);
-    // Only the finger from before the keyboard is heard of again: it is cancelled, and
-    // its slot is free for the next finger once the keyboard is gone.
-    EXPECT_EQ(touches.log, (Log{"began 0", "cancelled 0"}));
+    EXPECT_EQ(touches.log, (Log{"began 0", "began 1", "moved 1", "ended 1", "cancelled 0"}));
 
     view->setIMEKeyboardState(false);
     events().pump();
     ASSERT_FALSE(surface->isKeyboardShown());
+    touches.log.clear();
     pushFinger(SDL_FINGERDOWN, 7, 100, 100);
     pushFinger(SDL_FINGERUP, 7, 100, 100);
     events().pump();
-    EXPECT_EQ(touches.log, (Log{"began 0", "cancelled 0", "began 0", "ended 0"}));
+    EXPECT_EQ(touches.log, (Log{"began 0", "ended 0"}));
 
     surface->removeSubview(&field);
     surface->removeSubview(&other);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "DrawTest.h"
+#include "cocoa/CCArray.h"
 #include "MiscNodesTestSupport.h"
 #include "misc_nodes/CCClippingNode.h"
+#include "touch_dispatcher/CCTouchClip.h"
 
 using namespace cc;
 using namespace misctest;
@@ -161,6 +163,55 @@ TEST_F(ClippingNodeTest, AlphaThresholdLetsOnlyOpaqueStencilTexelsCount)
     CCGLProgram* alphaTest = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColorAlphaTest);
     EXPECT_EQ(stencil->getShaderProgram(), alphaTest);
     EXPECT_EQ(stencilChild->getShaderProgram(), alphaTest);
+}
+
+// A touch finds the content hidden only where nothing of it is drawn: outside a stencil
+// that draws alone within its box, or everywhere without a stencil shown. A stencil whose
+// shape its box does not bound (a draw node has no size) and inverted holes hide nothing.
+TEST_F(ClippingNodeTest, TouchesFindTheContentHiddenOnlyWhereNothingIsDrawn)
+{
+    enum Stencil { kBoxed, kUnsized, kHidden, kNone };
+    const struct {
+        const char* name;
+        Stencil stencil;
+        bool inverted;
+        CCPoint at;
+        bool shown;
+    } cases[] = {
+        {"inside the box", kBoxed, false, CCPoint(150, 150), true},
+        {"beside the box", kBoxed, false, CCPoint(250, 150), false},
+        {"below the box", kBoxed, false, CCPoint(150, 50), false},
+        {"inverted, inside the box", kBoxed, true, CCPoint(150, 150), true},
+        {"inverted, outside the box", kBoxed, true, CCPoint(250, 150), true},
+        {"no size, outside the shape", kUnsized, false, CCPoint(250, 150), true},
+        {"hidden stencil", kHidden, false, CCPoint(150, 150), false},
+        {"hidden stencil, inverted", kHidden, true, CCPoint(150, 150), true},
+        {"no stencil", kNone, false, CCPoint(150, 150), false},
+        {"no stencil, inverted", kNone, true, CCPoint(150, 150), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        CCNode* stencil = nullptr;
+        if (c.stencil == kUnsized) {
+            stencil = rectNode(100, 100, 200, 200);
+        } else if (c.stencil != kNone) {
+            stencil = rectNode(0, 0, 100, 100);
+            stencil->setContentSize(CCSize(100, 100));
+            stencil->setPosition(CCPoint(100, 100));
+            stencil->setVisible(c.stencil != kHidden);
+        }
+        CCClippingNode* clipper = clipperOverWindow(stencil, c.inverted);
+        CCNode* content = static_cast<CCNode*>(clipper->getChildren()->objectAtIndex(0));
+        clipper->visit();
+        EXPECT_EQ(ccIsNodeShownAt(content, c.at), c.shown);
+        const Pixel drawn = readPixel(int(c.at.x), int(c.at.y));
+        if (!c.shown) {
+            EXPECT_EQ(drawn, kClear) << "a point drawn counts as hidden";
+        } else if (c.stencil == kBoxed && !c.inverted) {
+            EXPECT_EQ(drawn, kRed);
+        }
+    }
 }
 
 TEST_F(ClippingNodeTest, StencilFollowsEnterAndExit)

@@ -10,7 +10,9 @@
 #include "HostileReplies.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "GUI/CCScrollView/CCScrollView.h"
+#include "host/Events.h"
 #include "host/WebPage.h"
+#include "platform/linux/EAGLView.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "Flow/ReplyReading.h"
 #include "Screens/Social/GonggaoControl.h"
@@ -104,6 +106,48 @@ TEST_F(GiftAndNoticeTest, WhatTheBoxShowsIsWhatIsSent)
     EXPECT_EQ(server->requestCount(), before);
     EXPECT_EQ(hint(), "兑换码过长");
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
+// One tap on 兑换 while the code is still being typed ends the typing and redeems, once:
+// the finger comes in through the platform view, as the player's does.
+TEST_F(GiftAndNoticeTest, OneTapOnRedeemWhileTypingEndsTheTypingAndRedeemsOnce)
+{
+    server->otherwise(HttpReply::json(404, error(404, 3001, "no")));
+    LipinDuihuanControl* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    extension::CCEditBox* box = dialog->getEditBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(dialog->getDuihuanMenuItem(), nullptr);
+    EAGLView* surface = EAGLView::sharedEGLView();
+    host::Events& events = host::Events::shared();
+    events.reset();
+    events.setWindow(&testsupport::glWindow());
+    events.setHandler(surface);
+    struct Unhook {
+        ~Unhook() { host::Events::shared().setHandler(nullptr); }
+    } unhook;
+    box->touchDownAction(nullptr, 0);
+    events.pump();  // the keyboard's notices
+    ASSERT_TRUE(surface->isKeyboardShown());
+    CCIMEDispatcher::sharedDispatcher()->dispatchInsertText("WELCOME2026", 11);
+
+    // The item's middle in window pixels.
+    CCMenuItem* redeem = dialog->getDuihuanMenuItem();
+    const CCSize& size = redeem->getContentSize();
+    const CCPoint at = redeem->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    const CCRect& port = view->getViewPortRect();
+    const host::Touch finger{1, at.x * view->getScaleX() + port.origin.x,
+                             (view->getDesignResolutionSize().height - at.y) * view->getScaleY() + port.origin.y};
+    const size_t before = server->requestCount();
+    surface->touches(host::TouchPhase::Began, {finger});
+    surface->touches(host::TouchPhase::Ended, {finger});
+    deliverAll();
+    EXPECT_FALSE(box->getEditBoxImpl()->isEditing());
+    EXPECT_EQ(server->requestCount(), before + 1);
+    EXPECT_EQ(sent().back(), "DELETE gifts/WELCOME2026");
+    events.pump();
+    EXPECT_FALSE(surface->isKeyboardShown());
 }
 
 // A gift of ingots and souls: the totals replaced, the souls added to what the player had,

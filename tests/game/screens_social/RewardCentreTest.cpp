@@ -79,6 +79,20 @@ protected:
         return dynamic_cast<RewardCell*>(centre->getTableView()->cellAtIndex(index));
     }
 
+    // The panel's own menu item (not a row's) whose box holds the world point, or null.
+    static CCMenuItem* panelItemAt(CCNode* node, const CCPoint& at)
+    {
+        if (dynamic_cast<cc::extension::CCTableView*>(node) || !node->isVisible())
+            return nullptr;
+        if (auto* item = dynamic_cast<CCMenuItem*>(node))
+            return worldBox(item).containsPoint(at) ? item : nullptr;
+        CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (CCMenuItem* found = panelItemAt(static_cast<CCNode*>(children->objectAtIndex(i)), at))
+                return found;
+        return nullptr;
+    }
+
     MainMenu* home = nullptr;
 
 private:
@@ -277,6 +291,62 @@ TEST_F(RewardCentreTest, AClaimedAwardKeepsThePlayersPlace)
     ASSERT_EQ(centre->getAwards().size(), 19u);
     EXPECT_EQ(centre->getAwards()[shown].uid, shown + 2);
     EXPECT_FLOAT_EQ(fromTop(), 450);
+}
+
+// Eight awards, the list scrolled to its end: a tap where a row's 领取 lies scrolled out of
+// sight over the header claims nothing, and 返回, made before the list and drawn over such a
+// row, closes the centre.
+TEST_F(RewardCentreTest, ATapOverTheHeaderClaimsNoRowAndReturnCloses)
+{
+    QuvUtils::m_ResolutionScale = 2.0f;
+    const int64_t now = local(2027, 6, 15, 10);
+    setNow(now);
+    std::string awards = "{\"awards\": [";
+    for (uint64_t uid = 1; uid <= 8; ++uid)
+        awards += (uid > 1 ? ", " : "") + award(uid, "alpha", now, "gold", 100);
+    RewardTableControl* centre = openCentre(awards + "]}", kNoCounts);
+    ASSERT_NE(centre, nullptr);
+    cc::extension::CCTableView* table = centre->getTableView();
+    table->setContentOffset(table->maxContainerOffset());
+    const CCRect view = table->getViewRect();
+
+    // The middles of the parts of 领取 buttons above the list, and the panel's own button
+    // drawn at each, if any.
+    std::vector<std::pair<CCPoint, CCMenuItem*>> hidden;
+    for (unsigned int index = 0; index < 8; ++index) {
+        RewardCell* cell = rewardCell(centre, index);
+        CCMenuItem* accept = cell ? cell->getAcceptMenuItem() : nullptr;
+        if (!accept)
+            continue;
+        const CCRect box = worldBox(accept);
+        if (box.getMaxY() <= view.getMaxY() + 2)
+            continue;
+        const float bottom = std::max(box.getMinY(), view.getMaxY() + 1);
+        const CCPoint at(box.getMinX() + box.size.width / 2, (bottom + box.getMaxY()) / 2);
+        hidden.push_back({at, panelItemAt(centre, at)});
+    }
+    ASSERT_FALSE(hidden.empty()) << "no row lies under the header";
+    bool underReturn = false;
+    for (const auto& [at, item] : hidden) {
+        if (item)
+            continue;
+        tap(at.x, at.y);
+        deliverAll();
+        EXPECT_EQ(centre->getAwards().size(), 8u);
+    }
+    for (const auto& [at, item] : hidden) {
+        if (!item || item == centre->getDailyTab() || item == centre->getAchievementTab())
+            continue;
+        underReturn = true;
+        tap(at.x, at.y);
+        settle();
+        deliverAll();
+        EXPECT_EQ(panelOnHome<RewardTableControl>(), nullptr);
+        break;
+    }
+    EXPECT_TRUE(underReturn) << "返回 lies over no row";
+    for (const std::string& request : sent())
+        EXPECT_EQ(request.find("DELETE"), std::string::npos) << request;
 }
 
 // No daily award and something to claim: the achievement tab opens, its title mirrored.

@@ -189,26 +189,33 @@ void EAGLView::deleteBackward()
 
 void EAGLView::touches(host::TouchPhase phase, const std::vector<host::Touch>& list)
 {
-    if (!m_bKeyboardShown) {
+    const bool lifted = phase == host::TouchPhase::Ended || phase == host::TouchPhase::Cancelled;
+    if (!m_bKeyboardShown || phase == host::TouchPhase::Began) {
+        if (m_bKeyboardShown) {
+            handleTouchesAfterKeyboardShow();
+            for (const host::Touch& touch : list)
+                m_touchesPastKeyboard.insert(touch.id);
+        }
         deliverTouches(phase, list);
-        return;
+    } else {
+        // A finger that went down before the keyboard came up still holds its slot: it is
+        // cancelled, so the slot is freed and no gesture completes under the keyboard.
+        // Its moves are dropped.
+        std::vector<host::Touch> passing, held;
+        for (const host::Touch& touch : list) {
+            if (m_touchesPastKeyboard.count(touch.id))
+                passing.push_back(touch);
+            else if (lifted && CCEGLViewProtocol::isTouchDown(touch.id))
+                held.push_back(touch);
+        }
+        deliverTouches(phase, passing);
+        if (!held.empty())
+            deliverTouches(host::TouchPhase::Cancelled, held);
     }
-    if (phase == host::TouchPhase::Began) {
-        handleTouchesAfterKeyboardShow();
-        return;
-    }
-    if (phase == host::TouchPhase::Moved)
-        return;
-    // A finger that went down before the keyboard came up still holds its slot: it is
-    // cancelled, so the slot is freed and no gesture completes under the keyboard.
-    // Other lifts are dropped.
-    std::vector<host::Touch> held;
     for (const host::Touch& touch : list) {
-        if (CCEGLViewProtocol::isTouchDown(touch.id))
-            held.push_back(touch);
+        if (lifted)
+            m_touchesPastKeyboard.erase(touch.id);
     }
-    if (!held.empty())
-        deliverTouches(host::TouchPhase::Cancelled, held);
 }
 
 void EAGLView::deliverTouches(host::TouchPhase phase, const std::vector<host::Touch>& list)

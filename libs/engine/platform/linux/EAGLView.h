@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,8 @@ public:
     // Moves a sliding view to where the clock says it is now; the frame driver calls it
     // before each frame.
     void stepViewAnimation();
-    // A tap while the keyboard is up: the focused platform text field gives it up.
+    // A tap while the keyboard is up: the focused platform text field gives it up, and the
+    // tap still reaches what it lands on, so one tap on a button ends the typing and presses it.
     void handleTouchesAfterKeyboardShow();
 
     // Views shown over the surface; not owned.
@@ -157,6 +159,9 @@ private:
     };
     ViewSlide m_slide;
     std::vector<EAGLSubview*> m_subviews;
+    // Fingers that went down while the keyboard was up: they closed it and go on to the
+    // engine whole, though the keyboard's hiding is told only at the next pump.
+    std::set<int> m_touchesPastKeyboard;
 };
 
 } // namespace cc

@@ -7,6 +7,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "touch_dispatcher/CCTouchClip.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 namespace cc {
@@ -169,7 +170,7 @@ bool CCControl::isTouchInside(CCTouch* touch)
 {
     CCNode* parent = getParent();
     const CCPoint location = parent ? parent->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
-    return boundingBox().containsPoint(location);
+    return boundingBox().containsPoint(location) && ccIsNodeShownAt(this, touch->getLocation());
 }
 
 bool CCControl::hasVisibleParents()

@@ -5,6 +5,7 @@
 #include "GUI/CCControlExtension/CCControlUtils.h"
 #include "sprite_nodes/CCSprite.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "touch_dispatcher/CCTouchClip.h"
 
 namespace cc {
 namespace extension {
@@ -103,7 +104,7 @@ bool CCControlSlider::isTouchInside(CCTouch* touch)
     const float thumbWidth = m_thumbSprite ? m_thumbSprite->getContentSize().width : 0.0f;
     area.size.width += thumbWidth;
     area.origin.x -= thumbWidth / 2;
-    return area.containsPoint(location);
+    return area.containsPoint(location) && ccIsNodeShownAt(this, touch->getLocation());
 }
 
 CCPoint CCControlSlider::locationFromTouch(CCTouch* touch)

@@ -273,6 +273,11 @@ CCRect CCScrollView::getViewRect()
     return CCRect(origin.x, origin.y, m_tViewSize.width * scaleX, m_tViewSize.height * scaleY);
 }
 
+bool CCScrollView::showsChildrenAt(const CCPoint& worldPoint)
+{
+    return !m_bClippingToBounds || getViewRect().containsPoint(worldPoint);
+}
+
 void CCScrollView::relocateContainer(bool animated)
 {
     const CCPoint low = minContainerOffset();
@@ -322,7 +327,7 @@ bool CCScrollView::ccTouchBegan(CCTouch* touch, CCEvent* event)
     if (!isVisible() || m_pTouches->count() > 2 || m_bTouchMoved)
         return false;
     const CCPoint inWorld = m_pContainer->convertToWorldSpace(m_pContainer->convertTouchToNodeSpace(touch));
-    if (!getViewRect().containsPoint(inWorld))
+    if (!getViewRect().containsPoint(inWorld) || !ccIsNodeShownAt(this, inWorld))
         return false;
     if (!m_pTouches->containsObject(touch))
         m_pTouches->addObject(touch);

@@ -3,6 +3,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCRefPtr.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "touch_dispatcher/CCTouchClip.h"
 
 namespace cc {
 
@@ -29,7 +30,7 @@ public:
 // container once it has moved a small physical distance; on release it keeps moving
 // and slows down; content pulled past its edges springs back; two fingers zoom within
 // the scale range. Drawing is clipped to the view. Touches are never swallowed.
-class CCScrollView : public CCLayer {
+class CCScrollView : public CCLayer, public CCTouchClip {
 public:
     CCScrollView();
     ~CCScrollView() override;
@@ -56,6 +57,8 @@ public:
     CCPoint maxContainerOffset();
     // The view's rectangle in world space, whatever the scales of the view and its ancestors.
     CCRect getViewRect();
+    // Clipping, the content shows only within the view: a row scrolled out of it takes no touch.
+    bool showsChildrenAt(const CCPoint& worldPoint) override;
     // The bounce area: how far dragging and deceleration may carry the offset.
     void updateInset();
 

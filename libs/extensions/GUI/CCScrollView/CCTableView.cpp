@@ -277,6 +277,8 @@ bool CCTableView::ccTouchBegan(CCTouch* touch, CCEvent* event)
     if (m_pTouches->count() == 1) {
         const unsigned int index = _indexFromOffset(getContainer()->convertTouchToNodeSpace(touch));
         CCTableViewCell* cell = index == kInvalidIndex ? NULL : cellAtIndex(index);
+        if (cell && !ccIsNodeShownAt(cell, touch->getLocation()))
+            cell = NULL;
         m_pTouchedCell.reset(cell);
         if (cell && m_pTableViewDelegate)
             m_pTableViewDelegate->tableCellHighlight(this, cell);
