@@ -5,18 +5,29 @@
 
 GuideFocusObject::~GuideFocusObject()
 {
-    for (auto& entry : m_FocusNodes)
-        if (cc::CCNode* node = entry.second.get())
-            removeFocusNode(node);
+    if (GuideModel* model = GuideModel::existingModel())
+        for (const auto& entry : m_Focuses)
+            model->clearFocus(entry.second);
 }
 
 void GuideFocusObject::registerFocusNodeForLoationType(cc::CCNode* node, GuideLocationType location)
 {
+    registerFocus(GuideFocus(node), location);
+}
+
+void GuideFocusObject::registerFocusRowForLocationType(TableViewPro* table, unsigned int row, GuideFocus::NodeOfCell nodeOf,
+                                                       GuideLocationType location)
+{
+    registerFocus(GuideFocus(table, row, std::move(nodeOf)), location);
+}
+
+void GuideFocusObject::registerFocus(const GuideFocus& focus, GuideLocationType location)
+{
     if (GuideManager::isGuideFinished())
         return;
-    m_FocusNodes[location].reset(node);
+    m_Focuses[location] = focus;
     GuideModel* model = GuideModel::sharedModel();
-    model->setFocusNodeForLocation(location, node);
+    model->setFocusForLocation(location, focus);
     if (location == model->m_CurrentFocusLocation)
         GuideManager::updateCurrentFocusLocation(location);
 }
@@ -33,7 +44,7 @@ void GuideFocusObject::removeFocusNode(cc::CCNode* node)
 {
     // A screen that outlives the game data (at the end of a run) has nothing to clear.
     if (GuideModel* model = GuideModel::existingModel())
-        model->clearFocusNode(node);
+        model->clearFocus(GuideFocus(node));
 }
 
 bool GuideFocusObject::shouldIgnoreNodeEvent(cc::CCNode* node) const
@@ -51,14 +62,14 @@ GuideLocationType GuideFocusObject::getFocusNodeLocationType(cc::CCNode* node) c
 {
     if (GuideManager::isGuideFinished() || !node)
         return 0;
-    for (const auto& entry : m_FocusNodes)
-        if (entry.second.get() == node)
+    for (const auto& entry : m_Focuses)
+        if (entry.second.currentNode() == node)
             return entry.first;
     return 0;
 }
 
 cc::CCNode* GuideFocusObject::getRegisteredFoucusNodeByLocationType(GuideLocationType location) const
 {
-    auto found = m_FocusNodes.find(location);
-    return found == m_FocusNodes.end() ? nullptr : found->second.get();
+    auto found = m_Focuses.find(location);
+    return found == m_Focuses.end() ? nullptr : found->second.currentNode();
 }

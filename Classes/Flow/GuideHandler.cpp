@@ -114,7 +114,7 @@ void GuideHandler::showGuide(const PassItem& item)
         GuideSpotLightControl* spotLight = GuideSpotLightControl::control();
         if (!spotLight)
             return;
-        spotLight->setHighlightNode(model()->getFocusNodeForLocation(item.location));
+        spotLight->setHighlight(model()->getFocusForLocation(item.location));
         spotLight->setHintString(item.text);
         spotLight->show();
         if (item.location == GuideModel::kLocationWithoutArrow)
@@ -246,10 +246,10 @@ void GuideHandler::updateCurrentFocusLocation(GuideLocationType location)
     GuideSpotLightControl* spotLight = m_SpotLight.get();
     if (!spotLight)
         return;
-    cc::CCNode* node = model()->getFocusNodeForLocation(location);
-    if (node == spotLight->getHighlightNode())
+    const GuideFocus& focus = model()->getFocusForLocation(location);
+    if (focus == spotLight->getHighlight())
         return;
-    spotLight->replaceHighlightNode(node);
+    spotLight->replaceHighlight(focus);
     if (location == GuideModel::kLocationWithoutArrow)
         spotLight->setArrowVisible(false);
 }

@@ -1,6 +1,5 @@
 #include "Flow/GuideModel.h"
 
-#include "base_nodes/CCNode.h"
 #include "Player/GameDataManager.h"
 
 GuideModel* GuideModel::sharedModel()
@@ -26,23 +25,31 @@ void GuideModel::reset()
     m_MainFinished = false;
     m_ExtraIdle = false;
     m_CurrentFocusLocation = 0;
-    m_FocusNodes.clear();
+    m_Focuses.clear();
 }
 
 cc::CCNode* GuideModel::getFocusNodeForLocation(GuideLocationType location) const
 {
-    auto found = m_FocusNodes.find(location);
-    return found == m_FocusNodes.end() ? nullptr : found->second.get();
+    return getFocusForLocation(location).currentNode();
+}
+
+const GuideFocus& GuideModel::getFocusForLocation(GuideLocationType location) const
+{
+    static const GuideFocus kNothing;
+    auto found = m_Focuses.find(location);
+    return found == m_Focuses.end() ? kNothing : found->second;
 }
 
 void GuideModel::setFocusNodeForLocation(GuideLocationType location, cc::CCNode* node)
 {
-    m_FocusNodes[location].reset(node);
+    setFocusForLocation(location, GuideFocus(node));
 }
 
-void GuideModel::clearFocusNode(cc::CCNode* node)
+void GuideModel::setFocusForLocation(GuideLocationType location, const GuideFocus& focus) { m_Focuses[location] = focus; }
+
+void GuideModel::clearFocus(const GuideFocus& focus)
 {
-    for (auto& entry : m_FocusNodes)
-        if (entry.second.get() == node)
-            entry.second.reset();
+    for (auto& entry : m_Focuses)
+        if (entry.second == focus)
+            entry.second = GuideFocus();
 }

@@ -2,18 +2,15 @@
 
 #include <map>
 
-#include "cocoa/CCWeakRef.h"
 #include "Player/IGuideModel.h"
-
-namespace cc {
-class CCNode;
-}
+#include "UI/GuideFocus.h"
 
 // A place on some screen that a tutorial spotlight can point at; 0 is none.
 typedef int GuideLocationType;
 
 // The tutorial's progress: the step, whether the main tutorial is done, whether a feature
-// tutorial runs, the spotlight's location and the node each screen offers for a location.
+// tutorial runs, the spotlight's location and the node or table row each screen offers for
+// a location.
 // Only the step and the main-finished flag are stored (on the server).
 class GuideModel : public IGuideModel {
 public:
@@ -40,11 +37,14 @@ public:
 
     void reset() override;
 
-    // The node of the location (not retained), or null; null too once that node is gone.
+    // The node of the location (not retained), or the node of its row's cell now, or null;
+    // null too once that node is gone.
     cc::CCNode* getFocusNodeForLocation(GuideLocationType location) const;
+    const GuideFocus& getFocusForLocation(GuideLocationType location) const;
     void setFocusNodeForLocation(GuideLocationType location, cc::CCNode* node);
-    // Every entry holding the node is set to null.
-    void clearFocusNode(cc::CCNode* node);
+    void setFocusForLocation(GuideLocationType location, const GuideFocus& focus);
+    // Every entry holding the focus points at nothing.
+    void clearFocus(const GuideFocus& focus);
 
     int m_Step = 0;
     bool m_MainFinished = false;
@@ -53,5 +53,5 @@ public:
     GuideLocationType m_CurrentFocusLocation = 0;
 
 private:
-    std::map<GuideLocationType, cc::CCWeakRef<cc::CCNode>> m_FocusNodes;
+    std::map<GuideLocationType, GuideFocus> m_Focuses;
 };

@@ -5,16 +5,16 @@
 #include "GUI/CCScrollView/CCTableView.h"
 #include "Helper/QuvUtils.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "UI/TableViewPro.h"
 
-// The list of a screen: a plain table as large as its placeholder, cell 0 at the top,
-// added to the placeholder. Null without a placeholder.
-inline cc::extension::CCTableView* addTopDownTable(cc::CCNode* placeholder,
-                                                   cc::extension::CCTableViewDataSource* source,
-                                                   cc::extension::CCTableViewDelegate* delegate)
+// The list of a screen: a table as large as its placeholder, cell 0 at the top, added to
+// the placeholder; the tutorial can point at its rows. Null without a placeholder.
+inline TableViewPro* addTopDownTable(cc::CCNode* placeholder, cc::extension::CCTableViewDataSource* source,
+                                     cc::extension::CCTableViewDelegate* delegate)
 {
     if (!placeholder)
         return nullptr;
-    cc::extension::CCTableView* table = cc::extension::CCTableView::create(source, placeholder->getContentSize());
+    TableViewPro* table = TableViewPro::create(source, placeholder->getContentSize());
     if (!table)
         return nullptr;
     table->setVerticalFillOrder(cc::extension::kCCTableViewFillTopDown);

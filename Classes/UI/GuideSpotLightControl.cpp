@@ -256,12 +256,12 @@ bool bringsIntoSight(CCScrollView* list, const CCRect& part, const CCRect& aroun
            mostShared(node.getMinY(), node.getMaxY(), view.getMinY(), view.getMaxY(), fromY - offset.y, toY - offset.y) > kHair;
 }
 
-// The list whose drag can bring the node, scrolled out of sight, back: the innermost
-// clipping scroll view that can, with the views inside it moving along; null when none can.
-CCScrollView* listBringingBack(CCNode* node, const CCRect& screen)
+// The list whose drag can bring `part` (on screen), scrolled out of sight, back: the
+// innermost clipping scroll view from `from` up that can, with the views inside it moving
+// along; null when none can.
+CCScrollView* listBringingBack(CCRect part, CCNode* from, const CCRect& screen)
 {
-    CCRect part = screenBox(node);
-    for (CCNode* up = node->getParent(); up; up = up->getParent())
+    for (CCNode* up = from; up; up = up->getParent())
         if (auto* list = dynamic_cast<CCScrollView*>(up); list && list->isClippingToBounds()) {
             if (bringsIntoSight(list, part, shownArea(list, screen)))
                 return list;
@@ -456,13 +456,14 @@ CCNode* GuideSpotLightControl::stencilFor(CCNode* node, const CCRect& box, const
         return nullptr;
     stencil->begin();
     kmGLPushMatrix();
-    if (CCNode* parent = node->getParent()) {
+    if (CCNode* parent = node ? node->getParent() : nullptr) {
         kmMat4 toScreen;
         const CCAffineTransform parentToScreen = parent->nodeToWorldTransform();
         CGAffineToGL(&parentToScreen, toScreen.mat);
         kmGLMultMatrix(&toScreen);
     }
-    node->visit();
+    if (node)
+        node->visit();
     kmGLPopMatrix();
     // What a scroll view clips of the node is not drawn there: no hole shows what is under it.
     const CCSize pixels = stencil->getSprite()->getTexture()->getContentSizeInPixels();
@@ -517,10 +518,12 @@ bool GuideSpotLightControl::insideHighlight(const CCPoint& location) const
     return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
 }
 
-void GuideSpotLightControl::setHighlightNode(CCNode* node)
+void GuideSpotLightControl::setHighlight(const GuideFocus& focus)
 {
+    m_Focus = focus;
+    CCNode* node = focusNode();
     if (m_ArrowSprite)
-        m_ArrowSprite->setVisible(node != nullptr);
+        m_ArrowSprite->setVisible(node || focus.isRow());
     m_HighlightNode.reset(node);
     // A node given: its screen may still be opening, and the node coming with it.
     m_UnlitTime = 0;
@@ -539,21 +542,25 @@ bool GuideSpotLightControl::bake()
     m_TouchArea = nullptr;
     removeDarkening();
     CCNode* node = m_HighlightNode.get();
-    if (!node)
-        return false;
-
-    const CCSize& size = node->getContentSize();
-    CCLog("sz:%d", int(size.width));
-    const CCAffineTransform nodeToScreen = node->nodeToWorldTransform();
-    m_BakedTransform = m_StillTransform = nodeToScreen;
-    m_BakedPlace = placeOf(node);
-    m_BakedShown = shownArea(node, screenRect());
     m_StillTime = 0;
     m_AwayTime = 0;
     m_SinceBaked = 0;
-    const CCRect box = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), nodeToScreen);
-    m_TouchArea.reset(CCNode::create());
-    placeTouchArea(nodeToScreen);
+    // A row without a cell: the shade that holds the screen while it is out of sight.
+    CCRect box;
+    m_BakedShown = CCRectZero;
+    if (node) {
+        const CCSize& size = node->getContentSize();
+        CCLog("sz:%d", int(size.width));
+        const CCAffineTransform nodeToScreen = node->nodeToWorldTransform();
+        m_BakedTransform = m_StillTransform = nodeToScreen;
+        m_BakedPlace = placeOf(node);
+        m_BakedShown = shownArea(node, screenRect());
+        box = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), nodeToScreen);
+        m_TouchArea.reset(CCNode::create());
+        placeTouchArea(nodeToScreen);
+    } else if (!m_Focus.isRow()) {
+        return false;
+    }
     m_LitBox = box;
     CCNode* stencil = stencilFor(node, box, m_BakedShown);
     CCClippingNode* clip = stencil ? CCClippingNode::create(stencil) : nullptr;
@@ -620,13 +627,31 @@ CCRect GuideSpotLightControl::screenRect() const
 
 bool GuideSpotLightControl::isLit() const
 {
-    return m_HighlightNode && onRunningScreen(m_HighlightNode.get()) && !clippedAway(m_HighlightNode.get());
+    CCNode* node = focusNode();
+    return node && onRunningScreen(node) && !clippedAway(node);
 }
 
 CCScrollView* GuideSpotLightControl::hidingList() const
 {
-    CCNode* node = m_HighlightNode.get();
-    return node && onRunningScreen(node) && clippedAway(node) ? listBringingBack(node, screenRect()) : nullptr;
+    if (CCNode* node = focusNode())
+        return onRunningScreen(node) && clippedAway(node) ? listBringingBack(screenBox(node), node->getParent(), screenRect()) : nullptr;
+    // A row its table gives no cell lies where the table lays it out, out of sight.
+    TableViewPro* table = m_Focus.tableHidingRow();
+    return table && onRunningScreen(table) ? listBringingBack(m_Focus.rowScreenBox(), table, screenRect()) : nullptr;
+}
+
+void GuideSpotLightControl::followRow()
+{
+    CCNode* node = focusNode();
+    if (!m_Focus.isRow() || node == m_HighlightNode.get())
+        return;
+    // Its old cell shows another row now, or none: nothing points at it, and the shade
+    // has its hole where the row's new cell stands, or none.
+    m_HighlightNode.reset(node);
+    m_RestlessTime = 0;
+    m_Following = false;
+    setPointing(false);
+    bakeAgain();
 }
 
 bool GuideSpotLightControl::holdsTouches() const { return isLit() || hidingList() || m_UnlitTime < kOpeningTime; }
@@ -648,12 +673,16 @@ void GuideSpotLightControl::update(float dt)
 {
     // A node its list scrolled out of sight still holds the screen, and is followed so
     // that no hole stays where it was.
+    followRow();
     const bool lit = isLit();
     if (!lit && !hidingList()) {
         m_UnlitTime += dt;
         return;
     }
     m_UnlitTime = 0;
+    // A row without a cell: its shade has no hole to follow.
+    if (!m_HighlightNode)
+        return;
     // Its button held down: all stays as it was until the tap ends; but a finger that drags
     // the list holding it moves it, whatever it landed on.
     const bool dragged = draggedByFinger(m_HighlightNode.get());
@@ -711,11 +740,13 @@ void GuideSpotLightControl::update(float dt)
 
 void GuideSpotLightControl::visit()
 {
-    // Nothing of its node on screen: nothing to point at. Its node scrolled out of sight:
-    // the shade, which holds the screen, and nothing pointing.
-    if (isLit()) {
+    // Nothing of its node on screen: nothing to point at. Its node scrolled out of sight, or
+    // its row given another cell since the last update (by a list still gliding): the
+    // shade, which holds the screen, and nothing pointing, until it is followed.
+    const bool rowMoved = m_Focus.isRow() && focusNode() != m_HighlightNode.get();
+    if (isLit() && !rowMoved) {
         CCLayer::visit();
-    } else if (m_DarkenSprite && isVisible() && hidingList()) {
+    } else if (m_DarkenSprite && isVisible() && (hidingList() || (rowMoved && isLit()))) {
         kmGLPushMatrix();
         transform();
         m_DarkenSprite->visit();
@@ -734,10 +765,10 @@ void GuideSpotLightControl::setPointing(bool pointing)
             pointing ? fadeIn(node) : hide(node);
 }
 
-void GuideSpotLightControl::replaceHighlightNode(CCNode* node)
+void GuideSpotLightControl::replaceHighlight(const GuideFocus& focus)
 {
     removeDarkening();
-    setHighlightNode(node);
+    setHighlight(focus);
 }
 
 GuideSpotLightControl::Placement GuideSpotLightControl::farSide(const CCRect& area, bool above) const
@@ -909,6 +940,7 @@ void GuideSpotLightControl::setArrowVisible(bool visible)
 
 bool GuideSpotLightControl::ccTouchBegan(CCTouch* touch, CCEvent* event)
 {
+    followRow();
     if (isLit())
         return !m_TouchArea || !insideHighlight(touch->getLocation());
     // Its node scrolled out of sight: of all the screen only the list that hides it takes

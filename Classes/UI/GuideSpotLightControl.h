@@ -12,6 +12,7 @@
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "UI/GuideFocus.h"
 #include "UI/ScreenLoader.h"
 
 namespace cc {
@@ -39,7 +40,9 @@ class CCSprite;
 // held down it stays as it was until the tap ends. A node its list scrolled out of sight
 // is not lit, but still holds the screen while a drag of that list, along its direction
 // and within its content, can bring it back: the shade is drawn without a hole or an
-// arrow, and a finger on that list scrolls it and nothing else. Without a node (none
+// arrow, and a finger on that list scrolls it and nothing else. A table's row is followed
+// from cell to cell as its table gives it one, the cell handed to another row never lit;
+// while it has none, it is out of sight as such a node. Without a node (none
 // offered yet, a node no screen shows, or one out of sight that no drag brings back) it
 // draws nothing and, once the screen that offers it has had kOpeningTime to open
 // since the spotlight was shown or given a node, takes no touch: a spotlight waiting for a
@@ -80,10 +83,12 @@ public:
     // node's screen still opening.
     bool holdsTouches() const;
 
-    // Darkens all but the node (held while highlighted); null darkens nothing and lets no
-    // touch through.
-    void setHighlightNode(cc::CCNode* node);
-    void replaceHighlightNode(cc::CCNode* node);
+    // Darkens all but the node (held while highlighted), or the node of the row's cell;
+    // nothing to point at darkens nothing and lets no touch through.
+    void setHighlight(const GuideFocus& focus);
+    void replaceHighlight(const GuideFocus& focus);
+    void setHighlightNode(cc::CCNode* node) { setHighlight(GuideFocus(node)); }
+    void replaceHighlightNode(cc::CCNode* node) { replaceHighlight(GuideFocus(node)); }
     void layoutArrow();
     void setHintString(const std::string& text);
     void setArrowVisible(bool visible);
@@ -103,6 +108,8 @@ public:
     cc::SEL_CCControlHandler onResolveCCBCCControlSelector(cc::CCObject* target, const char* name) override;
     bool onAssignCCBMemberVariable(cc::CCObject* target, const char* name, cc::CCNode* node) override;
 
+    const GuideFocus& getHighlight() const { return m_Focus; }
+    // What is lit: the node, or the node of the cell the row had when last followed.
     cc::CCNode* getHighlightNode() const { return m_HighlightNode.get(); }
     cc::CCSprite* getDarkenSprite() const { return m_DarkenSprite; }
     // The highlight's bounding box on screen, with the node's anchor point.
@@ -115,8 +122,15 @@ public:
     cc::CCSprite* getHintSprite() const { return m_HintSprite; }
 
 private:
+    // The node of the focus as it is now: for a row, that of its cell now, which may not
+    // be the one last lit.
+    cc::CCNode* focusNode() const { return m_Focus.currentNode(); }
+    // The row has another cell than when last lit, or none: the new one is lit, and nothing
+    // while it has none.
+    void followRow();
     // The darkening and the touch area made from the node as it stands now, and the arrow
-    // laid out; false when there is no node or the darkening cannot be made.
+    // laid out; without a node, for a row out of sight, a darkening without a hole. False
+    // when there is nothing to darken or the darkening cannot be made.
     bool bake();
     // Baked again where the node stands now, while lit.
     void bakeAgain();
@@ -159,6 +173,7 @@ private:
     // The words, buttons, list rows and panels the running scene shows under the spotlight.
     KeepClear keepClearNow() const;
 
+    GuideFocus m_Focus;
     cc::CCRefPtr<cc::CCNode> m_HighlightNode;
     cc::CCSprite* m_DarkenSprite = nullptr;
     cc::CCRefPtr<cc::CCNode> m_TouchArea;

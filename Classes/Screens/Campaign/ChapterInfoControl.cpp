@@ -187,10 +187,11 @@ void ChapterInfoControl::registerLevelGuideNode()
 {
     if (GuideManager::isGuideFinished() || m_Chapter != 1 || !m_TableView)
         return;
+    // Rows scrolled out of sight too (a long list opens at its end): the tutorial holds the
+    // screen until the player scrolls to its row.
     const GuideLocationType locations[] = {kGuideFirstStage, kGuideSecondStage, kGuideThirdStage};
-    for (unsigned index = 0; index < 3; ++index)
-        if (CCTableViewCell* cell = m_TableView->cellAtIndex(index))
-            registerFocusNodeForLoationType(cell, locations[index]);
+    for (unsigned index = 0; index < 3 && index < m_Rows.size(); ++index)
+        registerFocusRowForLocationType(m_TableView.get(), index, nullptr, locations[index]);
 }
 
 CCSize ChapterInfoControl::cellSizeForTable(CCTableView*) { return CCSize(0, kRowHeight * QuvUtils::getResolutionScale()); }

@@ -13,6 +13,7 @@
 #include "Network/NetworkTaskResponder.h"
 #include "Screens/Campaign/LevelInfoModel.h"
 #include "UI/ScreenLoader.h"
+#include "UI/TableViewPro.h"
 #include "UI/TransitionDelegate.h"
 
 namespace cc {
@@ -86,7 +87,7 @@ private:
 
     cc::CCRefPtr<cc::CCLabelTTF> m_DescriptionLabel;
     cc::CCRefPtr<cc::CCNode> m_LevelInfoNode;
-    cc::CCRefPtr<cc::extension::CCTableView> m_TableView;
+    cc::CCRefPtr<TableViewPro> m_TableView;
     cc::CCRefPtr<cc::CCMenu> m_Menu;
     cc::CCRefPtr<cc::CCMenuItemImage> m_ReturnMenuItem;
     cc::CCSprite* m_TitleBackground = nullptr;

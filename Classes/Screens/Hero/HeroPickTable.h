@@ -102,6 +102,6 @@ protected:
 
     // Not retained: a child of the table's own tree.
     cc::CCNode* m_TableContainer = nullptr;
-    cc::CCRefPtr<cc::extension::CCTableView> m_TableView;
+    cc::CCRefPtr<TableViewPro> m_TableView;
     std::vector<CharacterAttribute*> m_Heroes;
 };

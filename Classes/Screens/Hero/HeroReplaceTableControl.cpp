@@ -83,9 +83,14 @@ void HeroReplaceTableControl::addHeroes()
 void HeroReplaceTableControl::show()
 {
     showRows();
-    HeroReplaceCell* first = m_TableView ? dynamic_cast<HeroReplaceCell*>(m_TableView->cellAtIndex(0)) : nullptr;
-    if (first && !m_Heroes.empty())
-        registerFocusNodeForLoationType(first->getShangzhenNode(), kGuideFirstHero);
+    if (m_TableView && !m_Heroes.empty())
+        registerFocusRowForLocationType(
+            m_TableView.get(), 0,
+            [](extension::CCTableViewCell* cell) -> CCNode* {
+                HeroReplaceCell* row = dynamic_cast<HeroReplaceCell*>(cell);
+                return row ? row->getShangzhenNode() : nullptr;
+            },
+            kGuideFirstHero);
 }
 
 void HeroReplaceTableControl::onHeroReplaceCellClickReplace(HeroReplaceCell* cell)

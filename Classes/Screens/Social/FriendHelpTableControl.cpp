@@ -173,9 +173,14 @@ void FriendHelpTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTa
             m_List.loaded();
             if (m_TableView)
                 m_TableView->reloadData();
-            FriendHelpCell* first = m_TableView ? dynamic_cast<FriendHelpCell*>(m_TableView->cellAtIndex(0)) : nullptr;
-            if (first)
-                registerFocusNodeForLoationType(first->getHelpButtonNode(), kGuideReinforcement);
+            if (m_TableView && !m_Players.empty())
+                registerFocusRowForLocationType(
+                    m_TableView.get(), 0,
+                    [](CCTableViewCell* cell) -> CCNode* {
+                        FriendHelpCell* row = dynamic_cast<FriendHelpCell*>(cell);
+                        return row ? row->getHelpButtonNode() : nullptr;
+                    },
+                    kGuideReinforcement);
             else if (m_SkipMenuItem)
                 registerFocusNodeForLoationType(m_SkipMenuItem->getNormalImage(), kGuideReinforcement);
         } else {
@@ -185,7 +190,7 @@ void FriendHelpTableControl::networkTaskDidFinished(NetworkTask* task, NetworkTa
             ReplyReading::alertFailure("获取推荐列表失败\n", result, AlertControl::ControlTypeConfirmCancel);
             // With no list the player can still set out alone: a tutorial step waiting for
             // the list's button would otherwise take every touch with nothing under it.
-            if (m_SkipMenuItem && !GuideModel::sharedModel()->getFocusNodeForLocation(kGuideReinforcement))
+            if (m_SkipMenuItem && !GuideModel::sharedModel()->getFocusForLocation(kGuideReinforcement).pointsAtAnything())
                 registerFocusNodeForLoationType(m_SkipMenuItem->getNormalImage(), kGuideReinforcement);
         }
     }

@@ -17,6 +17,7 @@
 #include "Screens/ServerList.h"
 #include "Screens/Social/FriendHelpCell.h"
 #include "UI/ScreenLoader.h"
+#include "UI/TableViewPro.h"
 #include "UI/TransitionDelegate.h"
 
 namespace cc {
@@ -101,7 +102,7 @@ private:
     int m_TargetDifficulty = 0;
     cc::CCRefPtr<cc::CCNode> m_TablePlaceholder;
     cc::CCRefPtr<cc::CCMenuItemImage> m_SkipMenuItem;
-    cc::CCRefPtr<cc::extension::CCTableView> m_TableView;
+    cc::CCRefPtr<TableViewPro> m_TableView;
     cc::CCLabelTTF* m_EmptyNotice = nullptr;  // a child of the placeholder
     std::vector<HumanPlayer> m_Players;
     cc::CCMenuItemImage* m_ReturnMenuItem = nullptr;

@@ -231,6 +231,94 @@ TEST_F(ReinforcementPickerTest, AFailedFirstListLeavesTheTutorialSkipToSetOutAlo
     guide()->m_CurrentFocusLocation = 0;
 }
 
+// More players than the list's 300 points show, the list scrolled down by a finger before
+// the step on the first row's button shows: the first row's cell now shows another player.
+// The step follows the first row, not that cell: no button is lit while the row is out of
+// sight, the screen is held and the buttons in sight start nothing, a finger on the list
+// drags it back a row at a time, and the first player's row, in the cell it comes back
+// in, is lit and its button starts the stage with that player's hero as the step's tap.
+TEST_F(ReinforcementPickerTest, TheStepOnTheFirstRowFollowsItsRowOutOfSightAndBack)
+{
+    const std::string location = std::to_string(FriendHelpTableControl::kGuideReinforcement);
+    write("guide.lua", "Pass3_Succeed_Table = {{type = 2, text = \"help\", location = " + location +
+                           "}, {type = 2, text = \"next\", location = 99}}\n");
+    std::string players;
+    for (int i = 1; i <= 8; ++i)
+        players += (i > 1 ? ", " : "") + player(uint64_t(i), ("P" + std::to_string(i)).c_str(), kHeroA, uint64_t(100 + i));
+    FriendHelpTableControl* picker = openPicker({HttpReply::json(200, "{\"players\": [" + players + "]}")});
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(picker->getPlayers().size(), 8u);
+    FriendHelpCell* first = cell(picker, 0);
+    ASSERT_NE(first, nullptr);
+    // A finger on a row's words, up (or down) by the rows' height and more, held, let go.
+    auto drag = [this](float by) {
+        CCRefPtr<CCTouch> finger = touchDown(200, 450);
+        touchMove(finger.get(), 200, by > 0 ? 460 : 440);  // past the list's threshold
+        const float from = by > 0 ? 460 : 440;
+        for (int i = 1; i <= 10; ++i) {
+            touchMove(finger.get(), 200, from + by * i / 10);
+            tick(1.0f / 60);
+        }
+        touchUp(finger.get());
+        tick(1.0f);
+    };
+    for (float by : {100.0f, 74.0f, 74.0f})
+        drag(by);
+    ASSERT_EQ(cell(picker, 0), nullptr) << "the first row still in sight";
+    ASSERT_TRUE(first->getParent() && first->getIdx() != 0) << "its cell shows no other row";
+
+    guide()->m_MainFinished = false;
+    guide()->m_Step = 1500;
+    flow()->getGuideHandler()->continueGuide();
+    tick(1.0f);
+    GuideSpotLightControl* spotlight = flow()->getGuideHandler()->getSpotLight();
+    ASSERT_NE(spotlight, nullptr);
+    const CCRect list(70, 330, 500, 300);
+    // The first row lit exactly when in sight, no other; the screen held all along.
+    auto expectOnlyTheFirstRowLit = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        FriendHelpCell* row = cell(picker, 0);
+        EXPECT_EQ(spotlight->isLit(), row != nullptr);
+        EXPECT_TRUE(spotlight->holdsTouches());
+        render(SceneManager::sharedManager()->getMainScene());
+        CCArray* cells = picker->getTableView()->getContainer()->getChildren();
+        for (unsigned int i = 0; cells && i < cells->count(); ++i) {
+            auto* shown = static_cast<FriendHelpCell*>(cells->objectAtIndex(i));
+            const CCPoint button = shown->convertToWorldSpace(CCPoint(440, 37));
+            EXPECT_EQ(picker->shouldIgnoreNodeEvent(shown->getHelpButtonNode()), shown->getIdx() != 0) << "row " << shown->getIdx();
+            if (list.containsPoint(button)) {
+                EXPECT_EQ(readPixel(int(button.x), int(button.y)) == uitest::kGreen, shown->getIdx() == 0)
+                    << "row " << shown->getIdx() << ": " << readPixel(int(button.x), int(button.y));
+            }
+        }
+    };
+    expectOnlyTheFirstRowLit("the step shown with its row out of sight");
+    for (unsigned int i = 1; i <= 5; ++i)
+        if (FriendHelpCell* shown = cell(picker, i)) {
+            const CCPoint button = shown->convertToWorldSpace(CCPoint(440, 37));
+            if (list.containsPoint(button))
+                tap(button.x, button.y);
+        }
+    deliverAll();
+    EXPECT_EQ(lastRequest("POST", "anabasis").method, "") << "a stage started by another row";
+
+    for (float by : {-74.0f, -74.0f, -100.0f}) {
+        drag(by);
+        expectOnlyTheFirstRowLit("dragged back by " + std::to_string(int(-by)));
+    }
+    FriendHelpCell* back = cell(picker, 0);
+    ASSERT_NE(back, nullptr);
+    tick(1.0f);
+    const CCPoint button = back->convertToWorldSpace(CCPoint(440, 37));
+    tap(button.x, button.y);
+    deliverAll();
+    EXPECT_EQ(QuvJson::toUInt64(openBody()["reinforcement"]), 101u);
+    EXPECT_EQ(guide()->m_Step, 1501) << "the step was not taken";
+    EXPECT_EQ(guide()->m_CurrentFocusLocation, 99);
+    flow()->getGuideHandler()->forgetSession();
+    guide()->m_CurrentFocusLocation = 0;
+}
+
 // Return pops the panel without starting anything; a tap the tutorial must ignore does
 // nothing.
 TEST_F(ReinforcementPickerTest, ReturnAndIgnoredTaps)

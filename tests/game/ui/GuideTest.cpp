@@ -16,6 +16,7 @@
 #include "UI/GuideSpotLightControl.h"
 #include "UI/GuideTipControl.h"
 #include "UI/MenuItemButton.h"
+#include "UI/TableViewPro.h"
 
 using namespace cc;
 using namespace uitest;
@@ -26,6 +27,7 @@ namespace {
 // White under the shade: black at alpha 200, blended into the cleared texture (so 0.6
 // alpha), stored in 4-bit steps.
 const Pixel kShaded{102, 102, 102, 194};
+const Pixel kShadedRed{102, 0, 0, 194};
 
 class GuideTest : public UITest {
 protected:
@@ -999,6 +1001,135 @@ TEST_F(GuideTest, TheArrowAndWordsWaitWhileAFingerDragsTheNodesList)
         spotlight->removeFromParent();
         view->removeFromParent();
     }
+}
+
+// Ten rows 100 high, each a cell as wide as the list with a disc button at (560, 50), whose
+// taps say which row the cell showed.
+struct DiscRows : CCObject, extension::CCTableViewDataSource {
+    CCSize cellSizeForTable(extension::CCTableView*) override { return CCSize(640, 100); }
+    unsigned int numberOfCellsInTableView(extension::CCTableView*) override { return 10; }
+    extension::CCTableViewCell* tableCellAtIndex(extension::CCTableView* table, unsigned int) override
+    {
+        if (extension::CCTableViewCell* cell = table->dequeueCell())
+            return cell;
+        auto* cell = extension::CCTableViewCell::create();
+        cell->setContentSize(CCSize(640, 100));
+        CCMenu* menu = CCMenu::create();
+        menu->setPosition(CCPointZero);
+        CCMenuItemImage* item = CCMenuItemImage::create();
+        item->setNormalSpriteFrame(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("disc.png"));
+        item->setTarget(this, menu_selector(DiscRows::tapped));
+        item->setPosition(CCPoint(560, 50));
+        menu->addChild(item, 0, 1);
+        cell->addChild(menu, 0, 1);
+        return cell;
+    }
+    static CCNode* discOf(extension::CCTableViewCell* cell)
+    {
+        return static_cast<CCMenuItemImage*>(cell->getChildByTag(1)->getChildByTag(1))->getNormalImage();
+    }
+    void tapped(CCObject* item)
+    {
+        tappedRows.push_back(static_cast<extension::CCTableViewCell*>(static_cast<CCNode*>(item)->getParent()->getParent())->getIdx());
+    }
+    std::vector<unsigned int> tappedRows;
+};
+
+// A step on a table's row follows the row, not the cell the table lent it: scrolled away a
+// row at a time, the row's cell is handed to a row coming into sight, and that row is never
+// lit; while the row has no cell the screen stays held, shaded without a hole, a finger on
+// the list scrolling it; dragged back a row at a time, the row is lit again in whatever cell
+// it gets, with its arrow, and a tap on it reaches its button and no other row's.
+TEST_F(GuideTest, ATableRowIsFollowedFromCellToCellNotItsFirstCell)
+{
+    // 640 x 250 at (0, 300): two rows and a half in sight.
+    CCRefPtr<DiscRows> rows = CCRefPtr<DiscRows>::adopt(new DiscRows());
+    TableViewPro* table = TableViewPro::create(rows.get(), CCSize(640, 250));
+    ASSERT_NE(table, nullptr);
+    table->setVerticalFillOrder(extension::kCCTableViewFillTopDown);
+    table->setPosition(CCPoint(0, 300));
+    scene->addChild(table);
+    table->reloadData();
+    // The list's top 20 points past the view's, so that no row's edge lies on the view's.
+    const float top = table->minContainerOffset().y;
+    auto scrollTo = [&](float fromTop) { table->setContentOffset(CCPoint(0, top + fromTop)); };
+    scrollTo(20);
+    extension::CCTableViewCell* first = table->cellAtIndex(0);
+    ASSERT_NE(first, nullptr);
+    GuideSpotLightControl* spotlight = GuideSpotLightControl::control();
+    ASSERT_NE(spotlight, nullptr);
+    spotlight->setHighlight(GuideFocus(table, 0, &DiscRows::discOf));
+    spotlight->setHintString("点这里");
+    spotlight->show();
+    tick(1.0f);
+
+    const CCRect view(0, 300, 640, 250);
+    bool firstCellLentOut = false;
+    // Row 0 lit exactly when its cell is in sight, no other row ever; the screen held.
+    auto expectOnlyRowZeroLit = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        extension::CCTableViewCell* cell = table->cellAtIndex(0);
+        CCNode* disc = cell ? DiscRows::discOf(cell) : nullptr;
+        EXPECT_EQ(spotlight->isLit(), disc != nullptr);
+        EXPECT_EQ(spotlight->getHighlightNode(), disc);
+        EXPECT_TRUE(spotlight->holdsTouches()) << "the step let go of the screen";
+        EXPECT_EQ(spotlight->getArrowSprite()->getOpacity() > 0, disc != nullptr);
+        firstCellLentOut = firstCellLentOut || (first->getParent() && first->getIdx() != 0);
+        render(scene);
+        CCArray* cells = table->getContainer()->getChildren();
+        for (unsigned int i = 0; cells && i < cells->count(); ++i) {
+            auto* shown = static_cast<extension::CCTableViewCell*>(cells->objectAtIndex(i));
+            const CCPoint middle = shown->convertToWorldSpace(CCPoint(560, 50));
+            if (!view.containsPoint(middle))
+                continue;
+            const Pixel drawn = readPixel(int(middle.x), int(middle.y));
+            EXPECT_TRUE(nearPixel(drawn, shown->getIdx() == 0 ? kRed : kShadedRed, 8)) << "row " << shown->getIdx() << ": " << drawn;
+        }
+        const unsigned int taps = unsigned(rows->tappedRows.size());
+        for (unsigned int i = 0; cells && i < cells->count(); ++i) {
+            auto* shown = static_cast<extension::CCTableViewCell*>(cells->objectAtIndex(i));
+            const CCPoint middle = shown->convertToWorldSpace(CCPoint(560, 50));
+            if (shown->getIdx() != 0 && view.containsPoint(middle))
+                tap(middle.x, middle.y);
+        }
+        EXPECT_EQ(rows->tappedRows.size(), taps) << "another row's button took a tap";
+    };
+    expectOnlyRowZeroLit("at first");
+
+    // Away a row at a time, to rows 6 to 8.
+    for (int row = 1; row <= 6; ++row) {
+        scrollTo(20 + 100 * row);
+        tick(1.0f);
+        expectOnlyRowZeroLit("scrolled " + std::to_string(row) + " rows down");
+    }
+    ASSERT_TRUE(firstCellLentOut) << "the row's first cell never showed another row";
+
+    // Back a row at a time by a finger on the list, which the spotlight lets scroll it.
+    for (int row = 5; row >= 0; --row) {
+        const float from = table->getContentOffset().y;
+        // The first move past the list's threshold only starts the drag.
+        CCRefPtr<CCTouch> finger = touchDown(300, 510);
+        touchMove(finger.get(), 300, 500);
+        for (int i = 1; i <= 10; ++i) {
+            touchMove(finger.get(), 300, 500 - 10 * i);
+            tick(1.0f / 60);
+        }
+        touchMove(finger.get(), 300, 400);
+        touchUp(finger.get());
+        tick(1.0f);
+        EXPECT_NEAR(table->getContentOffset().y, from - 100, 1) << "the finger did not scroll the list";
+        expectOnlyRowZeroLit("dragged back to " + std::to_string(row) + " rows down");
+    }
+    extension::CCTableViewCell* back = table->cellAtIndex(0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(back, first) << "the row came back in its first cell";
+    // The arrow points at the row's disc, and the disc takes the tap.
+    const CCPoint disc = back->convertToWorldSpace(CCPoint(560, 50));
+    const CCRect arrow = spotlight->getArrowSprite()->boundingBox();
+    EXPECT_GE(arrow.getMaxX(), disc.x - 20);
+    EXPECT_LE(arrow.getMinX(), disc.x + 20);
+    tap(disc.x, disc.y);
+    EXPECT_EQ(rows->tappedRows, std::vector<unsigned int>({0}));
 }
 
 // The arrow points at what the node draws, not at a touch area widened around its picture
