@@ -16,7 +16,9 @@ const std::vector<SamplePlayer>& samplePlayers()
           {104, 14, 3, 1, {{501, 6}, {513, 5}}},
           {101, 13, 3, 0, {{502, 5}}}},
          2, 2},
-        {"sample-player:5", "流萤", 5, 60, {{104, 5, 3, 0, {{501, 1}}}}, 1, 0},
+        // The stranger a newcomer's tutorial borrows from: the tutorial's battles are
+        // balanced for her best hero as it is, wearing nothing; her second wears an item.
+        {"sample-player:5", "流萤", 5, 60, {{104, 5, 3, 0, {}}, {101, 4, 3, 0, {{501, 1}}}}, 1, 0},
         {"sample-player:6", "南山翁", 11, 300,
          {{106, 11, 2, 1, {{501, 5}, {503, 4}}}, {107, 11, 2, 1, {{502, 4}}}, {103, 10, 2, 0, {{513, 3}}}}, 2, 1},
         {"sample-player:7", "晚晴", 8, 150, {{101, 8, 3, 0, {{513, 3}}}, {104, 7, 3, 0, {{501, 2}, {502, 2}}}}, 1, 0},

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Network/NetworkTaskResult.h"
+#include "SampleEquipment.h"
 #include "SampleGrowth.h"
 #include "SamplePlayers.h"
 #include "StandInServerFixture.h"
@@ -181,13 +182,26 @@ TEST_F(SocialRoutesTest, ReinforcementsLendBestHeroesAndOnlyThoseOfferedOpenABat
     EXPECT_EQ(lent[rock]["model"].asInt(), 102);
     EXPECT_EQ(lent[rock]["level"].asInt(), 15);
     EXPECT_EQ(lent[rock]["rating"].asInt(), 1);
-    const sample::UnitValues rockValues = sample::heroShownValues(*sample::unitModel(102), 15, 1, {});
+    // A sample player's hero is shown with what it wears, as the arena gives it.
+    auto shownValues = [](const std::string& nickname, unsigned model) {
+        for (const sample::SamplePlayer& player : sample::samplePlayers())
+            for (const sample::SampleHero& hero : player.team)
+                if (player.nickname == nickname && hero.model == model) {
+                    std::vector<sample::WornItem> worn;
+                    for (const sample::SampleItem& item : hero.wears)
+                        worn.push_back(sample::WornItem{sample::equipmentModel(item.model), item.level});
+                    return sample::heroShownValues(*sample::unitModel(model), hero.level, hero.qualityLevel, worn);
+                }
+        ADD_FAILURE() << nickname << " has no hero " << model;
+        return sample::UnitValues{};
+    };
+    const sample::UnitValues rockValues = shownValues("石敢当", 102);
     EXPECT_EQ(lent[rock]["attack"].asInt(), rockValues.attack);
     EXPECT_EQ(lent[rock]["defense"].asInt(), rockValues.defence);
     EXPECT_EQ(lent[rock]["life"].asInt(), rockValues.health);
     EXPECT_EQ(lent[second]["uid"].asUInt64(), secondBest);
-    const int attack106 = sample::heroShownValues(*sample::unitModel(106), 11, 1, {}).attack;
-    const int attack107 = sample::heroShownValues(*sample::unitModel(107), 11, 1, {}).attack;
+    const int attack106 = shownValues("南山翁", 106).attack;
+    const int attack107 = shownValues("南山翁", 107).attack;
     ASSERT_NE(attack106, attack107);
     EXPECT_EQ(lent[elder]["model"].asInt(), attack106 > attack107 ? 106 : 107);
     EXPECT_EQ(lent[firefly]["model"].asInt(), 104);
