@@ -4,12 +4,7 @@ namespace {
 
 // That the server is not reached; a request that never left adds what to do about it.
 const char* const kNoServerWords = "无法连接服务器";
-
-const std::string& unreachableWords()
-{
-    static const std::string words = std::string(kNoServerWords) + "，请检查网络后再试";
-    return words;
-}
+const char* const kUnreachableWords = "无法连接服务器，请检查网络后再试";
 
 // Asking again is safe: nothing was changed.
 const char* const kReadLostWords = "服务器没有及时回应，请稍后再试";
@@ -28,7 +23,7 @@ std::string NetworkError::proxyRefusalWords(const std::string& proxyWords)
 const char* NetworkError::noAnswerWords(int code, bool changesServerState)
 {
     if (code == -1)
-        return unreachableWords().c_str();
+        return kUnreachableWords;
     if (code == -2)
         return changesServerState ? kActionLostWords : kReadLostWords;
     return nullptr;
