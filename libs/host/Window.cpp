@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/LoadedLibraries.h"
 #include "host/WindowSystemWatch.h"
 
 namespace host {
@@ -108,6 +109,10 @@ void Window::destroy()
         m_window = nullptr;
         return;
     }
+    // The last GL window unloads the GL driver; what the driver keeps for itself must stay
+    // where a leak check finds it, in a library still mapped.
+    if (m_window)
+        LoadedLibraries::keepUntilExit();
     if (m_context) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
         m_context = nullptr;

@@ -1,0 +1,32 @@
+#include "host/LoadedLibraries.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+size_t LoadedLibraries::keepUntilExit()
+{
+    // Names first: the loader's lock is held while it lists them, and dlopen takes it.
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    size_t kept = 0;
+    for (const std::string& name : names) {
+        // Opened again without loading anything: the loader marks it never to be unloaded.
+        // The reference taken is never given back. The kernel's vDSO has no file to open.
+        if (dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
+            ++kept;
+    }
+    return kept;
+}
+
+} // namespace host
