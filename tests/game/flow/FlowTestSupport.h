@@ -5,6 +5,7 @@
 // sheet drawn here, and recording doubles for the screens other issues build.
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -569,6 +570,24 @@ protected:
         if (!QuvJson::parse(lastRequest("PUT", "accounts/77/guide").body, body))
             return {-1, false};
         return {QuvJson::intOf(body, "step"), QuvJson::boolOf(body, "finish")};
+    }
+
+    // Counting what an action sent. A request the game has made reaches the server on the
+    // transport's thread, maybe only after the test has gone on (the home's counters on a
+    // loaded machine): a count taken before it arrives puts it with whatever comes next.
+    // These first wait for every request made so far to be answered (not delivered: no frame
+    // runs), so each is counted where it was made. Not for a test holding a reply.
+    size_t requestsSoFar()
+    {
+        QuvHttpClient::getInstance()->waitForFinishedResponses(SIZE_MAX);
+        return server->requestCount();
+    }
+    // The requests made since the mark (a requestsSoFar()), as sent() names them.
+    std::vector<std::string> sentSince(size_t mark)
+    {
+        requestsSoFar();
+        const std::vector<std::string> all = sent();
+        return std::vector<std::string>(all.begin() + std::min(mark, all.size()), all.end());
     }
 
     // The method and path (without the API prefix) of every request, in order.

@@ -207,10 +207,10 @@ TEST_F(GuideTest, FeatureTutorialsFollowThePlayersLevel)
 
     account->m_PlayerLevel = 13;  // opens nothing
     account->m_PlayerLevelUp = true;
-    const size_t before = server->requestCount();
+    const size_t before = requestsSoFar();
     guide()->updateExtraGuideAfterPlayerLevelUp();
     EXPECT_TRUE(model()->m_ExtraIdle);
-    EXPECT_EQ(server->requestCount(), before);
+    EXPECT_EQ(sentSince(before), std::vector<std::string>());
 
     account->m_PlayerLevel = 12;
     account->m_PlayerLevelUp = true;

@@ -1259,20 +1259,20 @@ TEST_F(ReplyDispatchTest, BindConflictAsksBeforeForcing)
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->getTag(), GameLogicHandler::kAlertTagBindConflict);
         ASSERT_NE(NetworkManager::sharedManager()->getTaskByTag(GameLogicHandler::kAlertTagBindConflict), nullptr);
-        const size_t before = server->requestCount();
+        const size_t before = requestsSoFar();
         if (confirm)
             question->onConfirm(nullptr);
         else
             question->onCancel(nullptr);
         deliverAll();
         if (confirm) {
-            ASSERT_EQ(server->requestCount(), before + 1);
+            ASSERT_EQ(sentSince(before).size(), 1u);
             EXPECT_EQ(server->requests().back().query, "force=true");
             // The forced bind met the conflict again: a new question, a new task.
             if (AlertControl* again = shownAlert())
                 again->onCancel(nullptr);
         } else {
-            EXPECT_EQ(server->requestCount(), before);
+            EXPECT_EQ(sentSince(before), std::vector<std::string>());
         }
         EXPECT_EQ(NetworkManager::sharedManager()->getTaskByTag(GameLogicHandler::kAlertTagBindConflict), nullptr);
     }

@@ -222,10 +222,10 @@ TEST_P(SignInOutcomeTest, LeadsToItsScreen)
     if (c.startMenu)
         return;
     // A failed road can be tried again at once.
-    const size_t before = server->requestCount();
+    const size_t before = requestsSoFar();
     splash->startLogin();
     deliverAll();
-    EXPECT_GT(server->requestCount(), before);
+    EXPECT_FALSE(sentSince(before).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -272,7 +272,7 @@ TEST_F(SignInTest, NewPlayerChoosesAHeroAndANameThenSignsUp)
     EXPECT_STREQ(start->getDescriptionLabel()->getString(), "选择英雄");
 
     // Checks before anything is sent.
-    const size_t before = server->requestCount();
+    const size_t before = requestsSoFar();
     start->onStart(nullptr);
     EXPECT_EQ(hint(), "请选择英雄");
     const std::vector<CCMenuItemImage*>& heroes = start->getHeroMenuItems();
@@ -284,7 +284,7 @@ TEST_F(SignInTest, NewPlayerChoosesAHeroAndANameThenSignsUp)
     EXPECT_EQ(start->getSelectedHero(), StartMenu::kArcher);
     start->onStart(nullptr);
     EXPECT_EQ(hint(), "请输入名字");
-    EXPECT_EQ(server->requestCount(), before);
+    EXPECT_EQ(sentSince(before), std::vector<std::string>());
 
     start->onRandomName(nullptr);
     deliverAll();

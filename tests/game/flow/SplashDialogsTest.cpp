@@ -156,7 +156,7 @@ TEST_F(SplashDialogsTest, TypedIdentityExistsOnlyForTheDebugDevice)
     }
 
     // Cancelling leaves without confirming.
-    const size_t before = server->requestCount();
+    const size_t before = requestsSoFar();
     splash->onTestMenuItem(nullptr);
     InputDeviceNameView* dialog = shown<InputDeviceNameView>();
     ASSERT_NE(dialog, nullptr);
@@ -164,7 +164,7 @@ TEST_F(SplashDialogsTest, TypedIdentityExistsOnlyForTheDebugDevice)
     dialog->onMenuItem(dialog->getCancelMenuItem());
     tick(0.2f);
     deliverAll();
-    EXPECT_EQ(server->requestCount(), before);
+    EXPECT_EQ(sentSince(before), std::vector<std::string>());
 }
 
 } // namespace

@@ -161,7 +161,7 @@ TEST_F(StageListTest, EntryChecksAskForStaminaThenTheDaysCount)
     stageRecord(1, 1).state = StageChallengeInfo::kStatePassed;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const size_t mark = server->requestCount();
+        const size_t mark = requestsSoFar();
         data()->cancelRecoverStageChallengeOrder();
         account()->m_PowerValue = c.stamina;
         stageRecord(1, c.stage).count = c.today;
@@ -171,10 +171,9 @@ TEST_F(StageListTest, EntryChecksAskForStaminaThenTheDaysCount)
         deliverAll();
         // What the home menu asks on its own (its counters and broadcast) aside.
         std::vector<std::string> asked;
-        const std::vector<std::string> all = sent();
-        for (size_t i = mark; i < all.size(); ++i)
-            if (all[i].find("count") == std::string::npos && all[i] != "GET system/broadcast")
-                asked.push_back(all[i]);
+        for (const std::string& made : sentSince(mark))
+            if (made.find("count") == std::string::npos && made != "GET system/broadcast")
+                asked.push_back(made);
         EXPECT_EQ(asked, std::vector<std::string>({c.request}));
         EXPECT_EQ(data()->m_RecoverStageChallengeOrder != nullptr, c.orderRemembered);
         if (c.orderRemembered) {

@@ -177,11 +177,11 @@ TEST_F(CardPageTest, EquipsThroughAnEmptySlot)
     // An item the account does not hold is not taken: nothing is sent.
     const std::unique_ptr<EquipAttribute> stranger(EquipAttribute::create(kSwordModel, 1));
     ASSERT_NE(stranger, nullptr);
-    const size_t before = server->requestCount();
+    const size_t before = requestsSoFar();
     review->onEquipReplaceTableClickReplaceEquip(stranger.get());
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
     deliverAll();
-    EXPECT_EQ(server->requestCount(), before);
+    EXPECT_EQ(sentSince(before), std::vector<std::string>());
 }
 
 // An equipment change answered without its combat power cannot be read; one whose item,

@@ -107,12 +107,13 @@ TEST_F(FightTeamPanelTest, DropsSwapOnlyOntoAnotherHero)
             reply("PUT", "characters/battle", HttpReply::json(200, fightReply(c.team)));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const size_t sentBefore = server->requests().size();
+        const size_t before = requestsSoFar();
         drag(c.from, c.x, c.y);
         EXPECT_EQ(shownTeam(), c.team);
         EXPECT_EQ(fightOrder(), c.team) << "written into the account at once";
         deliverAll();
-        const bool uploaded = server->requests().size() > sentBefore;
+        const std::vector<std::string> made = sentSince(before);
+        const bool uploaded = std::find(made.begin(), made.end(), "PUT characters/battle") != made.end();
         EXPECT_EQ(uploaded, c.uploads);
         if (c.uploads) {
             EXPECT_EQ(uploadedOrder(), c.team);

@@ -160,11 +160,11 @@ protected:
     // A tap that sends the request, answered; then the scene drawn.
     void tapSends(const CCPoint& point, const std::string& request)
     {
-        const size_t before = sent().size();
+        const size_t before = requestsSoFar();
         tapAt(point);
         deliverAll();
-        const std::vector<std::string> all = sent();
-        EXPECT_NE(std::find(all.begin() + std::min(before, all.size()), all.end(), request), all.end()) << request;
+        const std::vector<std::string> made = sentSince(before);
+        EXPECT_NE(std::find(made.begin(), made.end(), request), made.end()) << request;
         render(SceneManager::sharedManager()->getMainScene());
     }
     void closeGrowthScreen()
@@ -439,12 +439,12 @@ TEST_F(PlayerReloadTest, APageWhoseHeroIsGoneShowsTheHeroInItsPlace)
     HeroReplaceTableControl* table = shown<HeroReplaceTableControl>();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->getHeroes(), std::vector<CharacterAttribute*>({hero(kSpare)}));
-    const size_t before = server->requestCount();
+    const size_t before = requestsSoFar();
     tapAt(kFirstPick);
     EXPECT_EQ(shown<HeroReplaceTableControl>(), nullptr);
     screens.pickEquip(account()->getEquip(kSword));
     deliverAll();
-    EXPECT_EQ(server->requestCount(), before) << "nothing sent for the Seer";
+    EXPECT_EQ(sentSince(before), std::vector<std::string>()) << "nothing sent for the Seer";
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
     EXPECT_EQ(fightOrder(), std::vector<uint64_t>({kFirst, kPurpleHero, kThird}));
 
@@ -460,12 +460,12 @@ TEST_F(PlayerReloadTest, TheEquipmentListOfAHeroGoneCloses)
     useGameScreen(&HeroLinks::pickEquip);
     tapAt(kWeaponSlot);
     ASSERT_NE(shown<EquipReplaceTableControl>(), nullptr);
-    const size_t before = server->requestCount();
+    const size_t before = requestsSoFar();
     reloadPlayer(playerRecord({{kFirst, kWarden, 5, 3, 2}, {kThird, kBowyer, 7, 1, 0}, {kPurpleHero, kSeer, 8, 4, 0}},
                               {{kSword, kSwordModel, 0}}, {kFirst, kPurpleHero, kThird}, 2222));
     tick(1.0f / 60);
     EXPECT_EQ(shown<EquipReplaceTableControl>(), nullptr);
-    EXPECT_EQ(server->requestCount(), before + 1) << "the record's fetch alone";
+    EXPECT_EQ(sentSince(before), std::vector<std::string>({"GET players"})) << "the record's fetch alone";
     EXPECT_EQ(review->getHero(), hero(kPurpleHero));
 }
 

@@ -130,11 +130,11 @@ TEST_F(UpgradeTest, MaterialsChosenByHandArePreviewed)
     EXPECT_TRUE(nearPixel(drawnAt(200, 262), kWhite));
 
     // Emptying the last slot stops the preview and sends nothing; the labels stay.
-    const size_t requests = server->requests().size();
+    const size_t before = requestsSoFar();
     press(slot(screen, 1));
     deliverAll();
     EXPECT_TRUE(screen->getMaterialUids().empty());
-    EXPECT_EQ(server->requests().size(), requests);
+    EXPECT_EQ(sentSince(before), std::vector<std::string>());
     EXPECT_FALSE(screen->getBasicInfoPanel()->getPreviewExpSlider()->isVisible());
     EXPECT_EQ(textOf(screen->getTongqianWillCostLabel()), "200");
     EXPECT_TRUE(nearPixel(drawnAt(230, 300), kPlaceholder));

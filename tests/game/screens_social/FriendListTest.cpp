@@ -248,10 +248,10 @@ TEST_F(FriendListTest, SearchSendsOneSegmentAndInvitesByPlayerId)
     ASSERT_TRUE(friendRow && stranger);
     EXPECT_TRUE(stranger->getInviteMenu()->isVisible());
     EXPECT_FALSE(stranger->getTiliMenu()->isVisible());
-    const size_t before = server->requestCount();
+    const size_t before = requestsSoFar();
     friendRow->onInvite(nullptr);
     EXPECT_EQ(hint(), "Moss Lantern已经是你的好友了");
-    EXPECT_EQ(server->requestCount(), before);
+    EXPECT_EQ(sentSince(before), std::vector<std::string>());
     // A search whose answer cannot be read keeps the rows and says so.
     reply("GET", "friends/search/Moss", HttpReply::json(200, R"({"friends": [)"));
     search->getNameBox()->setText("Moss");
@@ -319,11 +319,11 @@ TEST_F(FriendListTest, WhatTheSearchBoxShowsIsWhatIsSearched)
         expectSentAsHeld(box, c.typed, c.held, [search] { search->onSearchMenuItem(nullptr); }, "GET friends/search/");
         EXPECT_EQ(hint(), "该玩家不存在");
     }
-    const size_t before = server->requestCount();
+    const size_t before = requestsSoFar();
     box->setText(repeated("a", 65).c_str());
     search->onSearchMenuItem(nullptr);
     deliverAll();
-    EXPECT_EQ(server->requestCount(), before);
+    EXPECT_EQ(sentSince(before), std::vector<std::string>());
     EXPECT_EQ(hint(), "搜索关键字过长");
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }

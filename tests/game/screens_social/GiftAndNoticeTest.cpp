@@ -66,9 +66,9 @@ TEST_F(GiftAndNoticeTest, ATypedCodeIsOneEncodedPathSegment)
         EXPECT_EQ(sent().back(), c.sent);
         EXPECT_EQ(hint(), "该兑换码不存在");
     }
-    const size_t before = server->requestCount();
+    const size_t before = requestsSoFar();
     redeem(dialog, " \t ");
-    EXPECT_EQ(server->requestCount(), before);
+    EXPECT_EQ(sentSince(before), std::vector<std::string>());
     EXPECT_EQ(hint(), "请输入兑换码");
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
@@ -99,11 +99,11 @@ TEST_F(GiftAndNoticeTest, WhatTheBoxShowsIsWhatIsSent)
         expectSentAsHeld(box, c.typed, c.held, [dialog] { dialog->onDuihuan(nullptr); }, "DELETE gifts/");
         EXPECT_EQ(hint(), "该兑换码不存在");
     }
-    const size_t before = server->requestCount();
+    const size_t before = requestsSoFar();
     box->setText(forty.substr(0, 33).c_str());
     dialog->onDuihuan(nullptr);
     deliverAll();
-    EXPECT_EQ(server->requestCount(), before);
+    EXPECT_EQ(sentSince(before), std::vector<std::string>());
     EXPECT_EQ(hint(), "兑换码过长");
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 }
@@ -139,13 +139,12 @@ TEST_F(GiftAndNoticeTest, OneTapOnRedeemWhileTypingEndsTheTypingAndRedeemsOnce)
     const CCRect& port = view->getViewPortRect();
     const host::Touch finger{1, at.x * view->getScaleX() + port.origin.x,
                              (view->getDesignResolutionSize().height - at.y) * view->getScaleY() + port.origin.y};
-    const size_t before = server->requestCount();
+    const size_t before = requestsSoFar();
     surface->touches(host::TouchPhase::Began, {finger});
     surface->touches(host::TouchPhase::Ended, {finger});
     deliverAll();
     EXPECT_FALSE(box->getEditBoxImpl()->isEditing());
-    EXPECT_EQ(server->requestCount(), before + 1);
-    EXPECT_EQ(sent().back(), "DELETE gifts/WELCOME2026");
+    EXPECT_EQ(sentSince(before), std::vector<std::string>({"DELETE gifts/WELCOME2026"}));
     events.pump();
     EXPECT_FALSE(surface->isKeyboardShown());
 }

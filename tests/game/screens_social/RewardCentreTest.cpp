@@ -447,9 +447,9 @@ TEST_F(RewardCentreTest, AchievementsAreClaimedFromTheirList)
     EXPECT_FALSE(ready->getGoodsButton(1)->isVisible());
 
     // A greyed row asks nothing but counts as a try.
-    const size_t before = server->requestCount();
+    const size_t before = requestsSoFar();
     dynamic_cast<AchievementCell*>(list->getTableView()->cellAtIndex(2))->onAccept(nullptr);
-    EXPECT_EQ(server->requestCount(), before);
+    EXPECT_EQ(sentSince(before), std::vector<std::string>());
     EXPECT_TRUE(list->isClaimAttempted());
 
     reply("DELETE", "awards/achievement", HttpReply::json(403, error(403, 4081, "还没有达到领取条件")));
@@ -472,13 +472,12 @@ TEST_F(RewardCentreTest, AchievementsAreClaimedFromTheirList)
     EXPECT_FLOAT_EQ(list->getTableView()->getContentOffset().y, -200.0f);
     EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
 
-    const size_t counted = server->requests().size();
+    const size_t returned = requestsSoFar();
     list->onReturn(nullptr);
     deliverAll();
-    bool asked = false;
-    for (size_t i = counted; i < server->requests().size(); ++i)
-        asked = asked || server->requests()[i].path == api("awards/achievement");
-    EXPECT_TRUE(asked);
+    const std::vector<std::string> made = sentSince(returned);
+    EXPECT_TRUE(std::any_of(made.begin(), made.end(),
+                            [](const std::string& r) { return r.substr(r.find(' ') + 1) == "awards/achievement"; }));
     EXPECT_TRUE(centre->getBadge(1)->isVisible());
 }
 
@@ -548,10 +547,10 @@ TEST_F(RewardCentreTest, AShortListStaysAndAnUntouchedListReturnsQuietly)
     const CCPoint offset = list->getTableView()->getContentOffset();
     tick(2.0f);
     EXPECT_EQ(list->getTableView()->getContentOffset().y, offset.y);
-    const size_t before = server->requestCount();
+    const size_t before = requestsSoFar();
     list->onReturn(nullptr);
     deliverAll();
-    EXPECT_EQ(server->requestCount(), before);
+    EXPECT_EQ(sentSince(before), std::vector<std::string>());
 }
 
 } // namespace
