@@ -37,6 +37,20 @@ protected:
         scene = runMainScene();
     }
 
+    // A vertical list 100 x 100 at (300, 100) over content 400 high, on the scene.
+    ScrollViewPro* addScrollView()
+    {
+        CCNode* content = CCNode::create();
+        content->setContentSize(CCSize(100, 400));
+        ScrollViewPro* scroll = ScrollViewPro::create(CCSize(100, 100), content);
+        if (!scroll)
+            return nullptr;
+        scroll->setDirection(kCCScrollViewDirectionVertical);
+        scroll->setPosition(CCPoint(300, 100));
+        scene->addChild(scroll);
+        return scroll;
+    }
+
     CCScene* scene = nullptr;
 };
 
@@ -109,13 +123,8 @@ TEST_F(WidgetsTest, ListsTellATapFromADragPastTheirThreshold)
     table->setPosition(CCPoint(100, 100));
     scene->addChild(table);
 
-    CCNode* content = CCNode::create();
-    content->setContentSize(CCSize(100, 400));
-    ScrollViewPro* scroll = ScrollViewPro::create(CCSize(100, 100), content);
+    ScrollViewPro* scroll = addScrollView();
     ASSERT_NE(scroll, nullptr);
-    scroll->setDirection(kCCScrollViewDirectionVertical);
-    scroll->setPosition(CCPoint(300, 100));
-    scene->addChild(scroll);
 
     const struct {
         const char* name;
@@ -151,14 +160,10 @@ TEST_F(WidgetsTest, ListsTellATapFromADragPastTheirThreshold)
 TEST_F(WidgetsTest, AZoomingButtonInAListFiresOnlyForATap)
 {
     host::Device::setDisplayDPI(160);
-    CCNode* content = CCNode::create();
-    content->setContentSize(CCSize(100, 400));
-    ScrollViewPro* scroll = ScrollViewPro::create(CCSize(100, 100), content);
+    ScrollViewPro* scroll = addScrollView();
     ASSERT_NE(scroll, nullptr);
-    scroll->setDirection(kCCScrollViewDirectionVertical);
-    scroll->setPosition(CCPoint(300, 100));
     scroll->setContentOffset(CCPoint(0, -300));
-    scene->addChild(scroll);
+    CCNode* content = scroll->getContainer();
     CCMenu* menu = CCMenu::create();
     menu->setTouchPriority(scroll->getTouchPriority() + 1);  // the list hears a finger first
     menu->setPosition(CCPointZero);
@@ -175,25 +180,17 @@ TEST_F(WidgetsTest, AZoomingButtonInAListFiresOnlyForATap)
     MenuItemButton* button = MenuItemButton::create();
     button->setNormalImage(CCSprite::createWithSpriteFrameName("button.png"));
     button->setTarget(pressed.get(), menu_selector(Pressed::press));
-    button->setPosition(CCPoint(50, 350));
+    button->setPosition(CCPoint(50, 330));  // below the view's middle: dragged up
     menu->addChild(button);
-    auto buttonOnScreen = [&] { return button->convertToWorldSpace(CCPoint(20, 10)); };
 
-    CCPoint at = buttonOnScreen();
-    CCRefPtr<CCTouch> finger = touchDown(at.x, at.y);
-    for (int step = 1; step <= 6; ++step)
-        touchMove(finger.get(), at.x, at.y + 10 * step);
-    touchUp(finger.get());
-    finger = touchDown(310, 110);  // the next finger, before the button has grown back
+    EXPECT_GE(dragListFrom(button), 40.0f) << "the button moved with the finger";
+    CCRefPtr<CCTouch> finger = touchDown(310, 110);  // the next finger, before the button has grown back
     tick(0.5f);
     touchUp(finger.get());
     tick(0.5f);
     EXPECT_EQ(pressed->count, 0) << "a drag from the button";
 
-    at = buttonOnScreen();
-    finger = touchDown(at.x, at.y);
-    touchMove(finger.get(), at.x, at.y + 3);
-    touchUp(finger.get());
+    trembleTap(button);
     tick(0.5f);
     EXPECT_EQ(pressed->count, 1) << "a tap that trembles";
     host::Device::setDisplayDPI(0);
