@@ -12,16 +12,3 @@ ScrollViewPro* ScrollViewPro::create(CCSize viewSize, CCNode* container)
     view->autorelease();
     return view;
 }
-
-bool ScrollViewPro::ccTouchBegan(CCTouch* touch, CCEvent* event)
-{
-    m_LastTouchMoved = false;
-    return CCScrollView::ccTouchBegan(touch, event);
-}
-
-void ScrollViewPro::ccTouchMoved(CCTouch* touch, CCEvent* event)
-{
-    CCScrollView::ccTouchMoved(touch, event);
-    if (isTouchMoved())
-        m_LastTouchMoved = true;
-}

@@ -18,18 +18,6 @@ TableViewPro* TableViewPro::create(extension::CCTableViewDataSource* dataSource,
     return table;
 }
 
-bool TableViewPro::ccTouchBegan(CCTouch* touch, CCEvent* event)
-{
-    m_LastTouchMoved = false;
-    return CCTableView::ccTouchBegan(touch, event);
-}
-
-void TableViewPro::ccTouchMoved(CCTouch* touch, CCEvent* event)
-{
-    m_LastTouchMoved = true;
-    CCTableView::ccTouchMoved(touch, event);
-}
-
 CCRect TableViewPro::rowBox(unsigned int idx)
 {
     // Only rows laid out at the last reload have a place.

@@ -13,6 +13,7 @@
 #include "UI/CardSmallControl.h"
 #include "UI/CreateNode.h"
 #include "UI/CustomSprites.h"
+#include "UI/ListDrag.h"
 
 using namespace cc;
 
@@ -86,15 +87,17 @@ CCNode* HeroReplaceCell::getShangzhenNode() const
     return m_ReplaceMenuItem ? m_ReplaceMenuItem->getNormalImage() : nullptr;
 }
 
+// The list hears a finger before the row's menu: one that dragged it presses nothing here.
 void HeroReplaceCell::onReplace(CCObject*)
 {
-    if (m_Responder)
+    if (m_Responder && !ListDrag::draggedAbove(this))
         m_Responder->onHeroReplaceCellClickReplace(this);
 }
 
 void HeroReplaceCell::onCheckItem(CCObject*)
 {
-    HeroDescriptionControl::presentOverTable(m_Hero, kDescriptionPriority);
+    if (!ListDrag::draggedAbove(this))
+        HeroDescriptionControl::presentOverTable(m_Hero, kDescriptionPriority);
 }
 
 void HeroReplaceCell::enableControl()

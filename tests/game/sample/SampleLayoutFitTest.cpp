@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <set>
 
-#include "../e2e/RoadFixture.h"
 #include "AccountStore.h"
 #include "Battle/BattleFinishBanner.h"
 #include "CCBReader/CCBReader.h"
@@ -18,6 +17,7 @@
 #include "Flow/InputDeviceNameView.h"
 #include "Flow/SNSLoginControl.h"
 #include "Image.h"
+#include "KeeperRoad.h"
 #include "LayoutFit.h"
 #include "SampleEquipment.h"
 #include "SampleRoster.h"
@@ -173,32 +173,11 @@ const std::vector<layoutfit::Meant> kMeant = {
     {"splash", "BadgeControl/CCLabelTTF", "QUV_UI_Face_Account.png", "a badge on its button's corner"},
 };
 
-class SampleLayoutFitTest : public e2e::RoadFixture {
+class SampleLayoutFitTest : public KeeperRoad {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_Set = new testsupport::TempFolders();
-        s_Failures = sampleresources::writeSampleResources(s_Set->resources());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_Set;
-        s_Set = nullptr;
-    }
-
-    // The suite's one copy of the set, written once.
-    void writeSampleSet(const std::string& folder) override
-    {
-        ASSERT_TRUE(s_Failures.empty()) << s_Failures.front();
-        std::filesystem::copy(s_Set->resources(), folder,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    }
-
     void SetUp() override
     {
-        // Before the account state reads this device's identity.
-        QuvUtils::setDebugDevice(true, sample::heroKeeper().device);
-        RoadFixture::SetUp();
+        KeeperRoad::SetUp();
         extension::CCBReader::setFileReadObserver(
             [this](const std::string& path) { m_Read.insert(path.substr(path.rfind('/') + 1)); });
         std::vector<std::string> sheets;
@@ -212,8 +191,7 @@ protected:
     {
         for (const std::string& file : m_Read) fprintf(stderr, "READ %s\n", file.c_str());
         extension::CCBReader::setFileReadObserver(nullptr);
-        QuvUtils::setDebugDevice(false, QuvUtils::defaultDebugDeviceIdentifier());
-        RoadFixture::TearDown();
+        KeeperRoad::TearDown();
     }
 
     // The hero keeper grown to the longest texts: the longest name a player may take, and
@@ -285,13 +263,8 @@ protected:
             notices->onConfirm(nullptr);
             settleAll();
         }
-        m_Baseline.clear();
-        CCArray* children = SceneManager::sharedManager()->getMainScene()->getChildren();
-        for (unsigned int i = 0; children && i < children->count(); ++i)
-            m_Baseline.insert(static_cast<CCNode*>(children->objectAtIndex(i)));
+        rememberHome();
     }
-
-    static MainMenu* home() { return currentMenu<MainMenu>(); }
 
     // The words the sample art painted into its pictures, as the set was written.
     static const layoutfit::PaintedWords& paintedWords()
@@ -304,38 +277,12 @@ protected:
         return words;
     }
 
-    void settleAll()
-    {
-        deliverAll();
-        settle();
-        deliverAll();
-        tick(0.5f);
-    }
-
     // Pushed on the home menu as the panel's button pushes it.
     void push(TransitionDelegate* panel)
     {
         ASSERT_NE(panel, nullptr);
         home()->pushTransitionView(panel, 0.5f, 0.5f);
         settleAll();
-    }
-
-    // Back to the home group, every popup over the scene gone.
-    void backHome()
-    {
-        CCArray* children = SceneManager::sharedManager()->getMainScene()->getChildren();
-        std::vector<CCNode*> extra;
-        for (unsigned int i = 0; children && i < children->count(); ++i)
-            if (!m_Baseline.count(static_cast<CCNode*>(children->objectAtIndex(i))))
-                extra.push_back(static_cast<CCNode*>(children->objectAtIndex(i)));
-        for (CCNode* node : extra)
-            node->removeFromParentAndCleanup(true);
-        while (IndicatorControl::getIndicatorCount() > 0)
-            IndicatorControl::hideIndicator();
-        if (MainMenu* menu = home()) {
-            menu->onSystemMenuItem(menu->getSystemMenu(), SystemMenuItem::kHome);
-            settleAll();
-        }
     }
 
     // The faults of what the running scene shows now.
@@ -519,11 +466,7 @@ protected:
         return nullptr;
     }
 
-    static inline testsupport::TempFolders* s_Set = nullptr;
-    static inline std::vector<std::string> s_Failures;
-
     std::set<std::string> m_Read;
-    std::set<CCNode*> m_Baseline;
     std::vector<std::string> m_Faults;
     std::vector<std::string> m_Judged;
 };

@@ -1,4 +1,5 @@
 #include "HeroGrowthTestSupport.h"
+#include "host/Device.h"
 #include "Screens/Hero/HeroDescriptionControl.h"
 #include "Screens/Hero/HeroReplaceTableControl.h"
 
@@ -116,6 +117,49 @@ TEST_F(ReplaceTableTest, TapsOnThePanelStayTapsOutsideClose)
     tap(40, 40);
     EXPECT_EQ(onScreen<HeroReplaceTableControl>(), nullptr);
     EXPECT_TRUE(picker.picked.empty());
+}
+
+// A finger that goes down on a row's pick button or its card and drags the list, the button
+// moving with it, neither picks nor opens anything; a tap that trembles picks or opens once.
+TEST_F(ReplaceTableTest, ADragFromARowsButtonsPicksAndOpensNothing)
+{
+    host::Device::setDisplayDPI(160);
+    CharacterAttribute* warrior = addHero(1, kWarrior, 5);
+    addHero(2, kPlain, 3);
+    addHero(3, kTriple, 2);
+    Picker picker;
+    const struct {
+        const char* name;
+        bool card;
+        std::function<int()> presses;
+    } buttons[] = {
+        {"上阵", false, [&] { return int(picker.picked.size()); }},
+        {"card", true, [] { return onScreen<HeroDescriptionControl>() ? 1 : 0; }},
+    };
+    for (const auto& each : buttons) {
+        SCOPED_TRACE(each.name);
+        HeroReplaceTableControl* table = open(&picker);
+        cc::CCRefPtr<HeroReplaceTableControl> keep(table);
+        auto* row = static_cast<HeroReplaceCell*>(table->getTableView()->cellAtIndex(0));
+        cc::CCNode* button = row->getReplaceMenuItem();
+        if (each.card)
+            for (unsigned int i = 0; i < row->getMenu()->getChildrenCount(); ++i)
+                if (row->getMenu()->getChildren()->objectAtIndex(i) != button)
+                    button = static_cast<cc::CCNode*>(row->getMenu()->getChildren()->objectAtIndex(i));
+        EXPECT_GE(dragListFrom(button), 40.0f) << "the button moved with the finger";
+        tick(1.0f);
+        EXPECT_EQ(each.presses(), 0) << "a drag from the button";
+        EXPECT_EQ(onScreen<HeroReplaceTableControl>(), table);
+
+        trembleTap(button);
+        tick(1.0f);
+        EXPECT_EQ(each.presses(), 1) << "a tap that trembles";
+        if (HeroDescriptionControl* description = onScreen<HeroDescriptionControl>())
+            description->onClose(nullptr);
+        table->removeFromParentAndCleanup(true);
+    }
+    EXPECT_EQ(picker.picked, std::vector<CharacterAttribute*>{warrior});
+    host::Device::setDisplayDPI(0);
 }
 
 } // namespace

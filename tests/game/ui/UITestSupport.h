@@ -19,6 +19,7 @@
 #include "cocoa/CCSet.h"
 #include "Data/ResourceManage.h"
 #include "DrawTest.h"
+#include "GUI/CCScrollView/CCScrollView.h"
 #include "GameWorldReset.h"
 #include "Helper/QuvUtils.h"
 #include "host/Clock.h"
@@ -269,6 +270,36 @@ protected:
     void touchUp(cc::CCTouch* touch) { dispatch(touch, &cc::CCTouchDispatcher::touchesEnded); }
     void tap(float x, float y) { touchUp(touchDown(x, y).get()); }
 
+    // A finger down on the middle of a button in a list, moved six times 10 points along the
+    // list towards its middle (so it stays over what the list shows), then lifted. How far
+    // the button moved with the finger, along the drag, before it lifted.
+    float dragListFrom(cc::CCNode* button)
+    {
+        const cc::CCPoint from = middleOnScreen(button);
+        const cc::CCPoint step = stepAlongList(button, 10);
+        cc::CCRefPtr<cc::CCTouch> finger = touchDown(from.x, from.y);
+        for (int i = 1; i <= 6; ++i)
+            touchMove(finger.get(), from.x + step.x * i, from.y + step.y * i);
+        const cc::CCPoint carried = middleOnScreen(button) - from;
+        touchUp(finger.get());
+        return (carried.x * step.x + carried.y * step.y) / 10;
+    }
+    // A tap on the middle of a button in a list that trembles 3 points along the list, under
+    // its threshold at 160 dots an inch.
+    void trembleTap(cc::CCNode* button)
+    {
+        const cc::CCPoint at = middleOnScreen(button);
+        const cc::CCPoint step = stepAlongList(button, 3);
+        cc::CCRefPtr<cc::CCTouch> finger = touchDown(at.x, at.y);
+        touchMove(finger.get(), at.x + step.x, at.y + step.y);
+        touchUp(finger.get());
+    }
+    static cc::CCPoint middleOnScreen(cc::CCNode* node)
+    {
+        const cc::CCSize& size = node->getContentSize();
+        return node->convertToWorldSpace(cc::CCPoint(size.width / 2, size.height / 2));
+    }
+
     // Clears the window and draws the node with an identity model-view.
     void render(cc::CCNode* node)
     {
@@ -322,6 +353,21 @@ protected:
     bool m_SceneRunning = false;
 
 private:
+    // A step of the length along the list that holds the node, towards the list's middle.
+    static cc::CCPoint stepAlongList(cc::CCNode* node, float length)
+    {
+        cc::extension::CCScrollView* list = nullptr;
+        for (cc::CCNode* up = node->getParent(); up && !list; up = up->getParent())
+            list = dynamic_cast<cc::extension::CCScrollView*>(up);
+        if (!list)
+            return cc::CCPointZero;
+        const cc::CCRect shown = list->getViewRect();
+        const cc::CCPoint at = middleOnScreen(node);
+        if (list->getDirection() == cc::extension::kCCScrollViewDirectionHorizontal)
+            return cc::CCPoint(at.x < shown.origin.x + shown.size.width / 2 ? length : -length, 0);
+        return cc::CCPoint(0, at.y < shown.origin.y + shown.size.height / 2 ? length : -length);
+    }
+
     void dispatch(cc::CCTouch* touch, void (cc::CCTouchDispatcher::*phase)(cc::CCSet*, cc::CCEvent*))
     {
         cc::CCSet touches;

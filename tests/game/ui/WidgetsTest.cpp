@@ -6,7 +6,9 @@
 #include "host/Device.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
+#include "menu_nodes/CCMenu.h"
 #include "UI/BadgeControl.h"
+#include "UI/MenuItemButton.h"
 #include "UI/ScrollViewPro.h"
 #include "UI/SliderControl.h"
 #include "UI/TableViewPro.h"
@@ -30,8 +32,23 @@ protected:
         frames.push_back(fill);
         frames.push_back({"thumb.png", 2, 12, kWhite});
         frames.push_back({"QUV_UI_Message_Hint2.png", 24, 24, kRed});
+        frames.push_back({"button.png", 40, 40, kWhite});
         loadSheet("ui.plist", frames);
         scene = runMainScene();
+    }
+
+    // A vertical list 100 x 100 at (300, 100) over content 400 high, on the scene.
+    ScrollViewPro* addScrollView()
+    {
+        CCNode* content = CCNode::create();
+        content->setContentSize(CCSize(100, 400));
+        ScrollViewPro* scroll = ScrollViewPro::create(CCSize(100, 100), content);
+        if (!scroll)
+            return nullptr;
+        scroll->setDirection(kCCScrollViewDirectionVertical);
+        scroll->setPosition(CCPoint(300, 100));
+        scene->addChild(scroll);
+        return scroll;
     }
 
     CCScene* scene = nullptr;
@@ -93,8 +110,9 @@ public:
     unsigned int numberOfCellsInTableView(CCTableView*) override { return 20; }
 };
 
-// A table counts any move as a drag, a scroll view only a move past its threshold.
-TEST_F(WidgetsTest, ListsTellATapFromADrag)
+// Both kinds of list count only a move past their threshold as a drag, and keep the answer
+// from a touch's end until the next touch they hear ends.
+TEST_F(WidgetsTest, ListsTellATapFromADragPastTheirThreshold)
 {
     host::Device::setDisplayDPI(160);  // the threshold is 7 points
     Rows rows;
@@ -105,30 +123,76 @@ TEST_F(WidgetsTest, ListsTellATapFromADrag)
     table->setPosition(CCPoint(100, 100));
     scene->addChild(table);
 
-    CCNode* content = CCNode::create();
-    content->setContentSize(CCSize(100, 400));
-    ScrollViewPro* scroll = ScrollViewPro::create(CCSize(100, 100), content);
+    ScrollViewPro* scroll = addScrollView();
     ASSERT_NE(scroll, nullptr);
-    scroll->setPosition(CCPoint(300, 100));
-    scene->addChild(scroll);
 
-    CCRefPtr<CCTouch> touch = touchDown(150, 150);
-    EXPECT_FALSE(table->isLastTouchMoved());
-    touchMove(touch.get(), 150, 151);
-    EXPECT_TRUE(table->isLastTouchMoved());
-    touchUp(touch.get());
-    EXPECT_TRUE(table->isLastTouchMoved());
-    touchUp(touchDown(150, 150).get());
-    EXPECT_FALSE(table->isLastTouchMoved());
+    const struct {
+        const char* name;
+        CCScrollView* view;
+        float x;
+    } lists[] = {{"table", table, 150}, {"scroll view", scroll, 350}};
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        const ListDrag* drag = dynamic_cast<ListDrag*>(list.view);
+        ASSERT_NE(drag, nullptr);
+        CCRefPtr<CCTouch> touch = touchDown(list.x, 150);
+        touchMove(touch.get(), list.x, 153);
+        touchMove(touch.get(), list.x, 146);
+        touchUp(touch.get());
+        EXPECT_FALSE(drag->isLastTouchMoved()) << "a tremble under the threshold is a tap";
 
-    touch = touchDown(350, 150);
-    touchMove(touch.get(), 350, 151);
-    EXPECT_FALSE(scroll->isLastTouchMoved());
-    touchMove(touch.get(), 350, 180);
-    EXPECT_TRUE(scroll->isLastTouchMoved());
-    touchUp(touch.get());
-    touchUp(touchDown(350, 150).get());
-    EXPECT_FALSE(scroll->isLastTouchMoved());
+        touch = touchDown(list.x, 150);
+        touchMove(touch.get(), list.x, 170);
+        touchMove(touch.get(), list.x, 150);
+        touchUp(touch.get());
+        EXPECT_TRUE(drag->isLastTouchMoved()) << "kept after the drag ends";
+        touch = touchDown(list.x, 150);
+        EXPECT_TRUE(drag->isLastTouchMoved()) << "kept while the next finger is down";
+        touchUp(touch.get());
+        EXPECT_FALSE(drag->isLastTouchMoved());
+    }
+    host::Device::setDisplayDPI(0);
+}
+
+// A zooming button in a list that hears a finger first fires a grow-back after its touch
+// ended: a drag from it presses nothing even when the next finger is down by then, and a
+// tap presses it once.
+TEST_F(WidgetsTest, AZoomingButtonInAListFiresOnlyForATap)
+{
+    host::Device::setDisplayDPI(160);
+    ScrollViewPro* scroll = addScrollView();
+    ASSERT_NE(scroll, nullptr);
+    scroll->setContentOffset(CCPoint(0, -300));
+    CCNode* content = scroll->getContainer();
+    CCMenu* menu = CCMenu::create();
+    menu->setTouchPriority(scroll->getTouchPriority() + 1);  // the list hears a finger first
+    menu->setPosition(CCPointZero);
+    content->addChild(menu);
+    struct Pressed : CCObject {
+        int count = 0;
+        void press(CCObject* sender)
+        {
+            if (!ListDrag::draggedAbove(static_cast<CCNode*>(sender)))
+                ++count;
+        }
+    };
+    CCRefPtr<Pressed> pressed = CCRefPtr<Pressed>::adopt(new Pressed());
+    MenuItemButton* button = MenuItemButton::create();
+    button->setNormalImage(CCSprite::createWithSpriteFrameName("button.png"));
+    button->setTarget(pressed.get(), menu_selector(Pressed::press));
+    button->setPosition(CCPoint(50, 330));  // below the view's middle: dragged up
+    menu->addChild(button);
+
+    EXPECT_GE(dragListFrom(button), 40.0f) << "the button moved with the finger";
+    CCRefPtr<CCTouch> finger = touchDown(310, 110);  // the next finger, before the button has grown back
+    tick(0.5f);
+    touchUp(finger.get());
+    tick(0.5f);
+    EXPECT_EQ(pressed->count, 0) << "a drag from the button";
+
+    trembleTap(button);
+    tick(0.5f);
+    EXPECT_EQ(pressed->count, 1) << "a tap that trembles";
     host::Device::setDisplayDPI(0);
 }
 
