@@ -248,11 +248,13 @@ lw::Node heroRow(const char* className, const char* button, const char* selector
 {
     lw::Node buttons = menu("m_Menu").withChild(item(button, selector, kControlsSheet, face, 240, 92)
                                                     .with(lw::scaleLock("scale", 0.6f, 0.6f)));
-    lw::Node avatar = avatarMenu ? menu("m_AvatarMenu") : buttons;
-    avatar.withChild(at(lw::Node("CCMenuItemImage"), 50, 70)
-                         .with(lw::spriteFrame("normalSpriteFrame", kSheet, "QUV_UI_Growth_Tap.png"))
-                         .with(lw::scaleLock("scale", 1.6f, 1.6f))
-                         .with(lw::block("block", "onCheckItem:", lw::kDocumentRoot)));
+    // The card's tap: in a menu of its own where the row has one, else beside the button.
+    lw::Node avatar = menu("m_AvatarMenu");
+    (avatarMenu ? avatar : buttons)
+        .withChild(at(lw::Node("CCMenuItemImage"), 50, 70)
+                       .with(lw::spriteFrame("normalSpriteFrame", kSheet, "QUV_UI_Growth_Tap.png"))
+                       .with(lw::scaleLock("scale", 1.6f, 1.6f))
+                       .with(lw::block("block", "onCheckItem:", lw::kDocumentRoot)));
     lw::Node row = sized(lw::Node(className), 300, 150)
                        .withChild(own("QUV_UI_Growth_Row.png", 150, 75))
                        .withChild(subFile("QUV_UIControl_CardSmall.ccbi", "m_CardAvatar", 6, 8, 1.15f))

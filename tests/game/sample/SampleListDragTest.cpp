@@ -56,6 +56,16 @@ public:
         m_RowHero = row ? row->getHero() : nullptr;
         return row ? row->getReplaceMenuItem() : nullptr;
     }
+    // The same row's card, which opens the hero's description.
+    CCNode* openHeroPickCard()
+    {
+        CCNode* pick = openHeroPick();
+        CCArray* items = pick ? pick->getParent()->getChildren() : nullptr;
+        for (unsigned int i = 0; items && i < items->count(); ++i)
+            if (items->objectAtIndex(i) != pick)
+                return static_cast<CCNode*>(items->objectAtIndex(i));
+        return nullptr;
+    }
     // The responder told of the row's hero, counted; told of another, -1.
     int heroesPicked()
     {
@@ -131,6 +141,7 @@ TEST_F(SampleListDragTest, ADragFromARowsButtonPressesNothingATapPressesItOnce)
         int (SampleListDragTest::*presses)();
     } lists[] = {
         {"hero replace list, 上阵", &SampleListDragTest::openHeroPick, &SampleListDragTest::heroesPicked},
+        {"hero replace list, card", &SampleListDragTest::openHeroPickCard, &SampleListDragTest::cardsShown},
         {"collection book, card", &SampleListDragTest::openCollectionBook, &SampleListDragTest::cardsShown},
         {"settings, music switch", &SampleListDragTest::openSettings, &SampleListDragTest::musicSwitched},
         {"chapter map, city", &SampleListDragTest::openChapterMap, &SampleListDragTest::stageListsOpened},
