@@ -8,7 +8,7 @@
 
 namespace host {
 
-size_t LoadedLibraries::keepUntilExit()
+void LoadedLibraries::keepUntilExit()
 {
     // Names first: the loader's lock is held while it lists them, and dlopen takes it.
     std::vector<std::string> names;
@@ -19,14 +19,10 @@ size_t LoadedLibraries::keepUntilExit()
             return 0;
         },
         &names);
-    size_t kept = 0;
-    for (const std::string& name : names) {
-        // Opened again without loading anything: the loader marks it never to be unloaded.
-        // The reference taken is never given back. The kernel's vDSO has no file to open.
-        if (dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
-            ++kept;
-    }
-    return kept;
+    // Opened again without loading anything: the loader marks each never to be unloaded.
+    // The reference taken is never given back. The kernel's vDSO has no file to open.
+    for (const std::string& name : names)
+        dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 } // namespace host

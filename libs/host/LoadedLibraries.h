@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 namespace host {
 
 // The shared libraries mapped into the process.
@@ -11,8 +9,8 @@ public:
     // it later. A library unloaded before exit takes its names and its data with it: what
     // it allocated for itself and kept is then held by no module, and a leak check can
     // neither see it as kept nor tell it from a leak of ours. The GL driver is one, loaded
-    // with the first GL window and unloaded with the last. Returns how many it kept.
-    static size_t keepUntilExit();
+    // with the first GL window and unloaded with the last.
+    static void keepUntilExit();
 };
 
 } // namespace host
