@@ -275,8 +275,10 @@ struct XServer {
                 dup2(fileno(log), STDERR_FILENO);
             }
             const std::string fd = std::to_string(fds[1]);
+            // -noreset: a server that starts afresh when its last client leaves closes whoever
+            // connects meanwhile.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                   "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
