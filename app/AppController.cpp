@@ -16,6 +16,7 @@
 #include "host/FrameDriver.h"
 #include "host/Log.h"
 #include "host/UserDefaults.h"
+#include "host/WindowSystemWatch.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/CCEGLView.h"
@@ -63,6 +64,17 @@ void pauseBattle()
 
 QuvDeviceIdentity currentDeviceIdentity() { return PlatformUtility::getCurrentDeviceId(); }
 
+// A window taken away from outside while it was being made is closed, not failed.
+bool launchFailed(const std::string& reason)
+{
+    if (host::WindowSystemWatch::windowLost())
+        host::Log::write(host::Log::Level::Info,
+                         std::string("window: ") + host::WindowSystemWatch::lossReason() + "; quitting\n");
+    else
+        std::fprintf(stderr, "orvandel: %s\n", reason.c_str());
+    return false;
+}
+
 } // namespace
 
 AppController::AppController(const Settings& settings) : m_settings(settings), m_window(processWindow()) {}
@@ -99,15 +111,11 @@ bool AppController::didFinishLaunching()
         options.width = m_settings.windowWidth;
         options.height = m_settings.windowHeight;
     }
-    if (!m_window->create(options)) {
-        std::fprintf(stderr, "orvandel: no window: %s\n", host::Log::escaped(m_window->error()).c_str());
-        return false;
-    }
+    if (!m_window->create(options))
+        return launchFailed("no window: " + host::Log::escaped(m_window->error()));
     m_view.reset(EAGLView::create(m_window, kEAGLColorFormatRGBA8, GL_DEPTH24_STENCIL8_OES, false, false, 0));
-    if (!m_view) {
-        std::fprintf(stderr, "orvandel: no OpenGL ES 2.0 surface\n");
-        return false;
-    }
+    if (!m_view)
+        return launchFailed("no OpenGL ES 2.0 surface");
     host::Events::shared().setWindow(m_window);
     host::Events::shared().setHandler(this);
 

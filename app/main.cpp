@@ -5,6 +5,7 @@
 #include "Settings.h"
 #include "host/Memory.h"
 #include "host/Paths.h"
+#include "host/WindowSystemWatch.h"
 
 int main(int argc, char** argv)
 {
@@ -26,8 +27,16 @@ int main(int argc, char** argv)
     }
     settings.apply();
 
-    AppController controller(settings);
-    if (!controller.didFinishLaunching())
-        return 1;
-    return controller.run();
+    int status = 1;
+    {
+        AppController controller(settings);
+        if (controller.didFinishLaunching())
+            status = controller.run();
+        else if (host::WindowSystemWatch::windowLost())
+            status = 0;
+    }
+    // A window taken away from outside is closed as the player closes it, but the process
+    // leaves without its teardown, which could run under the GL driver's threads.
+    host::WindowSystemWatch::endProcessIfLost(status);
+    return status;
 }

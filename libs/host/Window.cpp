@@ -67,18 +67,19 @@ bool Window::create(const Options& options)
     if (options.fitToDisplay && usableArea(nullptr, areaWidth, areaHeight))
         fitSize(options.width, options.height, areaWidth, areaHeight, width, height);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Made hidden and watched before it is shown: a window taken away from outside at any
+    // moment it can be seen ends the program as a close, never through Xlib's own exit.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
-    if (options.hidden)
-        flags |= SDL_WINDOW_HIDDEN;
     m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 width, height, flags);
     if (!m_window) {
         m_error = std::string("window: ") + SDL_GetError();
         return false;
     }
-    // Once the window manager has framed the window, its frame counts against the area too.
+    WindowSystemWatch::watch(m_window);
+    // Where SDL already knows the window manager's frame, it counts against the area too.
     if (options.fitToDisplay && usableArea(m_window, areaWidth, areaHeight)) {
         int fittedWidth = width, fittedHeight = height;
         fitSize(options.width, options.height, areaWidth, areaHeight, fittedWidth, fittedHeight);
@@ -93,8 +94,13 @@ bool Window::create(const Options& options)
         destroy();
         return false;
     }
-    WindowSystemWatch::watch(m_window);
-    return makeCurrent();
+    if (!makeCurrent())
+        return false;
+    // SDL's own showing waits for the X server's word, for ever once the connection breaks
+    // under the wait.
+    if (!options.hidden && !WindowSystemWatch::show())
+        SDL_ShowWindow(m_window);
+    return true;
 }
 
 void Window::destroy()

@@ -3,9 +3,17 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <dlfcn.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include "host/UserDefaults.h"
 
 namespace host {
 
@@ -26,8 +34,9 @@ int onError(Display* display, XErrorEvent* error)
         (error->error_code == BadWindow || error->error_code == BadDrawable))
         s_lost = "destroyed by another client";
     // Once the window is gone, the requests still under way for it fail, on SDL's
-    // connection or the GL driver's: none is news.
-    if (s_lost)
+    // connection or the GL driver's: none is news. Keyboard focus is a wish: the window
+    // can be taken off the screen by anyone just as it is given.
+    if (s_lost || (s_window && error->request_code == X_SetInputFocus))
         return 0;
     return s_previousErrors ? s_previousErrors(display, error) : 0;
 }
@@ -89,6 +98,69 @@ void WindowSystemWatch::noteEvent(const SDL_Event& event)
         s_lost = "destroyed by another client";
 }
 
+namespace {
+
+// A window manager gives a window shown the keyboard focus; without one, the window asks
+// for it, as SDL does when it shows a window itself.
+bool windowManagerRuns(Display* display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &left, &data) == Success &&
+                       type == XA_WINDOW && count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+struct Shown {
+    ::Window window;
+    bool mapped;
+};
+
+// Looks at each event read and takes none: SDL reports the window shown from the same notice.
+Bool noteMapped(Display*, XEvent* event, XPointer argument)
+{
+    Shown& shown = *reinterpret_cast<Shown*>(argument);
+    if (event->type == MapNotify && event->xmap.window == shown.window)
+        shown.mapped = true;
+    else if (event->type == DestroyNotify && event->xdestroywindow.window == shown.window && !s_lost)
+        s_lost = "destroyed by another client";
+    return False;
+}
+
+} // namespace
+
+bool WindowSystemWatch::show()
+{
+    if (!s_display || !s_window)
+        return false;
+    if (s_lost)
+        return true;
+    XMapRaised(s_display, s_window);
+    XFlush(s_display);
+    Shown shown{s_window, false};
+    while (!shown.mapped && !s_lost) {
+        // Reads what has come without blocking: a broken connection is marked lost by the
+        // handlers, a destroyed window by its notice.
+        XEvent unused;
+        XCheckIfEvent(s_display, &unused, noteMapped, reinterpret_cast<XPointer>(&shown));
+        if (!shown.mapped && !s_lost) {
+            pollfd connection{ConnectionNumber(s_display), POLLIN, 0};
+            poll(&connection, 1, 100);
+        }
+    }
+    if (!s_lost && !windowManagerRuns(s_display)) {
+        XSetInputFocus(s_display, s_window, RevertToNone, CurrentTime);
+        XFlush(s_display);
+    }
+    return true;
+}
+
 bool WindowSystemWatch::withdraw()
 {
     if (!s_display || !s_window)
@@ -105,4 +177,35 @@ bool WindowSystemWatch::windowLost() { return s_lost != nullptr; }
 
 const char* WindowSystemWatch::lossReason() { return s_lost ? s_lost : ""; }
 
+void WindowSystemWatch::endProcessIfLost(int status)
+{
+    if (!s_lost)
+        return;
+    UserDefaults::persistStandard();
+    std::fflush(nullptr);
+    // The kernel stops every thread before any memory goes, whatever the driver's threads
+    // were doing; nothing of the process runs after this.
+    _exit(status);
+}
+
 } // namespace host
+
+// The GL driver's X loader asks for the window's size before each frame and, when the
+// request fails (the window destroyed, its connection closed), takes the answer it left
+// unset for the size: stack garbage, which can wrap the size of the buffer it then draws
+// into. A failed geometry query answers zeros here instead, the size of a window gone. The
+// executable exports this definition (the host library's link options), so it stands in
+// for Xlib's for every library loaded; Xlib's own answers through it.
+extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root, int* x, int* y, unsigned* width,
+                               unsigned* height, unsigned* border, unsigned* depth)
+{
+    using Query = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+    static const Query xlib = reinterpret_cast<Query>(dlsym(RTLD_NEXT, "XGetGeometry"));
+    const Status status = xlib ? xlib(display, drawable, root, x, y, width, height, border, depth) : 0;
+    if (!status) {
+        *root = None;
+        *x = *y = 0;
+        *width = *height = *border = *depth = 0;
+    }
+    return status;
+}

@@ -18,6 +18,11 @@ public:
     static void unwatch();
     // A window-system event SDL passed on (the destroyed window's notice).
     static void noteEvent(const SDL_Event& event);
+    // Puts the watched window on the screen; waits for the X server's word that it is there
+    // (keyboard focus can only be given then) only until the window or its connection is
+    // lost, and takes no event from SDL's queue. False when no X window is watched: the
+    // caller shows the window itself.
+    static bool show();
     // Takes the watched window off the screen without waiting for the X server's word,
     // as nothing may wait on a connection that can break under the wait; nothing once it
     // is lost. False when no X window is watched: the caller hides the window itself.
@@ -25,6 +30,13 @@ public:
     // Whether the watched window was destroyed or lost its connection; what it was.
     static bool windowLost();
     static const char* lossReason();
+    // Once the window is lost, ends the process at once with the status: the GL driver's
+    // threads may still be at work for the window, and the process's teardown (destructors,
+    // atexit handlers, the libraries' own finalisers) could free what they use under them.
+    // The standard settings are written and the standard streams flushed, as the exit
+    // would; whatever else must outlast the process is the caller's to write first.
+    // Returns when the window was not lost.
+    static void endProcessIfLost(int status);
 };
 
 } // namespace host

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""A window whose X server goes as it is hidden, as when a session's end takes the server and
-the program together: the server is killed, and gone, before the probe hides its window on
-its way out. The probe ends, the loss noticed, where the hide waited for the server's word
-in Xlib and spun for ever.
+"""A window whose X server goes, as when a session's end takes the server and the program
+together: the server is killed, and gone, before the probe does what the program does on
+its way out. Hidden, the window no longer waits for the server's word in Xlib (it spun for
+ever). Drawn into first, as the frame under way when the loss is found is, the GL driver
+keeps to its buffers: it took the window's size from a geometry query that failed, and the
+unset answer could wrap the size of the buffer it drew into.
 
-Usage: window_server_gone_test.py PROBE (window_hide_probe). Skipped (77) without Xvfb."""
+Usage: window_server_gone_test.py PROBE (window_loss_probe). Skipped (77) without Xvfb."""
 import os
 import shutil
 import signal
@@ -21,7 +23,8 @@ WATCHDOG_SECONDS = 60
 
 
 class ServerGone(unittest.TestCase):
-    def test_a_window_hidden_once_its_server_is_killed_ends(self):
+    def take_the_server_then(self, command):
+        """The probe's status and output once its server was killed and it was told the command."""
         with XServer() as server:
             env = dict(os.environ, DISPLAY=server.display, SDL_VIDEODRIVER="x11")
             probe = subprocess.Popen([PROBE], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -32,15 +35,24 @@ class ServerGone(unittest.TestCase):
                     self.fail("no window: " + shown + probe.communicate(timeout=WATCHDOG_SECONDS)[0])
                 server.process.send_signal(signal.SIGKILL)
                 server.process.wait()
-                out, _ = probe.communicate("hide\n", timeout=WATCHDOG_SECONDS)
+                out, _ = probe.communicate(command + "\n", timeout=WATCHDOG_SECONDS)
             except subprocess.TimeoutExpired:
                 self.fail("the probe still waits on its lost X server after %d s" % WATCHDOG_SECONDS)
             finally:
                 if probe.poll() is None:
                     probe.kill()
                     probe.wait()
-        self.assertEqual(probe.returncode, 0, out)
+        return probe.returncode, out
+
+    def test_a_window_hidden_once_its_server_is_killed_ends(self):
+        code, out = self.take_the_server_then("hide")
+        self.assertEqual(code, 0, out)
         self.assertIn("hidden; window lost: its connection was closed by the X server", out)
+
+    def test_frames_drawn_once_its_server_is_killed_stay_in_their_buffers(self):
+        code, out = self.take_the_server_then("draw")
+        self.assertEqual(code, 0, out)
+        self.assertIn("drawn\nhidden; window lost: its connection was closed by the X server", out)
 
 
 if __name__ == "__main__":
