@@ -13,21 +13,21 @@ namespace host {
 namespace {
 
 // The usable area of the display the window opens on (without panels and docks), less the
-// frame a window manager draws around the window when it tells.
-bool usableArea(SDL_Window* window, int& width, int& height)
+// frame a window manager draws around the window when it tells; x and y are where the
+// window's inside goes for the framed window to start the area.
+bool usableArea(SDL_Window* window, SDL_Rect& area)
 {
-    SDL_Rect area{};
     const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
     if (SDL_GetDisplayUsableBounds(display, &area) != 0 || area.w <= 0 || area.h <= 0)
         return false;
     int top = 0, left = 0, bottom = 0, right = 0;
     if (window && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+        area.x += left;
+        area.y += top;
         area.w -= left + right;
         area.h -= top + bottom;
     }
-    width = area.w;
-    height = area.h;
-    return width > 0 && height > 0;
+    return area.w > 0 && area.h > 0;
 }
 
 } // namespace
@@ -63,9 +63,9 @@ bool Window::create(const Options& options)
 
     int width = options.width;
     int height = options.height;
-    int areaWidth = 0, areaHeight = 0;
-    if (options.fitToDisplay && usableArea(nullptr, areaWidth, areaHeight))
-        fitSize(options.width, options.height, areaWidth, areaHeight, width, height);
+    SDL_Rect area{};
+    if (options.fitToDisplay && usableArea(nullptr, area))
+        fitSize(options.width, options.height, area.w, area.h, width, height);
 
     // Made hidden and watched before it is shown: a window taken away from outside at any
     // moment it can be seen ends the program as a close, never through Xlib's own exit.
@@ -79,15 +79,6 @@ bool Window::create(const Options& options)
         return false;
     }
     WindowSystemWatch::watch(m_window);
-    // Where SDL already knows the window manager's frame, it counts against the area too.
-    if (options.fitToDisplay && usableArea(m_window, areaWidth, areaHeight)) {
-        int fittedWidth = width, fittedHeight = height;
-        fitSize(options.width, options.height, areaWidth, areaHeight, fittedWidth, fittedHeight);
-        if (fittedWidth < width || fittedHeight < height) {
-            SDL_SetWindowSize(m_window, fittedWidth, fittedHeight);
-            SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        }
-    }
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {
         m_error = std::string("GL context: ") + SDL_GetError();
@@ -98,8 +89,23 @@ bool Window::create(const Options& options)
         return false;
     // SDL's own showing waits for the X server's word, for ever once the connection breaks
     // under the wait.
-    if (!options.hidden && !WindowSystemWatch::show())
+    if (options.hidden)
+        return true;
+    if (!WindowSystemWatch::show())
         SDL_ShowWindow(m_window);
+    // Once the window manager has framed the window, its frame counts against the area too,
+    // and the framed window is centred in it; SDL hears of the frame among the window's events.
+    if (options.fitToDisplay && !WindowSystemWatch::windowLost()) {
+        SDL_PumpEvents();
+        if (usableArea(m_window, area)) {
+            int fittedWidth = width, fittedHeight = height;
+            fitSize(options.width, options.height, area.w, area.h, fittedWidth, fittedHeight);
+            if (fittedWidth < width || fittedHeight < height)
+                SDL_SetWindowSize(m_window, fittedWidth, fittedHeight);
+            SDL_GetWindowSize(m_window, &width, &height);
+            SDL_SetWindowPosition(m_window, area.x + (area.w - width) / 2, area.y + (area.h - height) / 2);
+        }
+    }
     return true;
 }
 
