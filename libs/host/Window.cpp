@@ -87,10 +87,10 @@ bool Window::create(const Options& options)
     }
     if (!makeCurrent())
         return false;
-    // SDL's own showing waits for the X server's word, for ever once the connection breaks
-    // under the wait.
     if (options.hidden)
         return true;
+    // SDL's own showing waits for the X server's word, for ever once the connection breaks
+    // under the wait.
     if (!WindowSystemWatch::show())
         SDL_ShowWindow(m_window);
     // Once the window manager has framed the window, its frame counts against the area too,
@@ -103,7 +103,11 @@ bool Window::create(const Options& options)
             if (fittedWidth < width || fittedHeight < height)
                 SDL_SetWindowSize(m_window, fittedWidth, fittedHeight);
             SDL_GetWindowSize(m_window, &width, &height);
-            SDL_SetWindowPosition(m_window, area.x + (area.w - width) / 2, area.y + (area.h - height) / 2);
+            const int x = area.x + (area.w - width) / 2, y = area.y + (area.h - height) / 2;
+            int shownX = 0, shownY = 0;
+            SDL_GetWindowPosition(m_window, &shownX, &shownY);
+            if (shownX != x || shownY != y)
+                SDL_SetWindowPosition(m_window, x, y);
         }
     }
     return true;
