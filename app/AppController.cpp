@@ -68,8 +68,7 @@ QuvDeviceIdentity currentDeviceIdentity() { return PlatformUtility::getCurrentDe
 bool launchFailed(const std::string& reason)
 {
     if (host::WindowSystemWatch::windowLost())
-        host::Log::write(host::Log::Level::Info,
-                         std::string("window: ") + host::WindowSystemWatch::lossReason() + "; quitting\n");
+        host::WindowSystemWatch::logLoss();
     else
         std::fprintf(stderr, "orvandel: %s\n", reason.c_str());
     return false;

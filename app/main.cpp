@@ -32,11 +32,10 @@ int main(int argc, char** argv)
         AppController controller(settings);
         if (controller.didFinishLaunching())
             status = controller.run();
-        else if (host::WindowSystemWatch::windowLost())
-            status = 0;
     }
-    // A window taken away from outside is closed as the player closes it, but the process
-    // leaves without its teardown, which could run under the GL driver's threads.
-    host::WindowSystemWatch::endProcessIfLost(status);
+    // A window taken away from outside, even while it was being made, is closed as the
+    // player closes it, but the process leaves without its teardown, which could run under
+    // the GL driver's threads.
+    host::WindowSystemWatch::endProcessIfLost();
     return status;
 }

@@ -53,7 +53,7 @@ int Events::pump()
     }
     // A window taken away from outside is closed as the player closes it.
     if (!m_quit && WindowSystemWatch::windowLost()) {
-        Log::write(Log::Level::Info, std::string("window: ") + WindowSystemWatch::lossReason() + "; quitting\n");
+        WindowSystemWatch::logLoss();
         m_quit = true;
         if (m_handler)
             m_handler->app(AppEvent::Quit);

@@ -12,7 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "host/Log.h"
 #include "host/UserDefaults.h"
 
 namespace host {
@@ -177,7 +179,12 @@ bool WindowSystemWatch::windowLost() { return s_lost != nullptr; }
 
 const char* WindowSystemWatch::lossReason() { return s_lost ? s_lost : ""; }
 
-void WindowSystemWatch::endProcessIfLost(int status)
+void WindowSystemWatch::logLoss()
+{
+    Log::write(Log::Level::Info, std::string("window: ") + lossReason() + "; quitting\n");
+}
+
+void WindowSystemWatch::endProcessIfLost()
 {
     if (!s_lost)
         return;
@@ -185,7 +192,7 @@ void WindowSystemWatch::endProcessIfLost(int status)
     std::fflush(nullptr);
     // The kernel stops every thread before any memory goes, whatever the driver's threads
     // were doing; nothing of the process runs after this.
-    _exit(status);
+    _exit(0);
 }
 
 } // namespace host

@@ -30,13 +30,15 @@ public:
     // Whether the watched window was destroyed or lost its connection; what it was.
     static bool windowLost();
     static const char* lossReason();
-    // Once the window is lost, ends the process at once with the status: the GL driver's
+    // Logs the loss as the program's close: "window: REASON; quitting".
+    static void logLoss();
+    // Once the window is lost, ends the process at once, as a close (status 0): the GL driver's
     // threads may still be at work for the window, and the process's teardown (destructors,
     // atexit handlers, the libraries' own finalisers) could free what they use under them.
     // The standard settings are written and the standard streams flushed, as the exit
     // would; whatever else must outlast the process is the caller's to write first.
     // Returns when the window was not lost.
-    static void endProcessIfLost(int status);
+    static void endProcessIfLost();
 };
 
 } // namespace host

@@ -7,17 +7,14 @@ Usage: window_fit_test.py PROGRAM FRAMER (orvandel and window_framer). Skipped (
 Xvfb."""
 import os
 import re
-import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
-from window_lost_test import XServer
+from window_lost_test import XServer, take_arguments
 
 PROGRAM = None
 FRAMER = None
-SKIP = 77
 SCREEN = (1280, 800)
 LEFT, RIGHT, TOP, BOTTOM = 5, 5, 30, 10
 
@@ -63,11 +60,5 @@ class FramedFit(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit("usage: window_fit_test.py PROGRAM FRAMER")
-    FRAMER = sys.argv.pop(2)
-    PROGRAM = sys.argv.pop(1)
-    if not shutil.which("Xvfb"):
-        print("skipped: Xvfb is missing")
-        sys.exit(SKIP)
+    PROGRAM, FRAMER = take_arguments("window_fit_test.py PROGRAM FRAMER", 2)
     unittest.main()

@@ -64,6 +64,6 @@ int main()
     window.hide();
     std::printf("hidden; window lost: %s\n", host::WindowSystemWatch::windowLost() ? host::WindowSystemWatch::lossReason() : "no");
     std::fflush(stdout);
-    host::WindowSystemWatch::endProcessIfLost(0);
+    host::WindowSystemWatch::endProcessIfLost();
     return 0;
 }

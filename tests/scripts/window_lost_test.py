@@ -60,6 +60,19 @@ class XServer:
         self.log.close()
 
 
+def take_arguments(usage, count):
+    """The count paths the command line gives, taken out of it for unittest; the run ends as
+    skipped (77) without Xvfb."""
+    if len(sys.argv) <= count:
+        sys.exit("usage: " + usage)
+    paths = sys.argv[1:count + 1]
+    del sys.argv[1:count + 1]
+    if not shutil.which("Xvfb"):
+        print("skipped: Xvfb is missing")
+        sys.exit(SKIP)
+    return paths
+
+
 def ended(process, seconds):
     """The process's output once it ends, or None (the process killed) after the watchdog."""
     try:
@@ -110,11 +123,5 @@ class WindowLost(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit("usage: window_lost_test.py PROGRAM TAKER")
-    TAKER = sys.argv.pop(2)
-    PROGRAM = sys.argv.pop(1)
-    if not shutil.which("Xvfb"):
-        print("skipped: Xvfb is missing")
-        sys.exit(SKIP)
+    PROGRAM, TAKER = take_arguments("window_lost_test.py PROGRAM TAKER", 2)
     unittest.main()

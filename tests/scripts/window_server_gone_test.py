@@ -8,16 +8,13 @@ unset answer could wrap the size of the buffer it drew into.
 
 Usage: window_server_gone_test.py PROBE (window_loss_probe). Skipped (77) without Xvfb."""
 import os
-import shutil
 import signal
 import subprocess
-import sys
 import unittest
 
-from window_lost_test import XServer
+from window_lost_test import XServer, take_arguments
 
 PROBE = None
-SKIP = 77
 # A hang spins for ever; an end takes well under a second.
 WATCHDOG_SECONDS = 60
 
@@ -56,10 +53,5 @@ class ServerGone(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
-        sys.exit("usage: window_server_gone_test.py PROBE")
-    PROBE = sys.argv.pop(1)
-    if not shutil.which("Xvfb"):
-        print("skipped: Xvfb is missing")
-        sys.exit(SKIP)
+    PROBE, = take_arguments("window_server_gone_test.py PROBE", 1)
     unittest.main()
