@@ -263,9 +263,11 @@ TEST_F(RowsReadAgainTest, APanelGoneWhileItsListIsReadFillsNothing)
             home->popTransitionView();
             settle();
             ASSERT_FALSE(held->isRunning());
-            // Its request reached the server, which answers it now.
-            while (askedFor(list.method, list.path) == 0)
-                server->waitForRequests(server->requestCount() + 1);
+            // Its request reached the server, which answers it now. The count is taken before
+            // looking, so a request arriving in between ends the wait instead of being waited past.
+            for (size_t seen = server->requestCount(); askedFor(list.method, list.path) == 0;
+                 seen = server->requestCount())
+                server->waitForRequests(seen + 1);
             server->releaseHeld();
             deliverAll();
             EXPECT_EQ(askedFor(list.method, list.path), 1u);
