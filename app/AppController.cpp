@@ -16,7 +16,6 @@
 #include "host/FrameDriver.h"
 #include "host/Log.h"
 #include "host/UserDefaults.h"
-#include "host/WindowSystemWatch.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/CCEGLView.h"
@@ -64,13 +63,9 @@ void pauseBattle()
 
 QuvDeviceIdentity currentDeviceIdentity() { return PlatformUtility::getCurrentDeviceId(); }
 
-// A window taken away from outside while it was being made is closed, not failed.
 bool launchFailed(const std::string& reason)
 {
-    if (host::WindowSystemWatch::windowLost())
-        host::WindowSystemWatch::logLoss();
-    else
-        std::fprintf(stderr, "orvandel: %s\n", reason.c_str());
+    std::fprintf(stderr, "orvandel: %s\n", reason.c_str());
     return false;
 }
 

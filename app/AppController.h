@@ -25,8 +25,7 @@ public:
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
 
-    // False, with the reason on standard error, when there is no window or GL surface; a
-    // window taken away from outside meanwhile is logged as closed.
+    // False, with the reason on standard error, when there is no window or GL surface.
     bool didFinishLaunching();
     // Runs frames until the window is closed (or the frame limit is reached); the
     // program's exit status.

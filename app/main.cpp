@@ -1,11 +1,32 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
 #include "AppController.h"
 #include "Settings.h"
+#include "host/Log.h"
 #include "host/Memory.h"
 #include "host/Paths.h"
+#include "host/UserDefaults.h"
 #include "host/WindowSystemWatch.h"
+
+namespace {
+
+// A window taken away from outside (destroyed by another X client, its client killed, its X
+// server gone), from its first request on, is closed as the player closes it: the settings
+// are written and the program ends with status 0. It ends there and then, inside the X call
+// or event that told of the loss, with no teardown: SDL and the GL driver cannot go on with
+// the window or its connection gone, and the driver's threads may still be at work for it.
+[[noreturn]] void closeOnWindowLoss(const char* reason)
+{
+    host::Log::write(host::Log::Level::Info, std::string("window: ") + reason + "; quitting\n");
+    host::UserDefaults::persistStandard();
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -26,6 +47,7 @@ int main(int argc, char** argv)
         break;
     }
     settings.apply();
+    host::WindowSystemWatch::setLossHandler(closeOnWindowLoss);
 
     int status = 1;
     {
@@ -33,9 +55,5 @@ int main(int argc, char** argv)
         if (controller.didFinishLaunching())
             status = controller.run();
     }
-    // A window taken away from outside, even while it was being made, is closed as the
-    // player closes it, but the process leaves without its teardown, which could run under
-    // the GL driver's threads.
-    host::WindowSystemWatch::endProcessIfLost();
     return status;
 }

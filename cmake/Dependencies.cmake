@@ -31,8 +31,9 @@ target_include_directories(uthash SYSTEM INTERFACE ${UTHASH_INCLUDE_DIR})
 if(ORVANDEL_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
-  # The window tests watch what the program draws from another X client.
+  # The window tests watch what the program asks of the X server and draws, from another X client.
   pkg_check_modules(XDAMAGE REQUIRED IMPORTED_TARGET xdamage)
+  pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
 endif()
 if(ORVANDEL_BENCH)
   find_package(benchmark REQUIRED)

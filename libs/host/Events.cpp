@@ -6,7 +6,6 @@
 
 #include "host/Log.h"
 #include "host/Window.h"
-#include "host/WindowSystemWatch.h"
 
 namespace host {
 
@@ -50,13 +49,6 @@ int Events::pump()
     while (SDL_PollEvent(&event)) {
         ++taken;
         handle(event);
-    }
-    // A window taken away from outside is closed as the player closes it.
-    if (!m_quit && WindowSystemWatch::windowLost()) {
-        WindowSystemWatch::logLoss();
-        m_quit = true;
-        if (m_handler)
-            m_handler->app(AppEvent::Quit);
     }
     return taken;
 }
@@ -150,9 +142,6 @@ void Events::handle(const SDL_Event& event)
         break;
     case SDL_WINDOWEVENT:
         handleWindowEvent(event);
-        break;
-    case SDL_SYSWMEVENT:
-        WindowSystemWatch::noteEvent(event);
         break;
     case SDL_QUIT:
         if (!m_quit) {

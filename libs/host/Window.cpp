@@ -44,8 +44,12 @@ Window::~Window() { destroy(); }
 bool Window::create(const Options& options)
 {
     destroy();
+    // Before SDL's connection and the window's first request: a window taken away from
+    // outside as it is made ends the program as a close, never through Xlib's own exit.
+    WindowSystemWatch::prepare();
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         m_error = std::string("SDL video: ") + SDL_GetError();
+        WindowSystemWatch::unwatch();
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -67,8 +71,8 @@ bool Window::create(const Options& options)
     if (options.fitToDisplay && usableArea(nullptr, area))
         fitSize(options.width, options.height, area.w, area.h, width, height);
 
-    // Made hidden and watched before it is shown: a window taken away from outside at any
-    // moment it can be seen ends the program as a close, never through Xlib's own exit.
+    // Made hidden: SDL's own showing waits for the X server's word for ever, where a window
+    // manager never shows the window, and no quit ends that wait.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
@@ -76,6 +80,7 @@ bool Window::create(const Options& options)
                                 width, height, flags);
     if (!m_window) {
         m_error = std::string("window: ") + SDL_GetError();
+        destroy();
         return false;
     }
     WindowSystemWatch::watch(m_window);
@@ -89,13 +94,11 @@ bool Window::create(const Options& options)
         return false;
     if (options.hidden)
         return true;
-    // SDL's own showing waits for the X server's word, for ever once the connection breaks
-    // under the wait.
     if (!WindowSystemWatch::show())
         SDL_ShowWindow(m_window);
     // Once the window manager has framed the window, its frame counts against the area too,
     // and the framed window is centred in it; SDL hears of the frame among the window's events.
-    if (options.fitToDisplay && !WindowSystemWatch::windowLost()) {
+    if (options.fitToDisplay) {
         SDL_PumpEvents();
         if (usableArea(m_window, area)) {
             int fittedWidth = width, fittedHeight = height;
@@ -115,16 +118,6 @@ bool Window::create(const Options& options)
 
 void Window::destroy()
 {
-    // SDL hides a window it takes for shown before destroying it, waiting for the X
-    // server's word: once the connection is lost, the window is left to the process's end.
-    const bool lost = m_window && WindowSystemWatch::windowLost();
-    if (m_window)
-        WindowSystemWatch::unwatch();
-    if (lost) {
-        m_context = nullptr;
-        m_window = nullptr;
-        return;
-    }
     // The last GL window unloads the GL driver; what the driver keeps for itself must stay
     // where a leak check finds it, in a library still mapped.
     if (m_window)
@@ -137,6 +130,8 @@ void Window::destroy()
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
     }
+    // Until it is gone (or was never made), a window taken away from outside is its loss.
+    WindowSystemWatch::unwatch();
 }
 
 bool Window::makeCurrent()
@@ -175,9 +170,9 @@ void Window::setSize(int width, int height)
 
 void Window::hide()
 {
-    // On X, SDL waits for the server's word that the window is off the screen, forever
-    // once the connection breaks under the wait (as when the server ends with the program):
-    // the window is withdrawn without waiting there. SDL still takes it for shown.
+    // On X, SDL waits for the server's word that the window is off the screen, for ever
+    // where it never comes: the window is withdrawn without waiting. SDL still takes it for
+    // shown.
     if (m_window && !WindowSystemWatch::withdraw())
         SDL_HideWindow(m_window);
 }

@@ -1,106 +1,134 @@
 #include "host/WindowSystemWatch.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "host/Log.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
-#include <dlfcn.h>
-#include <poll.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
-#include "host/Log.h"
-#include "host/UserDefaults.h"
+// The hook that sees a connection's errors before any handler; last, for its macros.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace host {
 
 namespace {
 
-// Read and written on the main thread: Xlib calls its handlers from inside the X call
-// that met the error, and SDL's calls come from the frame loop.
-Display* s_display = nullptr;
-::Window s_window = 0;
-const char* s_lost = nullptr;
+constexpr const char* kDestroyed = "destroyed by another client";
+constexpr const char* kConnectionClosed = "its connection was closed by the X server";
+// The GL extension's errors for a drawable or window that is not there (from its error base).
+constexpr int kGlxBadDrawable = 2, kGlxBadWindow = 12;
+
+[[noreturn]] void logAndEnd(const char* reason)
+{
+    Log::write(Log::Level::Info, std::string("window: ") + reason + "; quitting\n");
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+// Set and read on the main thread, before any window and after it; the handlers run on the
+// thread whose X call met the loss.
+WindowSystemWatch::LossHandler s_handler = nullptr;
+bool s_prepared = false;
+bool s_making = false;
 XErrorHandler s_previousErrors = nullptr;
 XIOErrorHandler s_previousIOErrors = nullptr;
-bool s_installed = false;
+SDL_Window* s_sdlWindow = nullptr;
+Display* s_display = nullptr;
+::Window s_window = 0;
+int s_glxErrors = 0;
+
+using WireError = Bool (*)(Display*, XErrorEvent*, xError*);
+WireError s_previousWire[256] = {};
+int s_hooked[4] = {};
+int s_hookedCount = 0;
+
+bool watching() { return s_making || s_window; }
+
+[[noreturn]] void lose(const char* reason)
+{
+    // One loss ends the process; a second thread meeting it meanwhile waits for that end.
+    static std::atomic_flag told = ATOMIC_FLAG_INIT;
+    if (told.test_and_set())
+        for (;;)
+            pause();
+    (s_handler ? s_handler : logAndEnd)(reason);
+    _exit(0);
+}
+
+// Whether the error says the window is not there. While it is made, before SDL says which it
+// is, any window of this connection's counts: no other is asked for meanwhile.
+bool windowGone(Display* display, const XErrorEvent& error)
+{
+    const int code = error.error_code;
+    const bool missing = code == BadWindow || code == BadDrawable ||
+                         (s_glxErrors && (code == s_glxErrors + kGlxBadDrawable || code == s_glxErrors + kGlxBadWindow));
+    if (!missing)
+        return false;
+    // On any connection: SDL wakes its waiting thread with an event sent to the window on a
+    // connection of its own.
+    if (s_window)
+        return error.resourceid == s_window;
+    return s_making && (error.resourceid & ~display->resource_mask) == display->resource_base;
+}
 
 int onError(Display* display, XErrorEvent* error)
 {
-    if (!s_lost && s_window && error->resourceid == s_window &&
-        (error->error_code == BadWindow || error->error_code == BadDrawable))
-        s_lost = "destroyed by another client";
-    // Once the window is gone, the requests still under way for it fail, on SDL's
-    // connection or the GL driver's: none is news. Keyboard focus is a wish: the window
-    // can be taken off the screen by anyone just as it is given.
-    if (s_lost || (s_window && error->request_code == X_SetInputFocus))
+    if (watching() && windowGone(display, *error))
+        lose(kDestroyed);
+    // Keyboard focus is a wish: the window can be taken off the screen by anyone just as it
+    // is given.
+    if (s_window && error->request_code == X_SetInputFocus)
         return 0;
     return s_previousErrors ? s_previousErrors(display, error) : 0;
 }
 
 int onIOError(Display* display)
 {
-    if (display == s_display && s_window) {
-        if (!s_lost)
-            s_lost = "its connection was closed by the X server";
-        return 0;
-    }
+    if (watching())
+        lose(kConnectionClosed);
     return s_previousIOErrors ? s_previousIOErrors(display) : 0;
 }
 
-// Xlib would end the process after the handler; the frame loop ends it instead, when the
-// connection was the watched window's. It stays marked broken, so the calls made on the
-// way out return at once.
-void onIOErrorExit(Display*, void*)
+// Xlib shows each error of the display here before any handler: SDL puts handlers of its own
+// in place while it makes and binds the GL context, and the GL library sends errors of its
+// own, and neither may take the loss.
+Bool onWireError(Display* display, XErrorEvent* error, xError* wire)
 {
-    if (!s_lost)
-        std::exit(1);
+    if (s_window && windowGone(display, *error))
+        lose(kDestroyed);
+    const WireError previous = s_previousWire[error->error_code];
+    return previous ? previous(display, error, wire) : True;
 }
 
-} // namespace
-
-void WindowSystemWatch::watch(SDL_Window* window)
+void hook(int code)
 {
-    unwatch();
-    s_lost = nullptr;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return;
-    if (!s_installed) {
-        s_previousErrors = XSetErrorHandler(onError);
-        s_previousIOErrors = XSetIOErrorHandler(onIOError);
-        s_installed = true;
+    if (code > 0 && code < 256 && s_hookedCount < int(sizeof s_hooked / sizeof s_hooked[0])) {
+        s_previousWire[code] = XESetWireToError(s_display, code, onWireError);
+        s_hooked[s_hookedCount++] = code;
     }
-    s_display = info.info.x11.display;
-    s_window = info.info.x11.window;
-    XSetIOErrorExitHandler(s_display, onIOErrorExit, nullptr);
-    // The window's own destroy notice, which SDL passes on only when asked.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
-void WindowSystemWatch::unwatch()
+// The window's destroy notice, as SDL reads it, wherever it reads it.
+int onEvent(void*, SDL_Event* event)
 {
-    if (s_window && !s_lost)
-        SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
-    s_window = 0;
+    if (event->type == SDL_SYSWMEVENT && event->syswm.msg && event->syswm.msg->subsystem == SDL_SYSWM_X11) {
+        const XEvent& x = event->syswm.msg->msg.x11.event;
+        if (s_window && x.type == DestroyNotify && x.xdestroywindow.window == s_window)
+            lose(kDestroyed);
+    }
+    return 0;
 }
-
-void WindowSystemWatch::noteEvent(const SDL_Event& event)
-{
-    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
-        return;
-    const XEvent& x = event.syswm.msg->msg.x11.event;
-    if (!s_lost && s_window && x.type == DestroyNotify && x.xdestroywindow.window == s_window)
-        s_lost = "destroyed by another client";
-}
-
-namespace {
 
 // A window manager gives a window shown the keyboard focus; without one, the window asks
 // for it, as SDL does when it shows a window itself.
@@ -119,44 +147,78 @@ bool windowManagerRuns(Display* display)
     return found;
 }
 
-struct Shown {
-    ::Window window;
-    bool mapped;
-};
+} // namespace
 
-// Looks at each event read and takes none: SDL reports the window shown from the same notice.
-Bool noteMapped(Display*, XEvent* event, XPointer argument)
+void WindowSystemWatch::setLossHandler(LossHandler handler) { s_handler = handler; }
+
+void WindowSystemWatch::prepare()
 {
-    Shown& shown = *reinterpret_cast<Shown*>(argument);
-    if (event->type == MapNotify && event->xmap.window == shown.window)
-        shown.mapped = true;
-    else if (event->type == DestroyNotify && event->xdestroywindow.window == shown.window && !s_lost)
-        s_lost = "destroyed by another client";
-    return False;
+    if (!s_prepared) {
+        s_previousErrors = XSetErrorHandler(onError);
+        s_previousIOErrors = XSetIOErrorHandler(onIOError);
+        s_prepared = true;
+    }
+    s_making = true;
 }
 
-} // namespace
+void WindowSystemWatch::watch(SDL_Window* window)
+{
+    unwatch();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    s_sdlWindow = window;
+    s_display = info.info.x11.display;
+    s_window = info.info.x11.window;
+    s_making = false;
+    hook(BadWindow);
+    hook(BadDrawable);
+    int opcode = 0, events = 0;
+    s_glxErrors = 0;
+    if (XQueryExtension(s_display, "GLX", &opcode, &events, &s_glxErrors) && s_glxErrors > 0) {
+        hook(s_glxErrors + kGlxBadDrawable);
+        hook(s_glxErrors + kGlxBadWindow);
+    }
+    // The window's destroy notice, which SDL passes on only when asked.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_AddEventWatch(onEvent, nullptr);
+}
+
+void WindowSystemWatch::unwatch()
+{
+    s_making = false;
+    if (!s_window)
+        return;
+    SDL_DelEventWatch(onEvent, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    while (s_hookedCount > 0) {
+        const int code = s_hooked[--s_hookedCount];
+        XESetWireToError(s_display, code, s_previousWire[code]);
+    }
+    s_window = 0;
+    s_sdlWindow = nullptr;
+}
 
 bool WindowSystemWatch::show()
 {
-    if (!s_display || !s_window)
+    if (!s_window)
         return false;
-    if (s_lost)
-        return true;
     XMapRaised(s_display, s_window);
     XFlush(s_display);
-    Shown shown{s_window, false};
-    while (!shown.mapped && !s_lost) {
-        // Reads what has come without blocking: a broken connection is marked lost by the
-        // handlers, a destroyed window by its notice.
-        XEvent unused;
-        XCheckIfEvent(s_display, &unused, noteMapped, reinterpret_cast<XPointer>(&shown));
-        if (!shown.mapped && !s_lost) {
-            pollfd connection{ConnectionNumber(s_display), POLLIN, 0};
-            poll(&connection, 1, 100);
-        }
+    // SDL marks the window shown as it reads the X server's word; a loss met on the way ends
+    // the process there, and a quit stays queued for the frame loop.
+    while (!(SDL_GetWindowFlags(s_sdlWindow) & SDL_WINDOW_SHOWN)) {
+        SDL_PumpEvents();
+        if (SDL_GetWindowFlags(s_sdlWindow) & SDL_WINDOW_SHOWN)
+            break;
+        if (SDL_HasEvent(SDL_QUIT))
+            return true;
+        // A signal cuts the wait short; SDL turns it into the quit as it pumps.
+        pollfd connection{ConnectionNumber(s_display), POLLIN, 0};
+        poll(&connection, 1, 100);
     }
-    if (!s_lost && !windowManagerRuns(s_display)) {
+    if (!windowManagerRuns(s_display)) {
         XSetInputFocus(s_display, s_window, RevertToNone, CurrentTime);
         XFlush(s_display);
     }
@@ -165,54 +227,11 @@ bool WindowSystemWatch::show()
 
 bool WindowSystemWatch::withdraw()
 {
-    if (!s_display || !s_window)
+    if (!s_window)
         return false;
-    if (!s_lost) {
-        // A connection that breaks here is marked lost by the handlers, and the flush returns.
-        XWithdrawWindow(s_display, s_window, DefaultScreen(s_display));
-        XFlush(s_display);
-    }
+    XWithdrawWindow(s_display, s_window, DefaultScreen(s_display));
+    XFlush(s_display);
     return true;
 }
 
-bool WindowSystemWatch::windowLost() { return s_lost != nullptr; }
-
-const char* WindowSystemWatch::lossReason() { return s_lost ? s_lost : ""; }
-
-void WindowSystemWatch::logLoss()
-{
-    Log::write(Log::Level::Info, std::string("window: ") + lossReason() + "; quitting\n");
-}
-
-void WindowSystemWatch::endProcessIfLost()
-{
-    if (!s_lost)
-        return;
-    UserDefaults::persistStandard();
-    std::fflush(nullptr);
-    // The kernel stops every thread before any memory goes, whatever the driver's threads
-    // were doing; nothing of the process runs after this.
-    _exit(0);
-}
-
 } // namespace host
-
-// The GL driver's X loader asks for the window's size before each frame and, when the
-// request fails (the window destroyed, its connection closed), takes the answer it left
-// unset for the size: stack garbage, which can wrap the size of the buffer it then draws
-// into. A failed geometry query answers zeros here instead, the size of a window gone. The
-// executable exports this definition (the host library's link options), so it stands in
-// for Xlib's for every library loaded; Xlib's own answers through it.
-extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root, int* x, int* y, unsigned* width,
-                               unsigned* height, unsigned* border, unsigned* depth)
-{
-    using Query = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
-    static const Query xlib = reinterpret_cast<Query>(dlsym(RTLD_NEXT, "XGetGeometry"));
-    const Status status = xlib ? xlib(display, drawable, root, x, y, width, height, border, depth) : 0;
-    if (!status) {
-        *root = None;
-        *x = *y = 0;
-        *width = *height = *border = *depth = 0;
-    }
-    return status;
-}

@@ -3,21 +3,28 @@
 // before the window is shown, as window managers do) and places windows as a reparenting
 // manager does, taking the position asked for as the frame's.
 //
-// Usage: window_framer LEFT RIGHT TOP BOTTOM
-// Says "framing" once it manages the screen, and "framed 0x..." for each window it shows.
+// Held, it shows no window at all, as a manager that keeps a window for later does.
+//
+// Usage: window_framer LEFT RIGHT TOP BOTTOM | window_framer hold
+// Says "framing" once it manages the screen, and "framed 0x..." for each window it shows
+// ("held 0x..." for each it keeps from showing).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::printf("usage: window_framer LEFT RIGHT TOP BOTTOM\n");
+    const bool hold = argc == 2 && std::strcmp(argv[1], "hold") == 0;
+    if (argc != 5 && !hold) {
+        std::printf("usage: window_framer LEFT RIGHT TOP BOTTOM | window_framer hold\n");
         return 1;
     }
-    const long frame[4] = {std::atol(argv[1]), std::atol(argv[2]), std::atol(argv[3]), std::atol(argv[4])};
+    long frame[4] = {};
+    for (int side = 0; side < 4 && !hold; ++side)
+        frame[side] = std::atol(argv[side + 1]);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::printf("window_framer: cannot open the display\n");
@@ -41,7 +48,10 @@ int main(int argc, char** argv)
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == MapRequest) {
+        if (event.type == MapRequest && hold) {
+            std::printf("held 0x%lx\n", event.xmaprequest.window);
+            std::fflush(stdout);
+        } else if (event.type == MapRequest) {
             const Window window = event.xmaprequest.window;
             XChangeProperty(display, window, extents, XA_CARDINAL, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(frame), 4);

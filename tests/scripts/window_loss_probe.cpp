@@ -1,8 +1,10 @@
 // A window on the X server DISPLAY names, drawn and shown; once a line comes on standard
 // input (the test has taken the server away meanwhile), the probe does what the program
-// does on its way out, telling what it saw on standard output: "draw" draws frames
-// first, as the frame under way when the loss is found does; then the window is hidden.
+// does next, telling what it saw on standard output: "draw" draws frames first, as the
+// frame under way when the loss is met does; then the window is hidden, as on the way out.
+// The window's loss ends the probe as it ends the program, saying "window lost: REASON".
 #include <GLES2/gl2.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +28,13 @@ void useStack(bool size = false, bool swapped = false)
         used[i] = !size ? 0xA5A5A5A5u : (i % 2 == 0) != swapped ? 65536u : 16384u;
 }
 
+[[noreturn]] void lost(const char* reason)
+{
+    std::printf("window lost: %s\n", reason);
+    std::fflush(stdout);
+    _exit(0);
+}
+
 void drawFrame(host::Window& window)
 {
     glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
@@ -37,6 +46,7 @@ void drawFrame(host::Window& window)
 
 int main()
 {
+    host::WindowSystemWatch::setLossHandler(lost);
     host::Window window;
     host::Window::Options options;
     options.width = 64;
@@ -62,8 +72,6 @@ int main()
     }
     useStack();
     window.hide();
-    std::printf("hidden; window lost: %s\n", host::WindowSystemWatch::windowLost() ? host::WindowSystemWatch::lossReason() : "no");
-    std::fflush(stdout);
-    host::WindowSystemWatch::endProcessIfLost();
+    std::printf("hidden\n");
     return 0;
 }

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """The game's window on an X server of its own with no window manager, taken away from
-outside at several moments: as soon as it is shown, and during its first frames. Destroyed by
-another client (as xdotool windowclose does) or its client killed (as xkill does), it ends
-the program as closing the window does: status 0, its quitting line, no X error printed and
-no crash on the way out.
+outside at every moment from its creation to its first frames: as the X server reports it
+created (before the program can have watched it), while its GL context is made, during its
+first swaps, as it is shown, and after drawings. Destroyed by another client (as xdotool
+windowclose does), its client killed (as xkill does) or its X server killed (as a session's end
+does), it ends the program as closing the window does: status 0, its quitting line, no X error
+printed and no crash on the way out.
 
-The moments are told by the X server itself (window_taker watches the screen), so nothing
-waits on the machine's speed; the only clock is a watchdog against a hang.
+The moments are told by the X server itself (window_taker watches the screen and the
+program's requests), so nothing waits on the machine's speed; a run may land a little after
+its moment (SPREAD), and passes wherever it lands. The only clock is a watchdog against a hang.
 
-Usage: window_lost_test.py PROGRAM TAKER (orvandel and window_taker). Skipped (77) without Xvfb."""
+Usage: window_lost_test.py PROGRAM TAKER [unittest arguments] (orvandel and window_taker).
+Skipped (77) without Xvfb."""
 import os
 import shutil
 import subprocess
@@ -22,26 +26,27 @@ SKIP = 77
 # Against a hang only: a run takes seconds, minutes on a machine loaded beyond its cores.
 WATCHDOG_SECONDS = 240
 
-MOMENTS = ("shown", "drawn:1", "drawn:20")
-REASONS = {
-    "close": "window: destroyed by another client; quitting",
-    "kill": "window: its connection was closed by the X server; quitting",
-}
-# What Xlib prints when it ends a program itself, and what a crash leaves.
-FORBIDDEN = ("X Error", "XIO", "X connection to", "AddressSanitizer", "runtime error", "Segmentation fault")
+SIZE = "320x480"
+# (moment, spread in ms): each moment at once, and the early ones also a little after, to land
+# between one step of the window's making and the next.
+MOMENTS = (("created", 0), ("created", 30), ("context", 0), ("context", 30), ("shown", 0), ("swap:1", 0),
+           ("swap:2", 0), ("drawn:1", 0), ("drawn:20", 0))
+DESTROYED = "window: destroyed by another client; quitting"
+CLOSED = "window: its connection was closed by the X server; quitting"
+REASONS = {"close": DESTROYED, "kill": CLOSED, "server": CLOSED}
+# What Xlib prints when it ends a program itself, what a crash leaves, and a start reported failed.
+FORBIDDEN = ("X Error", "XIO", "X connection to", "AddressSanitizer", "runtime error", "Segmentation fault",
+             "no window")
 
 
 class XServer:
     """An X server of its own on a display no one else holds (-displayfd: the server picks a
-    free one and says which once it listens). -noreset: by default the server starts afresh
-    when its last client leaves, closing whoever connects meanwhile; a client that looks at
-    the screen and leaves, just as the program connects, would end the program's connection."""
+    free one and says which once it listens)."""
 
     def __enter__(self):
         read, write = os.pipe()
         self.log = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                                         "-noreset"],
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
                                         pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=self.log)
         os.close(write)
         with os.fdopen(read) as pipe:
@@ -73,6 +78,15 @@ def take_arguments(usage, count):
     return paths
 
 
+def stop(*processes):
+    """Kills those of the processes still running and reads what is left of their output."""
+    for process in processes:
+        if process and process.poll() is None:
+            process.kill()
+        if process:
+            process.communicate()
+
+
 def ended(process, seconds):
     """The process's output once it ends, or None (the process killed) after the watchdog."""
     try:
@@ -84,11 +98,12 @@ def ended(process, seconds):
 
 
 class WindowLost(unittest.TestCase):
-    def play_and_take_away(self, how, when):
+    def play_and_take_away(self, how, when, spread):
         """The program's status and output, and what the taker said."""
         with XServer() as server, tempfile.TemporaryDirectory() as home:
             env = dict(os.environ, DISPLAY=server.display, SDL_VIDEODRIVER="x11")
-            taker = subprocess.Popen([TAKER, "orvandel", how, when], env=env, stdout=subprocess.PIPE,
+            taking = "server:%d" % server.process.pid if how == "server" else how
+            taker = subprocess.Popen([TAKER, SIZE, taking, when, str(spread)], env=env, stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT, text=True)
             game = None
             try:
@@ -96,7 +111,7 @@ class WindowLost(unittest.TestCase):
                 if watching != "watching\n":
                     self.fail("the taker does not watch: " + watching + (ended(taker, WATCHDOG_SECONDS) or ""))
                 game = subprocess.Popen([PROGRAM, "--data", os.path.join(home, "data"), "--cache", os.path.join(home, "cache"),
-                                         "--log-level", "info", "--window-size", "320x480"],
+                                         "--log-level", "info", "--window-size", SIZE],
                                         env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
                 out = ended(game, WATCHDOG_SECONDS)
                 if out is None:
@@ -105,21 +120,26 @@ class WindowLost(unittest.TestCase):
                 took = ended(taker, WATCHDOG_SECONDS if REASONS[how] in out else 5)
                 return game.returncode, out, took or "(the taker never acted)"
             finally:
-                for process in (game, taker):
-                    if process and process.poll() is None:
-                        process.kill()
-                        process.wait()
+                stop(game, taker)
 
-    def test_a_window_taken_away_at_any_moment_closes_the_game(self):
-        for how in REASONS:
-            for when in MOMENTS:
-                with self.subTest(how=how, when=when):
-                    code, out, took = self.play_and_take_away(how, when)
-                    self.assertEqual(code, 0, out + took)
-                    self.assertIn(REASONS[how], out, took)
-                    for sign in FORBIDDEN:
-                        self.assertNotIn(sign, out)
-                    self.assertIn("took it: %s at %s" % (how, when), took)
+    def take_away_at_every_moment(self, how):
+        for when, spread in MOMENTS:
+            with self.subTest(how=how, when=when, spread=spread):
+                code, out, took = self.play_and_take_away(how, when, spread)
+                self.assertIn("took it: %s at %s" % (how, when), took, out)
+                self.assertEqual(code, 0, out + took)
+                self.assertIn(REASONS[how], out, took)
+                for sign in FORBIDDEN:
+                    self.assertNotIn(sign, out)
+
+    def test_destroyed_by_another_client(self):
+        self.take_away_at_every_moment("close")
+
+    def test_its_client_killed(self):
+        self.take_away_at_every_moment("kill")
+
+    def test_its_x_server_killed(self):
+        self.take_away_at_every_moment("server")
 
 
 if __name__ == "__main__":

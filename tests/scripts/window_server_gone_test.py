@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """A window whose X server goes, as when a session's end takes the server and the program
-together: the server is killed, and gone, before the probe does what the program does on
-its way out. Hidden, the window no longer waits for the server's word in Xlib (it spun for
-ever). Drawn into first, as the frame under way when the loss is found is, the GL driver
-keeps to its buffers: it took the window's size from a geometry query that failed, and the
-unset answer could wrap the size of the buffer it drew into.
+together: the server is killed, and gone, before the probe does what the program does next.
+Hidden, as on the way out, or drawn into first, as the frame under way when the loss is met
+is, the window's loss ends the probe at the first X call that meets it, with status 0, as it
+ends the program. No library goes on with the answer a failed request left unset (the GL
+driver took the window's size from one, and its garbage could wrap the size of the buffer
+it drew into), and nothing waits on the lost server (hiding spun for ever in Xlib).
 
 Usage: window_server_gone_test.py PROBE (window_loss_probe). Skipped (77) without Xvfb."""
 import os
@@ -41,15 +42,13 @@ class ServerGone(unittest.TestCase):
                     probe.wait()
         return probe.returncode, out
 
-    def test_a_window_hidden_once_its_server_is_killed_ends(self):
-        code, out = self.take_the_server_then("hide")
-        self.assertEqual(code, 0, out)
-        self.assertIn("hidden; window lost: its connection was closed by the X server", out)
-
-    def test_frames_drawn_once_its_server_is_killed_stay_in_their_buffers(self):
-        code, out = self.take_the_server_then("draw")
-        self.assertEqual(code, 0, out)
-        self.assertIn("drawn\nhidden; window lost: its connection was closed by the X server", out)
+    def test_the_loss_ends_the_probe_at_the_first_call_that_meets_it(self):
+        for command in ("hide", "draw"):
+            with self.subTest(command=command):
+                code, out = self.take_the_server_then(command)
+                self.assertEqual(code, 0, out)
+                self.assertIn("window lost: its connection was closed by the X server", out)
+                self.assertNotIn("hidden", out)
 
 
 if __name__ == "__main__":
