@@ -1,6 +1,7 @@
 #include "host/WindowSystemWatch.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -154,6 +155,11 @@ void WindowSystemWatch::setLossHandler(LossHandler handler) { s_handler = handle
 void WindowSystemWatch::prepare()
 {
     if (!s_prepared) {
+        // A write to a connection the X server has just closed must fail, to be met as the
+        // loss, rather than end the process with SIGPIPE; a handler of the program's own stays.
+        struct sigaction pipe {};
+        if (sigaction(SIGPIPE, nullptr, &pipe) == 0 && pipe.sa_handler == SIG_DFL)
+            signal(SIGPIPE, SIG_IGN);
         s_previousErrors = XSetErrorHandler(onError);
         s_previousIOErrors = XSetIOErrorHandler(onIOError);
         s_prepared = true;

@@ -21,7 +21,8 @@ public:
     using LossHandler = void (*)(const char* reason);
     static void setLossHandler(LossHandler handler);
     // Before the window is made (before SDL opens its connection): Xlib's error and I/O error
-    // handlers, process-wide, so an error from the window's first request already counts.
+    // handlers, process-wide, so an error from the window's first request already counts; and
+    // SIGPIPE ignored, unless the program handles it, so a closed connection is met as the loss.
     static void prepare();
     // Starts watching the window SDL made, before its GL context is made.
     static void watch(SDL_Window* window);

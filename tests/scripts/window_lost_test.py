@@ -18,6 +18,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 PROGRAM = None
@@ -41,12 +42,19 @@ FORBIDDEN = ("X Error", "XIO", "X connection to", "AddressSanitizer", "runtime e
 
 class XServer:
     """An X server of its own on a display no one else holds (-displayfd: the server picks a
-    free one and says which once it listens)."""
+    free one and says which once it listens). -noreset: by default the server starts afresh
+    when its last client leaves, closing whoever connects meanwhile; a client that looks at
+    the screen and leaves, just as the program connects, would end the program's connection.
+    Audited, it logs each client's coming and going."""
+
+    def __init__(self, audit=False):
+        self.audit = ["-audit", "4"] if audit else []
 
     def __enter__(self):
         read, write = os.pipe()
         self.log = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                                         "-noreset"] + self.audit,
                                         pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=self.log)
         os.close(write)
         with os.fdopen(read) as pipe:
@@ -63,6 +71,16 @@ class XServer:
         self.process.terminate()
         self.process.wait(timeout=30)
         self.log.close()
+
+
+    def logged(self, text, seconds):
+        """Whether the server has logged the text within the seconds."""
+        for _ in range(int(seconds * 10)):
+            self.log.seek(0)
+            if text in self.log.read():
+                return True
+            time.sleep(0.1)
+        return False
 
 
 def take_arguments(usage, count):
@@ -95,6 +113,20 @@ def ended(process, seconds):
         process.kill()
         process.communicate()
         return None
+
+
+class TestsXServer(unittest.TestCase):
+    def test_it_keeps_what_its_last_client_left(self):
+        """What a client that left last put on the root window is still there for the next: the
+        server did not start afresh when it left."""
+        with XServer(audit=True) as server:
+            env = dict(os.environ, DISPLAY=server.display)
+            subprocess.run(["xprop", "-root", "-f", "_ORVANDEL_KEPT", "8s", "-set", "_ORVANDEL_KEPT", "kept"], env=env,
+                           check=True)
+            # Logged once the server has closed the client (and, without -noreset, is to start afresh).
+            self.assertTrue(server.logged("client 1 disconnected", WATCHDOG_SECONDS))
+            kept = subprocess.run(["xprop", "-root", "_ORVANDEL_KEPT"], env=env, capture_output=True, text=True).stdout
+            self.assertIn('"kept"', kept)
 
 
 class WindowLost(unittest.TestCase):
