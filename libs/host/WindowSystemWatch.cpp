@@ -68,7 +68,8 @@ bool watching() { return s_making || s_window; }
 }
 
 // Whether the error says the window is not there. While it is made, before SDL says which it
-// is, any window of this connection's counts: no other is asked for meanwhile.
+// is, any window of this connection's counts: the game's, or the one SDL makes and drops as
+// it looks at the GL library, which no one else has reason to take.
 bool windowGone(Display* display, const XErrorEvent& error)
 {
     const int code = error.error_code;
