@@ -1,5 +1,6 @@
 #include "host/WebPage.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -94,8 +95,22 @@ bool spawnOpener(const std::string& url)
 {
     std::string program = "xdg-open";
     char* argv[] = {&program[0], const_cast<char*>(url.c_str()), nullptr};
+    // The opener and the browser it starts get the signals a fresh process has: an ignore
+    // or a block of the program's own (SIGPIPE, for its X connection) would otherwise
+    // carry across exec into them and their pipelines.
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0)
+        return false;
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0)
+    const int failed = posix_spawnp(&child, "xdg-open", nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (failed != 0)
         return false;
     // Reaped aside, so a slow opener never holds up the frame loop.
     std::thread([child] { waitpid(child, nullptr, 0); }).detach();

@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "ScopedEnvironment.h"
+#include "TempFolders.h"
 #include "host/WebPage.h"
 
 namespace {
@@ -65,6 +74,56 @@ TEST(WebPage, AllowListAdmitsSchemesAndHosts)
     ASSERT_TRUE(host::setWebPageAllowList(""));
     EXPECT_FALSE(host::openWebPage("https://example.org/"));
     EXPECT_TRUE(opener.opened.empty());
+}
+
+// The signal masks a process's status line gives in hex ("SigIgn:\t0000000000001000").
+unsigned long long statusMask(const std::string& status, const std::string& field)
+{
+    std::istringstream lines(status);
+    for (std::string line; std::getline(lines, line);)
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::strtoull(line.c_str() + field.size() + 1, nullptr, 16);
+    return ~0ull;
+}
+
+// The desktop's opener, and whatever it starts, begins with every signal at its default
+// and none blocked, whatever the program ignores (SIGPIPE, for its X connection) or blocks:
+// a pipeline in a script the browser runs ends quietly, as it does from a terminal.
+TEST(WebPage, TheOpenerStartsWithTheSignalsAFreshProcessHas)
+{
+    testsupport::TempFolders temp;
+    const std::string bin = temp.root() + "bin/";
+    const std::string report = temp.root() + "signals";
+    ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);
+    // A stand-in opener that becomes a program writing its own signal state, as it began.
+    ASSERT_TRUE(testsupport::writeFile(bin + "xdg-open", "#!/bin/sh\nexec grep '^Sig' /proc/self/status > '" + report + "'\n"));
+    ASSERT_EQ(chmod((bin + "xdg-open").c_str(), 0700), 0);
+    const std::string path = bin + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+    testsupport::ScopedEnvironment environment({{"PATH", path.c_str()}});
+
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGPIPE, &ignore, &previous), 0);
+    sigset_t blocked, before;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR2);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &before), 0);
+    const bool opened = host::openWebPage("https://example.org/");
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    sigaction(SIGPIPE, &previous, nullptr);
+    ASSERT_TRUE(opened);
+
+    // A watchdog only: the opener writes its report at once, its last line the handled signals.
+    std::string status;
+    for (int wait = 0; wait < 6000 && status.find("SigCgt:") == std::string::npos; ++wait) {
+        status = testsupport::readFile(report);
+        if (status.find("SigCgt:") == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(status.find("SigCgt:"), std::string::npos) << "the opener never ran: " << status;
+    const unsigned long long pipeBit = 1ull << (SIGPIPE - 1), usr2Bit = 1ull << (SIGUSR2 - 1);
+    EXPECT_EQ(statusMask(status, "SigIgn") & pipeBit, 0u) << status;
+    EXPECT_EQ(statusMask(status, "SigBlk") & usr2Bit, 0u) << status;
 }
 
 } // namespace
