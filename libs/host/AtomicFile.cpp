@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,14 +51,36 @@ bool syncFolder(const std::string& folder)
     return ok;
 }
 
-// Creates the temporary file, owner-only; one left by a killed writer is replaced.
-int createTemporary(const std::string& temporary)
+// Opens the temporary file, owner-only and empty, locked for this writer alone. Another
+// writer of the same file (a thread, or a second copy of the program) holds the lock until
+// it has renamed its file into place, and this one waits for it: taking its file away
+// instead would let it rename this writer's half-written one. One left by a killed writer
+// holds no lock and is reused; anything else by that name is cleared away. The lock is the
+// file's, so once locked it must still be the one the name gives, not one renamed away.
+int openTemporary(const std::string& temporary)
 {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0 || errno != EEXIST)
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Non-blocking: a pipe by that name must not hold the writer up.
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (fd < 0) {
+            if ((errno == ELOOP || errno == ENXIO) && ::unlink(temporary.c_str()) == 0)
+                continue;
+            return -1;
+        }
+        int locked;
+        while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        struct stat opened {}, named {};
+        const bool current = locked == 0 && fstat(fd, &opened) == 0 && lstat(temporary.c_str(), &named) == 0 &&
+                             opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+        if (current && S_ISREG(opened.st_mode) && opened.st_nlink == 1 && opened.st_uid == geteuid() &&
+            fchmod(fd, 0600) == 0 && ftruncate(fd, 0) == 0)
             return fd;
-        ::unlink(temporary.c_str());
+        if (current)
+            ::unlink(temporary.c_str());
+        ::close(fd);
+        if (locked != 0)
+            return -1;
     }
     return -1;
 }
@@ -69,26 +92,36 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
     if (path.empty() || path.back() == '/')
         return false;
     const std::string temporary = temporaryFileFor(path);
-    const int fd = createTemporary(temporary);
+    const int fd = openTemporary(temporary);
     if (fd < 0)
         return false;
+    // Renamed while still locked: the next writer opens the name afresh.
     bool ok = writeAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0 &&
-              fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
+              fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0 &&
+              std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok)
         ::unlink(temporary.c_str());
-        return false;
-    }
-    return syncFolder(folderOf(path));
+    ok = (::close(fd) == 0) && ok;
+    return ok && syncFolder(folderOf(path));
 }
 
 void removeStaleTemporaryFiles(const std::string& path)
 {
     const std::string folder = folderOf(path);
     const std::string base = path.substr(path.rfind('/') + 1);
-    ::unlink(temporaryFileFor(path).c_str());
+    // Only a file no writer holds: one still being written is that writer's to rename.
+    const std::string temporary = temporaryFileFor(path);
+    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            ::unlink(temporary.c_str());
+    } else {
+        struct stat opened {}, named {};
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &opened) == 0 && lstat(temporary.c_str(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+            ::unlink(temporary.c_str());
+        ::close(fd);
+    }
     // Earlier versions named them base + ".tmp-" + six random characters.
     const std::string prefix = base + ".tmp-";
     DIR* dir = opendir(folder.c_str());

@@ -11,11 +11,13 @@ namespace host {
 // contents, never a torn file, and the new file survives a power loss. False on any
 // failure; the old file is then untouched unless only the folder's flush failed. The
 // new file gets the permission bits of mode (0600 keeps a secret to its owner). A
-// process killed while writing leaves at most that one temporary file.
+// process killed while writing leaves at most that one temporary file. Writers of one
+// path, in threads or processes, take turns on it: each puts its own whole file in place.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size, unsigned int mode = 0644);
 
 // Removes temporary files left next to path by writers that were killed: the one
-// writeFileAtomically uses, and the randomly named ones of earlier versions.
+// writeFileAtomically uses (unless a writer holds it now), and the randomly named ones of
+// earlier versions.
 void removeStaleTemporaryFiles(const std::string& path);
 
 // Reads a whole regular file of at most maxSize bytes. False for a missing file, a

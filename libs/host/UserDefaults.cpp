@@ -11,8 +11,14 @@ namespace host {
 namespace {
 
 // A plain pointer, never a static object: it must still be usable from the atexit
-// handler whatever order static destructors run in.
+// handler whatever order static destructors run in. The lock keeps a flush from another
+// thread off a store being replaced; it is never freed, for the same reason.
 UserDefaults* g_standard = nullptr;
+std::mutex& standardMutex()
+{
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
+}
 bool g_exitHookInstalled = false;
 
 void flushAtExit() { UserDefaults::persistStandard(); }
@@ -40,6 +46,7 @@ UserDefaults::~UserDefaults() { flush(); }
 
 UserDefaults& UserDefaults::standard()
 {
+    std::lock_guard<std::mutex> lock(standardMutex());
     if (!g_standard) {
         g_standard = new UserDefaults(Paths::dataDir() + standardFileName());
         if (!g_exitHookInstalled) {
@@ -52,12 +59,14 @@ UserDefaults& UserDefaults::standard()
 
 void UserDefaults::persistStandard()
 {
+    std::lock_guard<std::mutex> lock(standardMutex());
     if (g_standard)
         g_standard->flush();
 }
 
 void UserDefaults::resetStandard()
 {
+    std::lock_guard<std::mutex> lock(standardMutex());
     delete g_standard;
     g_standard = nullptr;
 }
@@ -66,24 +75,30 @@ const char* UserDefaults::standardFileName() { return "UserDefaults.plist"; }
 
 const PlistValue* UserDefaults::object(const std::string& key) const
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     auto found = m_values.find(key);
     return found == m_values.end() ? nullptr : &found->second;
 }
 
 void UserDefaults::setObject(const std::string& key, PlistValue value)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_values[key] = std::move(value);
     m_dirty = true;
 }
 
 void UserDefaults::removeObject(const std::string& key)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_values.erase(key) != 0)
         m_dirty = true;
 }
 
 bool UserDefaults::flush()
 {
+    // Held to the end: two flushes never write the file at once, and no change lands
+    // between the values read and the file written.
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_dirty)
         return true;
     PlistValue root = PlistValue::makeDictionary();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -11,7 +12,9 @@ namespace host {
 // A persistent key/value store for small settings, kept as a property list. Changes
 // live in memory until flush(); the standard store is also flushed when the program
 // exits normally and whenever the application shell calls persistStandard() (going
-// to the background, quitting), so a normal exit never loses a setting.
+// to the background, quitting), so a normal exit never loses a setting. The program
+// changes its settings on the main thread, but a window lost under another thread's X
+// call writes them there: a write holds the store whole, and a change waits for it.
 class UserDefaults {
 public:
     // A store backed by the file at path; reads it when present, after removing the
@@ -26,7 +29,7 @@ public:
 
     // The program's store: "UserDefaults.plist" in the data folder, created on first use.
     static UserDefaults& standard();
-    // Flushes the standard store if it exists. Safe to call at any time.
+    // Flushes the standard store if it exists. Safe to call at any time, from any thread.
     static void persistStandard();
     // Flushes and forgets the standard store; the next standard() reads the file again
     // from the data folder of that moment (used when the folder changes).
@@ -34,7 +37,8 @@ public:
     // Name of the store's file inside the data folder.
     static const char* standardFileName();
 
-    // The value under key, or null. Valid until the key is next set or removed.
+    // The value under key, or null. Valid until the key is next set or removed (on the
+    // thread that changes the store).
     const PlistValue* object(const std::string& key) const;
     void setObject(const std::string& key, PlistValue value);
     void removeObject(const std::string& key);
@@ -51,6 +55,7 @@ public:
 private:
     std::string m_path;
     std::string m_loadError;
+    mutable std::mutex m_mutex;  // guards the values and the file's writing
     std::map<std::string, PlistValue> m_values;
     bool m_dirty = false;
 };

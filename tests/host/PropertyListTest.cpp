@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -625,6 +628,62 @@ TEST(AtomicFile, ReplacesWholeOrReportsFailure)
     mkdir((temp.data() + "sub").c_str(), 0755);
     EXPECT_FALSE(host::writeFileAtomically(temp.data() + "sub", "x", 1));  // cannot replace a folder
     EXPECT_EQ(entriesIn(temp.data()), 2u);
+}
+
+// Writers of one file, each in a thread of its own, take turns: every write that reports
+// success has put a whole file of some writer's in place, never another writer's half
+// written one, and the last leaves no temporary file.
+TEST(AtomicFile, WritersOfOneFileTakeTurns)
+{
+    testsupport::TempFolders temp;
+    const std::string path = temp.data() + "f.txt";
+    constexpr int kWriters = 4, kWrites = 40;
+    constexpr size_t kSize = 256 * 1024;
+    std::atomic<int> failed{0}, torn{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            const std::string bytes(kSize, char('a' + w));
+            for (int i = 0; i < kWrites; ++i) {
+                if (!host::writeFileAtomically(path, bytes.data(), bytes.size())) {
+                    ++failed;
+                    continue;
+                }
+                const std::string now = testsupport::readFile(path);
+                if (now.size() != kSize || now.find_first_not_of(now[0]) != std::string::npos)
+                    ++torn;
+            }
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_EQ(entriesIn(temp.data()), 1u);
+}
+
+// Whatever a killed writer, or anyone, left by the temporary file's name is cleared away,
+// and nothing is written through it.
+TEST(AtomicFile, WritesNothingThroughWhatIsLeftByTheTemporaryName)
+{
+    testsupport::TempFolders temp;
+    const std::string path = temp.data() + "f.txt", temporary = path + ".tmp", other = temp.root() + "other";
+    const struct {
+        const char* left;
+        int (*make)(const std::string& other, const std::string& temporary);
+    } cases[] = {
+        {"a symbolic link", [](const std::string& o, const std::string& t) { return symlink(o.c_str(), t.c_str()); }},
+        {"a hard link", [](const std::string& o, const std::string& t) { return link(o.c_str(), t.c_str()); }},
+        {"a pipe", [](const std::string&, const std::string& t) { return mkfifo(t.c_str(), 0600); }},
+        {"a stale file", [](const std::string&, const std::string& t) { return testsupport::writeFile(t, "stale stale") ? 0 : -1; }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(testsupport::writeFile(other, "untouched"));
+        ASSERT_EQ(c.make(other, temporary), 0) << c.left;
+        EXPECT_TRUE(host::writeFileAtomically(path, "new", 3, 0600)) << c.left;
+        EXPECT_EQ(testsupport::readFile(path), "new") << c.left;
+        EXPECT_EQ(testsupport::readFile(other), "untouched") << c.left;
+        EXPECT_EQ(entriesIn(temp.data()), 1u) << c.left;
+    }
 }
 
 } // namespace
