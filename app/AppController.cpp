@@ -106,7 +106,7 @@ bool AppController::didFinishLaunching()
         options.height = m_settings.windowHeight;
     }
     if (!m_window->create(options))
-        return launchFailed("no window: " + host::Log::escaped(m_window->error()));
+        return launchFailed(host::Log::escaped(m_window->error()));
     m_view.reset(EAGLView::create(m_window, kEAGLColorFormatRGBA8, GL_DEPTH24_STENCIL8_OES, false, false, 0));
     if (!m_view)
         return launchFailed("no OpenGL ES 2.0 surface");

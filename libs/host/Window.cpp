@@ -1,11 +1,16 @@
 #include "host/Window.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "host/LoadedLibraries.h"
+#include "host/Log.h"
 #include "host/WindowSystemWatch.h"
 
 namespace host {
@@ -30,6 +35,24 @@ bool usableArea(SDL_Window* window, SDL_Rect& area)
     return area.w > 0 && area.h > 0;
 }
 
+// Why no window can be shown: the display tried, or that none is set, and what to set.
+std::string noDisplay(const char* driverError)
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string line;
+    if (x && *x)
+        line += "cannot open X display \"" + std::string(x) + "\"";
+    else
+        line += "DISPLAY is not set";
+    if (wayland && *wayland)
+        line += ", nor Wayland display \"" + std::string(wayland) + "\"";
+    if (driverError && *driverError)
+        line += " (" + std::string(driverError) + ")";
+    return line + "; run it in a desktop session, set DISPLAY to a running X server, or set "
+                  "SDL_VIDEODRIVER=offscreen to run without a window";
+}
+
 } // namespace
 
 void Window::fitSize(int designWidth, int designHeight, int areaWidth, int areaHeight, int& width, int& height)
@@ -43,14 +66,58 @@ Window::~Window() { destroy(); }
 
 bool Window::create(const Options& options)
 {
+    if (attemptWithFallback(options))
+        return true;
+    // The errors of undoing a failed attempt were kept too, until here.
+    WindowSystemWatch::finishMaking();
+    return false;
+}
+
+bool Window::attemptWithFallback(const Options& options)
+{
+    if (attempt(options))
+        return true;
+    // Indirect GL, often asked for a display forwarded from another machine, is refused by
+    // most X servers, while the same driver draws directly through them. The setting is read
+    // as a connection opens, so the next attempt opens one of its own; it is put back for the
+    // programs this one starts.
+    const char* indirect = std::getenv("LIBGL_ALWAYS_INDIRECT");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!indirect || !*indirect || std::strcmp(indirect, "0") == 0 || strcasecmp(indirect, "false") == 0 || !driver ||
+        std::strcmp(driver, "x11") != 0)
+        return false;
+    const std::string setting = indirect, error = m_error, refused = m_reason;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    unsetenv("LIBGL_ALWAYS_INDIRECT");
+    const bool made = attempt(options);
+    setenv("LIBGL_ALWAYS_INDIRECT", setting.c_str(), 1);
+    if (made) {
+        Log::write(Log::Level::Warning, "window: drawing directly, as indirect GL (LIBGL_ALWAYS_INDIRECT) failed: " +
+                                            refused + "\n");
+        return true;
+    }
+    // The first reason is the one to tell.
+    m_error = error;
+    m_reason = refused;
+    return false;
+}
+
+bool Window::attempt(const Options& options)
+{
     destroy();
     // Before SDL's connection and the window's first request: a window taken away from
     // outside as it is made ends the program as a close, never through Xlib's own exit.
     WindowSystemWatch::prepare();
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        m_error = std::string("SDL video: ") + SDL_GetError();
-        WindowSystemWatch::unwatch();
-        return false;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail("no display", noDisplay(SDL_GetError()));
+    // SDL falls back to drawing nowhere when no display opens: a window no one sees, at
+    // full speed, for ever. Those drivers run only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && (!asked || !*asked) &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("no display", noDisplay(nullptr));
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -78,20 +145,25 @@ bool Window::create(const Options& options)
         flags |= SDL_WINDOW_RESIZABLE;
     m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 width, height, flags);
-    if (!m_window) {
-        m_error = std::string("window: ") + SDL_GetError();
-        destroy();
-        return false;
-    }
+    if (!m_window)
+        return fail("no window", SDL_GetError());
+    std::string refused = WindowSystemWatch::refusal();
+    if (!refused.empty())
+        return fail("no window", refused);
     WindowSystemWatch::watch(m_window);
     m_context = SDL_GL_CreateContext(m_window);
-    if (!m_context) {
-        m_error = std::string("GL context: ") + SDL_GetError();
-        destroy();
-        return false;
-    }
-    if (!makeCurrent())
-        return false;
+    if (!m_context)
+        return fail("no GL context", SDL_GetError());
+    if (SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context)) != 0)
+        return fail("no GL context", "it cannot be made current: " + std::string(SDL_GetError()));
+    // A first frame, not yet shown, and the X server's answer to it: a window the X server
+    // will not take the driver's pictures for fails here, in words of the program's own.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(m_window);
+    refused = WindowSystemWatch::finishMaking();
+    if (!refused.empty())
+        return fail("no window", "its first frame: " + refused);
     if (options.hidden)
         return true;
     if (!WindowSystemWatch::show())
@@ -116,6 +188,14 @@ bool Window::create(const Options& options)
     return true;
 }
 
+bool Window::fail(const char* what, const std::string& reason)
+{
+    m_error = what + (": " + reason);
+    m_reason = reason;
+    destroy();
+    return false;
+}
+
 void Window::destroy()
 {
     // The last GL window unloads the GL driver; what the driver keeps for itself must stay
@@ -137,7 +217,7 @@ void Window::destroy()
 bool Window::makeCurrent()
 {
     if (SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context)) != 0) {
-        m_error = std::string("make current: ") + SDL_GetError();
+        m_error = std::string("the GL context cannot be made current: ") + SDL_GetError();
         return false;
     }
     return true;

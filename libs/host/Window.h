@@ -27,8 +27,10 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Creates the window and its context and makes the context current.
-    // On failure returns false and error() says why.
+    // Creates the window and its context and makes the context current. On failure
+    // returns false and error() says why, in a line of its own ("no display: ...", "no
+    // window: ...", "no GL context: ..."). Without a display the offscreen and dummy drivers
+    // are used only when SDL_VIDEODRIVER names them.
     bool create(const Options& options);
     void destroy();
 
@@ -52,9 +54,15 @@ public:
     SDL_Window* sdlWindow() const { return m_window; }
 
 private:
+    bool attemptWithFallback(const Options& options);
+    bool attempt(const Options& options);
+    // Keeps what failed ("no window") and why, undoes what was made, and answers false.
+    bool fail(const char* what, const std::string& reason);
+
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     std::string m_error;
+    std::string m_reason;  // m_error without what failed
 };
 
 } // namespace host

@@ -41,7 +41,13 @@ constexpr int kGlxBadDrawable = 2, kGlxBadWindow = 12;
 // thread whose X call met the loss.
 WindowSystemWatch::LossHandler s_handler = nullptr;
 bool s_prepared = false;
+// Before SDL says which window is the game's: any of the connection's windows counts.
 bool s_making = false;
+// Until the window and its context are made and its first frame is answered: an error that
+// is not the loss is kept here, for the program to tell in its own words, instead of Xlib's
+// handler ending the process with its own.
+bool s_creating = false;
+std::string s_refusal;
 XErrorHandler s_previousErrors = nullptr;
 XIOErrorHandler s_previousIOErrors = nullptr;
 SDL_Window* s_sdlWindow = nullptr;
@@ -84,10 +90,42 @@ bool windowGone(Display* display, const XErrorEvent& error)
     return s_making && (error.resourceid & ~display->resource_mask) == display->resource_base;
 }
 
+// The error as Xlib's own report names it ("BadValue (integer parameter out of range for
+// operation)") and the request it answered ("X_GLXCreateContext", of the GLX extension).
+// Nothing here asks the X server: a handler must not.
+std::string describe(Display* display, const XErrorEvent& error)
+{
+    char text[160] = "";
+    XGetErrorText(display, error.error_code, text, sizeof text);
+    const _XExtension* extension = display->ext_procs;
+    while (extension && extension->codes.major_opcode != error.request_code)
+        extension = extension->next;
+    std::string key, request;
+    if (error.request_code < 128)
+        key = std::to_string(error.request_code);
+    else if (extension && extension->name)
+        key = std::string(extension->name) + "." + std::to_string(error.minor_code);
+    char name[160] = "";
+    if (!key.empty())
+        XGetErrorDatabaseText(display, "XRequest", key.c_str(), "", name, sizeof name);
+    if (name[0])
+        request = name;
+    else
+        request = "request " + std::to_string(error.request_code) + "." + std::to_string(error.minor_code);
+    if (extension && extension->name)
+        request += " (" + std::string(extension->name) + ")";
+    return "the X server refused " + request + ": " + text;
+}
+
 int onError(Display* display, XErrorEvent* error)
 {
     if (watching() && windowGone(display, *error))
         lose(kDestroyed);
+    if (s_creating) {
+        if (s_refusal.empty())
+            s_refusal = describe(display, *error);
+        return 0;
+    }
     // Keyboard focus is a wish: the window can be taken off the screen by anyone just as it
     // is given.
     if (s_window && error->request_code == X_SetInputFocus)
@@ -166,11 +204,13 @@ void WindowSystemWatch::prepare()
         s_prepared = true;
     }
     s_making = true;
+    s_creating = true;
+    s_refusal.clear();
 }
 
 void WindowSystemWatch::watch(SDL_Window* window)
 {
-    unwatch();
+    release();
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
@@ -192,9 +232,25 @@ void WindowSystemWatch::watch(SDL_Window* window)
     SDL_AddEventWatch(onEvent, nullptr);
 }
 
+std::string WindowSystemWatch::refusal() { return s_refusal; }
+
+std::string WindowSystemWatch::finishMaking()
+{
+    // The answers to every request made so far, errors among them, are in once this returns.
+    if (s_window)
+        XSync(s_display, False);
+    s_creating = false;
+    return s_refusal;
+}
+
 void WindowSystemWatch::unwatch()
 {
     s_making = false;
+    release();
+}
+
+void WindowSystemWatch::release()
+{
     if (!s_window)
         return;
     SDL_DelEventWatch(onEvent, nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 struct SDL_Window;
 
 namespace host {
@@ -23,9 +25,18 @@ public:
     // Before the window is made (before SDL opens its connection): Xlib's error and I/O error
     // handlers, process-wide, so an error from the window's first request already counts; and
     // SIGPIPE ignored, unless the program handles it, so a closed connection is met as the loss.
+    // Until finishMaking(), an X error that is not the loss is kept for refusal() to tell,
+    // where Xlib's own handler would end the process with its text.
     static void prepare();
     // Starts watching the window SDL made, before its GL context is made.
     static void watch(SDL_Window* window);
+    // The first X error met since prepare() that was not the loss, as a line ("the X server
+    // refused X_GLXCreateContext (GLX): BadValue (...)"); empty when none was.
+    static std::string refusal();
+    // Waits for the X server's answers to the requests made so far for the watched window,
+    // then leaves later errors to Xlib's handler; returns refusal(). Called once the window is
+    // made, or once the making has failed and what it made is undone.
+    static std::string finishMaking();
     // Stops watching: the window was destroyed on our side.
     static void unwatch();
     // Puts the watched window on the screen and waits for the X server's word that it is
@@ -37,6 +48,10 @@ public:
     // nothing may wait on a connection that can break under the wait. False when no X window
     // is watched: the caller hides the window itself.
     static bool withdraw();
+
+private:
+    // Lets go of the watched window's hooks.
+    static void release();
 };
 
 } // namespace host

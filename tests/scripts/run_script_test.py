@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """scripts/run in a planted tree whose build tool, setup and game are stand-ins: a start
 with nothing to build shows none of the build tool's idle lines, a real build's lines and
-errors still show, and a failed build stops the run before the game."""
+errors still show, a failed build stops the run before the game, and a game that cannot start
+ends the run with its status."""
 import os
 import shutil
 import stat
@@ -21,12 +22,13 @@ def executable(path, text):
     os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
 
 
-def run(build_output, build_status=0):
+def run(build_output, build_status=0, game_status=0):
     with tempfile.TemporaryDirectory() as root:
         os.makedirs(os.path.join(root, "scripts"))
         shutil.copy(SCRIPT, os.path.join(root, "scripts", "run"))
         executable(os.path.join(root, "scripts", "setup"), "exit 0\n")
-        executable(os.path.join(root, "build", "release", "app", "orvandel"), 'echo "game started $*"\n')
+        executable(os.path.join(root, "build", "release", "app", "orvandel"),
+                   'echo "game started $*"\nexit %d\n' % game_status)
         bin_dir = os.path.join(root, "bin")
         build_log = os.path.join(root, "build.txt")
         with open(build_log, "w") as out:
@@ -62,6 +64,11 @@ class RunScript(unittest.TestCase):
         self.assertNotEqual(code, 0)
         self.assertIn("error: boom", out)
         self.assertNotIn("game started", out)
+
+    def test_a_game_that_cannot_start_ends_the_run_with_its_status(self):
+        code, out = run(IDLE, game_status=1)
+        self.assertEqual(code, 1, out)
+        self.assertIn("game started", out)
 
 
 if __name__ == "__main__":

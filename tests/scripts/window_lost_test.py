@@ -10,6 +10,8 @@ printed and no crash on the way out.
 The moments are told by the X server itself (window_taker watches the screen and the
 program's requests), so nothing waits on the machine's speed; a run may land a little after
 its moment (SPREAD), and passes wherever it lands. The only clock is a watchdog against a hang.
+The earliest moment, the window just made and not yet known to the program as its own, is
+reached through a go-between that holds the program's next request until the window is gone.
 
 Usage: window_lost_test.py PROGRAM TAKER [unittest arguments] (orvandel and window_taker).
 Skipped (77) without Xvfb."""
@@ -20,6 +22,8 @@ import sys
 import tempfile
 import time
 import unittest
+
+from x_proxy import XProxy, take_window
 
 PROGRAM = None
 TAKER = None
@@ -47,14 +51,14 @@ class XServer:
     the screen and leaves, just as the program connects, would end the program's connection.
     Audited, it logs each client's coming and going."""
 
-    def __init__(self, audit=False):
-        self.audit = ["-audit", "4"] if audit else []
+    def __init__(self, audit=False, arguments=("-screen", "0", "1280x800x24")):
+        """arguments: the screens and extensions the server has."""
+        self.arguments = list(arguments) + (["-audit", "4"] if audit else [])
 
     def __enter__(self):
         read, write = os.pipe()
         self.log = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                                         "-noreset"] + self.audit,
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-noreset"] + self.arguments,
                                         pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=self.log)
         os.close(write)
         with os.fdopen(read) as pipe:
@@ -129,6 +133,13 @@ class TestsXServer(unittest.TestCase):
             self.assertIn('"kept"', kept)
 
 
+def start_program(display, home, arguments=()):
+    env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
+    return subprocess.Popen([PROGRAM, "--data", os.path.join(home, "data"), "--cache", os.path.join(home, "cache"),
+                             "--log-level", "info", "--window-size", SIZE] + list(arguments),
+                            env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+
+
 class WindowLost(unittest.TestCase):
     def play_and_take_away(self, how, when, spread):
         """The program's status and output, and what the taker said."""
@@ -142,9 +153,7 @@ class WindowLost(unittest.TestCase):
                 watching = taker.stdout.readline()
                 if watching != "watching\n":
                     self.fail("the taker does not watch: " + watching + (ended(taker, WATCHDOG_SECONDS) or ""))
-                game = subprocess.Popen([PROGRAM, "--data", os.path.join(home, "data"), "--cache", os.path.join(home, "cache"),
-                                         "--log-level", "info", "--window-size", SIZE],
-                                        env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                game = start_program(server.display, home)
                 out = ended(game, WATCHDOG_SECONDS)
                 if out is None:
                     self.fail("the program still runs after %d s" % WATCHDOG_SECONDS)
@@ -172,6 +181,63 @@ class WindowLost(unittest.TestCase):
 
     def test_its_x_server_killed(self):
         self.take_away_at_every_moment("server")
+
+
+class WindowLostAsItIsMade(unittest.TestCase):
+    """Taken away as soon as the X server has made it, before the program can know which window
+    is its own: the program's next request waits in a go-between until the window is gone, so
+    the taking lands there every time, and what the program meets next names a window it has
+    not yet been told of."""
+
+    def test_taken_as_it_is_made(self):
+        for how in REASONS:
+            with self.subTest(how=how), XServer() as server, \
+                    XProxy(server.display, map(int, SIZE.split("x")), "made") as proxy, \
+                    tempfile.TemporaryDirectory() as home:
+                game = start_program(proxy.display, home)
+                try:
+                    window = proxy.wait_held(WATCHDOG_SECONDS)
+                    self.assertIsNotNone(window, "the program made no window")
+                    if how == "server":
+                        server.process.kill()
+                        server.process.wait()
+                    else:
+                        take_window(server.display, window, how)
+                    proxy.go_on()
+                    out = ended(game, WATCHDOG_SECONDS)
+                    self.assertIsNotNone(out, "the program still runs after %d s" % WATCHDOG_SECONDS)
+                    self.assertEqual(game.returncode, 0, out)
+                    self.assertIn(REASONS[how], out)
+                    for sign in FORBIDDEN:
+                        self.assertNotIn(sign, out)
+                finally:
+                    stop(game)
+
+
+class WindowUnmappedAsItIsFocused(unittest.TestCase):
+    """Taken off the screen by another client just as the program, with no window manager,
+    gives it the keyboard focus (the request waits in a go-between until the window is off):
+    the focus is a wish the X server refuses then, and the program runs on. Put back on the
+    screen once the refusal has reached the program, it draws its frames again."""
+
+    def test_taken_off_the_screen_as_it_is_focused(self):
+        with XServer() as server, XProxy(server.display, map(int, SIZE.split("x")), "focus") as proxy, \
+                tempfile.TemporaryDirectory() as home:
+            game = start_program(proxy.display, home, ["--frames", "60"])
+            try:
+                self.assertIsNotNone(proxy.wait_held(WATCHDOG_SECONDS), "the program asked for no focus")
+                take_window(server.display, proxy.window, "unmap")
+                proxy.go_on()
+                self.assertTrue(proxy.wait_focus_refused(WATCHDOG_SECONDS), "the X server took the focus")
+                take_window(server.display, proxy.window, "map")
+                out = ended(game, WATCHDOG_SECONDS)
+                self.assertIsNotNone(out, "the program still runs after %d s" % WATCHDOG_SECONDS)
+                self.assertEqual(game.returncode, 0, out)
+                self.assertIn("orvandel: 60 frames", out)
+                for sign in FORBIDDEN:
+                    self.assertNotIn(sign, out)
+            finally:
+                stop(game)
 
 
 if __name__ == "__main__":
