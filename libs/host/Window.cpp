@@ -53,6 +53,17 @@ std::string noDisplay(const char* driverError)
                   "SDL_VIDEODRIVER=offscreen to run without a window";
 }
 
+// SDL's reason for a context it could not make, without the words the program's own line
+// says already.
+std::string contextError()
+{
+    std::string error = SDL_GetError();
+    for (const char* said : {"Could not create GL context: ", "Could not make GL context current: "})
+        if (error.compare(0, std::strlen(said), said) == 0)
+            return error.substr(std::strlen(said));
+    return error;
+}
+
 } // namespace
 
 void Window::fitSize(int designWidth, int designHeight, int areaWidth, int areaHeight, int& width, int& height)
@@ -153,9 +164,9 @@ bool Window::attempt(const Options& options)
     WindowSystemWatch::watch(m_window);
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context)
-        return fail("no GL context", SDL_GetError());
+        return fail("no GL context", contextError());
     if (SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context)) != 0)
-        return fail("no GL context", "it cannot be made current: " + std::string(SDL_GetError()));
+        return fail("no GL context", "it cannot be made current: " + contextError());
     // A first frame, not yet shown, and the X server's answer to it: a window the X server
     // will not take the driver's pictures for fails here, in words of the program's own.
     glClearColor(0, 0, 0, 1);
