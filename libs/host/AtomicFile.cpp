@@ -51,12 +51,20 @@ bool syncFolder(const std::string& folder)
     return ok;
 }
 
+// Whether the open file is still the one the name gives: a lock taken on it means nothing
+// for the name once another writer has renamed it away.
+bool stillNamed(int fd, const std::string& path, struct stat& opened)
+{
+    struct stat named {};
+    return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
 // Opens the temporary file, owner-only and empty, locked for this writer alone. Another
 // writer of the same file (a thread, or a second copy of the program) holds the lock until
 // it has renamed its file into place, and this one waits for it: taking its file away
 // instead would let it rename this writer's half-written one. One left by a killed writer
-// holds no lock and is reused; anything else by that name is cleared away. The lock is the
-// file's, so once locked it must still be the one the name gives, not one renamed away.
+// holds no lock and is reused; anything else by that name is cleared away.
 int openTemporary(const std::string& temporary)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -70,9 +78,8 @@ int openTemporary(const std::string& temporary)
         int locked;
         while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
         }
-        struct stat opened {}, named {};
-        const bool current = locked == 0 && fstat(fd, &opened) == 0 && lstat(temporary.c_str(), &named) == 0 &&
-                             opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+        struct stat opened {};
+        const bool current = locked == 0 && stillNamed(fd, temporary, opened);
         if (current && S_ISREG(opened.st_mode) && opened.st_nlink == 1 && opened.st_uid == geteuid() &&
             fchmod(fd, 0600) == 0 && ftruncate(fd, 0) == 0)
             return fd;
@@ -116,9 +123,8 @@ void removeStaleTemporaryFiles(const std::string& path)
         if (errno == ELOOP)
             ::unlink(temporary.c_str());
     } else {
-        struct stat opened {}, named {};
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &opened) == 0 && lstat(temporary.c_str(), &named) == 0 &&
-            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+        struct stat opened {};
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, temporary, opened))
             ::unlink(temporary.c_str());
         ::close(fd);
     }
