@@ -11,6 +11,9 @@ const char* const kReadLostWords = "服务器没有及时回应，请稍后再�
 // What was asked reached the server, which may have done it: asking again could do it twice.
 const char* const kActionLostWords = "服务器没有及时回应，刚才的操作可能已经生效，请稍后查看结果";
 
+// The server answered, and will answer nothing of this version: only a new one helps.
+const char* const kVersionRefusedWords = "这个版本的游戏已不再支持，请更新到新版本";
+
 } // namespace
 
 const char* const NetworkError::kProxyRefusedWords = "代理服务器拒绝了请求";
@@ -64,8 +67,10 @@ std::string NetworkError::getError() const
     // What the player can act on comes first; the code stays for reports.
     if (!info.subDescription.empty())
         return info.subDescription + "\n" + error;
-    const char* noAnswer = noAnswerWords(code, changesServerState);
-    return noAnswer ? noAnswer + ("\n" + error) : error;
+    const char* words = noAnswerWords(code, changesServerState);
+    if (!words && code == 410)
+        words = kVersionRefusedWords;
+    return words ? words + ("\n" + error) : error;
 }
 
 std::string NetworkError::getErrorWithTitle(const char* title) const

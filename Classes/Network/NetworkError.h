@@ -13,7 +13,8 @@ public:
 
     // "NetworkError(" + code + ")", after a newline and what the player reads first: the
     // server's reason when the reply gave one, otherwise, for a request the server did not
-    // answer, noAnswerWords.
+    // answer, noAnswerWords, and for a version of the game the server no longer serves (410),
+    // that it must be updated.
     std::string getError() const;
     // title, a newline, then getError().
     std::string getErrorWithTitle(const char* title) const;

@@ -1353,6 +1353,8 @@ TEST_F(ReplyDispatchTest, RefusedVersionShowsTheChangeLogAndOpensOnlySecureLinks
         deliverAll();
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0], c.notice);
+        // The screen's own failure, under the notice, in words.
+        EXPECT_EQ(alerts(), std::vector<std::string>{"获取玩家成就失败，请重新登陆\n这个版本的游戏已不再支持，请更新到新版本\nNetworkError(410)"});
         ASSERT_NE(noticeResponder, nullptr);
         noticeResponder->onGonggaoConfirm(nullptr);
         EXPECT_EQ(openedPages, c.pages);

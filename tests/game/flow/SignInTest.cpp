@@ -561,6 +561,20 @@ TEST_F(SignInTest, ASignUpRefusedAsExistingEntersTheAccountWhoseRecordWasNotFetc
     }
 }
 
+// A server that no longer serves this version refuses the sign-in: the splash's own failure
+// says so in words, never a bare code.
+TEST_F(SignInTest, ARefusedVersionIsToldInWords)
+{
+    reply("POST", "signin/ios", HttpReply::json(410, R"({"link": "https://example.org/new", "changelog": ["more"]})"));
+    SplashLoadingView* splash = splashLoaded();
+    ASSERT_NE(splash, nullptr);
+    splash->startLogin();
+    deliverAll();
+    EXPECT_EQ(alerts(), std::vector<std::string>{"登陆失败\n这个版本的游戏已不再支持，请更新到新版本\nNetworkError(410)"});
+    EXPECT_NE(shown<SplashLoadingView>(), nullptr);
+    EXPECT_EQ(IndicatorControl::getIndicatorCount(), 0);
+}
+
 // A sign-up whose answer was lost, and the sign-in that looks for its account met by the
 // gateway (told once, as a failure of the stale account is until it settles). The account
 // then known, by a sign-up answered with it or by the sign-in reading it, nothing is stale:
