@@ -11,7 +11,8 @@ The moments are told by the X server itself (window_taker watches the screen and
 program's requests), so nothing waits on the machine's speed; a run may land a little after
 its moment (SPREAD), and passes wherever it lands. The only clock is a watchdog against a hang.
 The earliest moment, the window just made and not yet known to the program as its own, is
-reached through a go-between that holds the program's next request until the window is gone.
+reached through a go-between that holds the program's next request until the window is gone;
+so is the making of its GL context, held at the program's first GLX request after the window.
 
 Usage: window_lost_test.py PROGRAM TAKER [unittest arguments] (orvandel and window_taker).
 Skipped (77) without Xvfb."""
@@ -23,7 +24,7 @@ import tempfile
 import time
 import unittest
 
-from x_proxy import XProxy, take_window
+from x_proxy import XProxy, extension_opcode, take_window
 
 PROGRAM = None
 TAKER = None
@@ -183,21 +184,20 @@ class WindowLost(unittest.TestCase):
         self.take_away_at_every_moment("server")
 
 
-class WindowLostAsItIsMade(unittest.TestCase):
-    """Taken away as soon as the X server has made it, before the program can know which window
-    is its own: the program's next request waits in a go-between until the window is gone, so
-    the taking lands there every time, and what the program meets next names a window it has
-    not yet been told of."""
-
-    def test_taken_as_it_is_made(self):
-        for how in REASONS:
-            with self.subTest(how=how), XServer() as server, \
-                    XProxy(server.display, map(int, SIZE.split("x")), "made") as proxy, \
-                    tempfile.TemporaryDirectory() as home:
+def take_away_while_held(test, hold, extension=None):
+    """The window taken away in each way while a go-between holds the program at the hold
+    (XProxy's "made", or "extension" with the extension's name): the taking lands there every
+    time, and ends the program as a close."""
+    for how in REASONS:
+        with test.subTest(how=how), XServer() as server, tempfile.TemporaryDirectory() as home:
+            opcode = extension and extension_opcode(server.display, extension)
+            if extension and opcode is None:
+                test.skipTest("the X server has no " + extension)
+            with XProxy(server.display, map(int, SIZE.split("x")), hold, opcode) as proxy:
                 game = start_program(proxy.display, home)
                 try:
                     window = proxy.wait_held(WATCHDOG_SECONDS)
-                    self.assertIsNotNone(window, "the program made no window")
+                    test.assertIsNotNone(window, "the program never came to the hold")
                     if how == "server":
                         server.process.kill()
                         server.process.wait()
@@ -205,13 +205,23 @@ class WindowLostAsItIsMade(unittest.TestCase):
                         take_window(server.display, window, how)
                     proxy.go_on()
                     out = ended(game, WATCHDOG_SECONDS)
-                    self.assertIsNotNone(out, "the program still runs after %d s" % WATCHDOG_SECONDS)
-                    self.assertEqual(game.returncode, 0, out)
-                    self.assertIn(REASONS[how], out)
+                    test.assertIsNotNone(out, "the program still runs after %d s" % WATCHDOG_SECONDS)
+                    test.assertEqual(game.returncode, 0, out)
+                    test.assertIn(REASONS[how], out)
                     for sign in FORBIDDEN:
-                        self.assertNotIn(sign, out)
+                        test.assertNotIn(sign, out)
                 finally:
                     stop(game)
+
+
+class WindowLostAsItIsMade(unittest.TestCase):
+    """Taken away as soon as the X server has made it, before the program can know which window
+    is its own: the program's next request waits in a go-between until the window is gone, so
+    the taking lands there every time, and what the program meets next names a window it has
+    not yet been told of."""
+
+    def test_taken_as_it_is_made(self):
+        take_away_while_held(self, "made")
 
 
 class WindowUnmappedAsItIsFocused(unittest.TestCase):
@@ -238,6 +248,18 @@ class WindowUnmappedAsItIsFocused(unittest.TestCase):
                     self.assertNotIn(sign, out)
             finally:
                 stop(game)
+
+
+class WindowLostAsItsContextIsMade(unittest.TestCase):
+    """Taken away while the program makes its GL context: the program's first GLX request after
+    its window is made, the one that makes the context, waits in a go-between until the window
+    is gone, so the GL library then binds the context to a window that is not there, every
+    time, with SDL's own error handler in place. The program's own destroying of the window,
+    should it come to that, is answered late, as a busy X server may answer it, so that only
+    what the program met while it made the context can end it as a close."""
+
+    def test_taken_as_its_context_is_made(self):
+        take_away_while_held(self, "extension", "GLX")
 
 
 if __name__ == "__main__":

@@ -6,6 +6,11 @@ passes each connection through to a real X server. It can:
 - hold a client's requests right after the one that makes a window of a given size ("made"),
   while the window is taken away, so that the client's next request, and any answer it waits
   for, comes after the taking, as early as anything can;
+- hold a client's first request of an extension after the one that makes that window, before
+  the server sees it ("extension", the extension's major opcode given): with GLX, the one that
+  makes the window's GL context, so that the window is taken while the context is made; the
+  client's own destroying of that window later goes to the server only with its next request,
+  so the refusal comes where a busy server's would, after the client has moved on;
 - hold a client's request to give that window the keyboard focus, before the server sees it
   ("focus"), while the window is taken off the screen, and tell when the server's refusal of it
   has been passed on;
@@ -23,6 +28,7 @@ import struct
 import threading
 
 CREATE_WINDOW = 1
+DESTROY_WINDOW = 4
 SET_INPUT_FOCUS = 42
 
 
@@ -45,12 +51,14 @@ def receive(connection, size):
 
 
 class XProxy:
-    def __init__(self, target, size=None, hold=None):
+    def __init__(self, target, size=None, hold=None, extension=None):
         """target: the X server's display (":N"); size: (width, height) of the window watched;
-        hold: when its client is held, "made" or "focus" (see above)."""
+        hold: when its client is held, "made", "extension" or "focus" (see above); extension:
+        the major opcode of the extension whose request is held."""
         self.target = int(target.lstrip(":").split(".")[0])
         self.size = tuple(size) if size else None
         self.hold = hold
+        self.extension = extension
         self.held = threading.Event()
         self.going_on = threading.Event()
         self.window = None
@@ -157,6 +165,7 @@ class XProxy:
         rest = receive(client, pad4(name) + pad4(data))
         if rest is None or not self.send(server, head + rest):
             return self.end(server)
+        late = b""
         while True:
             request = receive(client, 4)
             if request is None:
@@ -176,8 +185,17 @@ class XProxy:
                     struct.unpack(order + "I", request[4:8])[0] == self.window):
                 self.held.set()
                 self.going_on.wait()
-            if not self.send(server, request):
+            if (self.hold == "extension" and request[0] == self.extension and self.window and
+                    not self.held.is_set()):
+                self.held.set()
+                self.going_on.wait()
+            if (self.hold == "extension" and request[0] == DESTROY_WINDOW and self.held.is_set() and
+                    struct.unpack(order + "I", request[4:8])[0] == self.window):
+                late = request
+                continue
+            if not self.send(server, late + request):
                 return self.end(server)
+            late = b""
             if request[0] == CREATE_WINDOW and self.size and not self.window and len(request) >= 20:
                 window, = struct.unpack(order + "I", request[4:8])
                 if struct.unpack(order + "HH", request[16:20]) == self.size:
@@ -226,25 +244,42 @@ _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p
 _IGNORE = _ERROR_HANDLER(lambda display, error: 0)
 
 
-def take_window(display, window, how):
-    """Takes the window away from outside, as another X client, once the X server has made it:
-    "close" destroys it, "kill" closes its client's connection, "unmap" takes it off the screen
-    ("map" puts it back). Returns once the server has done it."""
+def _open(display):
+    """Xlib, errors ignored, and a connection to the display."""
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x11.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XSetErrorHandler(_IGNORE)
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        raise RuntimeError("cannot open " + display)
+    return x11, connection
+
+
+def extension_opcode(display, name):
+    """The major opcode of the X server's extension of that name, or None where it has none."""
+    x11, connection = _open(display)
+    x11.XQueryExtension.argtypes = [ctypes.c_void_p, ctypes.c_char_p] + [ctypes.POINTER(ctypes.c_int)] * 3
+    opcode, event, error = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+    found = x11.XQueryExtension(connection, name.encode(), ctypes.byref(opcode), ctypes.byref(event),
+                                ctypes.byref(error))
+    x11.XCloseDisplay(connection)
+    return opcode.value if found else None
+
+
+def take_window(display, window, how):
+    """Takes the window away from outside, as another X client, once the X server has made it:
+    "close" destroys it, "kill" closes its client's connection, "unmap" takes it off the screen
+    ("map" puts it back). Returns once the server has done it."""
+    x11, connection = _open(display)
     x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
     x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     x11.XKillClient.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     x11.XUnmapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    x11.XSetErrorHandler(_IGNORE)
-    connection = x11.XOpenDisplay(display.encode())
-    if not connection:
-        raise RuntimeError("cannot open " + display)
     # Asked on another connection, the window is there once the server has taken the request
     # that makes it; each ask is a round trip.
     attributes = ctypes.create_string_buffer(512)
