@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "LogCapture.h"
 #include "TempFolders.h"
 #include "host/Paths.h"
 #include "host/PropertyList.h"
@@ -115,7 +116,11 @@ TEST_F(UserDefaultsTest, FlushRecreatesARemovedFolderAndReportsFailure)
     testsupport::writeFile(temp.root() + "file", "x");
     UserDefaults blocked(temp.root() + "file/s.plist");  // its folder is a file
     blocked.setObject("k", PlistValue::makeInteger(1));
+    // Told once, by the writer: not again by the store, nor at every later flush.
+    testsupport::LogCapture log;
     EXPECT_FALSE(blocked.flush());
+    EXPECT_FALSE(blocked.flush());
+    EXPECT_EQ(log.text, "could not save \"" + temp.root() + "file/s.plist\": its folder does not exist (Not a directory)\n");
 }
 
 } // namespace
