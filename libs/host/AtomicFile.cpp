@@ -153,15 +153,17 @@ bool isTemporaryName(const std::string& name, const std::string& base)
 }
 
 // Removes the temporary file by that name unless it may be a live writer's. Anything but a
-// regular file never is, nor is a file this user cannot open (a writer's is its own); a
-// regular file may be while it is locked, and where the file system cannot lock, while it
-// is fresh. What is removed is what was looked at, while its lock is still held.
+// regular file of one name never is, and is removed without being opened (a link's target,
+// a pipe or a device is none of the sweep's business); nor is a file this user cannot open
+// (a writer's is its own). A regular file may be while it is locked, and where the file
+// system cannot lock, while it is fresh. What is removed is what was looked at, while its
+// lock is still held.
 void removeIfStale(int folder, const char* name)
 {
     struct stat named {};
     if (fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0)
         return;
-    if (!S_ISREG(named.st_mode)) {
+    if (!S_ISREG(named.st_mode) || named.st_nlink != 1) {
         ::unlinkat(folder, name, 0);
         return;
     }

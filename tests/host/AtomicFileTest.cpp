@@ -1,6 +1,7 @@
 // A save lands whatever another writer left or does (a leftover it cannot open, a file
 // system without locks, a writer stopped mid-save), and one that fails is told once.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -32,20 +33,53 @@ std::atomic<int> g_lockError{0};
 // Set in a child process: it stops itself as soon as it holds a lock, as a copy of the
 // game stopped with Ctrl-Z in the middle of a save is.
 std::atomic<bool> g_stopWhenLocked{false};
+// What a sweep does to a writer's new temporary file as the writer first locks it: takes it
+// away just before, or holds its lock then, and removes it only as the writer renames.
+enum class SweepAtLock { None, TakesIt, HoldsIt };
+std::atomic<SweepAtLock> g_sweepAtLock{SweepAtLock::None};
+int g_sweepHolds = -1;
+std::string g_sweepHeld;
+
+const auto g_realFlock = reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "flock"));
+
+std::string nameOf(int fd)
+{
+    char name[4096];
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name);
+    return length > 0 ? std::string(name, static_cast<size_t>(length)) : std::string();
+}
 
 } // namespace
 
 extern "C" int flock(int fd, int operation) noexcept
 {
-    static const auto real = reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "flock"));
     if (const int error = g_lockError.load()) {
         errno = error;
         return -1;
     }
-    const int locked = real(fd, operation);
+    const SweepAtLock sweep = g_sweepAtLock.exchange(SweepAtLock::None);
+    if (sweep == SweepAtLock::TakesIt) {
+        unlink(nameOf(fd).c_str());
+    } else if (sweep == SweepAtLock::HoldsIt) {
+        g_sweepHeld = nameOf(fd);
+        g_sweepHolds = open(g_sweepHeld.c_str(), O_RDONLY | O_CLOEXEC);
+        g_realFlock(g_sweepHolds, LOCK_EX | LOCK_NB);
+    }
+    const int locked = g_realFlock(fd, operation);
     if (locked == 0 && g_stopWhenLocked.load())
         raise(SIGSTOP);
     return locked;
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
+    if (g_sweepHolds >= 0) {
+        unlink(g_sweepHeld.c_str());
+        close(g_sweepHolds);
+        g_sweepHolds = -1;
+    }
+    return real(from, to);
 }
 
 namespace {
@@ -116,6 +150,23 @@ TEST(AtomicFile, SavesAndSweepsWhereTheFileSystemCannotLock)
         EXPECT_TRUE(saved) << error;
         EXPECT_EQ(testsupport::readFile(path), "two") << error;
         EXPECT_EQ(entriesIn(temp.data()), (Names{"f.txt", "f.txt.tmp-New123"})) << error;
+    }
+}
+
+// A sweep that meets a writer's new temporary file between its making and its lock, and
+// takes it away or holds it to take it away, leaves the writer to make another: the save
+// lands, and leaves nothing behind.
+TEST(AtomicFile, SavesWhenASweepMeetsItsNewFileBeforeItIsLocked)
+{
+    for (const SweepAtLock sweep : {SweepAtLock::TakesIt, SweepAtLock::HoldsIt}) {
+        testsupport::TempFolders temp;
+        ASSERT_TRUE(host::Paths::makeDirs(temp.data()));
+        const std::string path = temp.data() + "f.txt";
+        g_sweepAtLock = sweep;
+        EXPECT_TRUE(host::writeFileAtomically(path, "new", 3)) << int(sweep);
+        EXPECT_EQ(g_sweepAtLock.load(), SweepAtLock::None) << int(sweep);
+        EXPECT_EQ(testsupport::readFile(path), "new") << int(sweep);
+        EXPECT_EQ(entriesIn(temp.data()), Names{"f.txt"}) << int(sweep);
     }
 }
 

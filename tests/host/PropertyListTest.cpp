@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "FileOpenWatch.h"
 #include "PlistFixtures.h"
 #include "TempFolders.h"
 #include "host/AtomicFile.h"
@@ -689,7 +690,8 @@ TEST(AtomicFile, WritersOfOneFileEachPutTheirWholeFileInPlace)
 }
 
 // Whatever a killed writer, or anyone, left by a temporary file's name (the fixed one of the
-// last version, or a random one) is cleared away, and nothing is written through it.
+// last version, or a random one) is cleared away, and nothing is written through it; what
+// is not a file of its own is not even opened.
 TEST(AtomicFile, WritesNothingThroughWhatIsLeftByTheTemporaryName)
 {
     testsupport::TempFolders temp;
@@ -697,6 +699,7 @@ TEST(AtomicFile, WritesNothingThroughWhatIsLeftByTheTemporaryName)
     const struct {
         const char* left;
         int (*make)(const std::string& other, const std::string& temporary);
+        bool mayBeOpened = false;
     } cases[] = {
         {"a symbolic link", [](const std::string& o, const std::string& t) { return symlink(o.c_str(), t.c_str()); }},
         {"a hard link", [](const std::string& o, const std::string& t) { return link(o.c_str(), t.c_str()); }},
@@ -712,13 +715,18 @@ TEST(AtomicFile, WritesNothingThroughWhatIsLeftByTheTemporaryName)
              close(fd);
              return bound;
          }},
-        {"a stale file", [](const std::string&, const std::string& t) { return testsupport::writeFile(t, "stale stale") ? 0 : -1; }},
+        {"a stale file", [](const std::string&, const std::string& t) { return testsupport::writeFile(t, "stale stale") ? 0 : -1; }, true},
     };
     for (const char* suffix : {".tmp", ".tmp-Ab12Cd"})
         for (const auto& c : cases) {
             ASSERT_TRUE(testsupport::writeFile(other, "untouched"));
             ASSERT_EQ(c.make(other, path + suffix), 0) << c.left << suffix;
+            testsupport::FileOpenWatch watch({other, path + suffix});
+            ASSERT_TRUE(watch.watching()) << c.left << suffix;
             EXPECT_TRUE(host::writeFileAtomically(path, "new", 3, 0600)) << c.left << suffix;
+            if (!c.mayBeOpened) {
+                EXPECT_EQ(watch.opened(), std::vector<std::string>()) << c.left << suffix;
+            }
             EXPECT_EQ(testsupport::readFile(path), "new") << c.left << suffix;
             EXPECT_EQ(testsupport::readFile(other), "untouched") << c.left << suffix;
             EXPECT_EQ(entriesIn(temp.data()), 1u) << c.left << suffix;
