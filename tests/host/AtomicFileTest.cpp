@@ -34,7 +34,8 @@ std::atomic<int> g_lockError{0};
 // game stopped with Ctrl-Z in the middle of a save is.
 std::atomic<bool> g_stopWhenLocked{false};
 // What a sweep does to a writer's new temporary file as the writer first locks it: takes it
-// away just before, or holds its lock then, and removes it only as the writer renames.
+// away just before, or holds its lock then and removes it only as the writer renames (or,
+// to a writer that waits for the lock, before it gets it).
 enum class SweepAtLock { None, TakesIt, HoldsIt };
 std::atomic<SweepAtLock> g_sweepAtLock{SweepAtLock::None};
 int g_sweepHolds = -1;
@@ -47,6 +48,16 @@ std::string nameOf(int fd)
     char name[4096];
     const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name);
     return length > 0 ? std::string(name, static_cast<size_t>(length)) : std::string();
+}
+
+// The sweep that holds a writer's file removes it and lets it go.
+void endSweep()
+{
+    if (g_sweepHolds >= 0) {
+        unlink(g_sweepHeld.c_str());
+        close(g_sweepHolds);
+        g_sweepHolds = -1;
+    }
 }
 
 } // namespace
@@ -64,6 +75,8 @@ extern "C" int flock(int fd, int operation) noexcept
         g_sweepHeld = nameOf(fd);
         g_sweepHolds = open(g_sweepHeld.c_str(), O_RDONLY | O_CLOEXEC);
         g_realFlock(g_sweepHolds, LOCK_EX | LOCK_NB);
+        if ((operation & LOCK_NB) == 0)
+            endSweep();
     }
     const int locked = g_realFlock(fd, operation);
     if (locked == 0 && g_stopWhenLocked.load())
@@ -74,11 +87,7 @@ extern "C" int flock(int fd, int operation) noexcept
 extern "C" int rename(const char* from, const char* to) noexcept
 {
     static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
-    if (g_sweepHolds >= 0) {
-        unlink(g_sweepHeld.c_str());
-        close(g_sweepHolds);
-        g_sweepHolds = -1;
-    }
+    endSweep();
     return real(from, to);
 }
 
