@@ -62,7 +62,7 @@ class Saves(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) < 2:
         sys.exit("usage: saves_test.py ORVANDEL")
     PROGRAM = sys.argv.pop(1)
     if os.geteuid() == 0:
