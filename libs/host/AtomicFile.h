@@ -25,10 +25,10 @@ void reportFailedSave(const std::string& path, const std::string& reason);
 
 // Removes the temporary files that writers of path left when they were killed: the one
 // fixed name the last version used (path + ".tmp") and every randomly named one.
-// Anything there that is not a regular file, or that this user cannot open, goes at once;
-// a file goes unless a live writer holds its lock, and where the file system cannot lock,
-// only once nothing has written to it for a minute. One the folder does not let this user
-// remove stays, and stops no save.
+// Anything there that is not a regular file of one name goes at once, unopened, and so
+// does a file this user cannot open; another file goes unless a live writer holds its
+// lock, and where the file system cannot lock, only once nothing has written to it for a
+// minute. One the folder does not let this user remove stays, and stops no save.
 void removeStaleTemporaryFiles(const std::string& path);
 
 // Reads a whole regular file of at most maxSize bytes. False for a missing file, a
