@@ -75,14 +75,8 @@ bool LoginData::writeCache() const
     root.entries.emplace_back(kPlatformKey, host::PlistValue::makeString(std::to_string(static_cast<int>(m_platform))));
     root.entries.emplace_back(kUidKey, host::PlistValue::makeString(m_uid));
     root.entries.emplace_back(kNicknameKey, host::PlistValue::makeString(m_nickname));
-    std::string bytes;
-    const std::string path = getFilePath();
-    if (!host::serializePropertyList(root, host::PlistFormat::Xml, bytes) ||
-        !host::writeFileAtomically(path, bytes.data(), bytes.size(), 0600)) {
-        CCLogRefusal(path, "could not be written");
-        return false;
-    }
-    return true;
+    // Owner-only: it is the account's credential. A failure is told by the writer.
+    return host::writePropertyList(getFilePath(), root, host::PlistFormat::Xml, 0600);
 }
 
 void LoginData::setData(QUV_PLATFORM platform, const char* uid, const char* nickname)

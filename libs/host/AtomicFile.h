@@ -5,19 +5,30 @@
 
 namespace host {
 
-// Replaces the file at path with the bytes: writes the temporary file path + ".tmp"
-// (readable by its owner only while it holds the bytes), flushes it to disk, renames
-// it over the target and flushes the folder, so readers see either the old or the new
-// contents, never a torn file, and the new file survives a power loss. False on any
-// failure; the old file is then untouched unless only the folder's flush failed. The
-// new file gets the permission bits of mode (0600 keeps a secret to its owner). A
-// process killed while writing leaves at most that one temporary file. Writers of one
-// path, in threads or processes, take turns on it: each puts its own whole file in place.
+// Replaces the file at path with the bytes: writes a temporary file of this writer's own
+// beside it (path + ".tmp-" + six random characters, made new, owner-only while it holds
+// the bytes), flushes it to disk, renames it over the target and flushes the folder, so
+// readers see either the old or the new contents, never a torn file, and the new file
+// survives a power loss. The new file gets the permission bits of mode (0600 keeps a
+// secret to its owner). Writers of one path, in threads or processes, never wait for one
+// another: each renames its own whole file, and the target is always one writer's whole
+// file. Nothing found by a temporary name is written through or waited on. A save that
+// lands also removes the temporary files killed writers of path left, as
+// removeStaleTemporaryFiles does. False on any failure, told in the log as
+// reportFailedSave says; the old file is then untouched unless only the folder's flush
+// failed.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size, unsigned int mode = 0644);
 
-// Removes temporary files left next to path by writers that were killed: the one
-// writeFileAtomically uses (unless a writer holds it now), and the randomly named ones of
-// earlier versions.
+// Tells, as a warning, that a save of path failed and why ("could not save "PATH":
+// REASON"): once, not again for the same reason until a save of path lands.
+void reportFailedSave(const std::string& path, const std::string& reason);
+
+// Removes the temporary files that writers of path left when they were killed: the one
+// fixed name the last version used (path + ".tmp") and every randomly named one.
+// Anything there that is not a regular file of one name goes at once, unopened, and so
+// does a file this user cannot open; another file goes unless a live writer holds its
+// lock, and where the file system cannot lock, only once nothing has written to it for a
+// minute. One the folder does not let this user remove stays, and stops no save.
 void removeStaleTemporaryFiles(const std::string& path);
 
 // Reads a whole regular file of at most maxSize bytes. False for a missing file, a

@@ -66,8 +66,12 @@ std::string deviceIdentifier()
         }
     }
     std::string made = *s_knownFor == dir && !s_known->empty() ? *s_known : makeIdentifier();
-    if (!made.empty() && Paths::makeDirs(dir, Paths::kPrivateFolderMode))
+    if (!made.empty()) {
+        // A folder that cannot be made fails the write, which tells why: an identity never
+        // kept is a new account at the next start.
+        Paths::makeDirs(dir, Paths::kPrivateFolderMode);
         writeFileAtomically(path, made.data(), made.size(), 0600);
+    }
     *s_knownFor = dir;
     *s_known = made;
     return made;

@@ -528,7 +528,11 @@ bool serializePropertyList(const PlistValue& value, PlistFormat format, std::str
 bool writePropertyList(const std::string& path, const PlistValue& value, PlistFormat format, unsigned int mode)
 {
     std::string bytes;
-    return serializePropertyList(value, format, bytes) && writeFileAtomically(path, bytes.data(), bytes.size(), mode);
+    if (!serializePropertyList(value, format, bytes)) {
+        reportFailedSave(path, "its values cannot be written as a property list");
+        return false;
+    }
+    return writeFileAtomically(path, bytes.data(), bytes.size(), mode);
 }
 
 namespace {

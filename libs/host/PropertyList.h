@@ -54,8 +54,8 @@ bool readPropertyList(const std::string& path, PlistValue& out, FileAccess acces
 
 // Serialises a value tree. False when it nests deeper than kMaxPlistDepth.
 bool serializePropertyList(const PlistValue& value, PlistFormat format, std::string& out);
-// Writes atomically (temporary file, then rename) with the permission bits of mode.
-// False when the file was not written.
+// Writes atomically (writeFileAtomically) with the permission bits of mode. False when
+// the file was not written, told in the log as reportFailedSave says.
 bool writePropertyList(const std::string& path, const PlistValue& value, PlistFormat format = PlistFormat::Xml,
                        unsigned int mode = 0644);
 

@@ -18,9 +18,9 @@ namespace host {
 class UserDefaults {
 public:
     // A store backed by the file at path; reads it when present, after removing the
-    // temporary files of saves that were cut short. A missing or unreadable file
-    // starts an empty store. The file is private (it holds the login): written
-    // owner-only, and read as FileAccess::Private says.
+    // temporary files of saves that were cut short (removeStaleTemporaryFiles). A missing
+    // or unreadable file starts an empty store. The file is private (it holds the login):
+    // written owner-only, and read as FileAccess::Private says.
     explicit UserDefaults(std::string path);
     // Flushes pending changes.
     ~UserDefaults();
@@ -44,7 +44,9 @@ public:
     void removeObject(const std::string& key);
 
     // Writes the store when it changed since it was read or last written. True when
-    // the file holds what the store holds.
+    // the file holds what the store holds; false when it could not be written, which the
+    // writer tells in the log (writeFileAtomically), and the next flush tries again. It
+    // never waits for another writer of the file (a second copy of the program).
     bool flush();
 
     const std::string& path() const { return m_path; }

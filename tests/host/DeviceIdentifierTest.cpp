@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "LogCapture.h"
+#include "NormalUser.h"
 #include "TempFolders.h"
 #include "host/DeviceIdentifier.h"
 #include "host/Paths.h"
@@ -114,9 +116,40 @@ TEST(DeviceIdentifier, StaysTheSameWhenItCannotBeSaved)
     // A data folder below a plain file can never be made.
     testsupport::writeFile(folders.root() + "plain", "x");
     host::Paths::setDataDir(folders.root() + "plain/data/");
+    testsupport::LogCapture log;
     const std::string first = host::deviceIdentifier();
     EXPECT_TRUE(isUuid4(first)) << first;
     EXPECT_EQ(host::deviceIdentifier(), first);
+    // A new device at every start: told, once.
+    EXPECT_EQ(log.text, "could not save \"" + folders.root() +
+                            "plain/data/device_identifier\": its folder does not exist (Not a directory)\n");
+}
+
+// A temporary file left by another user's run (one under sudo killed mid-save), or one
+// this user cannot open, neither stops the identity being kept nor makes the next start,
+// which knows only the file, a new device.
+TEST(DeviceIdentifier, KeptBesideLeftoversItCannotOpen)
+{
+    testsupport::TempFolders folders;
+    ASSERT_TRUE(host::Paths::makeDirs(folders.data()));
+    const std::string file = folders.data() + "device_identifier";
+    for (const char* suffix : {".tmp", ".tmp-Ab12Cd"}) {
+        ASSERT_TRUE(testsupport::writeFile(file + suffix, "stale"));
+        ASSERT_EQ(chmod((file + suffix).c_str(), 0), 0);
+    }
+    const bool ran = testsupport::asNormalUser({folders.root(), folders.data()}, [&] {
+        const std::string first = host::deviceIdentifier();
+        EXPECT_TRUE(isUuid4(first)) << first;
+        EXPECT_EQ(testsupport::readFile(file), first);
+        // This process remembers the identity of one folder only: elsewhere and back, it
+        // reads the file, as the next start does.
+        host::Paths::setDataDir(folders.root() + "elsewhere/");
+        host::deviceIdentifier();
+        host::Paths::setDataDir(folders.data());
+        EXPECT_EQ(host::deviceIdentifier(), first);
+    });
+    if (!ran)
+        GTEST_SKIP() << "no user but root to run as";
 }
 
 } // namespace

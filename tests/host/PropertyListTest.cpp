@@ -8,12 +8,17 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "FileOpenWatch.h"
 #include "PlistFixtures.h"
 #include "TempFolders.h"
 #include "host/AtomicFile.h"
+#include "host/Paths.h"
 #include "host/PropertyList.h"
 #include "host/ReadError.h"
 
@@ -630,19 +635,19 @@ TEST(AtomicFile, ReplacesWholeOrReportsFailure)
     EXPECT_EQ(entriesIn(temp.data()), 2u);
 }
 
-// Writers of one file, each in a thread of its own, take turns: every write that reports
-// success has put a whole file of some writer's in place, never another writer's half
-// written one, and the last leaves no temporary file.
-TEST(AtomicFile, WritersOfOneFileTakeTurns)
+// Writers of one file, in threads or in processes of their own, never fail and never wait
+// for one another: every write that reports success has put one writer's whole file in
+// place, never a mix or a half-written one, and the last leaves no temporary file.
+TEST(AtomicFile, WritersOfOneFileEachPutTheirWholeFileInPlace)
 {
-    testsupport::TempFolders temp;
-    const std::string path = temp.data() + "f.txt";
     constexpr int kWriters = 4, kWrites = 40;
     constexpr size_t kSize = 256 * 1024;
-    std::atomic<int> failed{0}, torn{0};
-    std::vector<std::thread> writers;
-    for (int w = 0; w < kWriters; ++w)
-        writers.emplace_back([&, w] {
+    for (const bool processes : {false, true}) {
+        testsupport::TempFolders temp;
+        const std::string path = temp.data() + "f.txt";
+        ASSERT_TRUE(host::Paths::makeDirs(temp.data()));
+        std::atomic<int> failed{0}, torn{0};
+        const auto write = [&](int w) {
             const std::string bytes(kSize, char('a' + w));
             for (int i = 0; i < kWrites; ++i) {
                 if (!host::writeFileAtomically(path, bytes.data(), bytes.size())) {
@@ -653,37 +658,79 @@ TEST(AtomicFile, WritersOfOneFileTakeTurns)
                 if (now.size() != kSize || now.find_first_not_of(now[0]) != std::string::npos)
                     ++torn;
             }
-        });
-    for (std::thread& writer : writers)
-        writer.join();
-    EXPECT_EQ(failed.load(), 0);
-    EXPECT_EQ(torn.load(), 0);
-    EXPECT_EQ(entriesIn(temp.data()), 1u);
+        };
+        if (processes) {
+            std::vector<pid_t> children;
+            for (int w = 0; w < kWriters; ++w) {
+                const pid_t child = fork();
+                if (child == 0) {
+                    write(w);
+                    _exit((failed != 0 ? 1 : 0) | (torn != 0 ? 2 : 0));
+                }
+                children.push_back(child);
+            }
+            for (const pid_t child : children) {
+                int status = -1;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFEXITED(status)) << status;
+                failed += WEXITSTATUS(status) & 1;
+                torn += (WEXITSTATUS(status) & 2) != 0;
+            }
+        } else {
+            std::vector<std::thread> writers;
+            for (int w = 0; w < kWriters; ++w)
+                writers.emplace_back(write, w);
+            for (std::thread& writer : writers)
+                writer.join();
+        }
+        EXPECT_EQ(failed.load(), 0) << processes;
+        EXPECT_EQ(torn.load(), 0) << processes;
+        EXPECT_EQ(entriesIn(temp.data()), 1u) << processes;
+    }
 }
 
-// Whatever a killed writer, or anyone, left by the temporary file's name is cleared away,
-// and nothing is written through it.
+// Whatever a killed writer, or anyone, left by a temporary file's name (the fixed one of the
+// last version, or a random one) is cleared away, and nothing is written through it; what
+// is not a file of its own is not even opened.
 TEST(AtomicFile, WritesNothingThroughWhatIsLeftByTheTemporaryName)
 {
     testsupport::TempFolders temp;
-    const std::string path = temp.data() + "f.txt", temporary = path + ".tmp", other = temp.root() + "other";
+    const std::string path = temp.data() + "f.txt", other = temp.root() + "other";
     const struct {
         const char* left;
         int (*make)(const std::string& other, const std::string& temporary);
+        bool mayBeOpened = false;
     } cases[] = {
         {"a symbolic link", [](const std::string& o, const std::string& t) { return symlink(o.c_str(), t.c_str()); }},
         {"a hard link", [](const std::string& o, const std::string& t) { return link(o.c_str(), t.c_str()); }},
         {"a pipe", [](const std::string&, const std::string& t) { return mkfifo(t.c_str(), 0600); }},
-        {"a stale file", [](const std::string&, const std::string& t) { return testsupport::writeFile(t, "stale stale") ? 0 : -1; }},
+        {"a socket", [](const std::string&, const std::string& t) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             if (t.size() >= sizeof address.sun_path)
+                 return -1;
+             t.copy(address.sun_path, t.size());
+             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+             const int bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+             close(fd);
+             return bound;
+         }},
+        {"a stale file", [](const std::string&, const std::string& t) { return testsupport::writeFile(t, "stale stale") ? 0 : -1; }, true},
     };
-    for (const auto& c : cases) {
-        ASSERT_TRUE(testsupport::writeFile(other, "untouched"));
-        ASSERT_EQ(c.make(other, temporary), 0) << c.left;
-        EXPECT_TRUE(host::writeFileAtomically(path, "new", 3, 0600)) << c.left;
-        EXPECT_EQ(testsupport::readFile(path), "new") << c.left;
-        EXPECT_EQ(testsupport::readFile(other), "untouched") << c.left;
-        EXPECT_EQ(entriesIn(temp.data()), 1u) << c.left;
-    }
+    for (const char* suffix : {".tmp", ".tmp-Ab12Cd"})
+        for (const auto& c : cases) {
+            ASSERT_TRUE(testsupport::writeFile(other, "untouched"));
+            ASSERT_EQ(c.make(other, path + suffix), 0) << c.left << suffix;
+            testsupport::FileOpenWatch watch({other, path + suffix});
+            ASSERT_TRUE(watch.watching()) << c.left << suffix;
+            EXPECT_TRUE(host::writeFileAtomically(path, "new", 3, 0600)) << c.left << suffix;
+            if (!c.mayBeOpened) {
+                EXPECT_EQ(watch.opened(), std::vector<std::string>()) << c.left << suffix;
+            }
+            EXPECT_EQ(testsupport::readFile(path), "new") << c.left << suffix;
+            EXPECT_EQ(testsupport::readFile(other), "untouched") << c.left << suffix;
+            EXPECT_EQ(entriesIn(temp.data()), 1u) << c.left << suffix;
+        }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "LogCapture.h"
 #include "TempFolders.h"
 #include "host/Paths.h"
 #include "host/PropertyList.h"
@@ -115,7 +116,11 @@ TEST_F(UserDefaultsTest, FlushRecreatesARemovedFolderAndReportsFailure)
     testsupport::writeFile(temp.root() + "file", "x");
     UserDefaults blocked(temp.root() + "file/s.plist");  // its folder is a file
     blocked.setObject("k", PlistValue::makeInteger(1));
+    // Told once, by the writer: not again by the store, nor at every later flush.
+    testsupport::LogCapture log;
     EXPECT_FALSE(blocked.flush());
+    EXPECT_FALSE(blocked.flush());
+    EXPECT_EQ(log.text, "could not save \"" + temp.root() + "file/s.plist\": its folder does not exist (Not a directory)\n");
 }
 
 } // namespace
@@ -158,9 +163,9 @@ TEST_F(UserDefaultsTest, StoreIsOwnerOnlyInAnOwnerOnlyFolder)
     host::Paths::setDataDir(temp.data());
 }
 
-// Saves killed at any moment leave at most the one temporary file, owner-only; the
-// store removes it (and the randomly named ones of earlier versions) when it opens,
-// and reads the last whole save.
+// Saves killed at any moment leave at most one temporary file, owner-only: a store
+// removes what killed saves left when it opens (the fixed name of the last version's
+// too), as each save that lands does, and reads the last whole save.
 TEST_F(UserDefaultsTest, KilledSavesLeaveAtMostOneOwnerOnlyTemporaryFile)
 {
     const std::string path = storePath();
@@ -190,8 +195,8 @@ TEST_F(UserDefaultsTest, KilledSavesLeaveAtMostOneOwnerOnlyTemporaryFile)
         for (const std::string& file : left)
             EXPECT_EQ(permissionsOf(file), 0600u) << file;
     }
-    const std::string legacy = path + ".tmp-Ab12Cd";
-    ASSERT_TRUE(testsupport::writeFile(legacy, "<plist><dict/></plist>"));
+    for (const char* suffix : {".tmp", ".tmp-Ab12Cd"})
+        ASSERT_TRUE(testsupport::writeFile(path + suffix, "<plist><dict/></plist>"));
     UserDefaults store(path);
     EXPECT_TRUE(temporaryFilesIn(temp.data(), UserDefaults::standardFileName()).empty());
     ASSERT_NE(store.object("n"), nullptr);

@@ -13,8 +13,9 @@ REASON", status 0, once it has written its settings).
 - The X server stops reading the connection, as it does in the instant before it closes it: the
   probe's next write is refused before it can read the connection's end, and is met as the loss,
   not as the signal that would end the probe there (SIGPIPE).
-- The loss is met on a thread other than the one changing the settings: the settings written
-  are whole, and hold everything that was kept throughout.
+- The loss is met on a thread other than the one changing the settings, each of its writes
+  made to meet a change: every write (the probe reads each back) holds a state the store
+  passed through, with everything that was kept throughout.
 
 Usage: window_probe_test.py PROBE (window_loss_probe). Skipped (77) without Xvfb."""
 import os
@@ -85,7 +86,13 @@ class LossOnAnotherThread(ProbeTest):
             with open(os.path.join(data, "UserDefaults.plist"), "rb") as store:
                 settings = plistlib.load(store)
             for i in range(2000):
-                self.assertEqual(settings.get("kept-%d" % i), "k" * 64, i)
+                self.assertEqual(settings.pop("kept-%d" % i, None), "k" * 64, i)
+            self.assertEqual(settings.pop("b-marker", ""), "m" * 3001)
+            # A round sets the first key, adds a setting and removes it, then sets the last.
+            first, last = settings.pop("a-first"), settings.pop("z-last")
+            self.assertIn(first - last, (0, 1))
+            between = ({}, {"kept-%d-changing" % (first * 7 % 2000): first}) if first == last + 1 else ({},)
+            self.assertIn(settings, between)
 
 
 if __name__ == "__main__":

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "Helper/QuvUtils.h"
+#include "LogCapture.h"
 #include "NetworkFixture.h"
 #include "Network/LoginData.h"
 #include "TempFolders.h"
+#include "host/Paths.h"
 
 namespace {
 
@@ -66,6 +68,16 @@ TEST_F(LoginDataTest, CachedIdentitySurvivesAndStaysPrivate)
     written.cacheData(QUV_PLATFORM_QQ, "456", "other");
     read.readCache();
     EXPECT_EQ(read.getUid(), "123");
+}
+
+// A login that cannot be cached is told once, by the writer, naming the file and why.
+TEST_F(LoginDataTest, ACacheThatCannotBeWrittenIsToldOnce)
+{
+    const std::string path = LoginData::getFilePath();
+    ASSERT_TRUE(host::Paths::makeDirs(path));  // a folder in its place
+    testsupport::LogCapture log;
+    EXPECT_FALSE(LoginData().cacheData(QUV_PLATFORM_WEIBO, "123", "name"));
+    EXPECT_EQ(log.text, "could not save \"" + path + "\": a folder is in its place (Is a directory)\n");
 }
 
 // The cached login is the account's credential: one left open to others is read and
