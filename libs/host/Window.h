@@ -63,6 +63,8 @@ private:
     void* m_context = nullptr;
     std::string m_error;
     std::string m_reason;  // m_error without what failed
+    bool m_glLoaded = false;  // a load of the GL library of the window's own
+    bool m_xOpened = false;  // the X display answered a connection of the program's own
 };
 
 } // namespace host
