@@ -91,11 +91,12 @@ std::string xDisplayNamed()
 }
 
 // Why no window can be shown: the display tried, or that none is set, and what to set. The X
-// display opened is told as such, with what SDL found on it.
+// display opened is told as such, with what SDL found on it, unless SDL could not open it
+// itself ("x11 not available").
 std::string noDisplay(const char* driverError, bool xOpened)
 {
     const std::string error = driverError && *driverError ? " (" + std::string(driverError) + ")" : "";
-    if (xOpened) {
+    if (xOpened && error.find(" not available") == std::string::npos) {
         if (error == " (No available displays)")
             return xDisplayNamed() + " has no output switched on" + error +
                    "; switch one on (xrandr --output NAME --auto), or " + kOffscreen;

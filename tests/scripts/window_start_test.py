@@ -246,7 +246,7 @@ class Start(unittest.TestCase):
             listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
             listener.bind(path)
             listener.listen(4)
-            program = subprocess.Popen(self.command(home, 5), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+            program = subprocess.Popen(self.command(home, 5), stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                        env=self.environment({"WAYLAND_DISPLAY": path, "XDG_RUNTIME_DIR": None}))
             try:
                 tried = False
