@@ -30,7 +30,8 @@ public:
     // Creates the window and its context and makes the context current. On failure
     // returns false and error() says why, in a line of its own ("no display: ...", "no
     // window: ...", "no GL context: ..."). Without a display the offscreen and dummy drivers
-    // are used only when SDL_VIDEODRIVER names them.
+    // are used only when SDL_VIDEODRIVER names them. An X display that does not answer a new
+    // connection within seconds fails it too, where SDL would wait for ever.
     bool create(const Options& options);
     void destroy();
 
@@ -63,6 +64,8 @@ private:
     void* m_context = nullptr;
     std::string m_error;
     std::string m_reason;  // m_error without what failed
+    bool m_glLoaded = false;  // a load of the GL library of the window's own
+    bool m_xOpened = false;  // the X display answered a connection of the program's own
 };
 
 } // namespace host

@@ -243,6 +243,16 @@ std::string WindowSystemWatch::finishMaking()
     return s_refusal;
 }
 
+bool WindowSystemWatch::screenDepths(int& screen, int& depth, int& firstDepth)
+{
+    if (!s_window)
+        return false;
+    screen = DefaultScreen(s_display);
+    depth = DefaultDepth(s_display, screen);
+    firstDepth = DefaultDepth(s_display, 0);
+    return true;
+}
+
 void WindowSystemWatch::unwatch()
 {
     s_making = false;

@@ -37,6 +37,10 @@ public:
     // then leaves later errors to Xlib's handler; returns refusal(). Called once the window is
     // made, or once the making has failed and what it made is undone.
     static std::string finishMaking();
+    // The watched window's screen (the display's default, where SDL makes it), that screen's
+    // depth and the first screen's, as the connection was told them as it opened: nothing is
+    // asked of the X server. False when no X window is watched.
+    static bool screenDepths(int& screen, int& depth, int& firstDepth);
     // Stops watching: the window was destroyed on our side.
     static void unwatch();
     // Puts the watched window on the screen and waits for the X server's word that it is

@@ -47,36 +47,63 @@ FORBIDDEN = ("X Error", "XIO", "X connection to", "AddressSanitizer", "runtime e
 
 class XServer:
     """An X server of its own on a display no one else holds (-displayfd: the server picks a
-    free one and says which once it listens). -noreset: by default the server starts afresh
-    when its last client leaves, closing whoever connects meanwhile; a client that looks at
-    the screen and leaves, just as the program connects, would end the program's connection.
-    Audited, it logs each client's coming and going."""
+    free one and says which once it listens). -noreset unless asked to reset: by default the
+    server starts afresh when its last client leaves, closing whoever connects meanwhile; a
+    client that looks at the screen and leaves, just as the program connects, would end the
+    program's connection. Audited, it logs each client's coming and going. However slow it is
+    to go, it is ended, and reaped, on the way out."""
 
-    def __init__(self, audit=False, arguments=("-screen", "0", "1280x800x24")):
-        """arguments: the screens and extensions the server has."""
-        self.arguments = list(arguments) + (["-audit", "4"] if audit else [])
+    # How long the server may take to end once asked, before it is killed.
+    STOP_SECONDS = 10
+
+    def __init__(self, audit=False, arguments=("-screen", "0", "1280x800x24"), resets=False):
+        """arguments: the screens and extensions the server has; resets: without -noreset."""
+        self.arguments = ([] if resets else ["-noreset"]) + list(arguments) + (["-audit", "4"] if audit else [])
+        self.process = None
+        self.log = None
 
     def __enter__(self):
         read, write = os.pipe()
-        self.log = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-noreset"] + self.arguments,
-                                        pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=self.log)
-        os.close(write)
-        with os.fdopen(read) as pipe:
-            number = pipe.readline().strip()
-        if not number.isdigit():
-            self.process.kill()
-            self.process.wait()
-            self.log.seek(0)
-            raise RuntimeError("Xvfb reported no display: " + self.log.read()[-2000:])
+        try:
+            self.log = tempfile.TemporaryFile(mode="w+")
+            self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp"] + self.arguments,
+                                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=self.log)
+            os.close(write)
+            write = None
+            with os.fdopen(read) as pipe:
+                read = None
+                number = pipe.readline().strip()
+            if not number.isdigit():
+                self.log.seek(0)
+                raise RuntimeError("Xvfb reported no display: " + self.log.read()[-2000:])
+        except BaseException:
+            for end in (read, write):
+                if end is not None:
+                    os.close(end)
+            self.end()
+            raise
         self.display = ":" + number
         return self
 
     def __exit__(self, *args):
-        self.process.terminate()
-        self.process.wait(timeout=30)
-        self.log.close()
+        self.end()
 
+    def end(self):
+        """Asks the server to end, kills it where it has not within STOP_SECONDS (stopped, or
+        slow beside a load), and reaps it; never raises."""
+        try:
+            if self.process and self.process.poll() is None:
+                self.process.terminate()
+                try:
+                    self.process.wait(timeout=self.STOP_SECONDS)
+                except subprocess.TimeoutExpired:
+                    self.process.kill()
+                    self.process.wait()
+        except OSError:
+            pass
+        finally:
+            if self.log:
+                self.log.close()
 
     def logged(self, text, seconds):
         """Whether the server has logged the text within the seconds."""
