@@ -196,4 +196,7 @@ class RunScriptStopped(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    # What it starts gets Ctrl-C at its default, as from a terminal, even when this test runs
+    # in the background of a script (which leaves Ctrl-C ignored, and so would they).
+    signal.signal(signal.SIGINT, signal.default_int_handler)
     unittest.main()

@@ -61,6 +61,9 @@ class HeldWindow(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM, FRAMER = take_arguments("window_held_test.py PROGRAM FRAMER", 2)
+    # What it starts gets Ctrl-C at its default, as from a terminal, even when this test runs
+    # in the background of a script (which leaves Ctrl-C ignored, and so would they).
+    signal.signal(signal.SIGINT, signal.default_int_handler)
     if not shutil.which("xdotool"):
         print("skipped: xdotool is missing")
         sys.exit(SKIP)
