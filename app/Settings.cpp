@@ -13,6 +13,7 @@
 #include "host/Log.h"
 #include "host/Paths.h"
 #include "host/PaymentQueue.h"
+#include "host/QuitSignals.h"
 #include "host/SocialClient.h"
 #include "host/WebPage.h"
 #include "Helper/QuvUtils.h"
@@ -116,6 +117,7 @@ const Option kWeiboRedirectUri{"--weibo-redirect-uri", "ORVANDEL_WEIBO_REDIRECT_
 const Option kQzoneAppId{"--qzone-app-id", "ORVANDEL_QZONE_APP_ID", true};
 const Option kQzoneAppKey{"--qzone-app-key", "ORVANDEL_QZONE_APP_KEY", true};
 const Option kLogLevel{"--log-level", "ORVANDEL_LOG_LEVEL"};
+const Option kQuitGrace{"--quit-grace", "ORVANDEL_QUIT_GRACE"};
 
 const Option* const kOptions[] = {&kResources,     &kData,          &kCache,   &kWindowSize,
                                   &kIdiom,         &kKeyboardHeight, &kFrames,  &kCczKey,
@@ -126,7 +128,7 @@ const Option* const kOptions[] = {&kResources,     &kData,          &kCache,   &
                                   &kPayments, &kOpenUrlAllow, &kAppKey, &kWeiboAppKey, &kWeiboAppSecret,
                                   &kWeiboRedirectUri, &kQzoneAppId, &kQzoneAppKey,
                                   // The terminal.
-                                  &kLogLevel};
+                                  &kLogLevel, &kQuitGrace};
 
 // The index of the word in the list, or -1.
 int wordIndex(const std::string& word, std::initializer_list<const char*> words)
@@ -191,6 +193,10 @@ bool set(Settings& settings, const Option* option, const std::string& value)
         settings.server = value;
     } else if (option == &kCaFile) {
         settings.caFile = value;
+    } else if (option == &kQuitGrace) {
+        if (!parseCount(value, 3600, number) || number == 0)
+            return false;
+        settings.quitGrace = static_cast<unsigned int>(number);
     } else if (option == &kConnectTimeout || option == &kTransferTimeout) {
         if (!parseCount(value, 3600, number) || number == 0)
             return false;
@@ -349,6 +355,7 @@ void Settings::apply() const
             *pair.second = *pair.first;
     SocialShareManager::setKeys(keys);
     host::Log::setLevel(logLevel);
+    host::QuitSignals::setGrace(static_cast<int>(quitGrace) * 1000);
 }
 
 const char* Settings::helpText()
@@ -412,5 +419,8 @@ const char* Settings::helpText()
            "The terminal:\n"
 
            "  --log-level L          ORVANDEL_LOG_LEVEL        least level of the lines shown: debug, info,\n"
-           "                         warning or error (default: warning)\n";
+           "                         warning or error (default: warning)\n"
+           "  --quit-grace S         ORVANDEL_QUIT_GRACE       seconds the program may take to end after\n"
+           "                         Ctrl-C or SIGTERM before it leaves without waiting for what it\n"
+           "                         waits on (default: 2; a second Ctrl-C ends it at once)\n";
 }

@@ -25,6 +25,7 @@ struct Settings {
     unsigned int connectTimeout = 30;  // seconds
     unsigned int transferTimeout = 60;  // seconds
     host::Log::Level logLevel = host::Log::Level::Warning;  // the least level shown
+    unsigned int quitGrace = 2;  // seconds the program may take to end after Ctrl-C or SIGTERM
 
     // The platform services' stand-ins: how each answers, and after how many frames.
     int gameCenter = 0;  // 0 off (no service), 1 accept, 2 cancel, 3 fail

@@ -8,6 +8,7 @@
 #include "host/Log.h"
 #include "host/Memory.h"
 #include "host/Paths.h"
+#include "host/QuitSignals.h"
 #include "host/UserDefaults.h"
 #include "host/WindowSystemWatch.h"
 
@@ -30,6 +31,9 @@ namespace {
 
 int main(int argc, char** argv)
 {
+    // Before any other thread and before SDL: Ctrl-C and SIGTERM end the program whatever
+    // its main thread waits on, an X server that never answers among them.
+    host::QuitSignals::install();
     host::Memory::giveBackLargeBlocksOnFree();
     Settings settings;
     std::string error;

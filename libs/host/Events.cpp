@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/Log.h"
+#include "host/QuitSignals.h"
 #include "host/Window.h"
 
 namespace host {
@@ -50,6 +51,9 @@ int Events::pump()
         ++taken;
         handle(event);
     }
+    // Ctrl-C and SIGTERM are the program's own, not SDL's: the quit SDL would queue for them.
+    if (QuitSignals::requested())
+        quit();
     return taken;
 }
 
@@ -144,14 +148,19 @@ void Events::handle(const SDL_Event& event)
         handleWindowEvent(event);
         break;
     case SDL_QUIT:
-        if (!m_quit) {
-            m_quit = true;
-            if (m_handler)
-                m_handler->app(AppEvent::Quit);
-        }
+        quit();
         break;
     default:
         break;
+    }
+}
+
+void Events::quit()
+{
+    if (!m_quit) {
+        m_quit = true;
+        if (m_handler)
+            m_handler->app(AppEvent::Quit);
     }
 }
 
@@ -225,11 +234,7 @@ void Events::handleWindowEvent(const SDL_Event& event)
         }
         break;
     case SDL_WINDOWEVENT_CLOSE:
-        if (!m_quit) {
-            m_quit = true;
-            if (m_handler)
-                m_handler->app(AppEvent::Quit);
-        }
+        quit();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
         // The event carries the window size; the surface may be denser.

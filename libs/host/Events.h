@@ -39,7 +39,7 @@ enum class AppEvent {
     BecomeActive,     // focus gained
     EnterBackground,  // minimised
     EnterForeground,  // restored
-    Quit,             // window closed
+    Quit,             // window closed, Ctrl-C or SIGTERM
 };
 
 enum class Key { Back, Menu };
@@ -84,7 +84,8 @@ public:
     EventHandler* handler() const { return m_handler; }
 
     // Takes every queued SDL event and hands out what it means, after any keyboard
-    // notices queued since the last pump. Returns the number of SDL events taken.
+    // notices queued since the last pump, then a quit signal's quit (QuitSignals). Returns
+    // the number of SDL events taken.
     int pump();
     // Translates one SDL event (pump's step; tests may feed events directly).
     void handle(const SDL_Event& event);
@@ -120,6 +121,7 @@ private:
     void windowSize(uint32_t windowId, int& width, int& height) const;
     void emitTouch(TouchPhase phase, const Touch& touch);
     void cancelAllTouches();
+    void quit();
     void handleWindowEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void deliverNotices();

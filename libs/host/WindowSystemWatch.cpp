@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/Log.h"
+#include "host/QuitSignals.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -285,9 +286,9 @@ bool WindowSystemWatch::show()
         SDL_PumpEvents();
         if (SDL_GetWindowFlags(s_sdlWindow) & SDL_WINDOW_SHOWN)
             break;
-        if (SDL_HasEvent(SDL_QUIT))
+        if (SDL_HasEvent(SDL_QUIT) || QuitSignals::requested())
             return true;
-        // A signal cuts the wait short; SDL turns it into the quit as it pumps.
+        // A signal cuts the wait short.
         pollfd connection{ConnectionNumber(s_display), POLLIN, 0};
         poll(&connection, 1, 100);
     }

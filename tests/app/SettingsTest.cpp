@@ -76,6 +76,7 @@ TEST(Settings, BadValuesAndUnknownFlagsAreErrors)
         {"--debug-device", "yes"},
         {"--server", "ftp://host/"},  {"--server", "http://"},  {"--server", "game.example"},
         {"--connect-timeout", "0"},   {"--transfer-timeout", "x"}, {"--log-level", "loud"},
+        {"--quit-grace", "0"},        {"--quit-grace", "3601"},
     };
     for (const auto& args : bad) {
         Settings settings;
@@ -165,7 +166,7 @@ TEST(Settings, HelpListsEverySetting)
                              "--game-center-player", "--social-sign-in", "--social-user", "--platform-delay",
                              "--payments", "--open-url-allow", "--app-key", "--weibo-app-key", "--weibo-app-secret",
                              "ORVANDEL_WEIBO_APP_SECRET", "--weibo-redirect-uri", "--qzone-app-id", "--qzone-app-key",
-                             "--log-level", "ORVANDEL_LOG_LEVEL"})
+                             "--log-level", "ORVANDEL_LOG_LEVEL", "--quit-grace", "ORVANDEL_QUIT_GRACE"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
     // The keys and the secret are the game's: never printed.
     const SocialSignInKeys builtIn;

@@ -1,10 +1,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "GLTest.h"
 #include "host/Events.h"
+#include "host/QuitSignals.h"
 
 namespace {
 
@@ -265,6 +269,34 @@ TEST_F(EventsTest, LifeCycleFromWindowEvents)
     EXPECT_TRUE(events.quitRequested());
     EXPECT_TRUE(events.isActive());
     EXPECT_FALSE(events.isInBackground());
+}
+
+// Ctrl-C and SIGTERM are handed out as the quit a closed window is, once, in a forked child
+// so that the test program's own signals stay as they were.
+TEST(EventsQuitSignal, ASignalIsHandedOutAsTheQuit)
+{
+    for (const int number : {SIGINT, SIGTERM}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(number, SIG_DFL);
+            host::QuitSignals::install();
+            host::QuitSignals::setGrace(3'600'000);
+            host::Events events;
+            Recorder recorder;
+            events.setHandler(&recorder);
+            events.pump();
+            if (!recorder.log.empty() || events.quitRequested())
+                _exit(3);
+            raise(number);
+            events.pump();
+            events.pump();
+            _exit(recorder.log == std::vector<std::string>{"quit"} && events.quitRequested() ? 0 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "signal " << number << ", status " << status;
+    }
 }
 
 TEST_F(EventsTest, EscapeIsBackAndF1IsMenuWithoutRepeats)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The game's window under a window manager that keeps it from being shown, while the program
 waits for it to be shown: Ctrl-C and SIGTERM end the program as a close does, status 0, as
-they do once the frames run; the window destroyed by another client, or its client killed,
+they do once the frames run (the wait ends on the quit itself, however long the grace after
+which a quit stops waiting for a program stuck elsewhere); the window destroyed by another client, or its client killed,
 ends it as its loss does anywhere else. Each is done once the manager holds the window (as
 the X server tells it). The window is made hidden, so that SDL's own showing, which waits for
 the X server's word with no end, never runs.
@@ -37,7 +38,9 @@ class HeldWindow(unittest.TestCase):
                 try:
                     self.assertEqual(framer.stdout.readline(), "framing\n")
                     game = subprocess.Popen([PROGRAM, "--data", os.path.join(home, "data"), "--cache",
-                                             os.path.join(home, "cache"), "--log-level", "info", "--window-size", "320x480"],
+                                             os.path.join(home, "cache"), "--log-level", "info", "--window-size", "320x480",
+                                             # The wait ends on the quit itself, not a grace later.
+                                             "--quit-grace", "3600"],
                                             env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
                     held = framer.stdout.readline()
                     self.assertTrue(held.startswith("held 0x"), held)
@@ -58,6 +61,9 @@ class HeldWindow(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM, FRAMER = take_arguments("window_held_test.py PROGRAM FRAMER", 2)
+    # What it starts gets Ctrl-C at its default, as from a terminal, even when this test runs
+    # in the background of a script (which leaves Ctrl-C ignored, and so would they).
+    signal.signal(signal.SIGINT, signal.default_int_handler)
     if not shutil.which("xdotool"):
         print("skipped: xdotool is missing")
         sys.exit(SKIP)
