@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/Log.h"
+#include "host/QuitSignals.h"
 
 // The host settings of the program, read once at start-up: each from its command-line
 // flag, else from its ORVANDEL_<NAME> environment variable, else its default.
@@ -25,7 +26,8 @@ struct Settings {
     unsigned int connectTimeout = 30;  // seconds
     unsigned int transferTimeout = 60;  // seconds
     host::Log::Level logLevel = host::Log::Level::Warning;  // the least level shown
-    unsigned int quitGrace = 2;  // seconds the program may take to end after Ctrl-C or SIGTERM
+    // Seconds the program may take to end after Ctrl-C or SIGTERM.
+    unsigned int quitGrace = host::QuitSignals::kGraceMilliseconds / 1000;
 
     // The platform services' stand-ins: how each answers, and after how many frames.
     int gameCenter = 0;  // 0 off (no service), 1 accept, 2 cancel, 3 fail

@@ -17,7 +17,6 @@ import platform
 import plistlib
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
@@ -26,6 +25,7 @@ import time
 import unittest
 
 from window_lost_test import FORBIDDEN, SKIP, XServer, ended, stop, take_arguments
+from window_start_test import SilentDisplay as SilentListener
 
 PROGRAM = None
 # Against a hang only: the program ends two seconds after the signal, or at once.
@@ -182,35 +182,18 @@ class SilentDisplay(unittest.TestCase):
     """A display that takes the connection and never answers (a forwarded display whose far end
     hangs): the program waits for its first answer with no end."""
 
-    def listen(self):
-        """A listener on a free display port of 127.0.0.1, and its display."""
-        for number in range(100, 1000):
-            listener = socket.socket()
-            try:
-                listener.bind(("127.0.0.1", 6000 + number))
-            except OSError:
-                listener.close()
-                continue
-            listener.listen(1)
-            return listener, "127.0.0.1:%d" % number
-        self.skipTest("no free display port")
-
     def test_a_signal_ends_it_as_a_quit(self):
         for name in ("SIGTERM", "SIGINT"):
-            with self.subTest(signal=name), tempfile.TemporaryDirectory() as home:
-                listener, display = self.listen()
+            with self.subTest(signal=name), tempfile.TemporaryDirectory() as home, SilentListener() as silent:
                 game = None
                 try:
-                    game = start_program(display, home)
-                    listener.settimeout(WATCHDOG_SECONDS)
-                    connection, _ = listener.accept()
+                    game = start_program(silent.display, home)
+                    self.assertTrue(silent.wait_taken(WATCHDOG_SECONDS), "the program never connected")
                     game.send_signal(getattr(signal, name))
                     out = ended(game, WATCHDOG_SECONDS)
-                    connection.close()
                     self.assertIsNotNone(out, "the program still runs %d s after %s" % (WATCHDOG_SECONDS, name))
                     self.assertEqual(game.returncode, 0, out)
                 finally:
-                    listener.close()
                     stop(game)
 
 

@@ -66,6 +66,7 @@ class SilentDisplay:
         self.listener.listen(8)
         self.display = "127.0.0.1:%d" % number
         self.taken = []
+        self.first_taken = threading.Event()
         threading.Thread(target=self.take, daemon=True).start()
         return self
 
@@ -75,6 +76,11 @@ class SilentDisplay:
                 self.taken.append(self.listener.accept()[0])
             except OSError:
                 return
+            self.first_taken.set()
+
+    def wait_taken(self, seconds):
+        """Whether a connection was taken within the seconds."""
+        return self.first_taken.wait(seconds)
 
     def __exit__(self, *args):
         self.listener.close()
